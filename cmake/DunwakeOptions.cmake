@@ -1,7 +1,13 @@
 # Compiler settings shared by every target of the project.
 
-# Warnings are errors for our own code. Library headers come in as system headers.
-add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+# Warnings are shown for our own code; library headers come in as system headers. They become
+# errors only where we ask for it (scripts/test does): a user's or packager's build with another
+# compiler or optimisation level must not fail on a warning.
+option(DW_WERROR "Treat compiler warnings as errors" OFF)
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(DW_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(DW_SANITIZE)
   string(REPLACE ";" "," _dw_sanitizers "${DW_SANITIZE}")
