@@ -43,12 +43,21 @@ VirtualHidBus::~VirtualHidBus()
 
 std::vector<hid::HidNodeInfo> VirtualHidBus::ListNodes()
 {
-    std::lock_guard lock(core_->mutex);
     std::vector<hid::HidNodeInfo> list;
+    TryListNodes(list);
+    return list;
+}
+
+bool VirtualHidBus::TryListNodes(std::vector<hid::HidNodeInfo>& list)
+{
+    list.clear();
+    if (listingFails_.load())
+        return false;
+    std::lock_guard lock(core_->mutex);
     list.reserve(core_->nodes.size());
     for (const auto& node : core_->nodes)
         list.push_back(node->info);
-    return list;
+    return true;
 }
 
 std::unique_ptr<hid::IHidNode> VirtualHidBus::Open(const std::string& name, const hid::OpenMode& mode)

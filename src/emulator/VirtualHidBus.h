@@ -14,6 +14,7 @@
 // reuses minor numbers, and a handle stays bound to the interface it opened. As with hidraw,
 // any number of handles may be open on one node: OpenMode::exclusive is not enforced.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ public:
     VirtualHidBus& operator=(const VirtualHidBus&) = delete;
 
     std::vector<hid::HidNodeInfo> ListNodes() override;
+    bool TryListNodes(std::vector<hid::HidNodeInfo>& nodes) override;
     std::unique_ptr<hid::IHidNode> Open(const std::string& node, const hid::OpenMode& mode) override;
     uint64_t ChangeCount() override;
 
@@ -50,9 +52,14 @@ public:
     // Every report in both directions.
     ReportTrace& Trace();
 
+    // Fault: while set, the interfaces cannot be listed at all, as when the system's device
+    // manager cannot be reached (TryListNodes says so; ListNodes lists nothing).
+    void SetListingFails(bool fails) { listingFails_.store(fails); }
+
 private:
     std::shared_ptr<VirtualBusCore> core_;
     std::vector<std::unique_ptr<EmulatedDevice>> devices_;   // guarded by the core's mutex
+    std::atomic<bool> listingFails_{false};
 };
 
 }  // namespace dw::emu

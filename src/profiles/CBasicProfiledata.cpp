@@ -1,5 +1,7 @@
 #include "profiles/CBasicProfiledata.h"
 
+#include "platform/DebugOutput.h"
+#include "platform/Utf8.h"
 #include "profiles/JsonAccess.h"
 #include "profiles/JsonDocument.h"
 
@@ -10,6 +12,36 @@ constexpr const char* kDeviceKey = "Device";
 
 }  // namespace
 
+bool CBasicProfiledata::PrepareForRewrite(const std::wstring& path, DocumentRead& read) const
+{
+    if (read.state == DocumentState::Absent) {
+        read.value = Json::Value(Json::objectValue);
+        return true;
+    }
+    if (read.state == DocumentState::Ok && read.value.isObject())
+        return true;
+
+    // The factory document is the program's own; it is never moved, nor written over here.
+    const std::string shown = platform::WideToUtf8(path);
+    if (path == defaultProfilePath_) {
+        DebugOutput(L"factory profile " + platform::Utf8ToWide(shown) + L" cannot be used; it is left as it is");
+        return false;
+    }
+    const wchar_t* why = read.state == DocumentState::Unreadable ? L"cannot be read"
+                         : read.state == DocumentState::Invalid  ? L"is not valid JSON"
+                                                                 : L"is not a JSON object";
+    const std::wstring aside = KeepDocumentAside(path);
+    if (aside.empty()) {
+        DebugOutput(L"profile " + platform::Utf8ToWide(shown) + L" " + why +
+                    L" and could not be kept aside; it is left as it is and not written");
+        return false;
+    }
+    DebugOutput(L"profile " + platform::Utf8ToWide(shown) + L" " + why + L"; kept as " + aside +
+                L", a new document takes its place");
+    read.value = Json::Value(Json::objectValue);
+    return true;
+}
+
 bool CBasicProfiledata::SaveDeviceSettings()
 {
     return WriteDeviceSettings(deviceSettings_, profilePath_);
@@ -19,13 +51,13 @@ bool CBasicProfiledata::WriteDeviceSettings(const Json::Value& value, const std:
 {
     if (path.empty() || !DeviceIndexValid())
         return false;
-    Json::Value document = ReadJsonDocument(path);
-    if (!document.isObject())
-        document = Json::Value(Json::objectValue);
+    DocumentRead read = ReadJsonDocumentChecked(path);
+    if (!PrepareForRewrite(path, read))
+        return false;
     const auto index = static_cast<Json::ArrayIndex>(deviceIndex_);
-    Json::Value& devices = json::EnsureArray(document[kDeviceKey], index + 1);
+    Json::Value& devices = json::EnsureArray(read.value[kDeviceKey], index + 1);
     devices[index] = value;
-    return WriteDocument(document, path);
+    return WriteDocument(read.value, path);
 }
 
 bool CBasicProfiledata::SaveSecondarySettings(const std::wstring& path)
@@ -65,21 +97,20 @@ const Json::Value& CBasicProfiledata::DeviceElementOf(const Json::Value& documen
 
 Json::Value CBasicProfiledata::LoadInto(Json::Value& cache, const std::wstring& path)
 {
-    Json::Value document = path.empty() ? Json::Value() : ReadJsonDocument(path);
-    cache = DeviceElementOf(document);
+    DocumentRead read = path.empty() ? DocumentRead{} : ReadJsonDocumentChecked(path);
+    cache = DeviceElementOf(read.value);
     if (!cache.isNull())
         return cache;
 
     cache = DeviceElementOf(ReadJsonDocument(defaultProfilePath_));
     // Fill the profile from the factory settings so that the next load finds them, keeping
-    // whatever else the document held (its name and id).
-    if (!path.empty() && DeviceIndexValid()) {
-        if (!document.isObject())
-            document = Json::Value(Json::objectValue);
+    // whatever else the document held (its name and id). A document that could not be read is
+    // kept aside first, so that its bytes survive the factory copy.
+    if (!path.empty() && DeviceIndexValid() && PrepareForRewrite(path, read)) {
         const auto index = static_cast<Json::ArrayIndex>(deviceIndex_);
-        Json::Value& devices = json::EnsureArray(document[kDeviceKey], index + 1);
+        Json::Value& devices = json::EnsureArray(read.value[kDeviceKey], index + 1);
         devices[index] = cache;
-        WriteDocument(document, path);
+        WriteDocument(read.value, path);
     }
     return cache;
 }

@@ -13,6 +13,7 @@
 // All operations run on the UI thread. Failures of file writes are returned, never thrown; a
 // failed write leaves the previous document on disk.
 
+#include "profiles/JsonDocument.h"
 #include "profiles/LightingGroups.h"
 
 #include <json/value.h>
@@ -36,7 +37,8 @@ public:
     // Writes the cached device settings into the current profile document.
     virtual bool SaveDeviceSettings();
     // Reads the document at `path`, replaces its "Device"[device index] with `value` and writes
-    // it back whole. A document that is missing or not an object starts as an empty object.
+    // it back whole. A missing document starts as an empty object; one that cannot be used is
+    // kept aside first (see PrepareForRewrite), and when that fails nothing is written.
     virtual bool WriteDeviceSettings(const Json::Value& value, const std::wstring& path);
     // Writes the cached secondary settings into the document at `path`, as WriteDeviceSettings.
     virtual bool SaveSecondarySettings(const std::wstring& path);
@@ -57,7 +59,9 @@ public:
     // Loads the device settings of the document at `path` and returns a copy. When the
     // document, its "Device" array or the element is missing or is not an object, the element
     // is taken from the factory document and written back to `path`, keeping the document's
-    // other top-level members. Null only when the factory document has no settings either.
+    // other top-level members. A document that cannot be read or parsed is kept aside as a
+    // ".bad" file before the factory copy takes its place. Null only when the factory document
+    // has no settings either.
     Json::Value LoadDeviceSettings(const std::wstring& path);
     // The same, into the secondary cache.
     Json::Value LoadSecondarySettings(const std::wstring& path);
@@ -88,6 +92,11 @@ protected:
 
 private:
     Json::Value LoadInto(Json::Value& cache, const std::wstring& path);
+    // Makes `read.value` the object to change and write back to `path`: an absent document
+    // starts empty; one that cannot be read, is not valid JSON or is not an object is kept aside
+    // (renamed to a ".bad" file, said in the debug output) and starts empty. False when the
+    // document must be left alone: it could not be kept aside, or it is the factory document.
+    bool PrepareForRewrite(const std::wstring& path, DocumentRead& read) const;
 
     std::wstring profilePath_;
     std::wstring defaultProfilePath_;

@@ -310,27 +310,28 @@ bool WriteFileAtomically(const std::string& target, std::string_view bytes)
     return true;
 }
 
-}  // namespace
-
-std::string ReadFileText(const std::wstring& path)
+// Reads a whole regular file into `text`: Ok (possibly empty), Absent when there is no such
+// file, Unreadable otherwise.
+DocumentState ReadFileChecked(const std::wstring& path, std::string& text)
 {
+    text.clear();
     const std::string nativePath = platform::WideToUtf8(path);
     if (nativePath.empty())
-        return {};
+        return DocumentState::Absent;
     // Non-blocking so that a pipe or device node given as a path cannot stall the reader; such
     // files are refused below anyway.
     const FileDescriptor fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) {
+        const bool absent = errno == ENOENT;
         Debug(L"document not opened: ", nativePath);
-        return {};
+        return absent ? DocumentState::Absent : DocumentState::Unreadable;
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
         static_cast<uint64_t>(info.st_size) > kMaxDocumentBytes) {
         Debug(L"document refused (not a regular file or too large): ", nativePath);
-        return {};
+        return DocumentState::Unreadable;
     }
-    std::string text;
     text.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (done < text.size()) {
@@ -344,8 +345,44 @@ std::string ReadFileText(const std::wstring& path)
     // A short read means the file changed or failed under us; half a document is no document.
     if (done != text.size()) {
         Debug(L"document not read completely: ", nativePath);
-        return {};
+        text.clear();
+        return DocumentState::Unreadable;
     }
+    return DocumentState::Ok;
+}
+
+// The local time as YYYYMMDD-HHMMSS; empty when it cannot be had.
+std::string CompactTimestamp(std::chrono::system_clock::time_point when)
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local {};
+    if (::localtime_r(&t, &local) == nullptr)
+        return {};
+    char buffer[32];
+    const size_t length = std::strftime(buffer, sizeof(buffer), "%Y%m%d-%H%M%S", &local);
+    return std::string(buffer, length);
+}
+
+// Renames `from` to `to` unless `to` exists. EEXIST in errno when it does.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that rename: a hard link fails on an existing name just the same.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    (void)::unlink(from.c_str());
+    return true;
+}
+
+}  // namespace
+
+std::string ReadFileText(const std::wstring& path)
+{
+    std::string text;
+    ReadFileChecked(path, text);
     return text;
 }
 
@@ -370,6 +407,55 @@ Json::Value ParseJsonText(std::string_view text)
         return Json::Value();
     }
     return root;
+}
+
+DocumentRead ReadJsonDocumentChecked(const std::wstring& path)
+{
+    DocumentRead read;
+    std::string text;
+    read.state = ReadFileChecked(path, text);
+    if (read.state != DocumentState::Ok)
+        return read;
+    if (text.empty()) {
+        read.state = DocumentState::Absent;
+        return read;
+    }
+    read.value = ParseJsonText(text);
+    if (read.value.isNull()) {
+        Debug(L"document is not valid JSON: ", platform::WideToUtf8(path));
+        read.state = DocumentState::Invalid;
+    }
+    return read;
+}
+
+std::wstring KeepDocumentAside(const std::wstring& path, std::chrono::system_clock::time_point when)
+{
+    const std::string nativePath = platform::WideToUtf8(path);
+    const std::string stamp = CompactTimestamp(when);
+    if (nativePath.empty() || stamp.empty())
+        return {};
+    constexpr int kMaxSuffix = 1000;
+    for (int n = 1; n <= kMaxSuffix; ++n) {
+        std::string aside = nativePath;
+        aside += '.';
+        aside += stamp;
+        if (n > 1) {
+            aside += '-';
+            aside += std::to_string(n);
+        }
+        aside += ".bad";
+        if (RenameWithoutReplacing(nativePath, aside))
+            return platform::Utf8ToWide(aside);
+        if (errno != EEXIST)
+            break;
+    }
+    Debug(L"document could not be kept aside: ", nativePath);
+    return {};
+}
+
+std::wstring KeepDocumentAside(const std::wstring& path)
+{
+    return KeepDocumentAside(path, std::chrono::system_clock::now());
 }
 
 Json::Value ReadJsonDocument(const std::wstring& path)

@@ -37,6 +37,29 @@ Json::Value ParseJsonText(std::string_view text);
 // ReadFileText + ParseJsonText: a null value for a missing, unreadable or invalid document.
 Json::Value ReadJsonDocument(const std::wstring& path);
 
+// What reading a document found, for callers that must not write over a document they could
+// not read.
+enum class DocumentState {
+    Ok,          // read and parsed; `value` holds it
+    Absent,      // no file, or an empty one: nothing in it to lose
+    Unreadable,  // present but not readable whole: no permission, not a regular file, larger
+                 // than kMaxDocumentBytes, or a read error
+    Invalid,     // read, but not valid JSON
+};
+struct DocumentRead {
+    DocumentState state = DocumentState::Absent;
+    Json::Value value;
+};
+DocumentRead ReadJsonDocumentChecked(const std::wstring& path);
+
+// Moves a document that could not be used out of the way, so that a new one can be written
+// in its place without losing its bytes: the file is renamed, in its folder, to
+// "<file name>.<YYYYMMDD-HHMMSS>.bad" (local time of `when`), with "-2", "-3", ... before
+// ".bad" when that name is taken; an earlier file is never replaced. The new path, or empty
+// when the file could not be moved (it is then left as it was).
+std::wstring KeepDocumentAside(const std::wstring& path, std::chrono::system_clock::time_point when);
+std::wstring KeepDocumentAside(const std::wstring& path);
+
 // The document's text as it is written to disk: the styled layout (one member per line, three
 // spaces of indentation per level, members in byte-wise ascending key order, ": " between key
 // and value, arrays of scalars on one line when they fit 74 columns, strings as UTF-8), then one

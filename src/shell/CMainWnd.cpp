@@ -386,11 +386,11 @@ void CMainWnd::OnClickNotify(ui::TNotifyUI& msg)
         break;
     case ClickAction::Close:
         ClosePopups();
-        ShowWindow(false);
-        SetLinkStatusHolds(1);
+        if (PutAway())
+            SetLinkStatusHolds(1);
         break;
     case ClickAction::NoDeviceOk:
-        ShowWindow(false);
+        PutAway();
         break;
     case ClickAction::ControlLightStatus:
         OnLightControlClicked();
@@ -605,9 +605,17 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
         handled = true;
         return 1;
     }
-    // Everything below waits while the computer sleeps.
-    if (!m_notSuspended)
+    // Everything below waits while the computer sleeps. Arrivals and removals are kept for the
+    // wake-up: the discovery worker has already claimed or released their slots.
+    if (!m_notSuspended) {
+        if (msg == mainwnd::kMsgDeviceArrival || msg == mainwnd::kMsgDeviceRemoval) {
+            m_heldDeviceMessages.Hold(msg == mainwnd::kMsgDeviceArrival ? CHeldDeviceMessages::Kind::Arrival
+                                                                        : CHeldDeviceMessages::Kind::Removal,
+                                      wParam);
+            handled = true;
+        }
         return 0;
+    }
     ui::LRESULT result = 0;
     handled = HandleGatedMessage(msg, wParam, lParam, result);
     return result;
@@ -673,13 +681,7 @@ bool CMainWnd::HandleGatedMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lP
         return true;
     case mainwnd::kMsgDeviceArrival:
     case mainwnd::kMsgDeviceRemoval:
-        // A slot index outside the slot list (or before the list exists) is ignored.
-        if (m_slots == nullptr || wParam >= CDeviceSlotList::Count())
-            return true;
-        if (msg == mainwnd::kMsgDeviceArrival)
-            m_services.deviceList->OnDeviceArrival(wParam);
-        else
-            m_services.deviceList->OnDeviceRemoval(wParam);
+        OnDeviceMessage(msg, wParam);
         return true;
     case mainwnd::kMsgOpenSettings:
         m_services.windows->OpenSettingsWindow(std::nullopt);
@@ -728,8 +730,25 @@ void CMainWnd::OnPowerBroadcast(ui::WPARAM event)
             device->SetLightingEnabled(0);
     } else if (event == ui::PBT_APMRESUMEAUTOMATIC) {
         m_notSuspended = true;
+        // The devices that came and went during the sleep first, so that the light-control
+        // flag reaches the list as it is now.
+        for (const CHeldDeviceMessages::Message& held : m_heldDeviceMessages.Take())
+            OnDeviceMessage(held.kind == CHeldDeviceMessages::Kind::Arrival ? mainwnd::kMsgDeviceArrival
+                                                                          : mainwnd::kMsgDeviceRemoval,
+                            held.slot);
         ApplyLightControl();
     }
+}
+
+void CMainWnd::OnDeviceMessage(ui::UINT msg, ui::WPARAM slot)
+{
+    // A slot index outside the slot list (or before the list exists) is ignored.
+    if (m_slots == nullptr || slot >= CDeviceSlotList::Count())
+        return;
+    if (msg == mainwnd::kMsgDeviceArrival)
+        m_services.deviceList->OnDeviceArrival(slot);
+    else
+        m_services.deviceList->OnDeviceRemoval(slot);
 }
 
 void CMainWnd::OnMenuCommand(const std::wstring& command)
@@ -883,6 +902,18 @@ void CMainWnd::OnProductTitle()
     RefreshOverlayAfterScan();
     SetLinkStatusHolds(0);
     BringToFront();
+}
+
+bool CMainWnd::PutAway()
+{
+    if (!m_tray.IsInSystemTray()) {
+        // Without a tray a hidden window could only come back by starting the program again;
+        // minimised, the task bar brings it back.
+        SendMessage(ui::WM_SYSCOMMAND, ui::SC_MINIMIZE, 0);
+        return false;
+    }
+    ShowWindow(false);
+    return true;
 }
 
 void CMainWnd::BringToFront()

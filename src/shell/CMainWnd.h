@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "profiles/LightingGroups.h"
+#include "shell/CHeldDeviceMessages.h"
 #include "shell/CMainPage.h"
 #include "shell/CWorkerSlots.h"
 #include "shell/MainWndMessages.h"
@@ -151,6 +152,7 @@ private:
     void OnProductTitle();
     void OnLightHandOverReceived(ui::WPARAM wParam, ui::LPARAM lParam);
     void OnPowerBroadcast(ui::WPARAM event);
+    void OnDeviceMessage(ui::UINT msg, ui::WPARAM slot);
     void OnActivate(bool active);
     void OnMenuCommand(const std::wstring& command);
     void OnTrayIcon(ui::LPARAM event);
@@ -171,6 +173,9 @@ private:
     void SetOverlayVisible(bool visible);
     void DisplayCheck();
     void BringToFront();
+    // The caption's close button and "nodevice_ok_btn": hides the window to the tray, or
+    // minimises it when the desktop has no tray to bring it back from. True when hidden.
+    bool PutAway();
     void OpenDesktopSettings(size_t index);
     void StoreScreenSize();
     // Stores, saves and sends a device's lighting record as the game events do.
@@ -188,6 +193,8 @@ private:
     CWorkerSlots m_workers;
     std::unique_ptr<CDeviceSlotList> m_slots;
     ui::CTrayIcon m_tray;
+    // Arrivals and removals that came while the computer slept; delivered when it wakes.
+    CHeldDeviceMessages m_heldDeviceMessages;
 
     // Caption buttons, looked up by InitWindow.
     ui::CControlUI* m_closeButton = nullptr;

@@ -70,7 +70,9 @@ std::shared_ptr<CHidConnection::OpenInterface> CHidConnection::Current() const
 bool CHidConnection::EnumerateHidPaths()
 {
     FreeHidPaths();
-    const hid::HidInterfaceList list = hid::HidInterfaceList::Enumerate(Backend());
+    hid::HidInterfaceList list;
+    if (!hid::HidInterfaceList::TryEnumerate(Backend(), list))
+        return false;
     paths_.resize(kInitialPathCapacity);
     uint32_t index = 0;
     for (const hid::HidInterfaceEntry& entry : list.entries()) {

@@ -17,6 +17,16 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
+// "[", spaces, "]": one byte over the size limit. Filled in place; GCC 12 at -O3 warns falsely
+// (-Wrestrict) about "[" + string.
+std::string OverSizeArray()
+{
+    std::string text(kMaxDocumentBytes + 1, ' ');
+    text.front() = '[';
+    text.back() = ']';
+    return text;
+}
+
 // A document with every value type and every layout rule the styled text has.
 Json::Value LayoutSample()
 {
@@ -111,7 +121,7 @@ TEST(JsonDocument, RefusesWhatIsNotADocument)
     TempFolder folder;
     std::filesystem::create_directory(folder.Path() / "folder.Json");
     ASSERT_EQ(::mkfifo((folder.Path() / "pipe.Json").c_str(), 0600), 0);
-    WriteBytes(folder.Path() / "huge.Json", "[" + std::string(kMaxDocumentBytes, ' ') + "]");
+    WriteBytes(folder.Path() / "huge.Json", OverSizeArray());
     WriteBytes(folder.Path() / "deep.Json", std::string(kMaxDocumentDepth + 10, '[') + std::string(kMaxDocumentDepth + 10, ']'));
     WriteBytes(folder.Path() / "empty.Json", "");
     WriteBytes(folder.Path() / "broken.Json", "{ \"a\": ");
@@ -121,6 +131,49 @@ TEST(JsonDocument, RefusesWhatIsNotADocument)
     WriteBytes(folder.Path() / "nested.Json", std::string(20, '[') + std::string(20, ']'));
     EXPECT_TRUE(ReadJsonDocument(folder.File("nested.Json")).isArray());
     EXPECT_TRUE(ReadJsonDocument(L"").isNull());
+}
+
+TEST(JsonDocument, CheckedReadTellsAbsentFromUnreadableFromInvalid)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "folder.Json");
+    WriteBytes(folder.Path() / "huge.Json", OverSizeArray());
+    WriteBytes(folder.Path() / "empty.Json", "");
+    WriteBytes(folder.Path() / "broken.Json", "{ \"a\": ");
+    WriteBytes(folder.Path() / "good.Json", "{ \"a\": 1 }");
+    const struct {
+        const char* name;
+        DocumentState state;
+    } cases[] = {
+        {"missing.Json", DocumentState::Absent}, {"empty.Json", DocumentState::Absent},
+        {"folder.Json", DocumentState::Unreadable}, {"huge.Json", DocumentState::Unreadable},
+        {"broken.Json", DocumentState::Invalid}, {"good.Json", DocumentState::Ok},
+    };
+    for (const auto& c : cases) {
+        const DocumentRead read = ReadJsonDocumentChecked(folder.File(c.name));
+        EXPECT_EQ(read.state, c.state) << c.name;
+        EXPECT_EQ(read.value.isNull(), c.state != DocumentState::Ok) << c.name;
+    }
+}
+
+TEST(JsonDocument, KeepingAsideNeverReplacesAnEarlierFile)
+{
+    TempFolder folder;
+    const auto when = std::chrono::system_clock::now();
+    std::vector<std::wstring> kept;
+    for (const char* bytes : {"first", "second", "third"}) {
+        WriteBytes(folder.Path() / "p.Json", bytes);
+        kept.push_back(KeepDocumentAside(folder.File("p.Json"), when));
+        ASSERT_FALSE(kept.back().empty()) << bytes;
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "p.Json")) << "moved, not copied";
+    }
+    EXPECT_EQ(ReadBytes(platform::WideToUtf8(kept[0])), "first");
+    EXPECT_EQ(ReadBytes(platform::WideToUtf8(kept[1])), "second");
+    EXPECT_EQ(ReadBytes(platform::WideToUtf8(kept[2])), "third");
+    EXPECT_TRUE(kept[0].ends_with(L".bad"));
+    EXPECT_TRUE(kept[1].ends_with(L"-2.bad"));
+    EXPECT_TRUE(kept[2].ends_with(L"-3.bad"));
+    EXPECT_TRUE(KeepDocumentAside(folder.File("missing.Json"), when).empty());
 }
 
 TEST(JsonDocument, FailedWriteLeavesThePreviousDocument)

@@ -8,6 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <vector>
+
 namespace dw {
 namespace {
 
@@ -75,6 +84,121 @@ TEST_F(ProfileDataTest, LoadFillsAMissingOrEmptyProfileFromTheFactoryKeepingOthe
             EXPECT_EQ(disk["profilename"].asString(), "Mine");
         }
     }
+}
+
+// The ".bad" files beside the profile document, by name.
+std::vector<std::filesystem::path> BadFilesOf(const std::filesystem::path& folder, const std::string& documentName)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(documentName + ".") && name.ends_with(".bad"))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+// Runs `operation` as an ordinary user in a child process, for a test running as root, whom
+// file permissions do not stop. The folder is opened to that user first. The operation's
+// result, or nullopt when the child could not become that user.
+std::optional<bool> RunAsOrdinaryUser(const std::filesystem::path& folder, const std::function<bool()>& operation)
+{
+    constexpr uid_t kNobody = 65534;
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() != ".Json" || entry.path().filename() == "factory.Json")
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        ::_exit(operation() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ProfileDataTest, AnUnreadableProfileIsKeptAsideBeforeANewOneTakesItsPlace)
+{
+    const std::string name = "2025_01_07_09_05_03_042.Json";
+    const std::filesystem::path file = folder_.Path() / name;
+    const std::string named = R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": [{"LightInfo": {"Light": 1}}]})";
+    enum class Cause { Permissions, OverSize, ParseError };
+    struct Case {
+        const char* name;
+        Cause cause;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no read permission", Cause::Permissions, named},
+        {"over the size limit", Cause::OverSize, named + std::string(kMaxDocumentBytes, ' ')},
+        {"parse error", Cause::ParseError, named.substr(0, named.size() - 10)},
+    };
+    Json::Value saved;
+    saved["LightInfo"]["Light"] = 4;
+    // Loading puts the factory settings in its place; saving the settings in memory does too.
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+        Json::Value written;
+    } operations[] = {
+        {"load", [&] { return profile_.LoadDeviceSettings(ProfilePath()) == factorySettings_; }, factorySettings_},
+        {"save", [&] { profile_.DeviceSettings() = saved; return profile_.SaveDeviceSettings(); }, saved},
+    };
+    for (const Case& c : cases) {
+        for (const auto& operation : operations) {
+            SCOPED_TRACE(std::string(c.name) + ", " + operation.name);
+            for (const std::filesystem::path& old : BadFilesOf(folder_.Path(), name))
+                std::filesystem::remove(old);
+            WriteBytes(file, c.bytes);
+
+            std::optional<bool> done;
+            if (c.cause == Cause::Permissions) {
+                std::filesystem::permissions(file, std::filesystem::perms::none);
+                if (::geteuid() == 0) {
+                    // Root reads any file: the operation runs as an ordinary user instead.
+                    done = RunAsOrdinaryUser(folder_.Path(), operation.run);
+                    if (!done) {
+                        std::cout << "[  SKIPPED ] row '" << c.name << ", " << operation.name
+                                  << "': running as root, and no ordinary user could be taken on to be refused the file\n";
+                        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+                        continue;
+                    }
+                }
+            }
+            if (!done)
+                done = operation.run();
+            EXPECT_TRUE(*done);
+
+            const std::vector<std::filesystem::path> bad = BadFilesOf(folder_.Path(), name);
+            ASSERT_EQ(bad.size(), 1u) << "the unreadable document is kept aside once";
+            std::filesystem::permissions(bad[0], std::filesystem::perms::owner_all);
+            EXPECT_EQ(ReadBytes(bad[0]), c.bytes) << "with its own bytes";
+            const std::string badName = bad[0].filename().string();
+            // "<name>.YYYYMMDD-HHMMSS.bad"
+            EXPECT_EQ(badName.size(), name.size() + 1 + 15 + 4) << badName;
+
+            const Json::Value disk = ProfileOnDisk();
+            ASSERT_TRUE(disk.isObject());
+            EXPECT_EQ(disk["Device"][0], operation.written);
+            EXPECT_FALSE(disk.isMember("profilename")) << "a new document, not the old one patched";
+        }
+    }
+}
+
+TEST_F(ProfileDataTest, TheFactoryDocumentIsNeverMovedAside)
+{
+    WriteBytes(folder_.Path() / "factory.Json", "{ not json");
+    profile_.SetProfilePath(folder_.File("factory.Json"));
+    EXPECT_TRUE(profile_.LoadDeviceSettings(folder_.File("factory.Json")).isNull());
+    EXPECT_FALSE(profile_.SaveDeviceSettings());
+    EXPECT_EQ(ReadBytes(folder_.Path() / "factory.Json"), "{ not json");
+    EXPECT_TRUE(BadFilesOf(folder_.Path(), "factory.Json").empty());
 }
 
 TEST_F(ProfileDataTest, LoadKeepsAProfileThatHasSettings)

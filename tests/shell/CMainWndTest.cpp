@@ -296,7 +296,7 @@ TEST_F(MainWndTest, ReceivedHandOverSetsTheFlagOnlyWithWParam1)
 
 // ---- suspend -----------------------------------------------------------------------------------------
 
-TEST_F(MainWndTest, WhileSuspendedHookGameAndPrivateMessagesAreIgnored)
+TEST_F(MainWndTest, WhileSuspendedHookGameAndPrivateMessagesAreIgnoredAndDeviceMessagesHeld)
 {
     RecordingDevice& mouse = AddDevice(family::kMouse, kind::kMouse);
     h.parts.selected = &mouse;
@@ -308,7 +308,10 @@ TEST_F(MainWndTest, WhileSuspendedHookGameAndPrivateMessagesAreIgnored)
     h.loop.PostMessage(h.Hwnd(), Ids().hook[0], 1, 2);
     h.loop.PostMessage(h.Hwnd(), Ids().mouseHook[4], 1, 2);
     Broadcast(msgname::kGameMessages[0], 0, 9);
-    Window().SendMessage(mainwnd::kMsgDeviceArrival, 0, 0);
+    // The discovery worker has claimed or released these slots already: they wait for the
+    // wake-up instead of being lost.
+    Window().SendMessage(mainwnd::kMsgDeviceArrival, 4, 0);
+    Window().SendMessage(mainwnd::kMsgDeviceRemoval, 1, 0);
     h.loop.RunUntilIdle();
     h.backend.AdvanceClock(mainwnd::kGameRestoreDelayMs);
     EXPECT_TRUE(h.parts.reached.empty());
@@ -318,13 +321,21 @@ TEST_F(MainWndTest, WhileSuspendedHookGameAndPrivateMessagesAreIgnored)
     Broadcast(msgname::kProductTitle, 0, 1);
     EXPECT_TRUE(Window().IsWindowVisible());
 
+    h.parts.reached.clear();
     h.power.AnnounceSleep(false);
     EXPECT_TRUE(Window().IsNotSuspended());
     EXPECT_EQ(mouse.GetLightingEnabled(), 1) << "the light-control flag is applied again";
+    EXPECT_EQ(h.parts.reached, (std::vector<std::wstring>{L"device list: device arrival (slot 4)",
+                                                          L"device list: device removal (slot 1)"}))
+        << "the held arrival and removal, in order, at the wake-up";
+    h.parts.reached.clear();
     h.loop.PostMessage(h.Hwnd(), Ids().hook[0], 1, 2);
     h.loop.PostMessage(h.Hwnd(), Ids().mouseHook[4], 1, 2);
     h.loop.RunUntilIdle();
     EXPECT_EQ(h.parts.reached, (std::vector<std::wstring>{L"input hook: message (0)", L"input hook: message (18)"}));
+    h.power.AnnounceSleep(true);
+    h.power.AnnounceSleep(false);
+    EXPECT_EQ(h.parts.reached.size(), 2u) << "held messages are delivered once";
 }
 
 // ---- overlay, slots, copy data --------------------------------------------------------------------------
@@ -518,21 +529,48 @@ TEST_F(MainWndTest, TheProductTitleMessageRestoresAHiddenOrMinimisedWindowAndCle
     EXPECT_FALSE(Window().IsIconic());
 }
 
-TEST_F(MainWndTest, TheCloseButtonHidesToTheTrayAndClosesThePopups)
+TEST(MainWndPutAway, CloseHidesToTheTrayOrMinimisesWhereTheDesktopHasNoTray)
 {
-    RecordingDevice& keyboard = AddDevice(family::kKeyboard, kind::kKeyboard);
-    keyboard.SetPowerPageFlag(1);
-    Broadcast(msgname::kProductTitle, 0, 0);
-    ui::CWindowWnd popup;
-    ASSERT_TRUE(popup.Create(h.loop, nullptr, L"settings", ui::WS_POPUP | ui::WS_VISIBLE, 0, {10, 10, 100, 100}));
-    Window().SetPopupWindow(CMainWnd::Popup::Settings, popup.GetHWND());
+    struct Case {
+        const char* name;
+        bool trayAvailable;
+        const wchar_t* button;
+        bool hidden;     // else minimised, still visible in the task bar
+        int hold;        // the keyboard's link-status hold afterwards
+        bool popupClosed;
+    };
+    const Case cases[] = {
+        {"close, tray", true, L"closebtn", true, 1, true},
+        {"close, no tray", false, L"closebtn", false, 0, true},
+        {"no-device OK, tray", true, L"nodevice_ok_btn", true, 0, false},
+        {"no-device OK, no tray", false, L"nodevice_ok_btn", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDevice keyboard;
+        keyboard.SetKindAndRole(kind::kKeyboard, role::kCommand);
+        keyboard.SetPowerPageFlag(1);
+        MainWndHarness h;
+        h.parts.families[family::kKeyboard].push_back(&keyboard);
+        h.backend.SetSystemTrayAvailable(c.trayAvailable);
+        ASSERT_TRUE(h.window->GetTrayIcon().IsCreated()) << "the icon exists with or without a tray to show it";
+        ASSERT_EQ(h.window->GetTrayIcon().IsInSystemTray(), c.trayAvailable);
+        // The first scan shows the window, with the no-device notice: nothing is connected.
+        h.window->SendMessage(h.window->GetMessages().productTitle, 0, mainwnd::kShowAfterFirstScan);
+        ASSERT_TRUE(h.window->IsWindowVisible());
+        ui::CWindowWnd popup;
+        ASSERT_TRUE(popup.Create(h.loop, nullptr, L"settings", ui::WS_POPUP | ui::WS_VISIBLE, 0, {10, 10, 100, 100}));
+        h.window->SetPopupWindow(CMainWnd::Popup::Settings, popup.GetHWND());
 
-    h.Click(L"closebtn");
-    EXPECT_NE(h.Hwnd(), nullptr) << "the window is only hidden";
-    EXPECT_FALSE(Window().IsWindowVisible());
-    EXPECT_EQ(popup.GetHWND(), nullptr);
-    EXPECT_EQ(keyboard.GetLinkStatusHold(), 1);
-    EXPECT_FALSE(h.loop.IsQuitRequested());
+        h.Click(c.button);
+        EXPECT_NE(h.Hwnd(), nullptr) << "the window is never closed";
+        EXPECT_FALSE(h.loop.IsQuitRequested());
+        EXPECT_EQ(h.window->IsWindowVisible(), !c.hidden);
+        EXPECT_EQ(h.window->IsIconic(), !c.hidden);
+        EXPECT_EQ(keyboard.GetLinkStatusHold(), c.hold);
+        EXPECT_EQ(popup.GetHWND() == nullptr, c.popupClosed);
+        EXPECT_EQ(h.backend.ClickTray(ui::TrayEvent::LeftClick), c.trayAvailable) << "the tray is the way back";
+    }
 }
 
 TEST_F(MainWndTest, TheTrayIconTogglesTheWindowAndOpensItsMenu)

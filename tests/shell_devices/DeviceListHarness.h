@@ -13,6 +13,7 @@
 
 #include "emulator/VirtualHidBus.h"
 #include "platform/hid/HidBackendSelection.h"
+#include "platform/power/CManualPowerEvents.h"
 #include "platform/screen/CFixedScreenInfo.h"
 #include "shell/CMainWnd.h"
 #include "shell/devices/CDeviceList.h"
@@ -38,8 +39,12 @@ class DeviceListHarness {
 public:
     static constexpr std::chrono::milliseconds kDiscoveryPeriod{5};
 
-    DeviceListHarness() : bus(std::make_shared<emu::VirtualHidBus>()), devices(MakeOptions())
+    // `prepareBus` runs before the window exists (and its discovery worker starts).
+    explicit DeviceListHarness(const std::function<void(emu::VirtualHidBus&)>& prepareBus = {})
+        : bus(std::make_shared<emu::VirtualHidBus>()), devices(MakeOptions())
     {
+        if (prepareBus)
+            prepareBus(*bus);
         hid::SelectHidBackend(bus);
         ui::CPaintManagerUI::SetResourcePath(ProgramSkinFolder());
         ui::CResourceManager::GetInstance().LoadResource(L"res.xml");
@@ -47,6 +52,7 @@ public:
         MainWndServices services;
         services.deviceList = &devices;
         services.screens = &screens;
+        services.power = &power;
         window = std::make_unique<CMainWnd>(services);
         devices.Attach(*window);
         created = window->Create(loop, nullptr, L"VEXLO Dunwake 75 tri-mode", ui::WS_POPUP | ui::WS_VISIBLE, 0,
@@ -134,6 +140,8 @@ public:
     ui::CMessageLoop loop{backend};
     std::shared_ptr<emu::VirtualHidBus> bus;
     platform::CFixedScreenInfo screens{platform::ScreenMetrics{1920, 1080, 530, 300}};
+    // The test announces sleep and wake-up.
+    platform::CManualPowerEvents power;
     CDeviceList devices;
     std::unique_ptr<CMainWnd> window;
     bool created = false;

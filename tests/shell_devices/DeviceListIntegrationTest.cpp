@@ -236,6 +236,60 @@ TEST_F(DeviceListTest, BatteryLevelEightyFiveShowsItsTextAndProgressFifteen)
     EXPECT_TRUE(FindNamedControl(power, devlist::kPowerLayout)->IsVisible()) << "the mouse page has the power page flag";
 }
 
+TEST(DeviceListStart, TheWindowAppearsEvenWhenTheFirstListingFails)
+{
+    DeviceListHarness h([](emu::VirtualHidBus& bus) { bus.SetListingFails(true); });
+    ASSERT_TRUE(h.created);
+    ASSERT_TRUE(h.PumpUntil([&] { return h.window->IsWindowVisible(); })) << "the first scan is reported anyway";
+    EXPECT_TRUE(h.Visible(devlist::kNoDeviceLink));
+    EXPECT_EQ(h.devices.ConnectedCount(), 0u);
+}
+
+TEST_F(DeviceListTest, PlugsAndUnplugsDuringASleepReachTheListAtTheWakeUp)
+{
+    WaitForFirstScan();
+    emu::EmulatedDevice& keyboard = h.bus->AddDevice(DeviceModel::Keyboard);
+    emu::EmulatedDevice& pad = h.bus->AddDevice(DeviceModel::Mousepad);
+    emu::EmulatedDevice& mouse = h.bus->AddDevice(DeviceModel::Mouse);
+    keyboard.PlugCable();
+    pad.PlugCable();
+    ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kKeyboard) && h.EntryVisible(family::kMousepad); }));
+    CKestovarUSBDevice* kb = h.Device(family::kKeyboard);
+    ASSERT_TRUE(h.devices.ReadKeyboardInfoLinkState(*kb).has_value());
+    const CDeviceSlotList& slots = *h.window->GetSlotList();
+    const auto connected = [&](std::vector<size_t> expected) {
+        return h.PumpUntil([&] { return slots.ConnectedSlots() == expected; });
+    };
+    ASSERT_TRUE(connected({0, 1, 8, 9}));
+
+    h.power.AnnounceSleep(true);
+    // The keyboard's nodes come back under the resume, as USB re-enumerates; the mousepad is
+    // pulled; the mouse is plugged in and out again before the wake-up.
+    keyboard.UnplugCable();
+    ASSERT_TRUE(connected({8, 9}));
+    keyboard.PlugCable();
+    ASSERT_TRUE(connected({0, 1, 8, 9}));
+    pad.UnplugCable();
+    ASSERT_TRUE(connected({0, 1}));
+    mouse.PlugCable();
+    ASSERT_TRUE(connected({0, 1, 4, 5}));
+    mouse.UnplugCable();
+    ASSERT_TRUE(connected({0, 1}));
+    EXPECT_TRUE(h.EntryVisible(family::kMousepad)) << "nothing changes in the list while the computer sleeps";
+
+    h.power.AnnounceSleep(false);
+    EXPECT_TRUE(h.EntryVisible(family::kKeyboard));
+    EXPECT_TRUE(kb->CommandTransport().IsOpened());
+    EXPECT_TRUE(h.devices.ReadKeyboardInfoLinkState(*kb).has_value()) << "the keyboard answers on its new connection";
+    EXPECT_FALSE(h.EntryVisible(family::kMousepad));
+    EXPECT_FALSE(h.Device(family::kMousepad)->CommandTransport().IsOpened());
+    EXPECT_FALSE(h.EntryVisible(family::kMouse));
+    EXPECT_FALSE(h.Device(family::kMouse)->CommandTransport().IsOpened()) << "the mouse came and went unseen";
+    EXPECT_EQ(h.devices.SelectedDevice(), kb);
+    EXPECT_EQ(h.devices.ConnectedCount(), 1u);
+    EXPECT_TRUE(h.PumpUntil([&] { return h.devices.RunningReaders() == 1; })) << "only the keyboard's notifications are read";
+}
+
 TEST_F(DeviceListTest, ASecondIdenticalKeyboardIsIgnored)
 {
     WaitForFirstScan();

@@ -45,6 +45,17 @@ TEST_F(DiscoveryLoopTest, NothingPresentStillReportsTheFirstPassOnce)
     EXPECT_TRUE(arrivals.empty());
 }
 
+TEST_F(DiscoveryLoopTest, AFailedFirstListingStillReportsTheFirstPass)
+{
+    bus.AddDevice(DeviceModel::Keyboard).PlugCable();
+    bus.SetListingFails(true);
+    const auto callbacks = Recorder();
+    EXPECT_EQ(loop.Pass(callbacks), CDiscoveryLoop::PassResult::EnumerationFailed);
+    EXPECT_EQ(firstPasses, 1) << "the window waits for the first pass to show";
+    EXPECT_TRUE(arrivals.empty());
+    EXPECT_TRUE(slots.ConnectedSlots().empty());
+}
+
 TEST_F(DiscoveryLoopTest, AKeyboardByCableClaimsItsTwoSlotsAndPassesAfterThatCostNoEnumeration)
 {
     bus.AddDevice(DeviceModel::Keyboard).PlugCable();

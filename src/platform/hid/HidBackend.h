@@ -62,8 +62,17 @@ class IHidBackend {
 public:
     virtual ~IHidBackend() = default;
 
-    // Every HID interface present now, in a stable order.
+    // Every HID interface present now, in a stable order; empty when they cannot be listed.
     virtual std::vector<HidNodeInfo> ListNodes() = 0;
+
+    // The same, telling a failed listing (the device manager cannot be asked) from an empty
+    // one: false, with `nodes` empty, when the interfaces cannot be listed at all. A backend
+    // whose listing cannot fail keeps this default.
+    virtual bool TryListNodes(std::vector<HidNodeInfo>& nodes)
+    {
+        nodes = ListNodes();
+        return true;
+    }
 
     // Opens a node listed by ListNodes; null when it is gone or cannot be opened.
     virtual std::unique_ptr<IHidNode> Open(const std::string& node, const OpenMode& mode) = 0;

@@ -33,6 +33,13 @@ HidInterfaceList HidInterfaceList::Enumerate(IHidBackend& backend) {
     return FromNodes(nodes);
 }
 
+bool HidInterfaceList::TryEnumerate(IHidBackend& backend, HidInterfaceList& list) {
+    std::vector<HidNodeInfo> nodes;
+    const bool listed = backend.TryListNodes(nodes);
+    list = listed ? FromNodes(nodes) : HidInterfaceList();
+    return listed;
+}
+
 const HidInterfaceEntry* HidInterfaceList::Find(std::string_view identity) const {
     std::string node;
     uint16_t collection = 0;

@@ -34,6 +34,8 @@ public:
     static HidInterfaceList FromNodes(std::span<const HidNodeInfo> nodes);
     // Lists the nodes of `backend` now and splits them.
     static HidInterfaceList Enumerate(IHidBackend& backend);
+    // The same; false (and `list` empty) when the backend cannot list its nodes at all.
+    static bool TryEnumerate(IHidBackend& backend, HidInterfaceList& list);
 
     const std::vector<HidInterfaceEntry>& entries() const { return entries_; }
     // The entry an identity names (same node and collection number); null when absent.

@@ -131,22 +131,30 @@ HidrawBackend::HidrawBackend() : state_(std::make_unique<State>()) {
 HidrawBackend::~HidrawBackend() = default;
 
 std::vector<HidNodeInfo> HidrawBackend::ListNodes() {
+    std::vector<HidNodeInfo> nodes;
+    TryListNodes(nodes);
+    return nodes;
+}
+
+bool HidrawBackend::TryListNodes(std::vector<HidNodeInfo>& nodes) {
+    nodes.clear();
     std::vector<UdevHidrawDevice> devices;
     {
         std::lock_guard lock(state_->mutex);
-        devices = state_->udev.ListHidraw();
+        if (!state_->udev.ListHidraw(devices)) {
+            return false;
+        }
     }
     std::sort(devices.begin(), devices.end(), [](const UdevHidrawDevice& a, const UdevHidrawDevice& b) {
         const unsigned long na = NodeNumber(a.sysname);
         const unsigned long nb = NodeNumber(b.sysname);
         return na != nb ? na < nb : a.sysname < b.sysname;
     });
-    std::vector<HidNodeInfo> nodes;
     nodes.reserve(devices.size());
     for (const UdevHidrawDevice& d : devices) {
         nodes.push_back(MakeNodeInfo(d));
     }
-    return nodes;
+    return true;
 }
 
 std::unique_ptr<IHidNode> HidrawBackend::Open(const std::string& node, const OpenMode& mode) {

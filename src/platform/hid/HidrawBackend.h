@@ -20,6 +20,8 @@ public:
 
     // Sorted by node number (hidraw2 before hidraw10).
     std::vector<HidNodeInfo> ListNodes() override;
+    // False when udev cannot be asked.
+    bool TryListNodes(std::vector<HidNodeInfo>& nodes) override;
     std::unique_ptr<IHidNode> Open(const std::string& node, const OpenMode& mode) override;
     // Grows on every hidraw node added or removed. Never blocks.
     uint64_t ChangeCount() override;

@@ -42,19 +42,19 @@ bool Udev::available() const {
     return handles_->context != nullptr;
 }
 
-std::vector<UdevHidrawDevice> Udev::ListHidraw() {
-    std::vector<UdevHidrawDevice> devices;
+bool Udev::ListHidraw(std::vector<UdevHidrawDevice>& devices) {
+    devices.clear();
     if (handles_->context == nullptr) {
-        return devices;
+        return false;
     }
     udev_enumerate* enumerate = udev_enumerate_new(handles_->context);
     if (enumerate == nullptr) {
-        return devices;
+        return false;
     }
     if (udev_enumerate_add_match_subsystem(enumerate, kHidrawSubsystem) < 0 ||
         udev_enumerate_scan_devices(enumerate) < 0) {
         udev_enumerate_unref(enumerate);
-        return devices;
+        return false;
     }
     udev_list_entry* entry = nullptr;
     udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
@@ -88,7 +88,7 @@ std::vector<UdevHidrawDevice> Udev::ListHidraw() {
         }
     }
     udev_enumerate_unref(enumerate);
-    return devices;
+    return true;
 }
 
 bool Udev::StartMonitor() {

@@ -32,7 +32,9 @@ public:
 
     bool available() const;
 
-    std::vector<UdevHidrawDevice> ListHidraw();
+    // The hidraw devices present; false when udev cannot be asked (no context, the scan
+    // failed), with `devices` empty.
+    bool ListHidraw(std::vector<UdevHidrawDevice>& devices);
 
     // Starts listening for hidraw devices added or removed. False when no monitor is possible.
     bool StartMonitor();

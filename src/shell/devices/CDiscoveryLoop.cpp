@@ -52,8 +52,11 @@ CDiscoveryLoop::PassResult CDiscoveryLoop::Pass(const Callbacks& callbacks)
     if (enumerate && !m_slots.AllSlotsTaken()) {
         bool someUnopened = false;
         listed.emplace();
-        if (!Enumerate(callbacks, someUnopened, *listed))
+        if (!Enumerate(callbacks, someUnopened, *listed)) {
+            // The first scan is reported whatever it found: the window waits for it to show.
+            ReportFirstPass(callbacks);
             return PassResult::EnumerationFailed;
+        }
         m_lastChangeCount = changes;
         m_enumerateNext = false;
         // A supported interface that would not open (its permissions may be applied a moment
@@ -72,11 +75,7 @@ CDiscoveryLoop::PassResult CDiscoveryLoop::Pass(const Callbacks& callbacks)
         m_enumerateNext = false;
     }
 
-    if (!m_firstPassDone) {
-        m_firstPassDone = true;
-        if (callbacks.firstPass)
-            callbacks.firstPass();
-    }
+    ReportFirstPass(callbacks);
 
     for (size_t index : m_slots.ConnectedSlots()) {
         const DeviceInterfaceEntry slot = m_slots.Slot(index);
@@ -92,6 +91,15 @@ CDiscoveryLoop::PassResult CDiscoveryLoop::Pass(const Callbacks& callbacks)
             callbacks.removal(index);
     }
     return PassResult::Ok;
+}
+
+void CDiscoveryLoop::ReportFirstPass(const Callbacks& callbacks)
+{
+    if (m_firstPassDone)
+        return;
+    m_firstPassDone = true;
+    if (callbacks.firstPass)
+        callbacks.firstPass();
 }
 
 bool CDiscoveryLoop::Enumerate(const Callbacks& callbacks, bool& someUnopened, std::set<std::wstring>& listed)

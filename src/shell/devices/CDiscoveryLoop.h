@@ -34,7 +34,7 @@ public:
     struct Callbacks {
         std::function<void(size_t slot)> arrival;
         std::function<void(size_t slot)> removal;
-        // After the first complete pass only.
+        // Once, after the first pass, also when that pass could not list the interfaces.
         std::function<void()> firstPass;
     };
 
@@ -58,6 +58,7 @@ private:
     // Enumerates, probes candidates and claims slots. False when listing failed.
     // `listed` receives every path listed.
     bool Enumerate(const Callbacks& callbacks, bool& someUnopened, std::set<std::wstring>& listed);
+    void ReportFirstPass(const Callbacks& callbacks);
     // Whether the interface of a connected slot can still be opened.
     bool StillPresent(const std::wstring& path);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/folders/UserFolders.h"
@@ -111,7 +112,11 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     if (found) {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
     } else {
-        lines.push_back("[" + std::string(section) + "]");
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "[" + string.
+        std::string header = "[";
+        header += section;
+        header += ']';
+        lines.push_back(std::move(header));
         lines.push_back(entry);
     }
     std::string out;

@@ -31,6 +31,8 @@ public:
                         UINT callbackMessage = kDefaultCallbackMessage);
     void DeleteTrayIcon();
     bool IsCreated() const { return m_icon != nullptr; }
+    // Whether the user can reach the icon now: it was created and the desktop has a tray.
+    bool IsInSystemTray() const { return m_icon != nullptr && m_icon->IsSystemTrayAvailable(); }
     void SetIcon(const std::wstring& iconPath);
     void SetToolTipText(const std::wstring& toolTip);
     void SetShowIcon(bool show);

@@ -89,6 +89,9 @@ public:
     virtual void SetVisible(bool visible) = 0;
     // Screen position of the icon, where the desktop tells it; used to place the tray menu.
     virtual std::optional<UIRect> GetGeometry() const = 0;
+    // Whether the desktop shows tray icons now. Without a tray the icon exists but nobody can
+    // click it; a tray that starts later (a panel started after the program) shows it then.
+    virtual bool IsSystemTrayAvailable() const = 0;
 };
 
 // Tray events: clicks arrive on the UI thread as the callback message of the tray icon's owner.

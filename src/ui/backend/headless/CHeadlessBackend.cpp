@@ -45,6 +45,7 @@ public:
     void SetToolTip(const std::wstring& /*text*/) override {}
     void SetVisible(bool /*visible*/) override {}
     std::optional<UIRect> GetGeometry() const override { return std::nullopt; }
+    bool IsSystemTrayAvailable() const override { return m_backend.m_trayAvailable.load(); }
     void Fire(TrayEvent event, UIPoint pt) { m_onEvent(event, pt); }
 
 private:
@@ -181,7 +182,8 @@ std::unique_ptr<ITrayIcon> CHeadlessBackend::CreateTrayIcon(std::function<void(T
 
 bool CHeadlessBackend::ClickTray(TrayEvent event, UIPoint screenPos)
 {
-    if (m_tray == nullptr)
+    // An icon the desktop does not show cannot be clicked.
+    if (m_tray == nullptr || !m_trayAvailable.load())
         return false;
     m_tray->Fire(event, screenPos);
     Settle();

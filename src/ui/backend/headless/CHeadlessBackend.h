@@ -103,8 +103,11 @@ public:
     void MouseLeave(HWND hwnd);
 
     // ---- tray and dialogs -------------------------------------------------------------------
-    // Clicks the tray icon created last; false when there is none.
+    // Clicks the tray icon created last; false when there is none or no tray shows it.
     bool ClickTray(TrayEvent event, UIPoint screenPos = {});
+    // Plays a desktop with or without a system tray (with one by default); tray icons are
+    // still created either way, as on a real desktop.
+    void SetSystemTrayAvailable(bool available) { m_trayAvailable.store(available); }
     // The next file dialog answers this (empty = cancelled) and records its request.
     void SetNextFileDialogResult(const std::wstring& path) { m_nextDialogResult = path; }
     const std::wstring& GetLastFileDialogTitle() const { return m_lastDialogTitle; }
@@ -136,6 +139,7 @@ private:
     std::wstring m_lastDialogTitle;
     std::vector<FileDialogFilter> m_lastDialogFilters;
     HeadlessTray* m_tray = nullptr;
+    std::atomic<bool> m_trayAvailable{true};
 };
 
 }  // namespace dw::ui::headless

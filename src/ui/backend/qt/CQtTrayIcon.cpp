@@ -57,4 +57,9 @@ std::optional<UIRect> CQtTrayIcon::GetGeometry() const
     return ToUIRect(rc);
 }
 
+bool CQtTrayIcon::IsSystemTrayAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 }  // namespace dw::ui::qt

@@ -20,6 +20,7 @@ public:
     void SetToolTip(const std::wstring& text) override;
     void SetVisible(bool visible) override;
     std::optional<UIRect> GetGeometry() const override;
+    bool IsSystemTrayAvailable() const override;
 
 private:
     std::unique_ptr<QSystemTrayIcon> m_icon;
