@@ -124,7 +124,8 @@ TEST_F(DunwakeE2ETest, SecondStartWakesTheFirstWhichQuitsThroughTheTrayExit)
     // messages of the first scan run out before hiding it.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
-    // The caption's close button hides it to the tray.
+    // The caption's close button puts it away: to the tray, or, as here where the off-screen
+    // desktop has no tray, to the task bar (minimised); either way it is no longer shown.
     ASSERT_EQ(client.Ask("click closebtn"), "ok") << Log("first.log");
     ASSERT_EQ(client.Ask("get @window"), "ok text= visible=0 enabled=1 selected=0");
     // It stays hidden while the start-up work that follows the first scan runs.

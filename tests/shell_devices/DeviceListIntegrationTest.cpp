@@ -256,9 +256,9 @@ TEST_F(DeviceListTest, PlugsAndUnplugsDuringASleepReachTheListAtTheWakeUp)
     ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kKeyboard) && h.EntryVisible(family::kMousepad); }));
     CKestovarUSBDevice* kb = h.Device(family::kKeyboard);
     ASSERT_TRUE(h.devices.ReadKeyboardInfoLinkState(*kb).has_value());
-    const CDeviceSlotList& slots = *h.window->GetSlotList();
+    const CDeviceSlotList& slotList = *h.window->GetSlotList();
     const auto connected = [&](std::vector<size_t> expected) {
-        return h.PumpUntil([&] { return slots.ConnectedSlots() == expected; });
+        return h.PumpUntil([&] { return slotList.ConnectedSlots() == expected; });
     };
     ASSERT_TRUE(connected({0, 1, 8, 9}));
 
