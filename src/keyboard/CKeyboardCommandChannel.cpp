@@ -199,14 +199,14 @@ int CKeyboardCommandChannel::ReadSettings() {
 }
 
 void CKeyboardCommandChannel::RebuildSlotMapsLocked(std::span<const std::optional<Assignment>> written) {
-  cache_.slotMaps.Rebuild(cache_.layer1, cache_.layer1.size() / assignment::kSize, cache_.learnedSlots.slots, written);
+  cache_.slotMaps.Rebuild(cache_.layer1, cache_.layer1.size() / assignment::kSize, cache_.learnedSlots.byKey, written);
 }
 
 void CKeyboardCommandChannel::RebuildSlotMaps(std::span<const KeyEntry> layer1, size_t macroCount) {
   std::lock_guard cache(cacheLock_);
   // A key never learned had a slot when the program wrote it (or it was not written at all),
   // so every key of the keyboard counts when the macros' device slots are numbered again.
-  LogicalKeyMap present = cache_.learnedSlots.slots;
+  LogicalKeyMap present = cache_.learnedSlots.byKey;
   for (size_t key = 0; key < present.size(); ++key) {
     if (present[key] == slotmap::kNone && DefaultAssignmentOf(key) != logicalkey::kNoKey) {
       present[key] = 0;

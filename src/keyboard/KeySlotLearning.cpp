@@ -27,14 +27,14 @@ bool LearnKeySlots(std::span<const uint8_t> layer1Image, size_t slotCount, Learn
     changed = true;
   }
   std::array<bool, slotmap::kMaxSlots> claimed{};
-  for (uint8_t slot : learned.slots) {
+  for (uint8_t slot : learned.byKey) {
     if (slot < claimed.size()) {
       claimed[slot] = true;
     }
   }
   for (size_t key = 0; key < logicalkey::kCount; ++key) {
     const Assignment code = DefaultAssignmentOf(key);
-    if (learned.slots[key] != slotmap::kNone || code == logicalkey::kNoKey) {
+    if (learned.byKey[key] != slotmap::kNone || code == logicalkey::kNoKey) {
       continue;
     }
     std::optional<size_t> found;
@@ -48,7 +48,7 @@ bool LearnKeySlots(std::span<const uint8_t> layer1Image, size_t slotCount, Learn
     // A code held twice is the key and a key remapped to it; a slot another key owns holds a
     // remap. Neither tells where this key is.
     if (occurrences == 1 && !claimed[*found]) {
-      learned.slots[key] = static_cast<uint8_t>(*found);
+      learned.byKey[key] = static_cast<uint8_t>(*found);
       claimed[*found] = true;
       changed = true;
     }
@@ -60,7 +60,7 @@ Json::Value LearnedKeySlotsToJson(const LearnedKeySlots& learned) {
   Json::Value document(Json::objectValue);
   document[kSlotCountKey] = static_cast<Json::UInt>(learned.slotCount);
   Json::Value& slots = document[kSlotsKey] = Json::Value(Json::arrayValue);
-  for (uint8_t slot : learned.slots) {
+  for (uint8_t slot : learned.byKey) {
     slots.append(static_cast<Json::UInt>(slot));
   }
   return document;
@@ -83,7 +83,7 @@ std::optional<LearnedKeySlots> LearnedKeySlotsFromJson(const Json::Value& docume
       continue;
     }
     const auto slot = slots[key].asUInt();
-    learned.slots[key] = static_cast<uint8_t>(slot);
+    learned.byKey[key] = static_cast<uint8_t>(slot);
     claimed[slot] = true;
   }
   return learned;

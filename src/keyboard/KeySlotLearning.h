@@ -23,7 +23,7 @@ namespace dw {
 
 struct LearnedKeySlots {
   size_t slotCount = 0;  // the slot count of the keyboard they were learned on; 0 for none
-  LogicalKeyMap slots = EmptyKeyMap();
+  LogicalKeyMap byKey = EmptyKeyMap();
 
   static LogicalKeyMap EmptyKeyMap() {
     LogicalKeyMap map;

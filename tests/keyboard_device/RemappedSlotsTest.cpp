@@ -59,7 +59,7 @@ struct Keyboard {
         LearnKeySlots(image, kSlotCount, learned);
         LogicalKeyMap present;
         present.fill(0);
-        return BuildSlotMap(image, kSlotCount, learned.slots, WrittenAssignments(keys, present, 0));
+        return BuildSlotMap(image, kSlotCount, learned.byKey, WrittenAssignments(keys, present, 0));
     }
     LogicalKeyMap Find() const
     {
@@ -138,7 +138,7 @@ TEST(RemappedSlots, WithNothingWrittenTheLearnedDefaultsDecide)
     Keyboard keyboard;
     LearnedKeySlots learned;
     LearnKeySlots(keyboard.image, kSlotCount, learned);
-    EXPECT_EQ(BuildSlotMap(keyboard.image, kSlotCount, learned.slots, {}), BuildSlotMap(keyboard.image, kSlotCount));
+    EXPECT_EQ(BuildSlotMap(keyboard.image, kSlotCount, learned.byKey, {}), BuildSlotMap(keyboard.image, kSlotCount));
 }
 
 TEST(RemappedSlots, LearnedSlotsOutweighTheCodesTheKeyboardHoldsNow)
@@ -158,7 +158,7 @@ TEST(RemappedSlots, LearnedSlotsOutweighTheCodesTheKeyboardHoldsNow)
     // Another keyboard (another slot count) starts the learning afresh.
     EXPECT_TRUE(LearnKeySlots(keyboard.image, kSlotCount - 1, learned));
     EXPECT_EQ(learned.slotCount, kSlotCount - 1);
-    EXPECT_EQ(learned.slots[kEsc], kF1) << "a fresh start believes the codes it sees";
+    EXPECT_EQ(learned.byKey[kEsc], kF1) << "a fresh start believes the codes it sees";
 }
 
 TEST(RemappedSlots, AKeyIsNotLearnedInASlotAnotherKeyOwns)
@@ -166,10 +166,10 @@ TEST(RemappedSlots, AKeyIsNotLearnedInASlotAnotherKeyOwns)
     Keyboard keyboard;
     LearnedKeySlots learned;
     learned.slotCount = kSlotCount;
-    learned.slots[kF1] = kEsc;  // F1 was learned in slot 0, which holds Esc's code
+    learned.byKey[kF1] = kEsc;  // F1 was learned in slot 0, which holds Esc's code
     LearnKeySlots(keyboard.image, kSlotCount, learned);
-    EXPECT_EQ(learned.slots[kEsc], slotmap::kNone);
-    EXPECT_EQ(learned.slots[kCapsLock], kCapsLock);
+    EXPECT_EQ(learned.byKey[kEsc], slotmap::kNone);
+    EXPECT_EQ(learned.byKey[kCapsLock], kCapsLock);
 }
 
 TEST(RemappedSlots, LearnedMapDocumentRoundTripsAndRefusesWhatCannotBeTrue)
@@ -205,7 +205,7 @@ TEST(RemappedSlots, LearnedMapDocumentRoundTripsAndRefusesWhatCannotBeTrue)
         if (!read)
             continue;
         for (const auto& [key, slot] : *c.expected)
-            EXPECT_EQ(read->slots[key], slot) << "key " << key;
+            EXPECT_EQ(read->byKey[key], slot) << "key " << key;
     }
 }
 
