@@ -30,18 +30,22 @@ constexpr uint8_t kFactorySpeedByte = 2;
 }  // namespace
 
 KeyboardFirmware::KeyboardFirmware()
-    : DeviceFirmware(DeviceModel::Keyboard, 1 + kProfileBytes * kProfileCount),
-      keyMap1_(kKeyMapBytesPerProfile * kProfileCount, 0),
-      keyMap2_(kKeyMapBytesPerProfile * kProfileCount, 0),
-      slotBytes_(kKeyboardSlotCount, 0),
-      colours_(kCustomGroupBytes * kCustomGroupCount, 0),
-      bitmap_(kBitmapBytes, 0),
-      lightFrame_(kKeyboardSlotCount, 0),
-      macros_(static_cast<size_t>(kMacroUnits) * info::kMacroUnitBytes, 0)
+    : DeviceFirmware(DeviceModel::Keyboard, 1 + kProfileBytes * kProfileCount)
 {
     info_[info::kSlotCount] = static_cast<uint8_t>(kKeyboardSlotCount);
     info_[info::kMacroUnits] = kMacroUnits;
+    LoadFactoryState();
+}
 
+void KeyboardFirmware::FactoryReset()
+{
+    std::lock_guard lock(mutex_);
+    LoadFactoryState();
+}
+
+void KeyboardFirmware::LoadFactoryState()
+{
+    std::fill(settings_.begin(), settings_.end(), uint8_t{0});
     for (int p = 0; p < kProfileCount; ++p) {
         uint8_t* area = settings_.data() + kProfileBytes * static_cast<size_t>(p);   // block byte 0 precedes it
         area[block::kEffect] = kFactoryEffect;
@@ -54,13 +58,22 @@ KeyboardFirmware::KeyboardFirmware()
     }
     settings_[0] = 0;   // active profile
 
+    keyMap1_.assign(kKeyMapBytesPerProfile * kProfileCount, 0);
+    keyMap2_.assign(kKeyMapBytesPerProfile * kProfileCount, 0);
+    slotBytes_.assign(kKeyboardSlotCount, 0);
+    colours_.assign(kCustomGroupBytes * kCustomGroupCount, 0);
+    bitmap_.assign(kBitmapBytes, 0);
+    lightFrame_.assign(kKeyboardSlotCount, 0);
+    macros_.assign(static_cast<size_t>(kMacroUnits) * info::kMacroUnitBytes, 0);
+    hostLighting_ = false;
+
     const std::vector<uint8_t> factory = FactoryKeyMap();
     for (int p = 0; p < kProfileCount; ++p)
         std::copy(factory.begin(), factory.end(), keyMap1_.begin() + static_cast<ptrdiff_t>(kKeyMapBytesPerProfile * p));
     for (const FactoryKey& key : kKeyboard75Layout) {
         slotBytes_[key.slot] = 1;
-        // Custom group 0 starts white on every key, the other groups dark.
-        std::fill_n(colours_.begin() + 3 * key.slot, 3, 0xFF);
+        // Custom group 0 starts white on every key's light, the other groups dark.
+        std::fill_n(colours_.begin() + 3 * key.lightPosition, 3, 0xFF);
     }
 }
 
@@ -147,12 +160,16 @@ std::vector<uint8_t> KeyboardFirmware::CustomColours(int group) const
     return {start, start + kKeyMapBytes};
 }
 
-void KeyboardFirmware::SetCustomColour(int group, size_t slot, uint8_t red, uint8_t green, uint8_t blue)
+void KeyboardFirmware::SetKeyColour(int group, size_t slot, uint8_t red, uint8_t green, uint8_t blue)
 {
-    if (group < 0 || group >= kCustomGroupCount || slot >= kKeyboardSlotCount)
+    if (group < 0 || group >= kCustomGroupCount)
+        return;
+    const auto key = std::find_if(kKeyboard75Layout.begin(), kKeyboard75Layout.end(),
+                                  [slot](const FactoryKey& k) { return k.slot == slot; });
+    if (key == kKeyboard75Layout.end())
         return;
     std::lock_guard lock(mutex_);
-    const size_t at = kCustomGroupBytes * static_cast<size_t>(group) + 3 * slot;
+    const size_t at = kCustomGroupBytes * static_cast<size_t>(group) + 3 * size_t{key->lightPosition};
     colours_[at] = red;
     colours_[at + 1] = green;
     colours_[at + 2] = blue;

@@ -9,9 +9,9 @@
 //   key map (0x07, 0x09)   layer 1, 512 bytes per profile, profile p from 512 p
 //   key map (0x27)         layer 2, same layout; the firmware offers no read for it
 //   slot bytes (0x1B)      one byte per slot: 1 where a key sits, 0 for an empty slot
-//   colours (0x0A)         512 bytes per custom group, red, green, blue per slot
+//   colours (0x0A)         512 bytes per custom group, red, green, blue per light position
 //   bitmap (0x0B)          64 bytes; the host writes 21
-//   light frame (0x12)     one byte per slot
+//   light frame (0x12)     one byte per slot count, each key's byte at its light position
 //   macros (0x15)          128 x info byte 6 bytes
 
 #include <cstdint>
@@ -37,8 +37,11 @@ public:
     // 3 x slot count bytes of `layer` (1 or 2) for `profile`; empty for a bad argument.
     std::vector<uint8_t> KeyMap(int layer, int profile = 0) const;
     std::vector<uint8_t> SlotBytes() const;
-    std::vector<uint8_t> CustomColours(int group) const;   // 3 x slot count bytes
-    void SetCustomColour(int group, size_t slot, uint8_t red, uint8_t green, uint8_t blue);
+    // Colour group `group` as stored: 3 x slot count bytes, light position p at bytes 3p..3p+2.
+    std::vector<uint8_t> CustomColours(int group) const;
+    // Gives the key in `slot` a colour in group `group`, as the keyboard's own lighting editor
+    // does: the colour lands at the key's light position. A slot without a key is ignored.
+    void SetKeyColour(int group, size_t slot, uint8_t red, uint8_t green, uint8_t blue);
     std::vector<uint8_t> CustomBitmap() const;
     std::vector<uint8_t> LightFrame() const;
     std::vector<uint8_t> MacroMemory() const;
@@ -47,7 +50,14 @@ public:
     // The factory key map (layer 1) as 3 x slot count bytes.
     static std::vector<uint8_t> FactoryKeyMap();
 
+    // The keyboard's own factory reset (a key combination on a real keyboard): key maps of
+    // both layers, settings of every profile, colour groups, bitmap, light frame, macro memory
+    // and host lighting control return to their factory state. The link and power state stay.
+    void FactoryReset();
+
 private:
+    void LoadFactoryState();   // called with the memory lock held or before any command
+
     std::optional<uint8_t> Execute(uint8_t command, CommandContext& ctx) override;
 
     uint8_t OnReadKeyMap(CommandContext& ctx);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "keyboard/KeyMapImages.h"
+#include "keyboard/LogicalKeys.h"
 #include "platform/DebugOutput.h"
 #include "transport/TransportResult.h"
 
@@ -161,7 +162,8 @@ int CKeyboardCommandChannel::FullRead() {
   std::lock_guard cache(cacheLock_);
   if (mapCode == result::kSuccess) {
     cache_.layer1 = std::move(layer1);
-    cache_.slotMaps.Rebuild(cache_.layer1, *slots);
+    LearnKeySlots(cache_.layer1, *slots, cache_.learnedSlots);
+    RebuildSlotMapsLocked({});
   }
   if (slotCode == result::kSuccess) {
     cache_.slotBytes = std::move(slotBytes);
@@ -196,9 +198,31 @@ int CKeyboardCommandChannel::ReadSettings() {
   return result::kSuccess;
 }
 
-void CKeyboardCommandChannel::RebuildSlotMaps(std::span<const KeyEntry> layer1) {
+void CKeyboardCommandChannel::RebuildSlotMapsLocked(std::span<const std::optional<Assignment>> written) {
+  cache_.slotMaps.Rebuild(cache_.layer1, cache_.layer1.size() / assignment::kSize, cache_.learnedSlots.byKey, written);
+}
+
+void CKeyboardCommandChannel::RebuildSlotMaps(std::span<const KeyEntry> layer1, size_t macroCount) {
   std::lock_guard cache(cacheLock_);
-  cache_.slotMaps.Rebuild(cache_.layer1, cache_.layer1.size() / assignment::kSize, layer1);
+  // A key never learned had a slot when the program wrote it (or it was not written at all),
+  // so every key of the keyboard counts when the macros' device slots are numbered again.
+  LogicalKeyMap present = cache_.learnedSlots.byKey;
+  for (size_t key = 0; key < present.size(); ++key) {
+    if (present[key] == slotmap::kNone && DefaultAssignmentOf(key) != logicalkey::kNoKey) {
+      present[key] = 0;
+    }
+  }
+  RebuildSlotMapsLocked(WrittenAssignments(layer1, present, macroCount));
+}
+
+LearnedKeySlots CKeyboardCommandChannel::LearnedSlots() const {
+  std::lock_guard cache(cacheLock_);
+  return cache_.learnedSlots;
+}
+
+void CKeyboardCommandChannel::SetLearnedSlots(const LearnedKeySlots& learned) {
+  std::lock_guard cache(cacheLock_);
+  cache_.learnedSlots = learned;
 }
 
 // --- Writes --------------------------------------------------------------------------------------
@@ -214,9 +238,18 @@ int CKeyboardCommandChannel::WriteSettings(const LightingRecord& record, const K
     std::lock_guard cache(cacheLock_);
     lastRead = cache_.settings;
   }
-  const SettingsBlock block = EncodeSettingsBlock(lastRead, record, stages, effects, activeProfileByte);
+  SettingsBlock block = EncodeSettingsBlock(lastRead, record, stages, effects, activeProfileByte);
   const size_t base = SettingsBlockOffset(profile);
-  return WriteSession(cmd::kWriteSettings, block, [base](const Chunk& chunk) { return ChunkOffset(base, chunk); });
+  const int code =
+      WriteSession(cmd::kWriteSettings, block, [base](const Chunk& chunk) { return ChunkOffset(base, chunk); });
+  // The cache holds the block of the profile the keyboard runs; a block written elsewhere does
+  // not replace it.
+  std::lock_guard cache(cacheLock_);
+  if (code == result::kSuccess && profile == cache_.activeProfile) {
+    block[kbsettings::kAlwaysZero] = 0;
+    cache_.settings = block;
+  }
+  return code;
 }
 
 int CKeyboardCommandChannel::WriteLayer1KeyMap(uint8_t profile, std::span<const KeyEntry> layer1,

@@ -54,7 +54,8 @@ class CKeyboardCommandChannel {
   // --- Reads --------------------------------------------------------------------------------
   // Begin; Read info; with n = info byte 5: when 3n exceeds 512 the sequence stops here without
   // End and returns 0. Otherwise the transport's total length becomes 3n, the layer-1 key map
-  // (3n bytes) and the slot bytes (n bytes) are read, End, and the slot maps are rebuilt. Each
+  // (3n bytes) and the slot bytes (n bytes) are read, End, the keys not learned yet are learned
+  // from the key map (LearnKeySlots) and the slot maps are rebuilt from what is learned. Each
   // image replaces the cached one only when it was read whole. Nothing is sent when the
   // transport is not opened (result 0).
   int FullRead();
@@ -63,14 +64,21 @@ class CKeyboardCommandChannel {
   // settings block, byte 16 forced to 0. On any failure the cache keeps the last block.
   int ReadSettings();
 
-  // Rebuilds the slot maps from the cached layer-1 image with `layer1`, the key list the
-  // program wrote last (entry i for logical key i), so that keys it remapped are found again
-  // after a full read (KeySlotMaps::Rebuild with a key list). Nothing is sent.
-  void RebuildSlotMaps(std::span<const KeyEntry> layer1);
+  // Rebuilds the slot maps from the cached layer-1 image: learned keys where they were learned,
+  // the others found by the code the program last wrote for them, from `layer1` (the key list
+  // written last, entry i for logical key i) and `macroCount` (the macro list's length, which
+  // decides how macros were written). Nothing is sent.
+  void RebuildSlotMaps(std::span<const KeyEntry> layer1, size_t macroCount);
+
+  // What was learned of the keyboard's slots; the caller keeps it between program runs and
+  // hands it back before the next full read.
+  LearnedKeySlots LearnedSlots() const;
+  void SetLearnedSlots(const LearnedKeySlots& learned);
 
   // --- Writes -------------------------------------------------------------------------------
   // Begin; the settings block (EncodeSettingsBlock over the cached block) written as 34 bytes
-  // at 33 x profile; End.
+  // at 33 x profile; End. When every exchange succeeded and `profile` is the one the keyboard
+  // runs, the block becomes the cached one, so the next write starts from what it holds.
   int WriteSettings(const LightingRecord& record, const KeyboardSystemStages& stages, const EffectList& effects,
                     uint8_t profile = 0, uint8_t activeProfileByte = 0);
 
@@ -145,6 +153,8 @@ class CKeyboardCommandChannel {
   // Begin, the image, End; the first failure.
   int WriteSession(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf);
   bool IsLinkedLocked();
+  // Rebuilds the slot maps from the cached image, the learned slots and `written`; cache lock held.
+  void RebuildSlotMapsLocked(std::span<const std::optional<Assignment>> written);
   // Read info into the cache; on success the slot count it announces.
   std::optional<size_t> RefreshSlotCount(int& result);
 

@@ -47,6 +47,28 @@ std::vector<size_t> CollectMacroSlots(std::span<const KeyEntry> layer1, const Lo
   return macros;
 }
 
+std::vector<std::optional<Assignment>> WrittenAssignments(std::span<const KeyEntry> layer1, const LogicalKeyMap& slots,
+                                                          size_t macroCount) {
+  const std::vector<size_t> macroSlots = CollectMacroSlots(layer1, slots, macroCount);
+  std::vector<std::optional<Assignment>> written(layer1.size());
+  for (size_t key = 0; key < GridKeysIn(layer1); ++key) {
+    if (key >= slots.size() || slots[key] == slotmap::kNone) {
+      continue;
+    }
+    Assignment a = layer1[key].current;
+    if (fn::IsMacro(a.type)) {
+      if (IsLiveMacro(a, macroCount)) {
+        const auto found = std::find(macroSlots.begin(), macroSlots.end(), a.value1);
+        a.value1 = static_cast<uint8_t>(found - macroSlots.begin());
+      } else {
+        a = layer1[key].defaults;
+      }
+    }
+    written[key] = a;
+  }
+  return written;
+}
+
 Layer1KeyMap BuildLayer1KeyMap(std::span<const uint8_t> cachedImage, size_t slotCount,
                                std::span<const KeyEntry> layer1, const LogicalKeyMap& slots, size_t macroCount) {
   slotCount = std::min(slotCount, slotmap::kMaxSlots);
@@ -55,21 +77,12 @@ Layer1KeyMap BuildLayer1KeyMap(std::span<const uint8_t> cachedImage, size_t slot
   std::copy_n(cachedImage.begin(), std::min(cachedImage.size(), out.image.size()), out.image.begin());
   out.macroSlots = CollectMacroSlots(layer1, slots, macroCount);
 
-  for (size_t key = 0; key < GridKeysIn(layer1); ++key) {
+  const std::vector<std::optional<Assignment>> written = WrittenAssignments(layer1, slots, macroCount);
+  for (size_t key = 0; key < written.size(); ++key) {
     const std::optional<size_t> slot = SlotInImage(slots, key, slotCount);
-    if (!slot) {
-      continue;
+    if (slot && written[key]) {
+      PutAssignment(out.image, *slot, *written[key]);
     }
-    Assignment a = layer1[key].current;
-    if (fn::IsMacro(a.type)) {
-      if (IsLiveMacro(a, macroCount)) {
-        const auto found = std::find(out.macroSlots.begin(), out.macroSlots.end(), a.value1);
-        a.value1 = static_cast<uint8_t>(found - out.macroSlots.begin());
-      } else {
-        a = layer1[key].defaults;
-      }
-    }
-    PutAssignment(out.image, *slot, a);
   }
   return out;
 }

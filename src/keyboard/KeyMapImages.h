@@ -31,6 +31,12 @@ struct Layer1KeyMap {
   std::vector<size_t> macroSlots;   // device slot k runs macro macroSlots[k]
 };
 
+// The code the layer-1 image gives each key of `layer1` (entry i for logical key i): for every
+// grid key with a slot its current assignment, macro indices translated to device slots and
+// stale macro references replaced by the key's default assignment; nothing for other keys.
+std::vector<std::optional<Assignment>> WrittenAssignments(std::span<const KeyEntry> layer1, const LogicalKeyMap& slots,
+                                                          size_t macroCount);
+
 // The layer-1 image: the cached image (cut or zero-padded to 3 x slotCount bytes), then every
 // grid key with a slot takes its current assignment, macro indices translated to device slots
 // and stale macro references replaced by the key's default assignment.

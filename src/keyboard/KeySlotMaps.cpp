@@ -73,7 +73,8 @@ LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCoun
   return slots;
 }
 
-LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCount, std::span<const KeyEntry> keys) {
+LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCount, const LogicalKeyMap& learned,
+                           std::span<const std::optional<Assignment>> written) {
   LogicalKeyMap slots;
   slots.fill(slotmap::kNone);
   const size_t searched =
@@ -83,79 +84,49 @@ LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCoun
     return Assignment{bytes[0], bytes[1], bytes[2]};
   };
   std::array<bool, slotmap::kMaxSlots> claimed{};
-  const auto claim = [&](size_t key, size_t slot) {
-    slots[key] = static_cast<uint8_t>(slot);
-    claimed[slot] = true;
-  };
-  // The keys that take part: those that stand for a key of the keyboard, with the code their
-  // slot should hold now (the assignment last written; the default when the list lacks the key).
-  std::array<std::optional<Assignment>, logicalkey::kCount> expected{};
+
+  // 1. What was learned of the keyboard.
   for (size_t key = 0; key < logicalkey::kCount; ++key) {
-    if (DefaultAssignmentOf(key) != logicalkey::kNoKey) {
-      expected[key] = key < keys.size() ? keys[key].current : DefaultAssignmentOf(key);
+    const uint8_t slot = learned[key];
+    if (slot < searched && !claimed[slot]) {
+      slots[key] = slot;
+      claimed[slot] = true;
     }
   }
 
-  // 1. By the code each slot should hold. Several keys may expect one code (Caps Lock remapped
-  //    to Left Ctrl): when exactly as many slots hold it as keys expect it, they are paired in
+  // 2. The keys never learned, by the code last written for them. Several keys may expect one
+  //    code: when exactly as many free slots hold it as keys expect it, they are paired in
   //    order, since the keyboard keeps its keys in the same row-major order as the logical
-  //    numbering. Any other count leaves those keys to the next steps.
+  //    numbering. Any other count leaves those keys without a slot.
+  const auto expects = [&](size_t key) -> std::optional<Assignment> {
+    if (slots[key] != slotmap::kNone || key >= written.size()) {
+      return std::nullopt;
+    }
+    return written[key];
+  };
   std::array<bool, logicalkey::kCount> visited{};
   for (size_t key = 0; key < logicalkey::kCount; ++key) {
-    if (!expected[key] || visited[key]) {
+    const std::optional<Assignment> code = expects(key);
+    if (!code || visited[key]) {
       continue;
     }
-    const Assignment code = *expected[key];
     std::vector<size_t> wanting;
     for (size_t other = key; other < logicalkey::kCount; ++other) {
-      if (expected[other] && *expected[other] == code) {
+      if (expects(other) == code) {
         wanting.push_back(other);
         visited[other] = true;
       }
     }
     std::vector<size_t> holding;
     for (size_t slot = 0; slot < searched; ++slot) {
-      if (codeAt(slot) == code) {
+      if (!claimed[slot] && codeAt(slot) == *code) {
         holding.push_back(slot);
       }
     }
     if (holding.size() == wanting.size()) {
       for (size_t i = 0; i < wanting.size(); ++i) {
-        claim(wanting[i], holding[i]);
+        slots[wanting[i]] = static_cast<uint8_t>(holding[i]);
       }
-    }
-  }
-
-  // 2. By default code, the first slot nobody claimed: a keyboard that lost what was written
-  //    (reset to its factory map) still has its keys found.
-  for (size_t key = 0; key < logicalkey::kCount; ++key) {
-    if (!expected[key] || slots[key] != slotmap::kNone) {
-      continue;
-    }
-    const Assignment wanted = DefaultAssignmentOf(key);
-    for (size_t slot = 0; slot < searched; ++slot) {
-      if (!claimed[slot] && codeAt(slot) == wanted) {
-        claim(key, slot);
-        break;
-      }
-    }
-  }
-
-  // 3. By the current assignment, when exactly one unclaimed slot holds it.
-  for (size_t key = 0; key < logicalkey::kCount; ++key) {
-    if (!expected[key] || slots[key] != slotmap::kNone) {
-      continue;
-    }
-    std::optional<size_t> found;
-    size_t candidates = 0;
-    for (size_t slot = 0; slot < searched; ++slot) {
-      if (!claimed[slot] && codeAt(slot) == *expected[key]) {
-        ++candidates;
-        found = slot;
-      }
-    }
-    if (candidates == 1) {
-      claim(key, *found);
     }
   }
   return slots;
@@ -186,8 +157,9 @@ LogicalKeyMap BuildLightMap(const LogicalKeyMap& slotMap) {
   return lights;
 }
 
-void KeySlotMaps::Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount, std::span<const KeyEntry> keys) {
-  slots_ = BuildSlotMap(layer1Image, slotCount, keys);
+void KeySlotMaps::Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount, const LogicalKeyMap& learned,
+                          std::span<const std::optional<Assignment>> written) {
+  slots_ = BuildSlotMap(layer1Image, slotCount, learned, written);
   lights_ = BuildLightMap(slots_);
 }
 

@@ -31,18 +31,18 @@ using LogicalKeyMap = std::array<uint8_t, logicalkey::kCount>;
 // no key never share a blank slot.
 LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCount);
 
-// The slot map when the key list the program last wrote is known (`keys`, entry i for logical
-// key i). A key the program remapped no longer has its default code in its slot, so matching by
-// default code alone loses it after the next read, and the key could never be written again.
-// Here each key is found, in this order of preference:
-//   1. by the code its slot should hold now (its current assignment), when exactly as many
-//      slots hold that code as keys expect it (paired in slot order, which follows the logical
-//      order on the keyboard: Caps Lock remapped to Left Ctrl keeps both keys apart);
-//   2. by its default code, in the first slot no other key claimed (a keyboard reset to its
-//      factory map);
-//   3. by its current assignment, when exactly one unclaimed slot holds it.
-// Otherwise the key has no slot, and writes skip it.
-LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCount, std::span<const KeyEntry> keys);
+// The slot map of a keyboard whose slots are partly known. Each key takes, in this order:
+//   1. its slot in `learned` (kNone for a key never learned), when that slot lies inside the
+//      image; learned slots are facts of the keyboard and win over any code the map holds now;
+//   2. for a key never learned, the slot that holds `written[key]`, the code the program last
+//      wrote for the key (in the keyboard's form: macros by device slot), among the slots no
+//      learned key owns, when exactly as many of those slots hold that code as unlearned keys
+//      expect it (paired in slot order, which follows the logical order on the keyboard: Caps
+//      Lock remapped to Left Ctrl keeps both keys apart).
+// Otherwise the key has no slot, and writes skip it. Keys beyond `written` and entries without a
+// value expect nothing.
+LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCount, const LogicalKeyMap& learned,
+                           std::span<const std::optional<Assignment>> written);
 
 // The light position of each grid key that has a slot: the slot, less the count of slots that
 // carry no light before the key's row, with the fixed positions of the keys around the
@@ -56,8 +56,9 @@ class KeySlotMaps {
 
   // Rebuilds both maps from a layer-1 key map image.
   void Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount);
-  // The same, with the remapped keys of `keys` found again (BuildSlotMap with a key list).
-  void Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount, std::span<const KeyEntry> keys);
+  // The same from learned slots and the codes last written (BuildSlotMap with both).
+  void Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount, const LogicalKeyMap& learned,
+               std::span<const std::optional<Assignment>> written);
 
   uint8_t SlotOf(size_t logicalKey) const;           // slotmap::kNone when none
   uint8_t LightPositionOf(size_t logicalKey) const;  // slotmap::kNone when none

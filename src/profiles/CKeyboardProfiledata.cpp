@@ -6,6 +6,12 @@
 #include <array>
 
 namespace dw {
+namespace {
+
+// The object of the device settings that holds the layer-2 key list.
+constexpr const char* kLayer2Key = "KeyLayer2";
+
+}  // namespace
 
 std::span<const Assignment> KeyboardDefaultAssignments()
 {
@@ -42,6 +48,18 @@ std::vector<KeyEntry> CKeyboardProfiledata::GetKeyList() const
 void CKeyboardProfiledata::SetKeyList(const std::vector<KeyEntry>& entries)
 {
     WriteKeyList(DeviceSettings(), entries);
+}
+
+std::vector<KeyEntry> CKeyboardProfiledata::GetLayer2KeyList() const
+{
+    std::vector<KeyEntry> entries;
+    ReadKeyList(json::Member(DeviceSettings(), kLayer2Key), KeyboardDefaultAssignments(), entries);
+    return entries;
+}
+
+void CKeyboardProfiledata::SetLayer2KeyList(const std::vector<KeyEntry>& entries)
+{
+    WriteKeyList(json::ObjectMember(DeviceSettings(), kLayer2Key), entries);
 }
 
 std::vector<KeyEntry> CKeyboardProfiledata::GetSecondaryKeyList() const

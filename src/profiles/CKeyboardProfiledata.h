@@ -25,6 +25,11 @@ public:
     // 0..169, or empty when the profile has no key list. Writing stores only "Assignment".
     std::vector<KeyEntry> GetKeyList() const;
     void SetKeyList(const std::vector<KeyEntry>& entries);
+    // The layer-2 key list (the second key layer, written with its own command): the "KeyList"
+    // of the device settings' "KeyLayer2" object, read and written exactly as layer 1's; empty
+    // when the profile has none (a factory profile, a profile saved by an older version).
+    std::vector<KeyEntry> GetLayer2KeyList() const;
+    void SetLayer2KeyList(const std::vector<KeyEntry>& entries);
     // The same on the secondary settings, for edits to another profile's document.
     std::vector<KeyEntry> GetSecondaryKeyList() const;
     void SetSecondaryKeyList(const std::vector<KeyEntry>& entries);

@@ -68,8 +68,8 @@ TEST(FirmwareFrames, ReadInfoOnCableIsOneReplyCarryingTheWholeBlock)
     KeyboardFirmware keyboard;
     const Report request = BuildFrame(cmd::kReadInfo, 34, 0);
     ASSERT_EQ(request, ReportOf(Hex("04 25 00 03 22 00 00 00")));
-    // Slot count 132 (0x84), 32 units of macro memory, linked (0x40).
-    EXPECT_EQ(Ask(keyboard, request), ReportOf(Hex("04 10 01 03 22 00 00 00 01 05 01 00 00 84 20 40")));
+    // Slot count 120 (0x78), 32 units of macro memory, linked (0x40).
+    EXPECT_EQ(Ask(keyboard, request), ReportOf(Hex("04 04 01 03 22 00 00 00 01 05 01 00 00 78 20 40")));
 }
 
 TEST(FirmwareFrames, MalformedRequestsAreRejectedAndChangeNothing)
@@ -162,29 +162,67 @@ TEST(FirmwareKeyboard, FactoryKeyMapHoldsEveryKeyOfTheLayoutInItsSlot)
     const auto map = ReadImage(keyboard, cmd::kReadKeyMap, 3 * kKeyboardSlotCount, kWiredChunkSize);
     EXPECT_EQ(map, KeyboardFirmware::FactoryKeyMap());
     EXPECT_EQ(map, keyboard.KeyMap(1));
-    // Esc in slot 0 as key usage 0x29; A (logical 64, row 3) in slot 67; Left Shift (84) as a modifier bit.
+    // Esc in slot 0 as key usage 0x29; A (row 3, column 1) in slot 61; Left Shift (row 4,
+    // column 0) as a modifier bit in slot 80.
     EXPECT_EQ(std::vector<uint8_t>(map.begin(), map.begin() + 3), Hex("20 00 29"));
-    EXPECT_EQ(std::vector<uint8_t>(map.begin() + 3 * 67, map.begin() + 3 * 68), Hex("20 00 04"));
-    EXPECT_EQ(std::vector<uint8_t>(map.begin() + 3 * 88, map.begin() + 3 * 89), Hex("20 02 00"));
+    EXPECT_EQ(std::vector<uint8_t>(map.begin() + 3 * 61, map.begin() + 3 * 62), Hex("20 00 04"));
+    EXPECT_EQ(std::vector<uint8_t>(map.begin() + 3 * 80, map.begin() + 3 * 81), Hex("20 02 00"));
 
     const auto slots = ReadImage(keyboard, cmd::kReadSlotBytes, kKeyboardSlotCount, kReceiverChunkSize);
     EXPECT_EQ(std::count(slots.begin(), slots.end(), 1), static_cast<long>(kKeyboard75Layout.size()));
 }
 
-TEST(FirmwareKeyboard, LayoutInvariants)
+// The keyboard's lights follow its slots: a key's light position is its slot less the count of
+// slots without a light before its row (one per row, by the host's key numbering), except for
+// the navigation keys and Fn, whose lights are fixed; no other key may sit on a fixed light.
+struct FixedLight {
+    uint8_t logicalKey;
+    uint8_t position;
+};
+constexpr FixedLight kFixedLights[] = {{36, 33}, {37, 52}, {56, 14}, {57, 34}, {58, 53}, {110, 102}};
+
+uint8_t RowOffsetOf(uint8_t logicalKey)
 {
-    std::set<uint8_t> slots, keys;
+    constexpr uint8_t kLastKeyOfBand[] = {20, 40, 61, 82, 103, 124};
+    if (logicalKey == 125)
+        return 0;
+    for (uint8_t band = 0; band < std::size(kLastKeyOfBand); ++band) {
+        if (logicalKey <= kLastKeyOfBand[band])
+            return band;
+    }
+    return 0;
+}
+
+TEST(FirmwareKeyboard, LayoutIsA75PercentKeyboardWhoseLightsFollowItsSlots)
+{
+    std::set<uint8_t> slots, keys, lights;
     std::set<uint32_t> codes;
     for (const FactoryKey& key : kKeyboard75Layout) {
+        SCOPED_TRACE(testing::Message() << "key " << int(key.logicalKey));
         EXPECT_LT(key.slot, kKeyboardSlotCount);
         EXPECT_LE(key.logicalKey, 125);
         EXPECT_TRUE(slots.insert(key.slot).second) << "slot " << int(key.slot) << " used twice";
-        EXPECT_TRUE(keys.insert(key.logicalKey).second) << "key " << int(key.logicalKey) << " listed twice";
-        EXPECT_TRUE(codes.insert(key.type << 16 | key.value1 << 8 | key.value2).second)
-            << "key " << int(key.logicalKey) << " shares its code";
-        // The light position the host derives (slot minus the row) is the logical key itself.
-        EXPECT_EQ(key.slot - KeyboardRowOf(key.logicalKey), key.logicalKey);
+        EXPECT_TRUE(keys.insert(key.logicalKey).second) << "listed twice";
+        EXPECT_TRUE(codes.insert(key.type << 16 | key.value1 << 8 | key.value2).second) << "shares its code";
+        // Every key has a light of its own inside the light frame (one byte per slot).
+        EXPECT_LT(key.lightPosition, kKeyboardSlotCount);
+        EXPECT_TRUE(lights.insert(key.lightPosition).second) << "light " << int(key.lightPosition) << " used twice";
+
+        const auto fixed = std::find_if(std::begin(kFixedLights), std::end(kFixedLights),
+                                        [&](const FixedLight& f) { return f.logicalKey == key.logicalKey; });
+        if (fixed != std::end(kFixedLights)) {
+            EXPECT_EQ(key.lightPosition, fixed->position);
+            continue;
+        }
+        EXPECT_EQ(key.slot - RowOffsetOf(key.logicalKey), key.lightPosition);
+        for (const FixedLight& f : kFixedLights)
+            EXPECT_NE(key.lightPosition, f.position) << "takes the light of key " << int(f.logicalKey);
     }
+    // A 75% board: the navigation column, the arrows and Fn are there, the numeric pad is not.
+    for (uint8_t present : {0, 1, 12, 13, 34, 36, 37, 56, 57, 58, 75, 96, 108, 110, 113, 114, 115})
+        EXPECT_TRUE(keys.count(present)) << "key " << int(present) << " missing";
+    for (uint8_t absent : {38, 39, 40, 41, 59, 60, 61, 76, 77, 78, 97, 98, 99, 116, 117, 118, 119})
+        EXPECT_FALSE(keys.count(absent)) << "numeric pad key " << int(absent) << " present";
 }
 
 TEST(FirmwareKeyboard, KeyMapWritesLandPerLayerAndProfile)
@@ -201,6 +239,29 @@ TEST(FirmwareKeyboard, KeyMapWritesLandPerLayerAndProfile)
     EXPECT_EQ(keyboard.KeyMap(1, 1), image);
     EXPECT_EQ(keyboard.KeyMap(1, 0), KeyboardFirmware::FactoryKeyMap());
     EXPECT_TRUE(keyboard.KeyMap(3).empty());
+}
+
+TEST(FirmwareKeyboard, FactoryResetForgetsWhatTheHostWrote)
+{
+    KeyboardFirmware keyboard;
+    const std::vector<uint8_t> settings = keyboard.SettingsMemory();
+    const std::vector<uint8_t> colours = keyboard.CustomColours(0);
+    std::vector<uint8_t> image(3 * kKeyboardSlotCount, 0x42);
+    WriteImage(keyboard, cmd::kWriteKeyMap, image, kWiredChunkSize);
+    WriteImage(keyboard, cmd::kWriteKeyMapLayer2, image, kWiredChunkSize);
+    WriteImage(keyboard, cmd::kWriteSettings, std::vector<uint8_t>(34, 0x07), kWiredChunkSize);
+    WriteImage(keyboard, cmd::kWriteMacroImage, std::vector<uint8_t>(40, 0x55), kWiredChunkSize);
+    keyboard.SetKeyColour(0, 0, 1, 2, 3);
+    EXPECT_EQ(FrameStatus(Ask(keyboard, BuildFrame(cmd::kHostLightingControl, 0, 0))), kStatusOk);
+
+    keyboard.FactoryReset();
+    EXPECT_EQ(keyboard.KeyMap(1), KeyboardFirmware::FactoryKeyMap());
+    EXPECT_EQ(keyboard.KeyMap(2), std::vector<uint8_t>(3 * kKeyboardSlotCount, 0));
+    EXPECT_EQ(keyboard.SettingsMemory(), settings);
+    EXPECT_EQ(keyboard.CustomColours(0), colours);
+    const std::vector<uint8_t> macros = keyboard.MacroMemory();
+    EXPECT_TRUE(std::all_of(macros.begin(), macros.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_FALSE(keyboard.HostLightingActive());
 }
 
 TEST(FirmwareKeyboard, SettingsBlockOfProfileZeroRoundTrips)
@@ -220,21 +281,26 @@ TEST(FirmwareKeyboard, SettingsBlockOfProfileZeroRoundTrips)
 TEST(FirmwareKeyboard, CustomColoursBitmapFramesAndHostLighting)
 {
     KeyboardFirmware keyboard;
-    keyboard.SetCustomColour(2, 5, 0x10, 0x20, 0x30);
+    // A's slot (61) and light position (58) differ; its colour is kept at the light.
+    keyboard.SetKeyColour(2, 61, 0x10, 0x20, 0x30);
     const auto group2 = ReadImage(keyboard, cmd::kReadCustomColours, 3 * kKeyboardSlotCount, kWiredChunkSize, 2 * 512);
-    EXPECT_EQ(std::vector<uint8_t>(group2.begin() + 15, group2.begin() + 18), Hex("10 20 30"));
+    EXPECT_EQ(std::vector<uint8_t>(group2.begin() + 3 * 58, group2.begin() + 3 * 59), Hex("10 20 30"));
+    EXPECT_EQ(std::vector<uint8_t>(group2.begin() + 3 * 61, group2.begin() + 3 * 62), Hex("00 00 00"));
     EXPECT_EQ(group2, keyboard.CustomColours(2));
     const auto group0 = keyboard.CustomColours(0);
     EXPECT_EQ(std::vector<uint8_t>(group0.begin(), group0.begin() + 3), Hex("ff ff ff"));   // Esc lit white
+    // Light 102 is Fn's (slot 107); light 107 belongs to no key and stays dark.
+    EXPECT_EQ(std::vector<uint8_t>(group0.begin() + 3 * 102, group0.begin() + 3 * 103), Hex("ff ff ff"));
+    EXPECT_EQ(std::vector<uint8_t>(group0.begin() + 3 * 107, group0.begin() + 3 * 108), Hex("00 00 00"));
 
-    const std::vector<uint8_t> bitmap(21, 0x5A);
+const std::vector<uint8_t> bitmap(21, 0x5A);
     WriteImage(keyboard, cmd::kWriteCustomBitmap, bitmap, kWiredChunkSize);
     EXPECT_TRUE(std::equal(bitmap.begin(), bitmap.end(), keyboard.CustomBitmap().begin()));
 
     std::vector<uint8_t> frameBytes(kKeyboardSlotCount, 0x33);
     WriteImage(keyboard, cmd::kLightFrame, frameBytes, kReceiverChunkSize);
     EXPECT_EQ(keyboard.LightFrame(), frameBytes);
-    EXPECT_EQ(keyboard.CommandCount(cmd::kLightFrame), 6);   // 132 bytes in chunks of 24
+    EXPECT_EQ(keyboard.CommandCount(cmd::kLightFrame), 5);   // 120 bytes in chunks of 24
 
     EXPECT_FALSE(keyboard.HostLightingActive());
     EXPECT_EQ(FrameStatus(Ask(keyboard, BuildFrame(cmd::kHostLightingControl, 0, 0))), kStatusOk);

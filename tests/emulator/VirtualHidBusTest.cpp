@@ -123,7 +123,7 @@ TEST_F(BusTest, ReadInfoThroughTheReceiverIsTwoChunksAnsweredByteExact)
     const auto first = Transact(*node, ReportOf(Hex("04 1b 00 03 18 00 00 00")));
     ASSERT_EQ(first.read, IoResult::Ok);
     EXPECT_EQ(first.replyBytes, 64u);
-    EXPECT_EQ(first.reply, ReportOf(Hex("04 06 01 03 18 00 00 00 01 05 01 00 00 84 20 40")));
+    EXPECT_EQ(first.reply, ReportOf(Hex("04 fa 00 03 18 00 00 00 01 05 01 00 00 78 20 40")));
 
     const auto second = Transact(*node, ReportOf(Hex("04 25 00 03 0a 18 00 00")));
     ASSERT_EQ(second.read, IoResult::Ok);
@@ -565,7 +565,7 @@ TEST_F(BusTest, ConcurrentTransactionsOnSeparateHandlesStayConsistent)
         });
     }
     for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(keyboard.Keyboard()->KeyMap(1).size(), 396u);
+        EXPECT_EQ(keyboard.Keyboard()->KeyMap(1).size(), 360u);
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(failures.load(), 0);

@@ -7,9 +7,11 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "emulator/EmulatorFactory.h"
 #include "emulator/KeyboardFirmware.h"
+#include "emulator/KeyboardLayout75.h"
 #include "emulator/VirtualHidBus.h"
 #include "keyboard/CKeyboardCommandChannel.h"
 #include "keyboard/CKeyboardNotificationReader.h"
@@ -117,6 +119,13 @@ class EmulatedKeyboard : public testing::TestWithParam<LinkCase> {
     return slotmap::kNone;
   }
 
+  size_t LightOf(size_t logicalKey) const {
+    for (const emu::FactoryKey& key : emu::kKeyboard75Layout) {
+      if (key.logicalKey == logicalKey) return key.lightPosition;
+    }
+    return slotmap::kNone;
+  }
+
   static EffectList Effects() {
     return LoadEffectList(std::string(DW_RESOURCES_DIR) + "/DefaultData/" + effect::kFileName,
                           effect::kKeyboardModelIndex);
@@ -143,6 +152,19 @@ TEST_P(EmulatedKeyboard, FullReadFillsTheCacheFromTheKeyboard) {
   EXPECT_EQ(firmware->BeginCount(), 1);
   EXPECT_EQ(firmware->EndCount(), 1);
   EXPECT_FALSE(firmware->SessionOpen());
+}
+
+TEST_P(EmulatedKeyboard, EveryKeyOfTheKeyboardIsFoundWithItsOwnLight) {
+  // The maps the host derives from the factory key map agree with the keyboard's own layout:
+  // every key is found in its slot and lit at its light position, and no light is shared.
+  ASSERT_EQ(channel->FullRead(), result::kSuccess);
+  const KeySlotMaps maps = channel->Cache().slotMaps;
+  std::set<uint8_t> lights;
+  for (const emu::FactoryKey& key : emu::kKeyboard75Layout) {
+    EXPECT_EQ(maps.SlotOf(key.logicalKey), key.slot) << "key " << int(key.logicalKey);
+    EXPECT_EQ(maps.LightPositionOf(key.logicalKey), key.lightPosition) << "key " << int(key.logicalKey);
+    EXPECT_TRUE(lights.insert(maps.LightPositionOf(key.logicalKey)).second) << "key " << int(key.logicalKey);
+  }
 }
 
 TEST_P(EmulatedKeyboard, SettingsWriteIsReadModifyWriteAndReadsBack) {
@@ -292,11 +314,24 @@ TEST_P(EmulatedKeyboard, StatusAndLink) {
 
 TEST_P(EmulatedKeyboard, CustomColoursBitmapAndHostLighting) {
   ASSERT_EQ(channel->FullRead(), result::kSuccess);
-  firmware->SetCustomColour(1, SlotOf(0), 1, 2, 3);
+  // Esc's slot and light are both 0; A's slot (61) and light (58) differ, and only its own
+  // light's colour may reach it.
+  constexpr size_t kA = 64;
+  firmware->SetKeyColour(1, SlotOf(0), 1, 2, 3);
+  firmware->SetKeyColour(1, SlotOf(kA), 4, 5, 6);
+  ASSERT_NE(SlotOf(kA), LightOf(kA));
   std::vector<KeyColour> colours;
   ASSERT_EQ(channel->ReadCustomColours(1, colours), result::kSuccess);
   ASSERT_FALSE(colours.empty());
   EXPECT_EQ(colours.front(), (KeyColour{0, {1, 2, 3}}));
+  const auto a = std::find_if(colours.begin(), colours.end(), [](const KeyColour& c) { return c.logicalKey == kA; });
+  ASSERT_NE(a, colours.end());
+  EXPECT_EQ(*a, (KeyColour{kA, {4, 5, 6}}));
+  for (const KeyColour& other : colours) {
+    if (other.logicalKey != kA && other.logicalKey != 0) {
+      EXPECT_EQ(other.colour, (KeyColour{}.colour)) << "key " << other.logicalKey;
+    }
+  }
   EXPECT_EQ(channel->ReadCustomColours(200, colours), result::kBadArgument);
 
   CustomLightBitmap bitmap{};

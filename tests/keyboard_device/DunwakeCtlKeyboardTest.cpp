@@ -48,8 +48,8 @@ TEST_F(DunwakeCtlKeyboard, SubcommandsByCableAndThroughTheReceiver)
 {
     const CommandCase kCases[] = {
         {"--emulate keyboard keyboard info", 0,
-         "^connection=cable\nslots=132\nmacro_memory=[0-9]+ bytes\nlink_state=0x40 \\(linked\\)\neffects=46\n", "^$"},
-        {"--emulate keyboard-receiver keyboard info", 0, "^connection=receiver\nslots=132\n", "^$"},
+         "^connection=cable\nslots=120\nmacro_memory=[0-9]+ bytes\nlink_state=0x40 \\(linked\\)\neffects=46\n", "^$"},
+        {"--emulate keyboard-receiver keyboard info", 0, "^connection=receiver\nslots=120\n", "^$"},
         {"--emulate keyboard keyboard link", 0, "^connection=cable\nlinked=1\n$", "^$"},
         {"--emulate keyboard-receiver keyboard link", 0, "^connection=receiver\nlinked=1\n$", "^$"},
         {"--emulate keyboard keyboard status", 0, "^battery=[0-9]+%\npower=[a-z ]+\nreceiver=0\nmode=0x", "^$"},

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -36,11 +37,17 @@ using emu::Link;
 constexpr auto kEventWait = std::chrono::seconds(10);
 
 constexpr size_t kEsc = 0;
+constexpr size_t kF1 = 1;
+constexpr size_t kF5 = 5;
+constexpr size_t kF6 = 6;
 constexpr size_t kQ = 43;
 constexpr size_t kCapsLock = 63;
 constexpr size_t kLeftCtrl = 105;
 constexpr Assignment kShiftA{0x20, 0x02, 0x04};
 constexpr Assignment kMacro0{0x70, 0x00, 0x01};
+constexpr Assignment kVolumeUp{0x30, 0xE9, 0x00};
+constexpr const wchar_t* kProfile = L"2025_01_07_09_05_03_042";
+constexpr const wchar_t* kOtherProfile = L"2025_01_08_10_00_00_000";
 
 class TempFolder {
 public:
@@ -129,9 +136,27 @@ protected:
         made->SetProfileFolders(CProfileFolders(platform::Utf8ToWide(home.Path().string()),
                                                 platform::Utf8ToWide(DW_RESOURCES_DIR)));
         made->ReloadEffectList();
-        made->SetCurrentProfileName(L"2025_01_07_09_05_03_042");
+        made->SetCurrentProfileName(kProfile);
+        if (macros)
+            made->SetMacroSource(macros);
         return made;
     }
+
+    // A new object on the same keyboard and folders, as after a restart of the program.
+    void Restart()
+    {
+        device = MakeDevice();
+        ASSERT_TRUE(Connect(*device));
+    }
+
+    // The slots learned of the keyboard, as the family folder keeps them.
+    std::filesystem::path LearnedSlotsFile() const
+    {
+        return std::filesystem::path(platform::WideToUtf8(device->GetUserFamilyFolder())) / "keyslots.json";
+    }
+
+    // The whole text of the current profile's file.
+    std::string ProfileText() const { return ReadFileText(device->GetProfileFilePath()); }
 
     bool Receiver() const { return GetParam().link == Link::Receiver; }
 
@@ -198,6 +223,13 @@ protected:
         device->SetKeyList(keys);
     }
 
+    void Swap(size_t a, size_t b)
+    {
+        std::vector<KeyEntry> keys = device->GetKeyList();
+        std::swap(keys[a].current, keys[b].current);
+        device->SetKeyList(keys);
+    }
+
     Json::Value ProfileSettings()
     {
         const Json::Value document = ReadJsonDocument(device->GetProfileFilePath());
@@ -205,6 +237,7 @@ protected:
     }
 
     TempFolder home;
+    std::shared_ptr<IMacroSource> macros;   // handed to every object MakeDevice makes
     std::unique_ptr<emu::VirtualHidBus> bus;
     emu::EmulatedDevice* emulated = nullptr;
     emu::KeyboardFirmware* firmware = nullptr;
@@ -323,6 +356,199 @@ TEST_P(KeyboardDeviceTest, RemappedKeysAreStillFoundAndWritableAfterAReRead)
     EXPECT_EQ(KeyboardHolds(kEsc), DefaultAssignmentOf(kEsc));
     EXPECT_EQ(KeyboardHolds(kCapsLock), kShiftA);
     EXPECT_EQ(KeyboardHolds(kLeftCtrl), DefaultAssignmentOf(kLeftCtrl));
+}
+
+// The slot of a key is a fact of the keyboard. Each case runs the program's steps against the
+// emulated keyboard, then a program reads the keyboard, changes what the case says and writes
+// its key list; every key's code must land in the key's own slot.
+TEST_P(KeyboardDeviceTest, EveryKeyIsWrittenToItsOwnSlotAfterRemapsRestartsAndResets)
+{
+    struct Holds {
+        size_t key;
+        Assignment code;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;      // the program's history before the final read
+        std::function<void()> afterRead;   // the user's change after the final read
+        std::vector<Holds> expected;       // what the keyboard holds after the final write
+    };
+    const Assignment esc = DefaultAssignmentOf(kEsc);
+    const Assignment f1 = DefaultAssignmentOf(kF1);
+    const Assignment caps = DefaultAssignmentOf(kCapsLock);
+    const Assignment ctrl = DefaultAssignmentOf(kLeftCtrl);
+    const Assignment macro2{0x70, 0x02, 0x01};   // macro index 2 of the list, end mode 1
+    const auto writeAndSave = [this] {
+        ASSERT_EQ(device->WriteAssignments(0), result::kSuccess);
+        device->SaveProfile();
+    };
+    const auto writeMacroKey = [this, macro2, writeAndSave] {
+        ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+        Remap(kQ, macro2);
+        ASSERT_EQ(device->WriteMacros(device->CollectUsedMacros()), 0);
+        writeAndSave();
+        // The keyboard holds the macro's device slot, the profile the macro's index.
+        ASSERT_EQ(KeyboardHolds(kQ), (Assignment{0x70, 0x00, 0x01}));
+    };
+    const Case cases[] = {
+        {"Caps Lock to Left Ctrl written, read again under another profile (two slots hold Ctrl)",
+         [&] {
+             ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+             Remap(kCapsLock, ctrl);
+             writeAndSave();
+             device->SetCurrentProfileName(kOtherProfile);
+         },
+         [] {},
+         {{kCapsLock, caps}, {kLeftCtrl, ctrl}}},
+        {"a macro key, read again after a restart",
+         [&] {
+             writeMacroKey();
+             Restart();
+         },
+         [&] { Remap(kQ, kShiftA); },
+         {{kQ, kShiftA}, {kEsc, esc}}},
+        {"a macro key never learned, found by the form it was written in",
+         [&] {
+             writeMacroKey();
+             std::filesystem::remove(LearnedSlotsFile());
+             Restart();
+         },
+         [&] { Remap(kQ, kShiftA); },
+         {{kQ, kShiftA}, {kEsc, esc}}},
+        {"Esc and F1 swapped in a profile over a factory key map",
+         [&] {
+             device->LoadWorkingProfile();   // an imported profile, never written to the keyboard
+             Swap(kEsc, kF1);
+             device->SaveProfile();
+             Restart();
+         },
+         [] {},
+         {{kEsc, f1}, {kF1, esc}}},
+        {"Esc and F1 swapped on the keyboard, swapped back after a restart",
+         [&] {
+             ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+             Swap(kEsc, kF1);
+             writeAndSave();
+             Restart();
+         },
+         [&] { Swap(kEsc, kF1); },
+         {{kEsc, esc}, {kF1, f1}}},
+        {"a factory reset of the keyboard after remaps",
+         [&] {
+             ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+             Swap(kEsc, kF1);
+             Remap(kCapsLock, ctrl);
+             writeAndSave();
+             firmware->FactoryReset();
+             Restart();
+         },
+         [] {},
+         {{kEsc, f1}, {kF1, esc}, {kCapsLock, ctrl}, {kLeftCtrl, ctrl}}},
+    };
+    auto macroList = std::make_shared<FakeMacros>();
+    macroList->macros.resize(3, MacroEvents{{10, 0x01, true, 0x04}, {10, 0x01, false, 0x04}});
+    macros = macroList;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        firmware->FactoryReset();
+        std::filesystem::remove_all(platform::WideToUtf8(device->GetUserFamilyFolder()));
+        Restart();
+        c.before();
+        if (HasFatalFailure())
+            return;
+
+        ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+        const KeySlotMaps maps = device->Channel().Cache().slotMaps;
+        c.afterRead();
+        ASSERT_EQ(device->WriteAssignments(0), result::kSuccess);
+        for (const Holds& h : c.expected) {
+            EXPECT_EQ(maps.SlotOf(h.key), SlotOf(h.key)) << "key " << h.key;
+            EXPECT_EQ(KeyboardHolds(h.key), h.code) << "key " << h.key;
+        }
+        EXPECT_TRUE(std::filesystem::exists(LearnedSlotsFile()));
+    }
+}
+
+TEST_P(KeyboardDeviceTest, AFailedSettingsReadChangesNothingAndAWriteRefreshesTheCache)
+{
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    LightingRecord mine = device->GetLightingRecord();
+    mine.Light = 1;
+    mine.Red = 0x12;
+    device->SetLightingRecord(mine);
+    device->SaveProfile();
+    const std::string saved = ProfileText();
+
+    // Each way a read can fail leaves the object, the profile and its file as the user left them.
+    const auto expectUntouched = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_NE(device->ReadSettingsResult(), result::kSuccess);
+        EXPECT_EQ(device->GetLightingRecord().Light, 1);
+        EXPECT_EQ(device->GetLightingRecord().Red, 0x12);
+        EXPECT_EQ(device->Profile().GetLightingRecord().Light, 1);
+        EXPECT_EQ(ProfileText(), saved);
+    };
+    emulated->InjectFault({emu::FaultKind::StatusRejected, emu::FaultMode::Once, 0, cmd::kReadSettings});
+    expectUntouched("the keyboard rejects the read");
+    emulated->InjectFault({emu::FaultKind::NoReply, emu::FaultMode::Once, 0, cmd::kReadSettings});
+    expectUntouched("the reply never comes");
+    Disconnect(*device);
+    expectUntouched("the keyboard is not connected");
+    ASSERT_TRUE(Connect(*device));
+
+    // A write that went through is what the keyboard holds, and the cache says so.
+    ASSERT_EQ(device->ApplySettings(0, 0, 0, 0, 0), result::kSuccess);
+    const std::vector<uint8_t> memory = firmware->SettingsMemory();
+    const SettingsBlock cached = device->Channel().Cache().settings;
+    EXPECT_EQ(std::vector<uint8_t>(cached.begin(), cached.end()),
+              std::vector<uint8_t>(memory.begin(), memory.begin() + kbsettings::kSize));
+    EXPECT_EQ(cached[kbsettings::kBrightness], 1);
+    emulated->InjectFault({emu::FaultKind::StatusRejected, emu::FaultMode::Once, 0, cmd::kReadSettings});
+    expectUntouched("a failed read after the write");
+    // The next successful read takes the keyboard's values again.
+    EXPECT_EQ(device->ReadSettingsResult(), result::kSuccess);
+    EXPECT_EQ(device->GetLightingRecord().Light, 1);
+}
+
+TEST_P(KeyboardDeviceTest, Layer2KeyListIsLoadedWithTheProfileAndWrittenBack)
+{
+    // A profile whose second layer differs from the defaults: F5 raises the volume there.
+    device->LoadWorkingProfile();
+    Json::Value document = ReadJsonDocument(device->GetProfileFilePath());
+    Json::Value& list = document["Device"][0]["KeyLayer2"]["KeyList"] = Json::Value(Json::arrayValue);
+    for (size_t key = 0; key < logicalkey::kCount; ++key) {
+        const Assignment code = key == kF5 ? kVolumeUp : DefaultAssignmentOf(key);
+        Json::Value element(Json::objectValue);
+        element["Assignment"] = static_cast<Json::Int64>(AssignmentToJsonInt(code));
+        element["DefaultAssignment"] = static_cast<Json::Int64>(AssignmentToJsonInt(DefaultAssignmentOf(key)));
+        list.append(element);
+    }
+    ASSERT_TRUE(WriteJsonDocument(device->GetProfileFilePath(), document));
+
+    Restart();
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    ASSERT_EQ(device->GetSecondKeyList().size(), logicalkey::kCount);
+    EXPECT_EQ(device->GetSecondKeyList()[kF5].current, kVolumeUp);
+    EXPECT_EQ(device->GetKeyList()[kF5].current, DefaultAssignmentOf(kF5)) << "layer 1 is its own list";
+
+    std::vector<KeyEntry> second = device->GetSecondKeyList();
+    second[kF6].current = kShiftA;
+    device->SetSecondKeyList(second);
+    device->SaveProfile();
+    ASSERT_EQ(device->WriteAssignmentsLayer2(0), result::kSuccess);
+    const std::vector<uint8_t> layer2 = firmware->KeyMap(2);
+    const auto holds = [&](size_t key) {
+        const size_t at = SlotOf(key) * assignment::kSize;
+        return Assignment{layer2[at], layer2[at + 1], layer2[at + 2]};
+    };
+    EXPECT_EQ(holds(kF5), kVolumeUp);
+    EXPECT_EQ(holds(kF6), kShiftA);
+
+    Restart();
+    device->LoadWorkingProfile();
+    EXPECT_EQ(device->GetSecondKeyList()[kF5].current, kVolumeUp);
+    EXPECT_EQ(device->GetSecondKeyList()[kF6].current, kShiftA);
+    EXPECT_EQ(device->GetKeyList()[kF6].current, DefaultAssignmentOf(kF6));
 }
 
 TEST_P(KeyboardDeviceTest, NotificationCodesReachTheirCallbacks)

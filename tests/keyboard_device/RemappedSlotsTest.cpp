@@ -1,10 +1,17 @@
 // Finding the keys of the keyboard in a key map read back after the program remapped some of
-// them: a remapped key must stay writable, and no key may be given another key's slot.
+// them: what is learned of the keyboard wins, keys never learned are found by what was written
+// last, a remapped key stays writable, and no key is given another key's slot. Also the
+// learned map's document form.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include <json/reader.h>
+
+#include "keyboard/KeyMapImages.h"
+#include "keyboard/KeySlotLearning.h"
 #include "keyboard/KeySlotMaps.h"
 #include "keyboard/LogicalKeys.h"
 
@@ -44,6 +51,20 @@ struct Keyboard {
         keys[key].current = code;
         if (written)
             Put(key, code);
+    }
+    // Learns what the key map tells (into `learned`), then finds every key as the keyboard
+    // object does after a full read.
+    LogicalKeyMap Find(LearnedKeySlots& learned) const
+    {
+        LearnKeySlots(image, kSlotCount, learned);
+        LogicalKeyMap present;
+        present.fill(0);
+        return BuildSlotMap(image, kSlotCount, learned.byKey, WrittenAssignments(keys, present, 0));
+    }
+    LogicalKeyMap Find() const
+    {
+        LearnedKeySlots learned;
+        return Find(learned);
     }
 };
 
@@ -90,7 +111,7 @@ TEST(RemappedSlots, EveryKeyKeepsItsOwnSlot)
         SCOPED_TRACE(c.name);
         Keyboard keyboard;
         c.setUp(keyboard);
-        const LogicalKeyMap slots = BuildSlotMap(keyboard.image, kSlotCount, keyboard.keys);
+        const LogicalKeyMap slots = keyboard.Find();
         for (const auto& [key, slot] : c.expected)
             EXPECT_EQ(slots[key], slot) << "key " << key;
         // No slot is ever given to two keys.
@@ -105,17 +126,87 @@ TEST(RemappedSlots, EveryKeyKeepsItsOwnSlot)
 
 TEST(RemappedSlots, DefaultCodesAloneLoseARemappedKey)
 {
-    // The fault the key list repairs: matching by default code only.
+    // The fault the written key list repairs: matching by default code only.
     Keyboard keyboard;
     keyboard.Remap(kEsc, kShiftA);
     EXPECT_EQ(BuildSlotMap(keyboard.image, kSlotCount)[kEsc], slotmap::kNone);
-    EXPECT_EQ(BuildSlotMap(keyboard.image, kSlotCount, keyboard.keys)[kEsc], kEsc);
+    EXPECT_EQ(keyboard.Find()[kEsc], kEsc);
 }
 
-TEST(RemappedSlots, WithoutAKeyListTheDefaultsDecide)
+TEST(RemappedSlots, WithNothingWrittenTheLearnedDefaultsDecide)
 {
     Keyboard keyboard;
-    EXPECT_EQ(BuildSlotMap(keyboard.image, kSlotCount, {}), BuildSlotMap(keyboard.image, kSlotCount));
+    LearnedKeySlots learned;
+    LearnKeySlots(keyboard.image, kSlotCount, learned);
+    EXPECT_EQ(BuildSlotMap(keyboard.image, kSlotCount, learned.byKey, {}), BuildSlotMap(keyboard.image, kSlotCount));
+}
+
+TEST(RemappedSlots, LearnedSlotsOutweighTheCodesTheKeyboardHoldsNow)
+{
+    // Learned on the factory map, then Esc and F1 swapped on the keyboard: each code now sits in
+    // the other key's slot, once, and must not teach anything.
+    Keyboard keyboard;
+    LearnedKeySlots learned;
+    EXPECT_TRUE(LearnKeySlots(keyboard.image, kSlotCount, learned));
+    EXPECT_FALSE(LearnKeySlots(keyboard.image, kSlotCount, learned)) << "nothing new to learn";
+    keyboard.Remap(kEsc, DefaultAssignmentOf(kF1));
+    keyboard.Remap(kF1, DefaultAssignmentOf(kEsc));
+    const LogicalKeyMap slots = keyboard.Find(learned);
+    EXPECT_EQ(slots[kEsc], kEsc);
+    EXPECT_EQ(slots[kF1], kF1);
+
+    // Another keyboard (another slot count) starts the learning afresh.
+    EXPECT_TRUE(LearnKeySlots(keyboard.image, kSlotCount - 1, learned));
+    EXPECT_EQ(learned.slotCount, kSlotCount - 1);
+    EXPECT_EQ(learned.byKey[kEsc], kF1) << "a fresh start believes the codes it sees";
+}
+
+TEST(RemappedSlots, AKeyIsNotLearnedInASlotAnotherKeyOwns)
+{
+    Keyboard keyboard;
+    LearnedKeySlots learned;
+    learned.slotCount = kSlotCount;
+    learned.byKey[kF1] = kEsc;  // F1 was learned in slot 0, which holds Esc's code
+    LearnKeySlots(keyboard.image, kSlotCount, learned);
+    EXPECT_EQ(learned.byKey[kEsc], slotmap::kNone);
+    EXPECT_EQ(learned.byKey[kCapsLock], kCapsLock);
+}
+
+TEST(RemappedSlots, LearnedMapDocumentRoundTripsAndRefusesWhatCannotBeTrue)
+{
+    Keyboard keyboard;
+    keyboard.Remap(kCapsLock, DefaultAssignmentOf(kLeftCtrl));
+    LearnedKeySlots learned;
+    LearnKeySlots(keyboard.image, kSlotCount, learned);
+    EXPECT_EQ(LearnedKeySlotsFromJson(LearnedKeySlotsToJson(learned)), learned);
+
+    struct Case {
+        const char* name;
+        const char* document;
+        std::optional<std::vector<std::pair<size_t, uint8_t>>> expected;  // nothing: refused
+    };
+    const Case cases[] = {
+        {"not an object", "[1, 2]", std::nullopt},
+        {"no slot count", R"({"Slots": [0]})", std::nullopt},
+        {"slot count beyond any keyboard", R"({"SlotCount": 171, "Slots": [0]})", std::nullopt},
+        {"slot count zero", R"({"SlotCount": 0, "Slots": []})", std::nullopt},
+        {"slots beyond the slot count, taken twice or not numbers stay unlearned",
+         R"({"SlotCount": 10, "Slots": [3, 10, 3, "4", -1, 255, 9]})",
+         std::vector<std::pair<size_t, uint8_t>>{
+             {0, 3}, {1, slotmap::kNone}, {2, slotmap::kNone}, {3, slotmap::kNone}, {4, slotmap::kNone},
+             {5, slotmap::kNone}, {6, 9}, {7, slotmap::kNone}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json::Value document;
+        ASSERT_TRUE(Json::Reader().parse(c.document, document));
+        const std::optional<LearnedKeySlots> read = LearnedKeySlotsFromJson(document);
+        ASSERT_EQ(read.has_value(), c.expected.has_value());
+        if (!read)
+            continue;
+        for (const auto& [key, slot] : *c.expected)
+            EXPECT_EQ(read->byKey[key], slot) << "key " << key;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "keyboard/LogicalKeys.h"
 #include "keyboard/device/CMacroListSource.h"
 #include "platform/DebugOutput.h"
+#include "profiles/JsonDocument.h"
 #include "profiles/ProfileFolders.h"
 #include "platform/Utf8.h"
 #include "transport/TransportResult.h"
@@ -16,6 +17,8 @@ namespace dw {
 namespace {
 
 constexpr std::wstring_view kLightConfigExtension = L".config";
+// The slots learned of the family's keyboard, in its family folder.
+constexpr std::wstring_view kLearnedSlotsFile = L"keyslots.json";
 constexpr std::wstring_view kNotificationLog = L"接收到自动添加设备的同步信息要求  TEST";
 
 // The key list of a profile that has none: every key does what it does out of the box.
@@ -102,11 +105,16 @@ void CKestovarKeyboardDevice::RefreshFromDevice() { ReadEverything(); }
 
 int CKestovarKeyboardDevice::ReadEverything()
 {
+    // What was learned of this keyboard's slots before comes first, so that the full read only
+    // learns the keys never seen.
+    LoadLearnedSlots();
+    const LearnedKeySlots before = m_channel.LearnedSlots();
     const int code = m_channel.FullRead();
     LoadWorkingProfile();
-    // The key map just read holds what the program wrote last; the profile's key list says
-    // which keys it remapped, so they are found again.
-    m_channel.RebuildSlotMaps(m_keyList);
+    // Keys never learned are found by what the program wrote last: the profile's key list.
+    m_channel.RebuildSlotMaps(m_keyList, Macros().MacroCount().value_or(0));
+    if (m_channel.LearnedSlots() != before)
+        SaveLearnedSlots();
     ReadSettingsResult();
     RefreshPage();
     // FIXME: start the keyboard's lighting thread here once the lighting engine exists.
@@ -119,13 +127,11 @@ void CKestovarKeyboardDevice::ReloadSettings() { ReadSettingsResult(); }
 int CKestovarKeyboardDevice::ReadSettingsResult()
 {
     const LightingRecord before = GetLightingRecord();
-    // Closed, the channel sends nothing and the last block read is taken again.
+    // Only a block the keyboard just sent is taken. After a failed read (or with the keyboard
+    // closed) the cached block may be older than what the user set since, so nothing changes:
+    // neither the object, nor the profile, nor its file.
     const int code = m_channel.ReadSettings();
-    if (code == result::kSuccess)
-        m_settingsRead = true;
-    // Before the first block ever arrived there is nothing of the keyboard's to take: the
-    // profile's values stay rather than being overwritten by an all-zero block.
-    if (!m_settingsRead)
+    if (code != result::kSuccess)
         return code;
 
     const DecodedSettings decoded =
@@ -278,7 +284,8 @@ int CKestovarKeyboardDevice::LoadWorkingProfile()
     CKestovarUSBDevice::SetLightingRecord(m_profile.GetLightingRecord());
     m_systemStages = m_profile.GetSystemStages();
     CKestovarUSBDevice::SetAudioLightRecord(PackAudioLight(m_profile.GetAudioLightRecord()));
-    // FIXME: the layer-2 key list has no document yet; it starts from the defaults.
+    std::vector<KeyEntry> second = m_profile.GetLayer2KeyList();
+    m_secondKeyList = second.size() == logicalkey::kCount ? std::move(second) : DefaultKeyList();
     return settings.isNull() ? 0 : 1;
 }
 
@@ -302,7 +309,39 @@ void CKestovarKeyboardDevice::SetKeyList(const std::vector<KeyEntry>& keys)
     m_profile.SetKeyList(keys);
 }
 
-void CKestovarKeyboardDevice::SetSecondKeyList(const std::vector<KeyEntry>& keys) { m_secondKeyList = keys; }
+void CKestovarKeyboardDevice::SetSecondKeyList(const std::vector<KeyEntry>& keys)
+{
+    m_secondKeyList = keys;
+    m_profile.SetLayer2KeyList(keys);
+}
+
+std::wstring CKestovarKeyboardDevice::GetLearnedSlotsPath() const
+{
+    const std::wstring folder = GetUserFamilyFolder();
+    return folder.empty() ? std::wstring() : folder + std::wstring(kLearnedSlotsFile);
+}
+
+void CKestovarKeyboardDevice::LoadLearnedSlots()
+{
+    // Learned once, kept for the object's life: the file only starts a new object off.
+    if (m_channel.LearnedSlots().slotCount != 0)
+        return;
+    const std::wstring path = GetLearnedSlotsPath();
+    if (path.empty())
+        return;
+    if (const std::optional<LearnedKeySlots> learned = LearnedKeySlotsFromJson(ReadJsonDocument(path)))
+        m_channel.SetLearnedSlots(*learned);
+}
+
+void CKestovarKeyboardDevice::SaveLearnedSlots()
+{
+    const std::wstring path = GetLearnedSlotsPath();
+    if (path.empty())
+        return;
+    // Written whole through a temporary file, so a crash never leaves half a map behind.
+    if (!WriteJsonDocument(path, LearnedKeySlotsToJson(m_channel.LearnedSlots())))
+        DebugOutput(L"keyslots: cannot write " + path);
+}
 
 void CKestovarKeyboardDevice::SetSystemStages(const KeyboardSystemStages& stages)
 {

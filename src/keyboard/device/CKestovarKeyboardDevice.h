@@ -81,14 +81,15 @@ public:
     // applied, the settings read, the page refreshed, the link state sent to the owner window.
     void RefreshFromDevice() override;
     // Reads the settings block into the lighting record and the system settings, stores both in
-    // the profile and saves it; a changed effect (or the custom-light effect) is re-armed.
+    // the profile and saves it; a changed effect (or the custom-light effect) is re-armed. A
+    // read that fails changes nothing.
     void ReloadSettings() override;
     // Reads the status block (unless the link-status hold is set or the keyboard is not linked),
     // hands it to the power control and posts it to the owner window.
     void ReadPowerStatus() override;
     bool IsLinkUp() override;
     // Loads the current profile's file (filled from the factory profile when missing) and takes
-    // its key list, lighting record, system settings and audio lighting record. 1 when the
+    // its key lists (both layers), lighting record, system settings and audio lighting record. 1 when the
     // profile had settings, 0 otherwise.
     int LoadWorkingProfile() override;
     void RefreshPage() override;
@@ -142,7 +143,7 @@ public:
     // The layer-1 key list (one entry per logical key); setting it also stores it in the profile.
     const std::vector<KeyEntry>& GetKeyList() const { return m_keyList; }
     void SetKeyList(const std::vector<KeyEntry>& keys);
-    // The layer-2 key list.
+    // The layer-2 key list; setting it also stores it in the profile.
     const std::vector<KeyEntry>& GetSecondKeyList() const { return m_secondKeyList; }
     void SetSecondKeyList(const std::vector<KeyEntry>& keys);
     KeyboardSystemStages GetSystemStages() const { return m_systemStages; }
@@ -172,6 +173,11 @@ private:
     // Posts `msg` to the owner window when there is one and a loop to post through.
     void PostToOwner(ui::UINT msg, ui::WPARAM wParam);
     int ReadCustomLightGroup();
+    // The slots learned of the keyboard live in the family folder ("keyslots.json"), shared by
+    // every profile; empty path when there is no folder.
+    std::wstring GetLearnedSlotsPath() const;
+    void LoadLearnedSlots();
+    void SaveLearnedSlots();
     const IMacroSource& Macros() const;
 
     CKeyboardProfiledata m_profile;
@@ -186,7 +192,6 @@ private:
     std::vector<KeyEntry> m_keyList;
     std::vector<KeyEntry> m_secondKeyList;
     KeyboardSystemStages m_systemStages;
-    bool m_settingsRead = false;
     bool m_lastLinkUp = true;
     std::optional<StatusBlock> m_lastStatus;
     int m_lastStatusResult = 0;
