@@ -106,6 +106,9 @@ TEST_F(KeyboardNotificationReaders, TheTransportIsOpenedWhileAReaderRuns)
     ASSERT_TRUE(device->OpenNotificationPath(Path(kReceiverNotificationSlot), true));
     EXPECT_TRUE(device->NotificationReaderRunning(true));
     EXPECT_TRUE(transport.IsOpened());
+    // Starting the receiver's reader leaves the cable's connection to the cable's reader.
+    EXPECT_TRUE(transport.WiredConnection().IsOpen());
+    EXPECT_TRUE(device->NotificationReaderRunning(false));
 
     // Reopening the cable's reader replaces it; the receiver's keeps the transport opened
     // throughout.
@@ -138,7 +141,7 @@ TEST_F(KeyboardNotificationReaders, TypedKeysAndRequestsArriveDecodedAndAreLogge
     ASSERT_TRUE(emulated->SendNotification(0x0401));
     const bool arrived = log.WaitFor(1);
     const std::string diagnostics = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(arrived);
+    ASSERT_TRUE(arrived) << diagnostics;
     EXPECT_EQ(CountOccurrences(diagnostics, kReportLogLine), 1u) << diagnostics;
 
     // A typed key: its keystroke belongs to another collection of the node and never reaches

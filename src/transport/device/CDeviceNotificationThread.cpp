@@ -1,6 +1,7 @@
 #include "transport/device/CDeviceNotificationThread.h"
 
 #include <cassert>
+#include <utility>
 #include <vector>
 
 #include "platform/DebugOutput.h"
@@ -52,6 +53,7 @@ bool CDeviceNotificationThread::Start(Connection connection, std::wstring_view p
     if (!opened)
         return false;
     std::lock_guard lock(mutex_);
+    holdsLink_ = true;
     stop_ = false;
     exited_ = false;
     thread_ = std::thread(&CDeviceNotificationThread::Run, this);
@@ -61,15 +63,18 @@ bool CDeviceNotificationThread::Start(Connection connection, std::wstring_view p
 CDeviceNotificationThread::StopOutcome CDeviceNotificationThread::Stop()
 {
     std::thread thread;
+    bool holdsLink = false;
     {
         std::lock_guard lock(mutex_);
         // Stopping from the handler would join the reader thread from itself.
         assert(!thread_.joinable() || thread_.get_id() != std::this_thread::get_id());
         stop_ = true;
         thread = std::move(thread_);
+        holdsLink = std::exchange(holdsLink_, false);
     }
-    {
-        // Closing aborts the read the thread is blocked in.
+    if (holdsLink) {
+        // Closing aborts the read the thread is blocked in. Only a connection this reader
+        // opened is closed: the transport's other one may belong to a second reader.
         std::lock_guard io(transport_.IoLock());
         Link().Close();
         UpdateOpenedLocked();

@@ -61,8 +61,9 @@ public:
     // other connection is open.
     bool Start(Connection connection, std::wstring_view path);
 
-    // Stops the thread (if any) and closes the connection; the transport stays opened only if
-    // its other connection is open. Safe at any time and repeatedly, except from the handler.
+    // Stops the thread (if any) and closes the connection this reader opened; the transport
+    // stays opened only if its other connection is open. Safe at any time and repeatedly,
+    // except from the handler.
     StopOutcome Stop();
 
     bool Running() const;
@@ -85,6 +86,8 @@ private:
     std::condition_variable wake_;
     bool stop_ = false;
     bool exited_ = false;
+    // This reader opened its connection and has not closed it yet.
+    bool holdsLink_ = false;
     uint64_t reports_ = 0;
     std::thread thread_;
 };
