@@ -2,8 +2,8 @@
 
 // One simulated physical device on a virtual bus, and the controls a test or the command line
 // has over it: plug and unplug its cable and its receiver, switch it off and on (its receiver
-// then answers every command with 0xAA), send notification codes, inject faults, and reach its
-// firmware's memory.
+// then answers every command with 0xAA), send notification codes, type keys on a keyboard,
+// inject faults, and reach its firmware's memory.
 //
 // A device on its cable talks over the cable; its receiver, if plugged too, stays present but
 // answers for a device that is not linked until the cable is pulled again.
