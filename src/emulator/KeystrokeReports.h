@@ -8,8 +8,8 @@
 //   media key (type 0x30)   collection 3: the consumer usage, low byte first, then 0
 //   anything else           no keystroke: macros, mouse buttons and Fn are the keyboard's own
 // Every key, whatever it is assigned, also sends its press code 0x0500 + slot and its release
-// code 0x0600 + slot on collection 3, the codes the host's reactive lighting follows. The
-// description does not say the keyboard holds them back under any effect, so they always go.
+// code 0x0600 + slot on collection 3, the codes the host's reactive lighting follows. Whether
+// the keyboard holds them back under some lighting effect is not known, so they always go.
 
 #include <array>
 #include <cstdint>
