@@ -85,7 +85,7 @@ AutomationParseResult Ok(AutomationCommand command)
 AutomationParseResult ParseEmulate(const std::vector<std::string_view>& words)
 {
     if (words.size() < 3)
-        return Fail("usage: emulate plug|unplug|power|notify DEVICE ...");
+        return Fail("usage: emulate plug|unplug|power|notify|keys DEVICE ...");
     AutomationCommand command;
     const std::string_view action = words[1];
     command.device = std::string(words[2]);
@@ -110,6 +110,16 @@ AutomationParseResult ParseEmulate(const std::vector<std::string_view>& words)
             return Fail("bad notification code " + std::string(words[3]));
         command.verb = AutomationVerb::EmulateNotify;
         command.code = *code;
+        return Ok(std::move(command));
+    }
+    if (action == "keys") {
+        if (words.size() != 4)
+            return Fail("usage: emulate keys DEVICE COUNT");
+        const std::optional<uint32_t> count = ParseNumber<uint32_t>(words[3]);
+        if (!count)
+            return Fail("bad key count " + std::string(words[3]));
+        command.verb = AutomationVerb::EmulateKeys;
+        command.count = *count;
         return Ok(std::move(command));
     }
     return Fail("unknown emulate action " + std::string(action));

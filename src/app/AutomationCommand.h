@@ -51,6 +51,7 @@ enum class AutomationVerb {
     EmulateUnplug,
     EmulatePower,
     EmulateNotify,
+    EmulateKeys,
     Screenshot,
     Quit,
 };
@@ -67,6 +68,7 @@ struct AutomationCommand {
     int64_t lParam = 0;
     bool on = false;
     uint16_t code = 0;
+    uint32_t count = 0;  // keys typed by "emulate keys"
 };
 
 struct AutomationParseResult {

@@ -106,6 +106,7 @@ std::string CAutomationExecutor::Execute(const AutomationCommand& command)
     case AutomationVerb::EmulateUnplug:
     case AutomationVerb::EmulatePower:
     case AutomationVerb::EmulateNotify:
+    case AutomationVerb::EmulateKeys:
         return Emulate(command);
     case AutomationVerb::Screenshot:
         return Screenshot(command.file);
@@ -279,6 +280,9 @@ std::string CAutomationExecutor::Emulate(const AutomationCommand& command)
         break;
     case AutomationVerb::EmulateNotify:
         reason = m_emulator->Notify(command.device, command.code);
+        break;
+    case AutomationVerb::EmulateKeys:
+        reason = m_emulator->TypeKeys(command.device, command.count);
         break;
     default:
         reason = "not an emulate command";

@@ -1,5 +1,7 @@
 #include "app/CEmulatorControl.h"
 
+#include <vector>
+
 #include "emulator/EmulatorFactory.h"
 #include "emulator/VirtualHidBus.h"
 
@@ -89,6 +91,23 @@ std::string CEmulatorControl::Notify(const std::string& device, uint16_t code)
     emu::EmulatedDevice* found = m_bus->FindDevice(model);
     if (found == nullptr || !found->SendNotification(code))
         return device + " has no connection to notify through";
+    return {};
+}
+
+std::string CEmulatorControl::TypeKeys(const std::string& device, uint32_t count)
+{
+    emu::DeviceModel model{};
+    emu::Link link{};
+    if (!emu::LookupEmulatedDeviceName(device, model, link))
+        return UnknownDevice(device);
+    emu::EmulatedDevice* found = m_bus->FindDevice(model);
+    const std::vector<uint8_t> slots = found != nullptr ? found->KeySlots() : std::vector<uint8_t>{};
+    if (slots.empty())
+        return device + " has no keys to type";
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!found->TypeKey(slots[i % slots.size()]))
+            return device + " has no connection to type through";
+    }
     return {};
 }
 

@@ -2,7 +2,7 @@
 
 // The emulated devices of a run under --emulate: the virtual HID bus the program uses instead of
 // hidraw, and the controls the automation channel has over it (plug and unplug a cable or a
-// receiver, the power switch, notification codes). Device names are those of --emulate.
+// receiver, the power switch, notification codes, typing on a keyboard). Device names are those of --emulate.
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +35,8 @@ public:
     std::string Unplug(const std::string& device);
     std::string SetPower(const std::string& device, bool on);
     std::string Notify(const std::string& device, uint16_t code);
+    // The user of the emulated keyboard types `count` keys, going round its keys in slot order.
+    std::string TypeKeys(const std::string& device, uint32_t count);
 
 private:
     explicit CEmulatorControl(std::shared_ptr<emu::VirtualHidBus> bus);

@@ -2,6 +2,7 @@
 
 #include "emulator/HeadsetFirmware.h"
 #include "emulator/KeyboardFirmware.h"
+#include "emulator/KeystrokeReports.h"
 #include "emulator/MouseFirmware.h"
 #include "emulator/MousepadFirmware.h"
 #include "emulator/VirtualBusCore.h"
@@ -92,6 +93,47 @@ bool EmulatedDevice::SendNotification(uint16_t code)
                    {node->layout->notifyReportId, static_cast<uint8_t>(code & 0xFF), static_cast<uint8_t>(code >> 8)},
                    0);
     return true;
+}
+
+bool EmulatedDevice::TypeKey(uint8_t slot)
+{
+    const KeyboardFirmware* keyboard = Keyboard();
+    if (keyboard == nullptr)
+        return false;
+    const std::vector<uint8_t> slots = keyboard->SlotBytes();
+    if (slot >= slots.size() || slots[slot] == 0)
+        return false;
+    std::vector<uint8_t> keyMap = keyboard->KeyMap(1, keyboard->ActiveProfile());
+    if (keyMap.empty())
+        keyMap = keyboard->KeyMap(1, 0);
+    const size_t at = size_t{3} * slot;
+    if (at + 3 > keyMap.size())
+        return false;
+    const std::span<const uint8_t, 3> entry(keyMap.data() + at, 3);
+
+    std::lock_guard lock(core_->mutex);
+    // Keystrokes travel on interface 1, with the notification codes: the node whose vendor
+    // collection carries the commands.
+    BusNode* node = VirtualBusCore::NotificationNode(state_);
+    if (node == nullptr)
+        return false;
+    for (InputReport& report : KeystrokeReports(slot, entry))
+        core_->Deliver(*node, std::move(report), 0);
+    return true;
+}
+
+std::vector<uint8_t> EmulatedDevice::KeySlots() const
+{
+    std::vector<uint8_t> held;
+    const KeyboardFirmware* keyboard = Keyboard();
+    if (keyboard == nullptr)
+        return held;
+    const std::vector<uint8_t> slots = keyboard->SlotBytes();
+    for (size_t slot = 0; slot < slots.size() && slot <= UINT8_MAX; ++slot) {
+        if (slots[slot] != 0)
+            held.push_back(static_cast<uint8_t>(slot));
+    }
+    return held;
 }
 
 bool EmulatedDevice::SwitchProfileOnDevice(uint8_t profile)

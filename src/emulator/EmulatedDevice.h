@@ -2,8 +2,8 @@
 
 // One simulated physical device on a virtual bus, and the controls a test or the command line
 // has over it: plug and unplug its cable and its receiver, switch it off and on (its receiver
-// then answers every command with 0xAA), send notification codes, inject faults, and reach its
-// firmware's memory.
+// then answers every command with 0xAA), send notification codes, type keys on a keyboard,
+// inject faults, and reach its firmware's memory.
 //
 // A device on its cable talks over the cable; its receiver, if plugged too, stays present but
 // answers for a device that is not linked until the cable is pulled again.
@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "emulator/DeviceFirmware.h"
 #include "emulator/EmulatedModels.h"
@@ -51,6 +53,16 @@ public:
     // Sends a notification code on the consumer-control collection of the connection the
     // device uses now (cable, else a linked receiver). False when it has none.
     bool SendNotification(uint16_t code);
+
+    // The user types the key in `slot` (press and release) on an emulated keyboard: the reports
+    // of KeystrokeReports for what the keyboard's key map of the active profile assigns to the
+    // key go to every open handle of interface 1 of the connection the keyboard uses now (its
+    // cable, else a linked receiver), the node its commands share. A handle that lags keeps 63
+    // reports and loses newer ones, as a hidraw file does. False when the device is no
+    // keyboard, the slot holds no key, or the keyboard has no connection.
+    bool TypeKey(uint8_t slot);
+    // The slots of an emulated keyboard that hold a key, lowest first; empty for other devices.
+    std::vector<uint8_t> KeySlots() const;
 
     // What the device does when its user switches profile with an on-board key: the active
     // profile byte changes and the host is told, with 0x1000 + profile from a keyboard or a

@@ -29,10 +29,11 @@ namespace dw::emu {
 
 using Clock = std::chrono::steady_clock;
 
-// The input queue of one open handle. hidraw keeps at most 64 reports per open file and
-// drops new ones while the reader lags; so does this queue.
+// The input queue of one open handle. hidraw keeps each open file's reports in a ring of 64
+// slots with one slot always free, so 63 reports wait at most; a report that finds the ring
+// full is dropped while the older ones stay. This queue does the same.
 struct HandleQueue {
-    static constexpr size_t kCapacity = 64;
+    static constexpr size_t kCapacity = hid::kMaxPendingInputReports;
 
     struct Pending {
         Clock::time_point due;      // a late reply is held back until then

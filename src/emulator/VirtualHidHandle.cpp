@@ -72,6 +72,23 @@ hid::IoResult VirtualHidHandle::Read(std::span<uint8_t> buffer, int timeoutMs, s
     }
 }
 
+size_t VirtualHidHandle::DiscardPending(size_t limit)
+{
+    std::lock_guard lock(core_->mutex);
+    if (!mode_.read)
+        return 0;
+    // Only what has reached the handle goes: a reply still held back by a late-reply fault is
+    // on its way from the device and arrives after the discard, as it would on a real node.
+    const Clock::time_point now = Clock::now();
+    auto& reports = queue_->reports;
+    size_t dropped = 0;
+    while (dropped < limit && !reports.empty() && reports.front().due <= now) {
+        reports.pop_front();
+        ++dropped;
+    }
+    return dropped;
+}
+
 void VirtualHidHandle::Abort()
 {
     std::lock_guard lock(core_->mutex);

@@ -1,7 +1,7 @@
 #pragma once
 
 // One open node of the virtual bus, behaving as an open hidraw file: it receives its own copy
-// of every input report the device sends after the open, keeps at most 64 of them, hands out
+// of every input report the device sends after the open, keeps at most 63 of them, hands out
 // reports already delivered before it reports a gone device, and breaks any wait on Abort.
 
 #include <memory>
@@ -21,6 +21,7 @@ public:
 
     hid::IoResult Write(std::span<const uint8_t> report, int timeoutMs, size_t& transferred) override;
     hid::IoResult Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred) override;
+    size_t DiscardPending(size_t limit) override;
     void Abort() override;
 
 private:

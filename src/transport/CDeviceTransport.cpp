@@ -97,6 +97,13 @@ int CDeviceTransport::Run(std::span<const uint8_t> request, std::span<uint8_t> r
         CHidConnection& connection = receiver ? receiver_ : wired_;
         const int timeoutMs = receiver ? timeouts.receiver : timeouts.wired;
 
+        // The node this connection reads is shared with the keyboard's keystroke, media-key and
+        // notification collections, and every report they send waits in this handle's queue
+        // until read. Nothing reads it between requests, so it is emptied now, without waiting:
+        // a full queue would drop the reply to this request, and a reply left over from an
+        // earlier request could be taken for this one's.
+        connection.DiscardPendingInput();
+
         size_t written = 0;
         if (!connection.WriteReport(frame, written, timeoutMs))
             return result::kWriteFailed;
@@ -111,12 +118,16 @@ int CDeviceTransport::Run(std::span<const uint8_t> request, std::span<uint8_t> r
                 transferred = 0;
                 break;
             }
-            result = result::kSuccess;
             transferred = got;
+            // A reply that does not echo the request answers something else; only the last
+            // read's verdict counts, so running out of reads without an echo is a failure.
+            result = result::kNothing;
             if (got <= frame::kCommand)
                 continue;
-            if (reply[frame::kCommand] == frame[frame::kCommand])
+            if (reply[frame::kCommand] == frame[frame::kCommand]) {
+                result = result::kSuccess;
                 break;
+            }
             if (receiver && reply[frame::kCommand] == frame::kNotLinkedEcho) {
                 result = result::kNotLinked;
                 break;

@@ -51,12 +51,13 @@ public:
     uint16_t TotalLength() const { return totalLength_.load(); }
     uint16_t SecondLength() const { return secondLength_.load(); }
 
-    // One logged transaction: the request (padded with zeros or cut to 64 bytes) is written on
-    // the connection in use, then at most two replies are read into `reply` until one carries
-    // the request's command byte. Returns a dw::result code: 1 success (also when the second
-    // reply still did not match: `reply` then holds it), 0 not opened (nothing sent) or no reply,
-    // -1 the write failed, -101 through the receiver the reply's command byte was 0xAA.
-    // `transferred` receives the bytes of the last reply read.
+    // One logged transaction: whatever input is already waiting on the connection in use is
+    // thrown away, the request (padded with zeros or cut to 64 bytes) is written, then at most
+    // two replies are read into `reply` until one carries the request's command byte. Returns a
+    // dw::result code: 1 success, 0 not opened (nothing sent), no reply, or no reply that echoed
+    // the request (`reply` then holds the last one read), -1 the write failed, -101 through the
+    // receiver the reply's command byte was 0xAA. `transferred` receives the bytes of the last
+    // reply read.
     int Transact(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred);
 
     // The same with the lighting stream's shorter waits and no log.

@@ -281,6 +281,12 @@ bool CHidConnection::WriteReport(std::span<const uint8_t> report, size_t& transf
     return true;
 }
 
+size_t CHidConnection::DiscardPendingInput()
+{
+    const std::shared_ptr<OpenInterface> open = Current();
+    return open ? open->connection->DiscardPending() : 0;
+}
+
 hid::HidStatus CHidConnection::UnpackInputReport(std::span<const uint8_t> report)
 {
     std::lock_guard lock(mutex_);

@@ -112,6 +112,10 @@ public:
     bool ReadReport(std::span<uint8_t> buffer, size_t& transferred, int timeoutMs);
     // Writes one output report (byte 0 = report id). Same rules.
     bool WriteReport(std::span<const uint8_t> report, size_t& transferred, int timeoutMs);
+    // Throws away whatever input is waiting on the node (reports of every collection), without
+    // waiting and without using up an abort. Returns how many reports were dropped; 0 when
+    // closed.
+    size_t DiscardPendingInput();
 
     // Fills the input items whose report id is byte 0 of `report`. Stops at the first value
     // item whose raw value cannot be read and returns that status.

@@ -6,7 +6,8 @@
 namespace dw::result {
 
 inline constexpr int kSuccess = 1;
-// The transport was not opened (nothing was sent), or the reply could not be read.
+// The transport was not opened (nothing was sent), or no reply that echoes the request could
+// be read.
 inline constexpr int kNothing = 0;
 // The request could not be written.
 inline constexpr int kWriteFailed = -1;

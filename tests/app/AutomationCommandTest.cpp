@@ -96,6 +96,10 @@ std::vector<ValidCase> ValidCases()
         c.device = "keyboard";
         c.code = 0x1002;
     });
+    add("emulate keys keyboard 200", AutomationVerb::EmulateKeys, [](auto& c) {
+        c.device = "keyboard";
+        c.count = 200;
+    });
     add("screenshot /tmp/a b.png", AutomationVerb::Screenshot, [](auto& c) { c.file = "/tmp/a b.png"; });
     add("quit", AutomationVerb::Quit, [](auto&) {});
     return cases;
@@ -120,6 +124,7 @@ TEST(AutomationCommandTest, ParsesEveryVerb)
         EXPECT_EQ(got.lParam, want.lParam);
         EXPECT_EQ(got.on, want.on);
         EXPECT_EQ(got.code, want.code);
+        EXPECT_EQ(got.count, want.count);
     }
 }
 
@@ -169,6 +174,8 @@ TEST(AutomationCommandTest, RejectsMalformedLinesWithAReason)
         "emulate notify keyboard",
         "emulate notify keyboard 0x10000",
         "emulate notify keyboard -1",
+        "emulate keys keyboard",
+        "emulate keys keyboard many",
         "screenshot",
         "screenshot ",
         "quit now",

@@ -174,7 +174,7 @@ TEST(DeviceNotificationThread, StopsWhileBlockedAndAfterTheDeviceWentAway)
     ASSERT_TRUE(reader.Start(CDeviceNotificationThread::Connection::Wired, slots.at(1).path));
     EXPECT_EQ(reader.Stop(), CDeviceNotificationThread::StopOutcome::Ended);
 
-    // Its interface vanished: the reader rests between failed reads and still stops.
+    // Its interface vanished: the read fails, the reader ends by itself, and Stop says so.
     ASSERT_TRUE(reader.Start(CDeviceNotificationThread::Connection::Wired, slots.at(1).path));
     bus->FindDevice(emu::DeviceModel::Keyboard)->UnplugCable();
     EXPECT_EQ(reader.Stop(), CDeviceNotificationThread::StopOutcome::Ended);

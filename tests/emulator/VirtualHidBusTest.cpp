@@ -198,7 +198,8 @@ TEST_F(BusTest, AReadIntoAShortBufferGetsTheHeadOfTheReport)
     EXPECT_EQ(node->Read(head, 0, got), IoResult::TimedOut);   // the rest is gone, as with hidraw
 }
 
-TEST_F(BusTest, InputQueueKeepsSixtyFourReportsAndDropsNewerOnes)
+// hidraw's ring has 64 slots and keeps one free: 63 reports wait, newer ones are dropped.
+TEST_F(BusTest, InputQueueKeepsSixtyThreeReportsAndDropsNewerOnes)
 {
     auto node = OpenCommand();
     for (int i = 0; i < 70; ++i)
@@ -210,7 +211,81 @@ TEST_F(BusTest, InputQueueKeepsSixtyFourReportsAndDropsNewerOnes)
         EXPECT_EQ(report[1], count);   // oldest first
         ++count;
     }
-    EXPECT_EQ(count, 64);
+    EXPECT_EQ(count, 63);
+}
+
+TEST_F(BusTest, DiscardDropsWhatArrivedOnlyAndKeepsAPendingAbort)
+{
+    auto node = OpenCommand();
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(keyboard.SendNotification(static_cast<uint16_t>(0x0500 + i)));
+    EXPECT_EQ(node->DiscardPending(4), 4u);   // bounded by its limit
+    EXPECT_EQ(node->DiscardPending(hid::kInputRingSlots), 6u);
+    EXPECT_EQ(node->DiscardPending(hid::kInputRingSlots), 0u);
+
+    // A reply still on its way from the device is not in the queue yet.
+    FaultSpec late;
+    late.kind = FaultKind::LateReply;
+    late.delayMs = 50;
+    keyboard.InjectFault(late);
+    size_t got = 0;
+    ASSERT_EQ(node->Write(BuildFrame(0x03, 34, 0), 100, got), IoResult::Ok);
+    node->Abort();
+    EXPECT_EQ(node->DiscardPending(hid::kInputRingSlots), 0u);
+    std::array<uint8_t, 64> reply{};
+    EXPECT_EQ(node->Read(reply, 1000, got), IoResult::Aborted);
+    ASSERT_EQ(node->Read(reply, 1000, got), IoResult::Ok);
+    EXPECT_EQ(reply[frame::kCommand], 0x03);
+}
+
+// Typing on the keyboard: every handle of the node its commands share gets the keystroke, the
+// media key and the press and release codes, on the link in use, 63 at most per handle.
+TEST_F(BusTest, TypedKeysReachEveryHandleOfTheCommandNodeOnTheLinkInUse)
+{
+    keyboard.PlugReceiver();
+    auto cable = OpenCommand(Link::Cable);
+    auto cableSecond = OpenCommand(Link::Cable);
+    auto receiver = OpenCommand(Link::Receiver);
+    auto boot = bus.Open(keyboard.NodeNames(Link::Cable).front(), {});
+    const std::vector<uint8_t> keys = keyboard.KeySlots();
+    ASSERT_FALSE(keys.empty());
+    const uint8_t esc = keys.front();
+    const std::vector<uint8_t> expected[] = {
+        Hex("01 00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00"),   // Esc (usage 0x29) down
+        {0x03, esc, 0x05},
+        Hex("01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),   // all keys up
+        {0x03, esc, 0x06},
+    };
+
+    ASSERT_TRUE(keyboard.TypeKey(esc));
+    for (auto* node : {&cable, &cableSecond}) {
+        std::array<uint8_t, 64> report{};
+        size_t got = 0;
+        for (const std::vector<uint8_t>& want : expected) {
+            ASSERT_EQ((*node)->Read(report, 100, got), IoResult::Ok);
+            EXPECT_EQ(std::vector<uint8_t>(report.begin(), report.begin() + got), want);
+        }
+        EXPECT_EQ((*node)->Read(report, 0, got), IoResult::TimedOut);
+    }
+    std::array<uint8_t, 64> report{};
+    size_t got = 0;
+    EXPECT_EQ(receiver->Read(report, 0, got), IoResult::TimedOut);   // the cable carries it
+    EXPECT_EQ(boot->Read(report, 0, got), IoResult::TimedOut);
+
+    // Through the receiver once the cable is out; a lagging handle keeps 63 reports.
+    keyboard.UnplugCable();
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(keyboard.TypeKey(keys[static_cast<size_t>(i) % keys.size()]));
+    EXPECT_EQ(receiver->DiscardPending(1000), hid::kMaxPendingInputReports);
+
+    // Keys are typed only on a keyboard that has a connection, and only where a key sits.
+    EXPECT_FALSE(keyboard.TypeKey(255));
+    keyboard.SetPowered(false);
+    EXPECT_FALSE(keyboard.TypeKey(esc));
+    EmulatedDevice& mouse = bus.AddDevice(DeviceModel::Mouse);
+    mouse.PlugCable();
+    EXPECT_FALSE(mouse.TypeKey(0));
+    EXPECT_TRUE(mouse.KeySlots().empty());
 }
 
 TEST_F(BusTest, NodeWithoutReportIdsDeliversBareReportsAndTakesALeadingZero)

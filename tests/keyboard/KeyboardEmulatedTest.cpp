@@ -14,7 +14,7 @@
 #include "emulator/KeyboardLayout75.h"
 #include "emulator/VirtualHidBus.h"
 #include "keyboard/CKeyboardCommandChannel.h"
-#include "keyboard/CKeyboardNotificationReader.h"
+#include "keyboard/KeyboardNotification.h"
 #include "keyboard/FunctionTypes.h"
 #include "keyboard/KeyMapImages.h"
 #include "keyboard/LogicalKeys.h"
@@ -22,6 +22,7 @@
 #include "transport/DeviceTables.h"
 #include "transport/HidPathParsers.h"
 #include "transport/TransportResult.h"
+#include "transport/device/CDeviceNotificationThread.h"
 
 namespace dw {
 namespace {
@@ -417,14 +418,17 @@ class NotificationCollector {
 TEST_P(EmulatedKeyboard, NotificationReaderDecodesCodesAndStopsWhileBlocked) {
   CDeviceTransport notifications(bus.get());
   NotificationCollector collector;
-  CKeyboardNotificationReader reader(
-      notifications,
-      Receiver() ? CKeyboardNotificationReader::Connection::Receiver : CKeyboardNotificationReader::Connection::Wired,
-      [&](const KeyboardEvent& event) { collector.Add(event); });
+  CDeviceNotificationThread reader(notifications, CDeviceNotificationThread::kShortStopWait,
+                                   [&](uint16_t code, std::span<const uint8_t>) {
+                                     collector.Add(DecodeKeyboardNotification(code));
+                                   });
+  const auto connection =
+      Receiver() ? CDeviceNotificationThread::Connection::Receiver : CDeviceNotificationThread::Connection::Wired;
   const std::wstring path = FindPath(role::kNotification);
   ASSERT_FALSE(path.empty());
-  ASSERT_TRUE(reader.Open(path));
+  ASSERT_TRUE(reader.Start(connection, path));
   EXPECT_TRUE(reader.Running());
+  EXPECT_TRUE(notifications.IsOpened());
 
   ASSERT_TRUE(device->SendNotification(0x0401));
   ASSERT_TRUE(device->SendNotification(0x0533));
@@ -437,9 +441,10 @@ TEST_P(EmulatedKeyboard, NotificationReaderDecodesCodesAndStopsWhileBlocked) {
 
   // Opening again replaces the thread; the reader is then blocked in its read with nothing to
   // come, and stopping it must still end it.
-  ASSERT_TRUE(reader.Open(path));
+  ASSERT_TRUE(reader.Start(connection, path));
   reader.Stop();
   EXPECT_FALSE(reader.Running());
+  EXPECT_FALSE(notifications.IsOpened());
   EXPECT_FALSE((Receiver() ? notifications.ReceiverConnection() : notifications.WiredConnection()).IsOpen());
   reader.Stop();  // again: nothing to do
 }
@@ -447,10 +452,11 @@ TEST_P(EmulatedKeyboard, NotificationReaderDecodesCodesAndStopsWhileBlocked) {
 TEST(NotificationReader, OpeningAPathThatIsNotThereStartsNoThread) {
   emu::VirtualHidBus bus;
   CDeviceTransport notifications(&bus);
-  CKeyboardNotificationReader reader(notifications, CKeyboardNotificationReader::Connection::Wired,
-                                     [](const KeyboardEvent&) {});
-  EXPECT_FALSE(reader.Open(L"hid#vid_4e71&pid_0b17&mi_01&col03#/dev/hidraw-emu99"));
+  CDeviceNotificationThread reader(notifications, CDeviceNotificationThread::kShortStopWait, {});
+  EXPECT_FALSE(reader.Start(CDeviceNotificationThread::Connection::Wired,
+                            L"hid#vid_4e71&pid_0b17&mi_01&col03#/dev/hidraw-emu99"));
   EXPECT_FALSE(reader.Running());
+  EXPECT_FALSE(notifications.IsOpened());
 }
 
 }  // namespace

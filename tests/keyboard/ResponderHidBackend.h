@@ -136,6 +136,17 @@ class ResponderHidNode : public hid::IHidNode {
     return hid::IoResult::Ok;
   }
 
+  // Replies left over from an earlier request are what a real node would still hold.
+  size_t DiscardPending(size_t limit) override {
+    std::lock_guard lock(state_.mutex);
+    size_t dropped = 0;
+    while (dropped < limit && !state_.replies.empty()) {
+      state_.replies.pop_front();
+      ++dropped;
+    }
+    return dropped;
+  }
+
   void Abort() override {
     std::lock_guard lock(state_.mutex);
     aborted_ = true;

@@ -75,6 +75,16 @@ public:
         return IoResult::Ok;
     }
 
+    size_t DiscardPending(size_t limit) override {
+        std::lock_guard lock(shared_->mutex);
+        size_t dropped = 0;
+        while (dropped < limit && !shared_->input.empty()) {
+            shared_->input.pop_front();
+            ++dropped;
+        }
+        return dropped;
+    }
+
     void Abort() override {
         std::lock_guard lock(shared_->mutex);
         shared_->abortPending = true;

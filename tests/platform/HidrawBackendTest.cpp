@@ -166,6 +166,22 @@ TEST_F(HidrawNodeTest, AbortBreaksAnEndlessReadFromAnotherThread) {
     EXPECT_EQ(result, IoResult::Aborted);
 }
 
+// A FIFO hands over whatever bytes wait in one read where hidraw hands over one report, but
+// the discard's rules are the same: read without waiting until nothing is left, and leave a
+// pending abort for the next wait.
+TEST_F(HidrawNodeTest, DiscardEmptiesWithoutWaitingAndKeepsAnAbort) {
+    EXPECT_EQ(node_->DiscardPending(kInputRingSlots), 0u);   // nothing waits: returns at once
+    const Bytes stale = {4, 9, 9, 9};
+    ASSERT_EQ(write(peer_, stale.data(), stale.size()), 4);
+    node_->Abort();
+    EXPECT_EQ(node_->DiscardPending(kInputRingSlots), 1u);
+    Bytes buffer(64);
+    size_t got = 0;
+    EXPECT_EQ(node_->Read(buffer, -1, got), IoResult::Aborted);
+    EXPECT_EQ(node_->Read(buffer, 0, got), IoResult::TimedOut);   // the stale bytes are gone
+    EXPECT_EQ(node_->DiscardPending(0), 0u);
+}
+
 TEST_F(HidrawNodeTest, ModesLimitTheDirections) {
     OpenMode readOnly;
     readOnly.write = false;

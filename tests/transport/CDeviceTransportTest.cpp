@@ -126,7 +126,7 @@ TEST_F(TransportFixture, ReplyRulesTable)
     const ReplyCase kCases[] = {
         {"match first", link::kWired, 0x03, {0x03, 0x05}, result::kSuccess, 0x03, 1},
         {"match second", link::kWired, 0x03, {0x05, 0x03}, result::kSuccess, 0x03, 0},
-        {"no match after two reads is still success", link::kWired, 0x03, {0x05, 0x06, 0x03}, result::kSuccess, 0x06, 1},
+        {"no echo in two reads is a failure", link::kWired, 0x03, {0x05, 0x06, 0x03}, result::kNothing, 0x06, 1},
         {"0xAA by cable is just another reply", link::kWired, 0x03, {0xAA, 0x03}, result::kSuccess, 0x03, 0},
         {"0xAA through the receiver: not linked", link::kReceiver, 0x03, {0xAA, 0x03}, result::kNotLinked, 0xAA, 1},
         {"0xAA after a stale reply", link::kReceiver, 0x06, {0x05, 0xAA}, result::kNotLinked, 0xAA, 0},
@@ -152,6 +152,53 @@ TEST_F(TransportFixture, ReplyRulesTable)
         EXPECT_EQ(reply[frame::kCommand], c.replyCommand);
         EXPECT_EQ(transferred, 64u);
         EXPECT_EQ(scripted.script().replies.size(), c.repliesLeft);
+        EXPECT_EQ(scripted.Written().size(), 1u);
+    }
+}
+
+// Input that was waiting on the node before the request (keystrokes, a late reply to an
+// earlier command) is thrown away before the write, at most one hidraw ring's worth, so the
+// request's own reply is the first one read; the quiet variant does the same.
+TEST_F(TransportFixture, WaitingInputIsDiscardedBeforeEachRequest)
+{
+    struct Case {
+        const char* name;
+        bool quiet;
+        size_t stale;
+        size_t discarded;
+        int expected;
+        uint8_t replyCommand;
+    };
+    const Case kCases[] = {
+        {"nothing waiting", false, 0, 0, result::kSuccess, 0x03},
+        {"a late reply to another command", false, 1, 1, result::kSuccess, 0x03},
+        {"a full ring", false, hid::kMaxPendingInputReports, hid::kMaxPendingInputReports, result::kSuccess, 0x03},
+        {"the quiet variant", true, 5, 5, result::kSuccess, 0x03},
+        // More than a ring holds only when the device keeps sending during the discard: it
+        // stops after one ring's worth rather than chase the stream, and the two reads then
+        // find no echo.
+        {"bounded", false, hid::kInputRingSlots + 2, hid::kInputRingSlots, result::kNothing, 0x05},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHidBackend scripted;
+        CDeviceTransport channel(&scripted);
+        ASSERT_TRUE(channel.WiredConnection().OpenPath(kPath, true, true, true, false));
+        channel.SetOpened(true);
+        channel.SetLinkMode(link::kWired);
+        const Report late = BuildStatusReply(BuildFrame(0x05, 0, 0), 0);
+        for (size_t i = 0; i < c.stale; ++i)
+            scripted.QueueStale(std::vector<uint8_t>(late.begin(), late.end()));
+        scripted.QueueReply(0x03);
+
+        Report reply{};
+        size_t transferred = 0;
+        const Report request = BuildFrame(0x03, 0, 0);
+        const int got = c.quiet ? channel.TransactQuiet(request, reply, transferred)
+                                : channel.Transact(request, reply, transferred);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(reply[frame::kCommand], c.replyCommand);
+        EXPECT_EQ(scripted.script().discarded, c.discarded);
         EXPECT_EQ(scripted.Written().size(), 1u);
     }
 }

@@ -70,7 +70,13 @@ public:
     struct Script {
         std::mutex mutex;
         std::condition_variable changed;
-        std::deque<std::vector<uint8_t>> replies;  // input reports handed out in order
+        // Input reports already waiting on the node before the next request: read first, and
+        // thrown away by a discard.
+        std::deque<std::vector<uint8_t>> stale;
+        // Input reports the device sends in answer, handed out in order after the stale ones;
+        // a discard leaves them, since they arrive only after the request is written.
+        std::deque<std::vector<uint8_t>> replies;
+        size_t discarded = 0;
         std::vector<std::vector<uint8_t>> written; // every report written
         bool failWrites = false;
         bool abortPending = false;
@@ -106,6 +112,13 @@ public:
         r[frame::kCommand] = command;
         r[frame::kStatus] = status;
         QueueReport(std::vector<uint8_t>(r.begin(), r.end()));
+    }
+    // Queues an input report that is already waiting on the node before the next request.
+    void QueueStale(std::vector<uint8_t> report)
+    {
+        std::lock_guard lock(script_.mutex);
+        script_.stale.push_back(std::move(report));
+        script_.changed.notify_all();
     }
     void QueueReport(std::vector<uint8_t> report)
     {
@@ -150,7 +163,7 @@ public:
         transferred = 0;
         ++script_.readsWaiting;
         script_.changed.notify_all();
-        auto ready = [&] { return aborted_ || !script_.replies.empty(); };
+        auto ready = [&] { return aborted_ || !script_.stale.empty() || !script_.replies.empty(); };
         bool ok = true;
         if (timeoutMs < 0)
             script_.changed.wait(lock, ready);
@@ -163,11 +176,24 @@ public:
         }
         if (!ok)
             return hid::IoResult::TimedOut;
-        std::vector<uint8_t> report = std::move(script_.replies.front());
-        script_.replies.pop_front();
+        auto& from = script_.stale.empty() ? script_.replies : script_.stale;
+        std::vector<uint8_t> report = std::move(from.front());
+        from.pop_front();
         transferred = std::min(report.size(), buffer.size());
         std::copy_n(report.begin(), transferred, buffer.begin());
         return hid::IoResult::Ok;
+    }
+
+    size_t DiscardPending(size_t limit) override
+    {
+        std::lock_guard lock(script_.mutex);
+        size_t dropped = 0;
+        while (dropped < limit && !script_.stale.empty()) {
+            script_.stale.pop_front();
+            ++dropped;
+        }
+        script_.discarded += dropped;
+        return dropped;
     }
 
     void Abort() override

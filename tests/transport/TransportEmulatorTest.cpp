@@ -6,9 +6,11 @@
 #include <map>
 #include <thread>
 
+#include "emulator/EmulatedDescriptors.h"
 #include "emulator/EmulatorFactory.h"
 #include "emulator/VirtualHidBus.h"
 #include "transport/CDeviceTransport.h"
+#include "transport/CommandCodes.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DeviceLookup.h"
 #include "transport/DiscoveryPass.h"
@@ -205,6 +207,67 @@ TEST(TransportOnEmulator, SwitchedOffDeviceBehindItsReceiver)
     EXPECT_EQ(channel.transport.Transact(BuildFrame(0x05, 1, 0), reply, transferred), result::kNotLinked);
     EXPECT_EQ(channel.transport.Transact(BuildFrame(frame::kNotLinkedEcho, 0, 0), reply, transferred), result::kSuccess);
     EXPECT_NE(reply[frame::kData], 0xFF);  // no link reported
+}
+
+// A user types on the keyboard between commands. Each keystroke lands in the queue of every
+// handle open on the node the commands use (keystroke, media-key and press/release codes); a
+// handle keeps 63 reports, so without the discard before each request the queue is full of
+// keystrokes long before the reply comes and the reply is lost.
+TEST(TransportOnEmulator, CommandsSucceedAtOnceWhileTheUserTypes)
+{
+    constexpr int kKeysBetweenCommands = 200;
+    const uint8_t kCommands[] = {cmd::kReadInfo, cmd::kReadSettings, cmd::kReadStatus, cmd::kReadInfo};
+    struct Case {
+        const char* name;
+        const char* devices;
+        size_t commandSlot;
+    };
+    const Case kCases[] = {{"by cable", "keyboard", 0}, {"through the receiver", "keyboard-receiver", 2}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto bus = MakeBus(c.devices);
+        emu::EmulatedDevice& keyboard = *bus->FindDevice(DeviceModel::Keyboard);
+        CDeviceSlotList slots;
+        Discover(*bus, slots);
+        OpenedTransport channel(*bus, slots.Slot(c.commandSlot));
+        ASSERT_TRUE(channel.opened);
+        // The device's notification reader has a handle of its own on the same node.
+        CHidConnection notifications(bus.get());
+        ASSERT_TRUE(notifications.OpenPath(slots.Slot(c.commandSlot + 1).path, true, true, true, false));
+        const std::vector<uint8_t> keys = keyboard.KeySlots();
+        ASSERT_FALSE(keys.empty());
+        bus->Trace().Clear();
+
+        size_t typed = 0;
+        for (uint8_t command : kCommands) {
+            SCOPED_TRACE(static_cast<int>(command));
+            for (int i = 0; i < kKeysBetweenCommands; ++i)
+                ASSERT_TRUE(keyboard.TypeKey(keys[typed++ % keys.size()]));
+            Report reply{};
+            size_t transferred = 0;
+            EXPECT_EQ(channel.transport.Transact(BuildFrame(command, 0, 0), reply, transferred), result::kSuccess);
+            EXPECT_EQ(reply[frame::kCommand], command);
+        }
+
+        // On the wire: each request went out once and the device answered each once; the
+        // keystrokes really travelled on the command node in between.
+        std::vector<uint8_t> requests;
+        std::vector<uint8_t> replies;
+        size_t keystrokes = 0;
+        for (const emu::TraceEntry& entry : bus->Trace().Entries()) {
+            ASSERT_FALSE(entry.bytes.empty());
+            if (entry.bytes[0] == frame::kCommandReportId) {
+                (entry.direction == emu::TraceDirection::HostToDevice ? requests : replies)
+                    .push_back(entry.bytes[frame::kCommand]);
+            } else if (entry.direction == emu::TraceDirection::DeviceToHost && entry.bytes[0] == emu::kKeyboardReportId) {
+                ++keystrokes;
+            }
+        }
+        const std::vector<uint8_t> sent(std::begin(kCommands), std::end(kCommands));
+        EXPECT_EQ(requests, sent);
+        EXPECT_EQ(replies, sent);
+        EXPECT_GE(keystrokes, typed);
+    }
 }
 
 TEST(TransportOnEmulator, NotificationReaderGetsTheCodeAndIsReleasedByClose)

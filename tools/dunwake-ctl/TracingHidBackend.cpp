@@ -29,6 +29,8 @@ public:
         return result;
     }
 
+    size_t DiscardPending(size_t limit) override { return inner_->DiscardPending(limit); }
+
     void Abort() override { inner_->Abort(); }
 
 private:

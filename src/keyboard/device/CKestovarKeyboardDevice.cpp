@@ -19,7 +19,6 @@ namespace {
 constexpr std::wstring_view kLightConfigExtension = L".config";
 // The slots learned of the family's keyboard, in its family folder.
 constexpr std::wstring_view kLearnedSlotsFile = L"keyslots.json";
-constexpr std::wstring_view kNotificationLog = L"接收到自动添加设备的同步信息要求  TEST";
 
 // The key list of a profile that has none: every key does what it does out of the box.
 std::vector<KeyEntry> DefaultKeyList()
@@ -72,10 +71,10 @@ std::optional<uint8_t> ProfileByte(int profile)
 CKestovarKeyboardDevice::CKestovarKeyboardDevice(hid::IHidBackend* backend, CKeyboardCommandChannel::Sleeper sleep)
     : CKestovarUSBDevice(backend),
       m_channel(m_commandTransport, std::move(sleep)),
-      m_wiredReader(m_notificationTransport, CKeyboardNotificationReader::Connection::Wired,
-                    [this](const KeyboardEvent& event) { OnKeyboardEvent(event); }),
-      m_receiverReader(m_notificationTransport, CKeyboardNotificationReader::Connection::Receiver,
-                       [this](const KeyboardEvent& event) { OnKeyboardEvent(event); }),
+      m_wiredReader(m_notificationTransport, CDeviceNotificationThread::kShortStopWait,
+                    [this](uint16_t code, std::span<const uint8_t>) { OnKeyboardEvent(DecodeKeyboardNotification(code)); }),
+      m_receiverReader(m_notificationTransport, CDeviceNotificationThread::kShortStopWait,
+                       [this](uint16_t code, std::span<const uint8_t>) { OnKeyboardEvent(DecodeKeyboardNotification(code)); }),
       m_keyList(DefaultKeyList()),
       m_secondKeyList(DefaultKeyList())
 {
@@ -417,8 +416,9 @@ void CKestovarKeyboardDevice::PostToOwner(ui::UINT msg, ui::WPARAM wParam)
 
 bool CKestovarKeyboardDevice::OpenNotificationPath(std::wstring_view path, bool receiver)
 {
-    CKeyboardNotificationReader& reader = receiver ? m_receiverReader : m_wiredReader;
-    return reader.Open(path);
+    if (receiver)
+        return m_receiverReader.Start(CDeviceNotificationThread::Connection::Receiver, path);
+    return m_wiredReader.Start(CDeviceNotificationThread::Connection::Wired, path);
 }
 
 void CKestovarKeyboardDevice::CloseNotificationPaths()
@@ -440,7 +440,6 @@ void CKestovarKeyboardDevice::SetCallbacks(Callbacks callbacks)
 
 void CKestovarKeyboardDevice::OnKeyboardEvent(const KeyboardEvent& event)
 {
-    DebugOutput(kNotificationLog);
     Callbacks callbacks;
     {
         std::lock_guard lock(m_callbackLock);

@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "keyboard/CKeyboardCommandChannel.h"
-#include "keyboard/CKeyboardNotificationReader.h"
 #include "keyboard/EffectList.h"
 #include "keyboard/KeyEntry.h"
 #include "keyboard/KeyboardNotification.h"
 #include "keyboard/KeyboardSystemSettings.h"
 #include "keyboard/MacroImage.h"
 #include "profiles/CKeyboardProfiledata.h"
+#include "transport/device/CDeviceNotificationThread.h"
 #include "transport/device/CKestovarUSBDevice.h"
 #include "ui/core/UIDefs.h"
 
@@ -182,8 +182,9 @@ private:
 
     CKeyboardProfiledata m_profile;
     CKeyboardCommandChannel m_channel;
-    CKeyboardNotificationReader m_wiredReader;
-    CKeyboardNotificationReader m_receiverReader;
+    // One reader per connection of the notification transport: the cable's and the receiver's.
+    CDeviceNotificationThread m_wiredReader;
+    CDeviceNotificationThread m_receiverReader;
     Callbacks m_callbacks;
     std::mutex m_callbackLock;
 

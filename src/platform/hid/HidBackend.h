@@ -40,6 +40,12 @@ struct OpenMode {
     bool exclusive = false;
 };
 
+// hidraw keeps the input of each open file in a ring of this many slots. One slot always stays
+// free, so at most kInputRingSlots - 1 reports wait; a report that arrives while the ring is
+// full is dropped (the newest report is lost, the old ones stay).
+inline constexpr size_t kInputRingSlots = 64;
+inline constexpr size_t kMaxPendingInputReports = kInputRingSlots - 1;
+
 // One open node. Every open handle receives its own copy of every input report the device
 // sends from the moment it was opened, as hidraw does for each open file.
 class IHidNode {
@@ -52,6 +58,11 @@ public:
     // Waits for the next input report (byte 0 is its report id when the device uses ids) and
     // copies at most buffer.size() bytes of it. timeoutMs < 0 waits forever.
     virtual IoResult Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred) = 0;
+
+    // Throws away the input reports already waiting on this handle, at most `limit` of them,
+    // and returns how many were dropped. It never waits for a report, and it leaves a pending
+    // Abort for the next wait.
+    virtual size_t DiscardPending(size_t limit) = 0;
 
     // Breaks a waiting Read or Write at once; callable from any thread. When nothing waits,
     // the next wait returns Aborted at once (the abort is remembered once, then cleared).

@@ -101,6 +101,12 @@ IoResult HidCollectionConnection::Read(std::span<uint8_t> buffer, int timeoutMs,
     }
 }
 
+size_t HidCollectionConnection::DiscardPending() {
+    // The node's queue is shared by all its collections: a report of another collection takes a
+    // slot as much as one of ours does, so everything waiting goes.
+    return node_->DiscardPending(kInputRingSlots);
+}
+
 void HidCollectionConnection::Abort() {
     node_->Abort();
 }

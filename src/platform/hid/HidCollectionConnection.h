@@ -49,6 +49,11 @@ public:
     // left. timeoutMs < 0 waits forever.
     IoResult Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred);
 
+    // Throws away every input report already waiting on the node, of any collection, without
+    // waiting; at most one ring's worth, so it ends even while the device keeps sending. Returns
+    // how many were dropped. A pending Abort stays for the next wait.
+    size_t DiscardPending();
+
     void Abort();
 
     const HidCollection& collection() const { return collection_; }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -15,6 +16,10 @@ namespace dw::hid {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The buffer a discarded report is read into. hidraw hands over one report per read and drops
+// whatever of it does not fit, so its size does not matter for discarding.
+constexpr size_t kDiscardBufferBytes = 256;
 
 // While the kernel refuses a write for the moment (EAGAIN), it is retried after this pause;
 // the pause itself waits on the abort eventfd so that Abort still breaks it at once.
@@ -136,6 +141,28 @@ IoResult HidrawNode::Read(std::span<uint8_t> buffer, int timeoutMs, size_t& tran
             return IoResult::TimedOut;
         }
     }
+}
+
+size_t HidrawNode::DiscardPending(size_t limit) {
+    if (!canRead_) {
+        return 0;
+    }
+    // The file is non-blocking: each read takes one waiting report or fails with EAGAIN once
+    // none is left. The abort eventfd is not looked at, so a pending abort stays for the next
+    // wait. `limit` bounds the loop even while the device keeps sending.
+    std::array<uint8_t, kDiscardBufferBytes> scratch{};
+    size_t dropped = 0;
+    for (size_t attempt = 0; attempt < limit; ++attempt) {
+        const ssize_t n = read(fd_, scratch.data(), scratch.size());
+        if (n > 0) {
+            ++dropped;
+            continue;
+        }
+        if (n == 0 || errno != EINTR) {
+            break;   // EAGAIN: nothing left; anything else: the device is gone
+        }
+    }
+    return dropped;
 }
 
 IoResult HidrawNode::Write(std::span<const uint8_t> report, int timeoutMs, size_t& transferred) {

@@ -21,6 +21,7 @@ public:
 
     IoResult Write(std::span<const uint8_t> report, int timeoutMs, size_t& transferred) override;
     IoResult Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred) override;
+    size_t DiscardPending(size_t limit) override;
     void Abort() override;
 
 private:

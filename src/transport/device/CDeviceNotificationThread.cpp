@@ -1,6 +1,7 @@
 #include "transport/device/CDeviceNotificationThread.h"
 
 #include <cassert>
+#include <utility>
 #include <vector>
 
 #include "platform/DebugOutput.h"
@@ -8,6 +9,9 @@
 namespace dw {
 namespace {
 
+// One line per report received, and one when the thread leaves.
+constexpr std::wstring_view kReportLog = L"接收到自动添加设备的同步信息要求  TEST";
+constexpr std::wstring_view kThreadLeftLog = L"MS 设备同步线程设定退出";
 // Outcome lines of stopping a reader.
 constexpr std::wstring_view kEndedLog = L"线程退出：：对象处于激发状态\n";
 constexpr std::wstring_view kLateLog = L"线程退出：：对象处于非激发状态，超时\n";
@@ -31,6 +35,11 @@ CHidConnection& CDeviceNotificationThread::Link()
     return connection_ == Connection::Receiver ? transport_.ReceiverConnection() : transport_.WiredConnection();
 }
 
+void CDeviceNotificationThread::UpdateOpenedLocked()
+{
+    transport_.SetOpened(transport_.WiredConnection().IsOpen() || transport_.ReceiverConnection().IsOpen());
+}
+
 bool CDeviceNotificationThread::Start(Connection connection, std::wstring_view path)
 {
     Stop();
@@ -39,11 +48,12 @@ bool CDeviceNotificationThread::Start(Connection connection, std::wstring_view p
     {
         std::lock_guard io(transport_.IoLock());
         opened = Link().OpenPath(path, /*read=*/true, /*write=*/true, /*overlapped=*/true, /*exclusive=*/false);
+        UpdateOpenedLocked();
     }
     if (!opened)
         return false;
-    transport_.SetOpened(true);
     std::lock_guard lock(mutex_);
+    holdsLink_ = true;
     stop_ = false;
     exited_ = false;
     thread_ = std::thread(&CDeviceNotificationThread::Run, this);
@@ -53,19 +63,21 @@ bool CDeviceNotificationThread::Start(Connection connection, std::wstring_view p
 CDeviceNotificationThread::StopOutcome CDeviceNotificationThread::Stop()
 {
     std::thread thread;
+    bool holdsLink = false;
     {
         std::lock_guard lock(mutex_);
         // Stopping from the handler would join the reader thread from itself.
         assert(!thread_.joinable() || thread_.get_id() != std::this_thread::get_id());
         stop_ = true;
         thread = std::move(thread_);
+        holdsLink = std::exchange(holdsLink_, false);
     }
-    wake_.notify_all();
-    transport_.SetOpened(false);
-    {
-        // Closing breaks the read the thread is blocked in.
+    if (holdsLink) {
+        // Closing aborts the read the thread is blocked in. Only a connection this reader
+        // opened is closed: the transport's other one may belong to a second reader.
         std::lock_guard io(transport_.IoLock());
         Link().Close();
+        UpdateOpenedLocked();
     }
     if (!thread.joinable())
         return StopOutcome::NotRunning;
@@ -91,12 +103,6 @@ uint64_t CDeviceNotificationThread::ReportCount() const
     return reports_;
 }
 
-bool CDeviceNotificationThread::RestUnlessStopped(std::chrono::milliseconds wait)
-{
-    std::unique_lock lock(mutex_);
-    return wake_.wait_for(lock, wait, [this] { return stop_; });
-}
-
 void CDeviceNotificationThread::Run()
 {
     CHidConnection& link = Link();
@@ -110,11 +116,11 @@ void CDeviceNotificationThread::Run()
                 break;
         }
         size_t received = 0;
-        if (!transport_.IsOpened() || !link.ReadReport(buffer, received, kWaitForever)) {
-            if (RestUnlessStopped(kRetryWait))
-                break;
-            continue;
-        }
+        // Blocks until a report arrives; Stop's close aborts it. A failure is final: the
+        // connection was closed or its interface went away.
+        if (!link.ReadReport(buffer, received, kWaitForever))
+            break;
+        DebugOutput(kReportLog);
         const std::span<const uint8_t> report = std::span<const uint8_t>(buffer).first(received);
         if (link.UnpackInputReport(report) != hid::HidStatus::Success)
             continue;
@@ -125,6 +131,7 @@ void CDeviceNotificationThread::Run()
         if (handler_)
             handler_(link.FirstInputUsage(), report);
     }
+    DebugOutput(kThreadLeftLog);
     {
         std::lock_guard lock(mutex_);
         exited_ = true;

@@ -2,13 +2,19 @@
 
 // The notification reader every device object runs on its notification interface (the
 // device's Consumer Control collection), on one connection of its notification transport. The
-// thread waits for input reports without a time-out, decodes each, and hands the notification
-// code (the first usage of the first input item) with the raw report to the handler.
+// thread blocks in a read without a time-out, logs each report once, decodes it, and hands the
+// notification code (the first usage of the first input item) with the raw report to the
+// handler.
+//
+// The transport's opened flag is set while a connection of it is open for a reader: Start sets
+// it, and Stop clears it unless the transport's other connection is still open for a second
+// reader (the keyboard reads its cable and its receiver through one transport).
 //
 // Stopping always ends the thread: the stop flag is set and the connection is closed under the
-// transport's I/O lock, which breaks the waiting read at once; every other wait of the thread
-// also watches the stop flag. Stop waits up to the bound for the thread to leave, logs the
-// outcome, and then joins, which returns promptly because nothing the thread does can block.
+// transport's I/O lock, which aborts the waiting read at once. A read that fails for any other
+// reason (the interface went away) ends the thread too: nothing more can arrive on that
+// connection, and opening it again starts a new reader. Stop waits up to the bound for the
+// thread to leave, logs the outcome, and then joins.
 //
 // The handler runs on the reader thread; it must not block and must not stop its own reader
 // (it posts work to the UI thread instead).
@@ -41,9 +47,6 @@ public:
     // Bounds the device classes use: keyboard and mouse, mousepad and headset.
     static constexpr std::chrono::milliseconds kShortStopWait{500};
     static constexpr std::chrono::milliseconds kLongStopWait{1000};
-    // Rest after a failed read (the interface went away), so that a reader on a vanished
-    // interface does not spin until it is stopped.
-    static constexpr std::chrono::milliseconds kRetryWait{20};
 
     // `transport` (the device's notification transport) must outlive this object.
     CDeviceNotificationThread(CDeviceTransport& transport, std::chrono::milliseconds stopWait, Handler handler);
@@ -54,11 +57,13 @@ public:
 
     // Stops a running reader, opens `path` (read, write, shared) on `connection` under the
     // transport's I/O lock, marks the transport opened and starts the thread. False when the
-    // path cannot be opened; no thread runs then and the transport is left not opened.
+    // path cannot be opened; no thread runs then, and the transport stays opened only if its
+    // other connection is open.
     bool Start(Connection connection, std::wstring_view path);
 
-    // Stops the thread (if any), closes the connection and marks the transport not opened.
-    // Safe at any time and repeatedly, except from the handler.
+    // Stops the thread (if any) and closes the connection this reader opened; the transport
+    // stays opened only if its other connection is open. Safe at any time and repeatedly,
+    // except from the handler.
     StopOutcome Stop();
 
     bool Running() const;
@@ -68,8 +73,9 @@ public:
 private:
     void Run();
     CHidConnection& Link();
-    // Waits up to `wait` unless stopped first; true when stopped.
-    bool RestUnlessStopped(std::chrono::milliseconds wait);
+    // With the transport's I/O lock held: the opened flag follows whether either connection is
+    // open.
+    void UpdateOpenedLocked();
 
     CDeviceTransport& transport_;
     const std::chrono::milliseconds stopWait_;
@@ -80,6 +86,8 @@ private:
     std::condition_variable wake_;
     bool stop_ = false;
     bool exited_ = false;
+    // This reader opened its connection and has not closed it yet.
+    bool holdsLink_ = false;
     uint64_t reports_ = 0;
     std::thread thread_;
 };
