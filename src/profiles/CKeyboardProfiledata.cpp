@@ -1,22 +1,8 @@
 #include "profiles/CKeyboardProfiledata.h"
 
-#include "keyboard/LogicalKeys.h"
 #include "profiles/KeyListGroup.h"
 
-#include <array>
-
 namespace dw {
-
-std::span<const Assignment> KeyboardDefaultAssignments()
-{
-    static constexpr auto kDefaults = [] {
-        std::array<Assignment, logicalkey::kCount> defaults{};
-        for (size_t key = 0; key < defaults.size(); ++key)
-            defaults[key] = DefaultAssignmentOf(key);
-        return defaults;
-    }();
-    return kDefaults;
-}
 
 KeyboardSystemStages CKeyboardProfiledata::GetSystemStages()
 {
@@ -35,7 +21,7 @@ void CKeyboardProfiledata::SetSystemStages(const KeyboardSystemStages& stages)
 std::vector<KeyEntry> CKeyboardProfiledata::GetKeyList() const
 {
     std::vector<KeyEntry> entries;
-    ReadKeyList(DeviceSettings(), KeyboardDefaultAssignments(), entries);
+    ReadKeyList(DeviceSettings(), keyDefaults_, entries);
     return entries;
 }
 
@@ -47,7 +33,7 @@ void CKeyboardProfiledata::SetKeyList(const std::vector<KeyEntry>& entries)
 std::vector<KeyEntry> CKeyboardProfiledata::GetSecondaryKeyList() const
 {
     std::vector<KeyEntry> entries;
-    ReadKeyList(SecondarySettings(), KeyboardDefaultAssignments(), entries);
+    ReadKeyList(SecondarySettings(), keyDefaults_, entries);
     return entries;
 }
 
@@ -84,7 +70,7 @@ void CKeyboardProfiledata::SetCustomLightGroupIndex(int group)
 std::vector<CustomKeyColor> CKeyboardProfiledata::GetCustomLightGroup(int group) const
 {
     std::vector<CustomKeyColor> colors;
-    ReadCustomLightGroup(DeviceSettings(), group, logicalkey::kCount, colors);
+    ReadCustomLightGroup(DeviceSettings(), group, keyDefaults_.size(), colors);
     return colors;
 }
 
