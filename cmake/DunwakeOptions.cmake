@@ -7,6 +7,12 @@ option(DW_WERROR "Treat compiler warnings as errors" OFF)
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(DW_WERROR)
   add_compile_options(-Werror)
+  # GCC 12 at -O2 and above warns about an overlapping memcpy inside std::string when a literal
+  # is prepended to a temporary string ("a" + std::string(...)); the warning is wrong there (GCC
+  # bug 105329) and stays a warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-error=restrict)
+  endif()
 endif()
 
 if(DW_SANITIZE)

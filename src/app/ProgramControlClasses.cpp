@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "keyboard/ui/CDeviceKeyButtonUI.h"
-#include "keyboard/ui/CSelectPanelUI.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
 #include "shell/devices/DeviceListControls.h"
-#include "transport/device/CKestovarUSBDevice.h"
+#include "device/CKestovarUSBDevice.h"
 #include "ui/core/CControlFactory.h"
 
 namespace dw::app {

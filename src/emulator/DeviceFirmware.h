@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "emulator/EmulatedModels.h"
-#include "transport/CommandCodes.h"
+#include "protocol/CommandCodes.h"
 #include "transport/CommandFrame.h"
 
 namespace dw::emu {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keyboard/Assignment.h"
+#include "model/Assignment.h"
 
 namespace dw {
 

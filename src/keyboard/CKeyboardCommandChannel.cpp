@@ -1,11 +1,12 @@
 #include "keyboard/CKeyboardCommandChannel.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "keyboard/KeyMapImages.h"
+#include "keyboard/KeyboardRequests.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/DebugOutput.h"
+#include "protocol/FirstFailure.h"
 #include "transport/TransportResult.h"
 
 namespace dw {
@@ -16,90 +17,16 @@ constexpr std::wstring_view kDroppedFrameLog = L"放弃灯光数据";
 // Offsets travel in 16 bits; an image whose last byte would lie beyond cannot be addressed.
 constexpr size_t kAddressSpace = 0x10000;
 
-// Keeps the first failure of a sequence that goes on after it.
-class FirstFailure {
- public:
-  void Note(int code) {
-    if (result_ == result::kSuccess && code != result::kSuccess) {
-      result_ = code;
-    }
-  }
-  int Result() const { return result_; }
-
- private:
-  int result_ = result::kSuccess;
-};
-
-void RealSleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
-
 }  // namespace
 
 CKeyboardCommandChannel::CKeyboardCommandChannel(CDeviceTransport& transport, Sleeper sleep)
-    : transport_(transport), sleep_(sleep ? std::move(sleep) : Sleeper(RealSleep)) {}
+    : transport_(transport), session_(transport, std::move(sleep)) {}
 
-// --- Exchanges (command lock held) ---------------------------------------------------------------
-
-int CKeyboardCommandChannel::Exchange(const Report& request, Report& reply) {
-  size_t transferred = 0;
-  const int code = transport_.Transact(request, reply, transferred);
-  return ReplyResult(code, reply);
-}
-
-int CKeyboardCommandChannel::SendSimple(const Report& request) {
-  Report reply{};
-  return Exchange(request, reply);
-}
-
-int CKeyboardCommandChannel::SendEnd() {
-  sleep_(kEndDelay);
-  return SendSimple(BuildEndRequest());
-}
-
-int CKeyboardCommandChannel::ReadImage(uint8_t command, size_t length, size_t base, std::vector<uint8_t>& image) {
-  std::vector<uint8_t> bytes(length, 0);
-  for (const Chunk& chunk : PlanChunks(length, transport_.ChunkSize())) {
-    Report reply{};
-    const int code = Exchange(BuildReadChunkRequest(command, chunk, ChunkOffset(base, chunk)), reply);
-    if (code != result::kSuccess) {
-      return code;
-    }
-    const auto data = FrameData(reply).first(chunk.length);
-    std::copy(data.begin(), data.end(), bytes.begin() + static_cast<ptrdiff_t>(chunk.start));
-  }
-  image = std::move(bytes);
-  return result::kSuccess;
-}
-
-int CKeyboardCommandChannel::WriteImage(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf) {
-  for (const Chunk& chunk : PlanChunks(image.size(), transport_.ChunkSize())) {
-    const int code = SendSimple(BuildWriteChunkRequest(command, chunk, offsetOf(chunk), image));
-    if (code != result::kSuccess) {
-      return code;
-    }
-  }
-  return result::kSuccess;
-}
-
-int CKeyboardCommandChannel::WriteSession(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf) {
-  FirstFailure sequence;
-  sequence.Note(SendSimple(BuildBeginRequest()));
-  sequence.Note(WriteImage(command, image, offsetOf));
-  sequence.Note(SendEnd());
-  return sequence.Result();
-}
-
-int CKeyboardCommandChannel::ReadInfo(InfoBlock& info) {
-  std::vector<uint8_t> bytes;
-  const int code = ReadImage(cmd::kReadInfo, kbinfo::kSize, 0, bytes);
-  if (code == result::kSuccess) {
-    std::copy_n(bytes.begin(), info.size(), info.begin());
-  }
-  return code;
-}
+// --- Slot count (command lock held) -------------------------------------------------------------
 
 std::optional<size_t> CKeyboardCommandChannel::RefreshSlotCount(int& code) {
   InfoBlock info{};
-  code = ReadInfo(info);
+  code = session_.ReadInfo(info);
   if (code != result::kSuccess) {
     return std::nullopt;
   }
@@ -114,20 +41,6 @@ std::optional<size_t> CKeyboardCommandChannel::RefreshSlotCount(int& code) {
   return slots;
 }
 
-bool CKeyboardCommandChannel::IsLinkedLocked() {
-  if (!transport_.IsOpened()) {
-    return false;
-  }
-  // The query is a receiver's business; a keyboard on its cable is there by definition.
-  if (!transport_.InReceiverMode()) {
-    return true;
-  }
-  Report reply{};
-  size_t transferred = 0;
-  const int code = transport_.Transact(BuildLinkQueryRequest(), reply, transferred);
-  return LinkQueryAnswersLinked(code, reply);
-}
-
 // --- Reads ---------------------------------------------------------------------------------------
 
 int CKeyboardCommandChannel::FullRead() {
@@ -136,13 +49,13 @@ int CKeyboardCommandChannel::FullRead() {
     return result::kNothing;
   }
   FirstFailure sequence;
-  sequence.Note(SendSimple(BuildBeginRequest()));
+  sequence.Note(session_.SendSimple(BuildBeginRequest()));
 
   int code = result::kSuccess;
   const std::optional<size_t> slots = RefreshSlotCount(code);
   if (!slots) {
     sequence.Note(code);
-    sequence.Note(SendEnd());
+    sequence.Note(session_.SendEnd());
     return sequence.Result();
   }
   if (!KeyMapFits(*slots)) {
@@ -152,12 +65,12 @@ int CKeyboardCommandChannel::FullRead() {
   }
 
   std::vector<uint8_t> layer1;
-  const int mapCode = ReadImage(cmd::kReadKeyMap, *slots * assignment::kSize, 0, layer1);
+  const int mapCode = session_.ReadImage(cmd::kReadKeyMap, *slots * assignment::kSize, 0, layer1);
   sequence.Note(mapCode);
   std::vector<uint8_t> slotBytes;
-  const int slotCode = ReadImage(cmd::kReadSlotBytes, *slots, 0, slotBytes);
+  const int slotCode = session_.ReadImage(cmd::kReadSlotBytes, *slots, 0, slotBytes);
   sequence.Note(slotCode);
-  sequence.Note(SendEnd());
+  sequence.Note(session_.SendEnd());
 
   std::lock_guard cache(cacheLock_);
   if (mapCode == result::kSuccess) {
@@ -177,8 +90,8 @@ int CKeyboardCommandChannel::ReadSettings() {
     return result::kNothing;
   }
   std::vector<uint8_t> activeByte;
-  int code = ReadImage(cmd::kReadSettings, kbsettings::kActiveProfileLength, kbsettings::kActiveProfileOffset,
-                       activeByte);
+  int code = session_.ReadImage(cmd::kReadSettings, kbsettings::kActiveProfileLength,
+                                kbsettings::kActiveProfileOffset, activeByte);
   if (code != result::kSuccess) {
     return code;
   }
@@ -188,7 +101,7 @@ int CKeyboardCommandChannel::ReadSettings() {
     cache_.activeProfile = profile;
   }
   std::vector<uint8_t> bytes;
-  code = ReadImage(cmd::kReadSettings, kbsettings::kSize, SettingsBlockOffset(profile), bytes);
+  code = session_.ReadImage(cmd::kReadSettings, kbsettings::kSize, SettingsBlockOffset(profile), bytes);
   if (code != result::kSuccess) {
     return code;
   }
@@ -240,8 +153,8 @@ int CKeyboardCommandChannel::WriteSettings(const LightingRecord& record, const K
   }
   SettingsBlock block = EncodeSettingsBlock(lastRead, record, stages, effects, activeProfileByte);
   const size_t base = SettingsBlockOffset(profile);
-  const int code =
-      WriteSession(cmd::kWriteSettings, block, [base](const Chunk& chunk) { return ChunkOffset(base, chunk); });
+  const int code = session_.WriteSession(cmd::kWriteSettings, block,
+                                         [base](const Chunk& chunk) { return ChunkOffset(base, chunk); });
   // The cache holds the block of the profile the keyboard runs; a block written elsewhere does
   // not replace it.
   std::lock_guard cache(cacheLock_);
@@ -274,8 +187,8 @@ int CKeyboardCommandChannel::WriteLayer1KeyMap(uint8_t profile, std::span<const 
     std::lock_guard cache(cacheLock_);
     map = BuildLayer1KeyMap(cache_.layer1, *slots, layer1, cache_.slotMaps.Slots(), macros.MacroCount().value_or(0));
   }
-  return WriteSession(cmd::kWriteKeyMap, map.image,
-                      [profile](const Chunk& chunk) { return KeyMapChunkOffset(profile, chunk); });
+  return session_.WriteSession(cmd::kWriteKeyMap, map.image,
+                               [profile](const Chunk& chunk) { return KeyMapChunkOffset(profile, chunk); });
 }
 
 int CKeyboardCommandChannel::WriteLayer2KeyMap(uint8_t profile, std::span<const KeyEntry> layer2,
@@ -301,8 +214,8 @@ int CKeyboardCommandChannel::WriteLayer2KeyMap(uint8_t profile, std::span<const 
     image = BuildLayer2KeyMap(*slots, layer2, cache_.slotMaps.Slots(), selectedKey);
     cache_.layer2 = image;
   }
-  return WriteSession(cmd::kWriteKeyMapLayer2, image,
-                      [profile](const Chunk& chunk) { return KeyMapChunkOffset(profile, chunk); });
+  return session_.WriteSession(cmd::kWriteKeyMapLayer2, image,
+                               [profile](const Chunk& chunk) { return KeyMapChunkOffset(profile, chunk); });
 }
 
 std::vector<size_t> CKeyboardCommandChannel::ListMacroSlots(std::span<const KeyEntry> layer1,
@@ -352,33 +265,16 @@ int CKeyboardCommandChannel::WriteMacroImage(std::span<const size_t> macroIndice
   if (image.empty()) {
     return result::kWriteFailed;
   }
-  code = WriteSession(cmd::kWriteMacroImage, image, [](const Chunk& chunk) { return ChunkOffset(0, chunk); });
+  code = session_.WriteSession(cmd::kWriteMacroImage, image,
+                               [](const Chunk& chunk) { return ChunkOffset(0, chunk); });
   return code == result::kSuccess ? 0 : failure(code);
 }
 
 // --- Status and link -----------------------------------------------------------------------------
 
-bool CKeyboardCommandChannel::IsLinked() {
-  std::lock_guard command(transport_.CommandLock());
-  return IsLinkedLocked();
-}
+bool CKeyboardCommandChannel::IsLinked() { return session_.IsLinked(); }
 
-int CKeyboardCommandChannel::ReadStatus(StatusBlock& block) {
-  std::lock_guard command(transport_.CommandLock());
-  if (!transport_.IsOpened()) {
-    return result::kNothing;
-  }
-  if (!IsLinkedLocked()) {
-    return result::kNotLinked;
-  }
-  Report reply{};
-  const int code = Exchange(BuildReadStatusRequest(), reply);
-  if (code != result::kSuccess) {
-    return code;
-  }
-  block = FinishStatusBlock(FrameData(reply).first(kbstatus::kSize), transport_.InReceiverMode());
-  return result::kSuccess;
-}
+int CKeyboardCommandChannel::ReadStatus(StatusBlock& block) { return session_.ReadStatus(block); }
 
 // --- Lighting ------------------------------------------------------------------------------------
 
@@ -398,7 +294,7 @@ int CKeyboardCommandChannel::ReadCustomColours(uint8_t group, std::vector<KeyCol
     return result::kBadArgument;
   }
   std::vector<uint8_t> image;
-  const int code = ReadImage(cmd::kReadCustomColours, length, base, image);
+  const int code = session_.ReadImage(cmd::kReadCustomColours, length, base, image);
   if (code != result::kSuccess) {
     return code;
   }
@@ -409,12 +305,12 @@ int CKeyboardCommandChannel::ReadCustomColours(uint8_t group, std::vector<KeyCol
 
 int CKeyboardCommandChannel::WriteCustomLightBitmap(const CustomLightBitmap& bitmap) {
   std::lock_guard command(transport_.CommandLock());
-  return SendSimple(BuildCustomBitmapRequest(bitmap, customlight::kBitmapOffset));
+  return session_.SendSimple(BuildCustomBitmapRequest(bitmap, customlight::kBitmapOffset));
 }
 
 int CKeyboardCommandChannel::SendHostLightingControl() {
   std::lock_guard command(transport_.CommandLock());
-  return SendSimple(BuildHostLightingRequest());
+  return session_.SendSimple(BuildHostLightingRequest());
 }
 
 int CKeyboardCommandChannel::StreamLightFrame(std::span<const uint8_t> frame) {
@@ -453,7 +349,7 @@ int CKeyboardCommandChannel::StreamLightFrame(std::span<const uint8_t> frame) {
     }
   }
   if (code != result::kSuccess) {
-    sleep_(kFailedFramePause);
+    session_.Pause(kFailedFramePause);
   }
   return code;
 }

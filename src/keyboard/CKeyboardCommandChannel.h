@@ -27,11 +27,12 @@
 #include <vector>
 
 #include "keyboard/EffectList.h"
-#include "keyboard/KeyEntry.h"
+#include "model/KeyEntry.h"
 #include "keyboard/KeyboardDeviceCache.h"
 #include "keyboard/KeyboardLightImages.h"
 #include "keyboard/KeyboardSettingsBlock.h"
 #include "keyboard/MacroImage.h"
+#include "protocol/CCommandSession.h"
 #include "transport/CDeviceTransport.h"
 
 namespace dw {
@@ -39,9 +40,9 @@ namespace dw {
 class CKeyboardCommandChannel {
  public:
   // Waits the channel makes; injectable so that tests never sleep.
-  using Sleeper = std::function<void(std::chrono::milliseconds)>;
+  using Sleeper = CCommandSession::Sleeper;
   // The keyboard needs a moment after the last data frame before it takes End.
-  static constexpr std::chrono::milliseconds kEndDelay{10};
+  static constexpr std::chrono::milliseconds kEndDelay = CCommandSession::kEndDelay;
   // After a light frame failed the stream rests, so a vanished keyboard is not hammered.
   static constexpr std::chrono::milliseconds kFailedFramePause{200};
 
@@ -142,24 +143,16 @@ class CKeyboardCommandChannel {
   CDeviceTransport& Transport() { return transport_; }
 
  private:
-  // Called with the command lock held.
-  int Exchange(const Report& request, Report& reply);
-  int SendSimple(const Report& request);
-  int SendEnd();
-  int ReadInfo(InfoBlock& info);
-  int ReadImage(uint8_t command, size_t length, size_t base, std::vector<uint8_t>& image);
-  using OffsetOf = std::function<uint16_t(const Chunk&)>;
-  int WriteImage(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf);
-  // Begin, the image, End; the first failure.
-  int WriteSession(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf);
-  bool IsLinkedLocked();
   // Rebuilds the slot maps from the cached image, the learned slots and `written`; cache lock held.
   void RebuildSlotMapsLocked(std::span<const std::optional<Assignment>> written);
-  // Read info into the cache; on success the slot count it announces.
+  // Called with the command lock held. Read info into the cache; on success the slot count it
+  // announces.
   std::optional<size_t> RefreshSlotCount(int& result);
 
   CDeviceTransport& transport_;
-  Sleeper sleep_;
+  // The shared sequences (exchanges, images, Begin ... End, link and status) on `transport_`,
+  // and the waits.
+  CCommandSession session_;
   std::atomic<uint64_t> droppedChunks_{0};
 
   mutable std::mutex cacheLock_;

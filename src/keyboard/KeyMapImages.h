@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "keyboard/KeyEntry.h"
+#include "model/KeyEntry.h"
 #include "keyboard/KeySlotMaps.h"
 
 namespace dw {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-#include "keyboard/KeyEntry.h"
+#include "model/KeyEntry.h"
 #include "keyboard/LogicalKeys.h"
 
 namespace dw {

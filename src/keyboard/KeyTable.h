@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "keyboard/Assignment.h"
+#include "model/Assignment.h"
 #include "keyboard/FunctionTypes.h"
 
 namespace dw {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "keyboard/KeyboardProtocol.h"
+#include "protocol/CommandProtocol.h"
 #include "keyboard/KeyboardSettingsBlock.h"
 #include "keyboard/KeySlotLearning.h"
 #include "keyboard/KeySlotMaps.h"

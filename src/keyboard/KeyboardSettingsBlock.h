@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "keyboard/EffectList.h"
-#include "keyboard/KeyboardSystemSettings.h"
-#include "keyboard/LightingRecord.h"
+#include "model/KeyboardSystemSettings.h"
+#include "model/LightingRecord.h"
 
 namespace dw {
 

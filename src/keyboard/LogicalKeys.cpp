@@ -14,6 +14,17 @@ std::optional<size_t> LogicalKeyOfDefault(const Assignment& defaults) {
   return std::nullopt;
 }
 
+std::span<const Assignment> KeyboardDefaultAssignments() {
+  static constexpr auto kDefaults = [] {
+    std::array<Assignment, logicalkey::kCount> defaults{};
+    for (size_t key = 0; key < defaults.size(); ++key) {
+      defaults[key] = DefaultAssignmentOf(key);
+    }
+    return defaults;
+  }();
+  return kDefaults;
+}
+
 std::vector<KeyEntry> MakeDefaultKeyList() {
   std::vector<KeyEntry> list;
   list.reserve(logicalkey::kCount);

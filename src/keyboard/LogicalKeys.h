@@ -8,10 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
-#include "keyboard/Assignment.h"
-#include "keyboard/KeyEntry.h"
+#include "model/Assignment.h"
+#include "model/KeyEntry.h"
 #include "keyboard/KeyTable.h"
 
 namespace dw {
@@ -189,6 +190,10 @@ constexpr Assignment DefaultAssignmentOf(size_t logicalKey) {
 // The grid key a default assignment identifies (0x20 0 0x29 is key 0, Esc). The "no key"
 // code identifies none.
 std::optional<size_t> LogicalKeyOfDefault(const Assignment& defaults);
+
+// The default assignment of every logical key, in key order (DefaultAssignmentOf of 0..169):
+// what a keyboard profile falls back on for a key list element that lacks its own.
+std::span<const Assignment> KeyboardDefaultAssignments();
 
 // A key list of all logical keys as they come out of the box: entry i is key i with its
 // default assignment as both current and default.

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-#include "keyboard/KeyEntry.h"
+#include "model/KeyEntry.h"
 
 namespace dw {
 

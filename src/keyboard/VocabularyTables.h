@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "keyboard/Assignment.h"
+#include "model/Assignment.h"
 #include "keyboard/FunctionTypes.h"
 
 namespace dw {

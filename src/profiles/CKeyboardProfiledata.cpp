@@ -1,9 +1,6 @@
 #include "profiles/CKeyboardProfiledata.h"
 
-#include "keyboard/LogicalKeys.h"
 #include "profiles/KeyListGroup.h"
-
-#include <array>
 
 namespace dw {
 namespace {
@@ -12,17 +9,6 @@ namespace {
 constexpr const char* kLayer2Key = "KeyLayer2";
 
 }  // namespace
-
-std::span<const Assignment> KeyboardDefaultAssignments()
-{
-    static constexpr auto kDefaults = [] {
-        std::array<Assignment, logicalkey::kCount> defaults{};
-        for (size_t key = 0; key < defaults.size(); ++key)
-            defaults[key] = DefaultAssignmentOf(key);
-        return defaults;
-    }();
-    return kDefaults;
-}
 
 KeyboardSystemStages CKeyboardProfiledata::GetSystemStages()
 {
@@ -41,7 +27,7 @@ void CKeyboardProfiledata::SetSystemStages(const KeyboardSystemStages& stages)
 std::vector<KeyEntry> CKeyboardProfiledata::GetKeyList() const
 {
     std::vector<KeyEntry> entries;
-    ReadKeyList(DeviceSettings(), KeyboardDefaultAssignments(), entries);
+    ReadKeyList(DeviceSettings(), keyDefaults_, entries);
     return entries;
 }
 
@@ -65,7 +51,7 @@ void CKeyboardProfiledata::SetLayer2KeyList(const std::vector<KeyEntry>& entries
 std::vector<KeyEntry> CKeyboardProfiledata::GetSecondaryKeyList() const
 {
     std::vector<KeyEntry> entries;
-    ReadKeyList(SecondarySettings(), KeyboardDefaultAssignments(), entries);
+    ReadKeyList(SecondarySettings(), keyDefaults_, entries);
     return entries;
 }
 
@@ -102,7 +88,7 @@ void CKeyboardProfiledata::SetCustomLightGroupIndex(int group)
 std::vector<CustomKeyColor> CKeyboardProfiledata::GetCustomLightGroup(int group) const
 {
     std::vector<CustomKeyColor> colors;
-    ReadCustomLightGroup(DeviceSettings(), group, logicalkey::kCount, colors);
+    ReadCustomLightGroup(DeviceSettings(), group, keyDefaults_.size(), colors);
     return colors;
 }
 

@@ -3,7 +3,8 @@
 // The keyboard's profile data: the common profile caches plus the keyboard's system settings,
 // key lists, audio lighting record and custom per-key colours.
 
-#include "keyboard/KeyEntry.h"
+#include "model/Assignment.h"
+#include "model/KeyEntry.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/KeyboardGroups.h"
 
@@ -14,6 +15,12 @@ namespace dw {
 
 class CKeyboardProfiledata : public CBasicProfiledata {
 public:
+    // `keyDefaults` is the default assignment of every logical key, in key order: the fallback
+    // for a key list element that lacks its own, and the number of keys a key list and a
+    // custom-light group hold. The keyboard's key vocabulary supplies it
+    // (KeyboardDefaultAssignments()); the span must outlive the profile data.
+    explicit CKeyboardProfiledata(std::span<const Assignment> keyDefaults) : keyDefaults_(keyDefaults) {}
+
     // The system settings: read from "SystemStages" of the device settings, each member cut to
     // 16 bits, all 0 when the group (or a member) is missing. The record is also kept.
     KeyboardSystemStages GetSystemStages();
@@ -47,12 +54,9 @@ public:
     bool SetCustomLightGroup(int group, const std::vector<CustomKeyColor>& colors);
 
 private:
+    std::span<const Assignment> keyDefaults_;
     KeyboardSystemStages systemStages_;
     AudioLightInfo audioLightRecord_;
 };
-
-// The default assignment of every logical key, in key order (the fallback for a key list
-// element that lacks its own).
-std::span<const Assignment> KeyboardDefaultAssignments();
 
 }  // namespace dw

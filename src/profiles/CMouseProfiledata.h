@@ -3,7 +3,7 @@
 // The mouse's profile data: the common profile caches plus its button list, DPI stages,
 // pointer settings, report rate and sensor corrections.
 
-#include "keyboard/KeyEntry.h"
+#include "model/KeyEntry.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/MouseGroups.h"
 

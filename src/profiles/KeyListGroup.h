@@ -5,7 +5,7 @@
 // current assignment as one integer) and "DefaultAssignment" (the default assignment that
 // identifies the key).
 
-#include "keyboard/KeyEntry.h"
+#include "model/KeyEntry.h"
 #include "profiles/JsonAccess.h"
 
 #include <json/value.h>

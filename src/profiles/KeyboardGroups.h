@@ -4,7 +4,7 @@
 // lighting record ("AudioLightInfo") and the custom per-key colours ("CustomLightMode" with
 // "CustomLightModeGroupIndex").
 
-#include "keyboard/KeyboardSystemSettings.h"
+#include "model/KeyboardSystemSettings.h"
 #include "profiles/JsonAccess.h"
 
 #include <json/value.h>
@@ -16,7 +16,7 @@ namespace dw {
 
 // How the keyboard's lighting follows the sound being played, as the profile stores it
 // ("AudioLightInfo"). The device objects pass the same record packed in three words
-// (transport/device/AudioLightRecord.h).
+// (model/AudioLightRecord.h).
 struct AudioLightInfo {
     uint8_t AudioMode = 0;  // audio style 0..6
     uint8_t BkColorR = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
 // The lighting groups every device family keeps in its settings: the lighting record
-// ("LightInfo", keyboard/LightingRecord.h) and the active saved light sequence ("LightList").
+// ("LightInfo", model/LightingRecord.h) and the active saved light sequence ("LightList").
 
-#include "keyboard/LightingRecord.h"
+#include "model/LightingRecord.h"
 #include "profiles/JsonAccess.h"
 
 #include <json/value.h>

@@ -4,7 +4,7 @@
 // report rate ("ReportStages"), sensor corrections ("CorrectInfo"), and the factory codes of
 // its eleven buttons that identify them in "KeyList".
 
-#include "keyboard/Assignment.h"
+#include "model/Assignment.h"
 #include "profiles/JsonAccess.h"
 
 #include <json/value.h>

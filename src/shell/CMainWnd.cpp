@@ -17,7 +17,7 @@
 #include "shell/MainWndRouting.h"
 #include "transport/CDeviceSlotList.h"
 #include "transport/DeviceKinds.h"
-#include "transport/device/CKestovarUSBDevice.h"
+#include "device/CKestovarUSBDevice.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CResourceManager.h"

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "keyboard/device/CKestovarKeyboardDevice.h"
-#include "keyboard/ui/CDeviceKeyButtonUI.h"
-#include "keyboard/ui/CSelectPanelUI.h"
+#include "device/keyboard/CKestovarKeyboardDevice.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
 #include "platform/DebugOutput.h"
 #include "shell/MainWndRouting.h"
-#include "transport/device/CKestovarUSBDevice.h"
+#include "device/CKestovarUSBDevice.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CPaintManagerUI.h"
 

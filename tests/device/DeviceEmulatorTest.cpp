@@ -12,11 +12,11 @@
 #include "emulator/EmulatorFactory.h"
 #include "emulator/KeyboardFirmware.h"
 #include "emulator/VirtualHidBus.h"
-#include "keyboard/KeyboardProtocol.h"
+#include "protocol/CommandProtocol.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DiscoveryPass.h"
 #include "transport/TransportResult.h"
-#include "transport/device/CDeviceNotificationThread.h"
+#include "transport/CDeviceNotificationThread.h"
 
 namespace dw {
 namespace {

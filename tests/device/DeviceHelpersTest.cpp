@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "transport/device/DeviceLightState.h"
-#include "transport/device/NameIndex.h"
-#include "transport/device/PreviewCounter.h"
+#include "model/DeviceLightState.h"
+#include "device/NameIndex.h"
+#include "model/PreviewCounter.h"
 
 namespace dw {
 namespace {

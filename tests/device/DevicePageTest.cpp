@@ -12,10 +12,10 @@
 
 #include "DeviceProbe.h"
 #include "UITestHarness.h"
-#include "keyboard/ui/CDeviceKeyButtonUI.h"
-#include "keyboard/ui/CSelectPanelUI.h"
-#include "keyboard/ui/KeyPanelControls.h"
-#include "transport/device/IDevicePowerControl.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
+#include "widgets/KeyPanelControls.h"
+#include "device/IDevicePowerControl.h"
 #include "ui/core/CTabLayoutUI.h"
 
 namespace dw {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "transport/device/CKestovarUSBDevice.h"
+#include "device/CKestovarUSBDevice.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/UIMessages.h"
 

@@ -22,7 +22,7 @@
 #include "transport/DeviceTables.h"
 #include "transport/HidPathParsers.h"
 #include "transport/TransportResult.h"
-#include "transport/device/CDeviceNotificationThread.h"
+#include "transport/CDeviceNotificationThread.h"
 
 namespace dw {
 namespace {

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(FactoryDocumentsTest, KeyboardCarriesEveryGroup)
 {
-    CKeyboardProfiledata profile;
+    CKeyboardProfiledata profile{KeyboardDefaultAssignments()};
     Load(profile, L"keyboard");
     const Json::Value& settings = profile.DeviceSettings();
 

@@ -20,7 +20,7 @@ using json::GroupRead;
 // Reads every group of every family out of `settings`, then writes every group back into it.
 void ExerciseEveryGroup(const Json::Value& settings)
 {
-    CKeyboardProfiledata keyboard;
+    CKeyboardProfiledata keyboard{KeyboardDefaultAssignments()};
     keyboard.DeviceSettings() = settings;
     keyboard.SecondarySettings() = settings;
     keyboard.GetLightingRecord();
@@ -195,7 +195,7 @@ TEST(GroupReaders, PresetGainsFollowTheEqualiserType)
 
 TEST(GroupReaders, CustomLightGroupsAreCreatedZeroFilledAndBounded)
 {
-    CKeyboardProfiledata profile;
+    CKeyboardProfiledata profile{KeyboardDefaultAssignments()};
     std::vector<CustomKeyColor> colors(logicalkey::kCount);
     colors[5] = {1, 2, 3, 255, true};
     ASSERT_TRUE(profile.SetCustomLightGroup(2, colors));
@@ -212,7 +212,7 @@ TEST(GroupReaders, EveryRecordRoundTripsThroughADocument)
     test::TempFolder folder;
     const std::wstring path = folder.File("profile.Json");
 
-    CKeyboardProfiledata keyboard;
+    CKeyboardProfiledata keyboard{KeyboardDefaultAssignments()};
     LightingRecord light{7, 3, 1, 1, 0, 10, 20, 30, {}, 4, 5, 6};
     keyboard.SetLightingRecord(light);
     LightStep step{1, 2, 3, 1, 0, 4, 5, 6, 4000000000u, 9, true};
@@ -221,7 +221,7 @@ TEST(GroupReaders, EveryRecordRoundTripsThroughADocument)
     keyboard.SetSystemStages({1, 2, 3, 4, 5, 6});
     ASSERT_TRUE(keyboard.WriteDeviceSettings(keyboard.DeviceSettings(), path));
 
-    CKeyboardProfiledata reread;
+    CKeyboardProfiledata reread{KeyboardDefaultAssignments()};
     reread.LoadDeviceSettings(path);
     EXPECT_EQ(reread.GetLightingRecord(), light);
     EXPECT_EQ(reread.GetLightList(), (std::vector<LightStep>{step, LightStep{}}));

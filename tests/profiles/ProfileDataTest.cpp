@@ -43,7 +43,7 @@ protected:
 
     TempFolder folder_;
     Json::Value factorySettings_;
-    CKeyboardProfiledata profile_;
+    CKeyboardProfiledata profile_{KeyboardDefaultAssignments()};
 };
 
 TEST_F(ProfileDataTest, LoadFillsAMissingOrEmptyProfileFromTheFactoryKeepingOtherMembers)
@@ -297,7 +297,7 @@ TEST_F(ProfileDataTest, DeviceIndexOutOfRangeNeverGrowsTheDocument)
 
 TEST(KeyboardProfiledata, RecordsOfAProfileWithoutThemAreTheDefaultsNotThePreviousProfile)
 {
-    CKeyboardProfiledata profile;
+    CKeyboardProfiledata profile{KeyboardDefaultAssignments()};
     profile.DeviceSettings() = ParseJsonText(R"({"LightInfo": {"Light": 1, "Red": 9},
         "AudioLightInfo": {"AudioMode": 5}, "LightList": [{"Time": 5}]})");
     EXPECT_EQ(profile.GetLightingRecord().Light, 1);
@@ -334,7 +334,7 @@ TEST(KeyboardProfiledata, SystemStagesDefaultToZeroAndAreCutTo16Bits)
          {0, 0, 0, 0, 0, 3}},
     };
     for (const Case& c : cases) {
-        CKeyboardProfiledata profile;
+        CKeyboardProfiledata profile{KeyboardDefaultAssignments()};
         profile.DeviceSettings() = ParseJsonText(c.settings);
         EXPECT_EQ(profile.GetSystemStages(), c.expected) << c.name;
     }
@@ -342,7 +342,7 @@ TEST(KeyboardProfiledata, SystemStagesDefaultToZeroAndAreCutTo16Bits)
 
 TEST(KeyboardProfiledata, SetSystemStagesKeepsOtherMembersOfTheGroup)
 {
-    CKeyboardProfiledata profile;
+    CKeyboardProfiledata profile{KeyboardDefaultAssignments()};
     profile.DeviceSettings() = ParseJsonText(R"({"SystemStages": {"Repeat": 1, "Extra": "kept"}})");
     profile.SetSystemStages({10, 20, 1, 3, 0, 1});
     const Json::Value& group = profile.DeviceSettings()["SystemStages"];
@@ -357,7 +357,7 @@ TEST(KeyboardProfiledata, SetSystemStagesKeepsOtherMembersOfTheGroup)
 
 TEST(KeyboardProfiledata, KeyListReadsEntryIFromElementIAndWritesOnlyTheAssignment)
 {
-    CKeyboardProfiledata profile;
+    CKeyboardProfiledata profile{KeyboardDefaultAssignments()};
     EXPECT_TRUE(profile.GetKeyList().empty());
 
     // Element 0 remaps Esc to LShift + A; element 1 has a default that differs from the key

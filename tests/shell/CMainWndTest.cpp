@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "MainWndHarness.h"
-#include "keyboard/ui/CSelectPanelUI.h"
+#include "widgets/CSelectPanelUI.h"
 #include "shell/MainWndMessages.h"
 #include "shell/RegisteredMessages.h"
 #include "transport/CDeviceSlotList.h"

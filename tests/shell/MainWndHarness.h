@@ -19,7 +19,7 @@
 #include "shell/CMainWnd.h"
 #include "shell/CPendingParts.h"
 #include "shell/CStopEvent.h"
-#include "transport/device/CKestovarUSBDevice.h"
+#include "device/CKestovarUSBDevice.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CPaintManagerUI.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "keyboard/LogicalKeys.h"
-#include "keyboard/ui/CDeviceKeyButtonUI.h"
-#include "keyboard/ui/CSelectPanelUI.h"
-#include "keyboard/ui/KeyPanelControls.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
+#include "widgets/KeyPanelControls.h"
 #include "platform/Utf8.h"
-#include "transport/device/CKestovarUSBDevice.h"
+#include "device/CKestovarUSBDevice.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/core/CControlFactory.h"
 #include "ui/core/CDialogBuilder.h"

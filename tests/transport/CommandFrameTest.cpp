@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "transport/CommandCodes.h"
+#include "protocol/CommandCodes.h"
 
 namespace dw {
 namespace {

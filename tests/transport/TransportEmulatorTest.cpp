@@ -10,7 +10,7 @@
 #include "emulator/EmulatorFactory.h"
 #include "emulator/VirtualHidBus.h"
 #include "transport/CDeviceTransport.h"
-#include "transport/CommandCodes.h"
+#include "protocol/CommandCodes.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DeviceLookup.h"
 #include "transport/DiscoveryPass.h"

@@ -12,7 +12,7 @@
 #include "app/ResourceFolder.h"
 #include "keyboard/AssignmentLabel.h"
 #include "keyboard/LogicalKeys.h"
-#include "keyboard/device/CKestovarKeyboardDevice.h"
+#include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/Utf8.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DiscoveryPass.h"

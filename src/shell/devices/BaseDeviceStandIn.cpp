@@ -5,10 +5,10 @@
 #include <typeinfo>
 
 #include "keyboard/CKeyboardCommandChannel.h"
-#include "keyboard/KeyboardProtocol.h"
+#include "protocol/CommandProtocol.h"
 #include "transport/TransportResult.h"
-#include "transport/device/CKestovarUSBDevice.h"
-#include "transport/device/IDevicePowerControl.h"
+#include "device/CKestovarUSBDevice.h"
+#include "device/IDevicePowerControl.h"
 
 namespace dw {
 

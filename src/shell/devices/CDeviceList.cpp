@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "keyboard/KeyboardNotification.h"
-#include "keyboard/device/CKestovarKeyboardDevice.h"
-#include "keyboard/ui/CSelectPanelUI.h"
-#include "keyboard/KeyboardProtocol.h"
+#include "device/keyboard/CKestovarKeyboardDevice.h"
+#include "widgets/CSelectPanelUI.h"
+#include "protocol/CommandProtocol.h"
 #include "platform/DebugOutput.h"
 #include "shell/CMainWnd.h"
 #include "shell/CStopEvent.h"
@@ -18,8 +18,8 @@
 #include "transport/CDeviceSlotList.h"
 #include "transport/DeviceLookup.h"
 #include "transport/DeviceTables.h"
-#include "transport/device/CDeviceNotificationThread.h"
-#include "transport/device/CKestovarUSBDevice.h"
+#include "transport/CDeviceNotificationThread.h"
+#include "device/CKestovarUSBDevice.h"
 #include "ui/core/CContainerUI.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CMessageLoop.h"

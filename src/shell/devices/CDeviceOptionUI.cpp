@@ -3,7 +3,7 @@
 #include "platform/DebugOutput.h"
 #include "shell/devices/ControlLookup.h"
 #include "shell/devices/DeviceListConstants.h"
-#include "transport/device/CKestovarUSBDevice.h"
+#include "device/CKestovarUSBDevice.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/TEventUI.h"

@@ -3,7 +3,7 @@
 #include "platform/DebugOutput.h"
 #include "shell/CStopEvent.h"
 #include "shell/devices/DeviceListConstants.h"
-#include "transport/device/CKestovarUSBDevice.h"
+#include "device/CKestovarUSBDevice.h"
 
 namespace dw {
 

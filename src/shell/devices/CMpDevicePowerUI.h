@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "transport/device/IDevicePowerControl.h"
+#include "device/IDevicePowerControl.h"
 #include "ui/core/CVerticalLayoutUI.h"
 
 namespace dw::ui {

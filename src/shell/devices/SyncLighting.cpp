@@ -1,7 +1,7 @@
 #include "shell/devices/SyncLighting.h"
 
 #include "keyboard/LightingTables.h"
-#include "transport/device/PreviewCounter.h"
+#include "model/PreviewCounter.h"
 #include "transport/DeviceKinds.h"
 
 namespace dw {

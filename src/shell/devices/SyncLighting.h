@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "transport/device/DeviceLightState.h"
+#include "model/DeviceLightState.h"
 
 namespace dw {
 

@@ -1,0 +1,142 @@
+#include "transport/CDeviceNotificationThread.h"
+
+#include <cassert>
+#include <utility>
+#include <vector>
+
+#include "platform/DebugOutput.h"
+
+namespace dw {
+namespace {
+
+// One line per report received, and one when the thread leaves.
+constexpr std::wstring_view kReportLog = L"接收到自动添加设备的同步信息要求  TEST";
+constexpr std::wstring_view kThreadLeftLog = L"MS 设备同步线程设定退出";
+// Outcome lines of stopping a reader.
+constexpr std::wstring_view kEndedLog = L"线程退出：：对象处于激发状态\n";
+constexpr std::wstring_view kLateLog = L"线程退出：：对象处于非激发状态，超时\n";
+
+constexpr int kWaitForever = -1;
+// A report of an interface whose descriptor gives no input length still fits here.
+constexpr size_t kFallbackReportBytes = 64;
+
+}  // namespace
+
+CDeviceNotificationThread::CDeviceNotificationThread(CDeviceTransport& transport, std::chrono::milliseconds stopWait,
+                                                     Handler handler)
+    : transport_(transport), stopWait_(stopWait), handler_(std::move(handler))
+{
+}
+
+CDeviceNotificationThread::~CDeviceNotificationThread() { Stop(); }
+
+CHidConnection& CDeviceNotificationThread::Link()
+{
+    return connection_ == Connection::Receiver ? transport_.ReceiverConnection() : transport_.WiredConnection();
+}
+
+void CDeviceNotificationThread::UpdateOpenedLocked()
+{
+    transport_.SetOpened(transport_.WiredConnection().IsOpen() || transport_.ReceiverConnection().IsOpen());
+}
+
+bool CDeviceNotificationThread::Start(Connection connection, std::wstring_view path)
+{
+    Stop();
+    connection_ = connection;
+    bool opened = false;
+    {
+        std::lock_guard io(transport_.IoLock());
+        opened = Link().OpenPath(path, /*read=*/true, /*write=*/true, /*overlapped=*/true, /*exclusive=*/false);
+        UpdateOpenedLocked();
+    }
+    if (!opened)
+        return false;
+    std::lock_guard lock(mutex_);
+    holdsLink_ = true;
+    stop_ = false;
+    exited_ = false;
+    thread_ = std::thread(&CDeviceNotificationThread::Run, this);
+    return true;
+}
+
+CDeviceNotificationThread::StopOutcome CDeviceNotificationThread::Stop()
+{
+    std::thread thread;
+    bool holdsLink = false;
+    {
+        std::lock_guard lock(mutex_);
+        // Stopping from the handler would join the reader thread from itself.
+        assert(!thread_.joinable() || thread_.get_id() != std::this_thread::get_id());
+        stop_ = true;
+        thread = std::move(thread_);
+        holdsLink = std::exchange(holdsLink_, false);
+    }
+    if (holdsLink) {
+        // Closing aborts the read the thread is blocked in. Only a connection this reader
+        // opened is closed: the transport's other one may belong to a second reader.
+        std::lock_guard io(transport_.IoLock());
+        Link().Close();
+        UpdateOpenedLocked();
+    }
+    if (!thread.joinable())
+        return StopOutcome::NotRunning;
+    bool ended = false;
+    {
+        std::unique_lock lock(mutex_);
+        ended = wake_.wait_for(lock, stopWait_, [this] { return exited_; });
+    }
+    DebugOutput(ended ? kEndedLog : kLateLog);
+    thread.join();
+    return ended ? StopOutcome::Ended : StopOutcome::Late;
+}
+
+bool CDeviceNotificationThread::Running() const
+{
+    std::lock_guard lock(mutex_);
+    return thread_.joinable() && !exited_;
+}
+
+uint64_t CDeviceNotificationThread::ReportCount() const
+{
+    std::lock_guard lock(mutex_);
+    return reports_;
+}
+
+void CDeviceNotificationThread::Run()
+{
+    CHidConnection& link = Link();
+    std::vector<uint8_t> buffer = link.InputReportBuffer();
+    if (buffer.empty())
+        buffer.resize(kFallbackReportBytes);
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_)
+                break;
+        }
+        size_t received = 0;
+        // Blocks until a report arrives; Stop's close aborts it. A failure is final: the
+        // connection was closed or its interface went away.
+        if (!link.ReadReport(buffer, received, kWaitForever))
+            break;
+        DebugOutput(kReportLog);
+        const std::span<const uint8_t> report = std::span<const uint8_t>(buffer).first(received);
+        if (link.UnpackInputReport(report) != hid::HidStatus::Success)
+            continue;
+        {
+            std::lock_guard lock(mutex_);
+            ++reports_;
+        }
+        if (handler_)
+            handler_(link.FirstInputUsage(), report);
+    }
+    DebugOutput(kThreadLeftLog);
+    {
+        std::lock_guard lock(mutex_);
+        exited_ = true;
+    }
+    wake_.notify_all();
+}
+
+}  // namespace dw
