@@ -39,7 +39,7 @@ void CKeyboardProfiledata::SetKeyList(const std::vector<KeyEntry>& entries)
 std::vector<KeyEntry> CKeyboardProfiledata::GetLayer2KeyList() const
 {
     std::vector<KeyEntry> entries;
-    ReadKeyList(json::Member(DeviceSettings(), kLayer2Key), KeyboardDefaultAssignments(), entries);
+    ReadKeyList(json::Member(DeviceSettings(), kLayer2Key), keyDefaults_, entries);
     return entries;
 }
 
