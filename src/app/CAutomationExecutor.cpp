@@ -143,10 +143,30 @@ std::vector<ui::WindowImplBase*> CAutomationExecutor::WindowsInFront() const
 
 CAutomationExecutor::Found CAutomationExecutor::FindControl(const std::string& name, std::string& error) const
 {
-    const std::wstring wanted = Utf8ToWide(name);
+    const ControlReference reference = ParseControlReference(name);
+    const std::wstring wanted = Utf8ToWide(reference.name);
     for (ui::WindowImplBase* window : WindowsInFront()) {
-        if (ui::CControlUI* control = window->GetPaintManager().FindControl(wanted))
+        ui::CControlUI* root = window->GetPaintManager().GetRoot();
+        if (root == nullptr)
+            continue;
+        // The controls of this name in layout order; the reference picks one of them.
+        struct Search {
+            const std::wstring* name;
+            size_t wanted;
+            size_t seen = 0;
+        } search{&wanted, reference.index};
+        ui::CControlUI* control = root->FindControl(
+            [](ui::CControlUI* c, void* data) -> ui::CControlUI* {
+                auto* s = static_cast<Search*>(data);
+                if (c->GetName() != *s->name)
+                    return nullptr;
+                return s->seen++ == s->wanted ? c : nullptr;
+            },
+            &search, ui::UIFIND_ALL);
+        if (control != nullptr)
             return {window, control};
+        if (search.seen > 0)
+            break;  // the window has controls of that name, but not so many
     }
     error = FormatError("no control " + name);
     return {};
