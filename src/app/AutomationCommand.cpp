@@ -285,4 +285,21 @@ std::string FormatError(std::string_view reason)
     return answer;
 }
 
+ControlReference ParseControlReference(const std::string& text)
+{
+    ControlReference reference{text, 0};
+    if (text.size() < 4 || text.back() != ']')
+        return reference;
+    const size_t open = text.rfind('[');
+    if (open == std::string::npos || open == 0 || open + 2 > text.size() - 1)
+        return reference;
+    size_t index = 0;
+    const char* first = text.data() + open + 1;
+    const char* last = text.data() + text.size() - 1;
+    const auto [end, error] = std::from_chars(first, last, index);
+    if (error != std::errc() || end != last)
+        return reference;
+    return {text.substr(0, open), index};
+}
+
 }  // namespace dw::app

@@ -32,6 +32,14 @@
 
 namespace dw::app {
 
+// A control named in a command: NAME, or NAME[N] for the N-th (from 0, in layout order) of the
+// controls that share NAME, as the rows of a list share the names of their parts.
+struct ControlReference {
+    std::string name;
+    size_t index = 0;
+};
+ControlReference ParseControlReference(const std::string& text);
+
 // The longest command line accepted, line end included; longer lines are answered with an
 // error and skipped whole.
 inline constexpr size_t kMaxAutomationLineBytes = 4096;

@@ -116,28 +116,71 @@ std::string CAutomationExecutor::Execute(const AutomationCommand& command)
     return FormatError("unknown command");
 }
 
+bool CAutomationExecutor::IsShown(const ui::WindowImplBase& window)
+{
+    return window.GetHWND() != nullptr && window.IsWindowVisible() && !window.IsIconic();
+}
+
 bool CAutomationExecutor::IsWindowShown() const
 {
-    return m_window.IsWindowVisible() && !m_window.IsIconic();
+    return IsShown(m_window);
 }
 
-ui::CControlUI* CAutomationExecutor::FindControl(const std::string& name, std::string& error) const
+std::vector<ui::WindowImplBase*> CAutomationExecutor::WindowsInFront() const
 {
-    ui::CControlUI* control = m_window.GetPaintManager().FindControl(Utf8ToWide(name));
-    if (control == nullptr)
-        error = FormatError("no control " + name);
-    return control;
+    std::vector<ui::WindowImplBase*> windows;
+    const std::vector<ui::HWND> all = m_loop.GetWindows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (*it == m_window.GetHWND())
+            continue;
+        auto* popup = dynamic_cast<ui::WindowImplBase*>(m_loop.FromHandle(*it));
+        if (popup != nullptr && IsShown(*popup))
+            windows.push_back(popup);
+    }
+    windows.push_back(&m_window);
+    return windows;
 }
 
-std::string CAutomationExecutor::CheckUsable(const std::string& name, ui::CControlUI* control) const
+CAutomationExecutor::Found CAutomationExecutor::FindControl(const std::string& name, std::string& error) const
 {
-    if (!IsWindowShown())
+    const ControlReference reference = ParseControlReference(name);
+    const std::wstring wanted = Utf8ToWide(reference.name);
+    for (ui::WindowImplBase* window : WindowsInFront()) {
+        ui::CControlUI* root = window->GetPaintManager().GetRoot();
+        if (root == nullptr)
+            continue;
+        // The controls of this name in layout order; the reference picks one of them.
+        struct Search {
+            const std::wstring* name;
+            size_t wanted;
+            size_t seen = 0;
+        } search{&wanted, reference.index};
+        ui::CControlUI* control = root->FindControl(
+            [](ui::CControlUI* c, void* data) -> ui::CControlUI* {
+                auto* s = static_cast<Search*>(data);
+                if (c->GetName() != *s->name)
+                    return nullptr;
+                return s->seen++ == s->wanted ? c : nullptr;
+            },
+            &search, ui::UIFIND_ALL);
+        if (control != nullptr)
+            return {window, control};
+        if (search.seen > 0)
+            break;  // the window has controls of that name, but not so many
+    }
+    error = FormatError("no control " + name);
+    return {};
+}
+
+std::string CAutomationExecutor::CheckUsable(const std::string& name, const Found& found) const
+{
+    if (!IsShown(*found.window))
         return FormatError("the window is hidden");
-    if (!m_window.IsWindowEnabled())
+    if (!found.window->IsWindowEnabled())
         return FormatError("the window is disabled");
-    if (!IsShownInTree(control))
+    if (!IsShownInTree(found.control))
         return FormatError(name + " is hidden");
-    if (!IsEnabledInTree(control))
+    if (!IsEnabledInTree(found.control))
         return FormatError(name + " is disabled");
     return {};
 }
@@ -145,15 +188,17 @@ std::string CAutomationExecutor::CheckUsable(const std::string& name, ui::CContr
 std::string CAutomationExecutor::Click(const std::string& name)
 {
     std::string error;
-    ui::CControlUI* control = FindControl(name, error);
-    if (control == nullptr)
+    const Found found = FindControl(name, error);
+    if (found.control == nullptr)
         return error;
-    ui::CPaintManagerUI& manager = m_window.GetPaintManager();
+    ui::CControlUI* control = found.control;
+    ui::WindowImplBase& window = *found.window;
+    ui::CPaintManagerUI& manager = window.GetPaintManager();
     manager.UpdateLayout();
-    if (std::string reason = CheckUsable(name, control); !reason.empty())
+    if (std::string reason = CheckUsable(name, found); !reason.empty())
         return reason;
     const ui::UIPoint pt = Centre(control);
-    const ui::UIRect client = m_window.GetClientRect();
+    const ui::UIRect client = window.GetClientRect();
     if (control->GetPos().IsEmpty() || !client.Contains(pt))
         return FormatError(name + " is outside the window");
     const ui::CControlUI* hit = manager.FindControl(pt);
@@ -163,23 +208,26 @@ std::string CAutomationExecutor::Click(const std::string& name)
 
     // The same messages the backend delivers for a real pointer: move there, press, release.
     const ui::LPARAM position = ui::MakeLParam(pt.x, pt.y);
-    m_window.DeliverHostMessage(ui::WM_MOUSEMOVE, 0, position);
-    m_window.DeliverHostMessage(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, position);
-    if (m_window.GetHWND() != nullptr)
-        m_window.DeliverHostMessage(ui::WM_LBUTTONUP, 0, position);
+    // The press may close the window (a menu item, a close button): the release goes only to a
+    // window that is still there.
+    const ui::HWND hwnd = window.GetHWND();
+    window.DeliverHostMessage(ui::WM_MOUSEMOVE, 0, position);
+    window.DeliverHostMessage(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, position);
+    if (m_loop.IsWindow(hwnd) && m_loop.FromHandle(hwnd) == &window)
+        window.DeliverHostMessage(ui::WM_LBUTTONUP, 0, position);
     return "ok";
 }
 
 std::string CAutomationExecutor::Select(const std::string& name, int index)
 {
     std::string error;
-    ui::CControlUI* control = FindControl(name, error);
-    if (control == nullptr)
+    const Found found = FindControl(name, error);
+    if (found.control == nullptr)
         return error;
-    auto* owner = static_cast<ui::IListOwnerUI*>(control->GetInterface(L"IListOwner"));
+    auto* owner = static_cast<ui::IListOwnerUI*>(found.control->GetInterface(L"IListOwner"));
     if (owner == nullptr)
         return FormatError(name + " is not a combo or a list");
-    if (std::string reason = CheckUsable(name, control); !reason.empty())
+    if (std::string reason = CheckUsable(name, found); !reason.empty())
         return reason;
     if (!owner->SelectItem(index, true, true))
         return FormatError(name + " has no selectable item " + std::to_string(index));
@@ -189,19 +237,21 @@ std::string CAutomationExecutor::Select(const std::string& name, int index)
 std::string CAutomationExecutor::Type(const std::string& name, const std::string& text)
 {
     std::string error;
-    ui::CControlUI* control = FindControl(name, error);
-    if (control == nullptr)
+    const Found found = FindControl(name, error);
+    if (found.control == nullptr)
         return error;
+    ui::CControlUI* control = found.control;
+    ui::WindowImplBase& window = *found.window;
     auto* edit = static_cast<ui::CEditUI*>(control->GetInterface(L"Edit"));
     auto* richEdit = static_cast<ui::CRichEditUI*>(control->GetInterface(L"RichEdit"));
     if (edit == nullptr && richEdit == nullptr)
         return FormatError(name + " is not an edit");
-    if (std::string reason = CheckUsable(name, control); !reason.empty())
+    if (std::string reason = CheckUsable(name, found); !reason.empty())
         return reason;
     if ((edit != nullptr && edit->IsReadOnly()) || (richEdit != nullptr && richEdit->IsReadOnly()))
         return FormatError(name + " is read-only");
 
-    ui::CPaintManagerUI& manager = m_window.GetPaintManager();
+    ui::CPaintManagerUI& manager = window.GetPaintManager();
     manager.SetFocus(control);
     if (edit != nullptr)
         edit->SetSelAll();
@@ -210,16 +260,16 @@ std::string CAutomationExecutor::Type(const std::string& name, const std::string
     // Typing over the selection replaces it, as a user's keys do; an empty text deletes it.
     const std::wstring typed = Utf8ToWide(text);
     if (typed.empty()) {
-        m_window.DeliverHostMessage(ui::WM_KEYDOWN, ui::VK_DELETE, 0);
-        m_window.DeliverHostMessage(ui::WM_KEYUP, ui::VK_DELETE, 0);
+        window.DeliverHostMessage(ui::WM_KEYDOWN, ui::VK_DELETE, 0);
+        window.DeliverHostMessage(ui::WM_KEYUP, ui::VK_DELETE, 0);
     }
     for (wchar_t c : typed) {
-        if (m_window.GetHWND() == nullptr)
-            return FormatError("the main window is gone");
-        m_window.DeliverHostMessage(ui::WM_CHAR, static_cast<ui::WPARAM>(c), 0);
+        if (window.GetHWND() == nullptr)
+            return FormatError("the window is gone");
+        window.DeliverHostMessage(ui::WM_CHAR, static_cast<ui::WPARAM>(c), 0);
     }
-    if (m_window.GetHWND() != nullptr)
-        m_window.GetPaintManager().SetFocus(nullptr);
+    if (window.GetHWND() != nullptr)
+        window.GetPaintManager().SetFocus(nullptr);
     return "ok";
 }
 
@@ -228,15 +278,16 @@ std::string CAutomationExecutor::Get(const std::string& name)
     if (name == kMainWindowName)
         return FormatGetAnswer({}, IsWindowShown(), m_window.IsWindowEnabled(), false);
     std::string error;
-    ui::CControlUI* control = FindControl(name, error);
-    if (control == nullptr)
+    const Found found = FindControl(name, error);
+    if (found.control == nullptr)
         return error;
+    ui::CControlUI* control = found.control;
     bool selected = false;
     if (auto* option = static_cast<ui::COptionUI*>(control->GetInterface(L"Option")))
         selected = option->IsSelected();
     else if (auto* item = static_cast<ui::IListItemUI*>(control->GetInterface(L"ListItem")))
         selected = item->IsSelected();
-    return FormatGetAnswer(WideToUtf8(control->GetText()), IsWindowShown() && IsShownInTree(control),
+    return FormatGetAnswer(WideToUtf8(control->GetText()), IsShown(*found.window) && IsShownInTree(control),
                            IsEnabledInTree(control), selected);
 }
 
@@ -293,8 +344,9 @@ std::string CAutomationExecutor::Emulate(const AutomationCommand& command)
 
 std::string CAutomationExecutor::Screenshot(const std::string& file)
 {
-    ui::IUIBackend* backend = m_window.GetBackend();
-    if (backend == nullptr || !backend->SaveWindowImage(m_window.GetHWND(), file))
+    ui::WindowImplBase& front = *WindowsInFront().front();
+    ui::IUIBackend* backend = front.GetBackend();
+    if (backend == nullptr || !backend->SaveWindowImage(front.GetHWND(), file))
         return FormatError("cannot save the window to " + file);
     return "ok";
 }

@@ -6,6 +6,11 @@
 // the edit, selects its text and types over it character by character, then moves the focus
 // away. Every answer is one line ("ok ..." or "error <reason>").
 //
+// Controls are looked up in the window in front: the open pop-up windows first (the settings
+// window, the about box, a message box, the tray menu; the newest first), then the main window.
+// So "click closebtn" while the settings window is open closes the settings window. A screenshot
+// is taken of the window in front too.
+//
 // The name "@window" in get stands for the main window itself: visible=1 when it is shown and
 // not minimised.
 //
@@ -14,6 +19,7 @@
 // handled the message, as it would after a real sender's message.
 
 #include <string>
+#include <vector>
 
 #include "app/AutomationCommand.h"
 
@@ -48,10 +54,18 @@ private:
     std::string Screenshot(const std::string& file);
     std::string Quit();
 
-    // The named control, or null with `error` set.
-    ui::CControlUI* FindControl(const std::string& name, std::string& error) const;
+    // A control and the window it is in.
+    struct Found {
+        ui::WindowImplBase* window = nullptr;
+        ui::CControlUI* control = nullptr;
+    };
+    // The named control of the window in front, or nothing with `error` set.
+    Found FindControl(const std::string& name, std::string& error) const;
+    // The open pop-up windows, newest first; the main window last.
+    std::vector<ui::WindowImplBase*> WindowsInFront() const;
     // Empty when a user could act on the control now, else the reason.
-    std::string CheckUsable(const std::string& name, ui::CControlUI* control) const;
+    std::string CheckUsable(const std::string& name, const Found& found) const;
+    static bool IsShown(const ui::WindowImplBase& window);
     bool IsWindowShown() const;
 
     ui::CMessageLoop& m_loop;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/CAppMessageWindow.h"
 #include "app/CAutomationChannel.h"
@@ -24,6 +25,8 @@
 #include "platform/store/CJsonRegistryStore.h"
 #include "shell/MainWndMessages.h"
 #include "shell/devices/CDeviceList.h"
+#include "shell/devices/DeviceVersions.h"
+#include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
 #include "ui/core/CControlFactory.h"
 #include "ui/core/CMessageLoop.h"
@@ -195,6 +198,14 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     deviceList.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
     shellWindows.SetTrayGeometrySource([window = mainWindow.get()] { return window->GetTrayIcon().GetGeometry(); });
+    // The settings window: the main window's language, and the versions of the devices listed.
+    SettingsWindowSources settingsSources;
+    settingsSources.paths = SetWndPaths::ForProgram();
+    settingsSources.languageIndex = [&shellWindows] { return shellWindows.GetLanguageSwitcher().GetCurrentIndex(); };
+    settingsSources.deviceVersions = [&deviceList] { return ReadDeviceVersions(deviceList); };
+    shellWindows.SetSettingsWindowOpener([window = mainWindow.get(), &settingsSources](std::optional<ui::UIPoint> topRight) {
+        OpenSettingsWindow(*window, settingsSources, topRight);
+    });
     if (!mainWindow->Create(loop, nullptr, kMainWindowCaption, kMainWindowStyle, 0,
                             {0, 0, kMainWindowWidth, kMainWindowHeight})) {
         Debug(L"the main window could not be created");

@@ -7,6 +7,9 @@
 #include "widgets/CSelectPanelUI.h"
 #include "shell/devices/DeviceListControls.h"
 #include "device/CKestovarUSBDevice.h"
+#include "shell/settings/CCloudShareListItemUI.h"
+#include "shell/settings/CComboEditContainerElementUI.h"
+#include "shell/settings/CUpdateInfoListItemUI.h"
 #include "ui/core/CControlFactory.h"
 
 namespace dw::app {
@@ -20,18 +23,18 @@ ui::CControlUI* Create()
 }
 
 // FIXME: the rows without a creator are filled by the issues that build their classes: lighting, macros, profiles,
-// recoil, headset, settings and cloud-list controls, and the mousepad and headset pages.
+// recoil and headset controls, and the mousepad and headset pages.
 constexpr std::array<ProgramControlClass, 24> kClasses = {{
     {L"CCircleProgressUI", &CreateCircleProgressControl},
     {L"CChartViewUI", nullptr},
     {L"CWndUI", nullptr},
     {L"CSelectPanelUI", &Create<CSelectPanelUI>},
     {L"CDeviceKeyButtonUI", &Create<CDeviceKeyButtonUI>},
-    {L"CCloudShareListItemUI", nullptr},
-    {L"CUpdateInfoListItemUI", nullptr},
+    {L"CCloudShareListItemUI", &Create<CCloudShareListItemUI>},
+    {L"CUpdateInfoListItemUI", &Create<CUpdateInfoListItemUI>},
     {L"CDeviceOptionUI", &CreateDeviceOptionControl},
     {L"CMpDevicePowerUI", &CreateMpDevicePowerControl},
-    {L"CComboEditContainerElementUI", nullptr},
+    {L"CComboEditContainerElementUI", &Create<CComboEditContainerElementUI>},
     {L"CHandImgButtonUI", nullptr},
     {L"CHandImgSelectButtonUI", nullptr},
     {L"CRedioMacroButtonUI", nullptr},

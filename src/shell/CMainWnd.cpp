@@ -213,7 +213,7 @@ void CMainWnd::ListenToProgramMessages()
     // The messages other programs may send us. EBF17 is listened to as well: receiving it is
     // the other half of the lighting hand-over, and so are the game events.
     for (std::wstring_view name : {msgname::kProductTitle, msgname::kSettingsForward, msgname::kLightHandOverOut,
-                                   msgname::kLightHandOverIn, msgname::kAudioCapture})
+                                   msgname::kLightHandOverIn, msgname::kAudioCapture, msgname::kLanguageRequest})
         bus->Listen(std::wstring(name));
     for (std::wstring_view name : msgname::kHookMessages)
         bus->Listen(std::wstring(name));
@@ -638,6 +638,11 @@ bool CMainWnd::HandleRegisteredMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPAR
     }
     if (msg == m_messages.lightHandOverIn) {
         OnLightHandOverReceived(wParam, lParam);
+        return true;
+    }
+    if (msg == m_messages.languageRequest) {
+        // Applied exactly as the settings window's choice is.
+        PostMessage(mainwnd::kMsgLanguageChosen, wParam, 0);
         return true;
     }
     if (msg == m_messages.audioCapture) {

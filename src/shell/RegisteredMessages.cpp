@@ -35,6 +35,7 @@ CRegisteredMessages CRegisteredMessages::Register()
     ids.lightHandOverIn = dw::Register(msgname::kLightHandOverIn);
     ids.audioCapture = dw::Register(msgname::kAudioCapture);
     ids.audioChild = dw::Register(msgname::kAudioChild);
+    ids.languageRequest = dw::Register(msgname::kLanguageRequest);
     for (size_t i = 0; i < msgname::kHookMessageCount; ++i)
         ids.hook[i] = dw::Register(msgname::kHookMessages[i]);
     for (size_t i = 0; i < msgname::kMouseHookMessageCount; ++i)

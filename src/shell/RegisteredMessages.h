@@ -25,6 +25,9 @@ inline constexpr std::wstring_view kLightHandOverIn = L"{4695579F-999A-41d4-9FAF
 inline constexpr std::wstring_view kAudioCapture = L"{4695579F-999A-41d4-9FAF-EFFCE93EBF18}";
 // Used by the audio-capture child and the sliders. The last group reads EBE19, not EBF19.
 inline constexpr std::wstring_view kAudioChild = L"{4695579F-999A-41d4-9FAF-EFFCE93EBE19}";
+// From `dunwake-ctl settings language`: apply the language at wParam of the language list, as
+// the settings window's choice (message 3089) does.
+inline constexpr std::wstring_view kLanguageRequest = L"Dunwake_LanguageChosen";
 
 inline constexpr size_t kHookMessageCount = 14;
 inline constexpr std::array<std::wstring_view, kHookMessageCount> kHookMessages{
@@ -56,6 +59,7 @@ struct CRegisteredMessages {
     ui::UINT lightHandOverIn = 0;
     ui::UINT audioCapture = 0;
     ui::UINT audioChild = 0;
+    ui::UINT languageRequest = 0;
     std::array<ui::UINT, msgname::kHookMessageCount> hook{};
     std::array<ui::UINT, msgname::kMouseHookMessageCount> mouseHook{};
     std::array<ui::UINT, msgname::kGameMessageCount> game{};

@@ -212,3 +212,28 @@ TEST(AutomationCommandTest, AnswersAreOneLine)
 
 }  // namespace
 }  // namespace dw::app
+
+namespace dw::app {
+namespace {
+
+TEST(AutomationControlReference, AnIndexPicksOneOfTheControlsSharingAName)
+{
+    struct Case {
+        const char* text;
+        const char* name;
+        size_t index;
+    };
+    const Case cases[] = {
+        {"OldRev", "OldRev", 0},        {"OldRev[2]", "OldRev", 2},   {"OldRev[0]", "OldRev", 0},
+        {"OldRev[]", "OldRev[]", 0},    {"OldRev[x]", "OldRev[x]", 0}, {"OldRev[-1]", "OldRev[-1]", 0},
+        {"[3]", "[3]", 0},              {"a[1]b", "a[1]b", 0},         {"a[1][2]", "a[1]", 2},
+    };
+    for (const Case& c : cases) {
+        const ControlReference reference = ParseControlReference(c.text);
+        EXPECT_EQ(reference.name, c.name) << c.text;
+        EXPECT_EQ(reference.index, c.index) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace dw::app

@@ -2,7 +2,9 @@
 // emulated keyboard, drawn off-screen, with a private D-Bus session bus and private per-user
 // folders: a second start wakes the first and ends at once; the screenshot shows the window; the
 // tray's "exit" path ends the process with every worker stopped; the language switches back and
-// forth through the main window's language message, with a picture in each language.
+// forth through the main window's language message, with a picture in each language; the
+// settings window, opened from the tray menu, lists the emulated devices and switches the
+// language.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <string_view>
 
 #include "DunwakeProcess.h"
+#include "emulator/EmulatedModels.h"
 
 namespace dw::app::test {
 namespace {
@@ -277,6 +280,80 @@ TEST_F(DunwakeE2ETest, LanguageSwitchesThroughTheRunningProgram)
     }
     EXPECT_EQ(labelTexts.size(), steps.size()) << "the languages share the label's text; pick another label";
     EXPECT_NE(pictures.front(), pictures.back()) << "the window looks the same in both languages";
+
+    EXPECT_EQ(client.Ask("quit"), "ok");
+    EXPECT_EQ(program->WaitExit(kExitBound), 0) << Log("program.log");
+}
+
+// The tray menu's right-click message (1025 with WM_RBUTTONUP in lParam) and its settings item.
+constexpr int kMsgTrayIcon = 1025;
+constexpr int kRightButtonUp = 0x0205;
+
+// A USB release number as the user reads it ("1.05" for 0x0105).
+std::string ReleaseText(uint16_t release)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%X.%02X", static_cast<unsigned>(release >> 8), static_cast<unsigned>(release & 0xFF));
+    return text;
+}
+
+TEST_F(DunwakeE2ETest, SettingsWindowFromTheTrayListsTheDevicesAndSwitchesTheLanguage)
+{
+    const std::vector<Language> languages = ReadLanguageList();
+    ASSERT_GE(languages.size(), 2u);
+    const fs::path socket = m_root / "automation.sock";
+    std::unique_ptr<ChildProcess> program =
+        Start({"--headless", "--emulate", "keyboard,mouse", "--automation", socket.string()}, "program.log");
+    AutomationClient client;
+    ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log("program.log");
+    ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound), "ok text= visible=1 enabled=1 selected=0")
+        << Log("program.log");
+    // Both devices of the first scan are listed before the window opens.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
+    // The tray menu, then its settings item.
+    ASSERT_EQ(client.Ask("post " + std::to_string(kMsgTrayIcon) + " 0 " + std::to_string(kRightButtonUp)), "ok");
+    ASSERT_NE(client.AskUntil("get setwnd_menu", "visible=1", kStartBound).find("visible=1"), std::string::npos)
+        << Log("program.log");
+    ASSERT_EQ(client.Ask("click setwnd_menu"), "ok");
+    ASSERT_NE(client.AskUntil("get Language_combox_info", "visible=1", kStartBound).find("visible=1"), std::string::npos)
+        << Log("program.log");
+    EXPECT_EQ(client.Ask("get @window"), "ok text= visible=1 enabled=0 selected=0") << "the settings window is modal";
+
+    // One item per emulated device with the release it reports, then the program.
+    const uint16_t mouseRelease = emu::DescribeModel(emu::DeviceModel::Mouse).cable.version;
+    const uint16_t keyboardRelease = emu::DescribeModel(emu::DeviceModel::Keyboard).cable.version;
+    const std::pair<std::string, std::string> items[] = {
+        {"MS", ReleaseText(mouseRelease)},
+        {"Dunwake 75 tri-mode", ReleaseText(keyboardRelease)},
+        {ReadLanguageText(languages[0].file, "update_program_name_text"), DW_VERSION_STRING},
+    };
+    for (size_t i = 0; i < std::size(items); ++i) {
+        SCOPED_TRACE(i);
+        const std::string index = "[" + std::to_string(i) + "]";
+        EXPECT_EQ(TextOfGetAnswer(client.Ask("get check_name_select" + index)), items[i].first);
+        EXPECT_EQ(TextOfGetAnswer(client.Ask("get OldRev" + index)), items[i].second);
+        EXPECT_EQ(client.Ask("get updateRev" + index), "ok text= visible=0 enabled=1 selected=0")
+            << "no update source: nothing is available";
+    }
+    EXPECT_EQ(client.Ask("get OldRev[3]"), "error no control OldRev[3]");
+
+    // Chinese, chosen in the combo: the main window's texts follow and the choice is kept.
+    const fs::path english = fs::path(DW_PICTURES_DIR) / "settings-window-en.png";
+    ASSERT_EQ(client.Ask("screenshot " + english.string()), "ok");
+    ASSERT_EQ(client.Ask("select Language_combox_info 1"), "ok");
+    EXPECT_EQ(TextOfGetAnswer(client.Ask(std::string("get ") + kLabelName)),
+              ReadLanguageText(languages[1].file, kLabelTextKey));
+    EXPECT_EQ(TextOfGetAnswer(client.Ask("get setwnd_title")), ReadLanguageText(languages[1].file, "setwnd_title_text"));
+    EXPECT_EQ(StoredLanguageId(m_root / "config"), languages[1].id);
+    const fs::path chinese = fs::path(DW_PICTURES_DIR) / "settings-window-zh.png";
+    ASSERT_EQ(client.Ask("screenshot " + chinese.string()), "ok");
+    EXPECT_NE(QImage(QString::fromStdString(english.string())), QImage(QString::fromStdString(chinese.string())));
+
+    // Its close button closes only the settings window.
+    ASSERT_EQ(client.Ask("click closebtn"), "ok");
+    EXPECT_EQ(client.AskUntil("get @window", "enabled=1", kStartBound), "ok text= visible=1 enabled=1 selected=0");
+    EXPECT_TRUE(fs::exists(m_root / "data" / "VEXLO Dunwake 75 tri-mode" / "updatetime.config"));
 
     EXPECT_EQ(client.Ask("quit"), "ok");
     EXPECT_EQ(program->WaitExit(kExitBound), 0) << Log("program.log");

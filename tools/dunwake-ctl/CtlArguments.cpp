@@ -150,6 +150,14 @@ const char* CtlUsage()
            "                       assignment is its JSON integer or 0xTTVVWW.\n"
            "    status             Battery level and power state.\n"
            "    link               Whether the keyboard answers (through its receiver).\n"
+           "  versions [--json]    What the settings window's update list shows: one row per\n"
+           "                       connected device with the firmware release it reports, one for\n"
+           "                       the program; no update source is configured, so none has an\n"
+           "                       available version.\n"
+           "  settings language [INDEX|NAME]\n"
+           "                       Show the stored interface language and the languages of\n"
+           "                       Language.config, or choose one by its index or name (\"English\",\n"
+           "                       \"Simplified Chinese\"); a running program applies it at once.\n"
            "\n"
            "Options:\n"
            "  --emulate LIST       Use emulated devices instead of the real ones. LIST is a comma\n"
@@ -223,6 +231,21 @@ CtlParseResult ParseCtlArguments(const std::vector<std::string>& args)
         if (std::optional<std::string> error =
                 ParseKeyboardWords(std::vector<std::string>(positional.begin() + 1, positional.end()), out))
             return Fail(*error);
+    } else if (command == "versions") {
+        out.command = CtlCommand::Versions;
+        for (size_t i = 1; i < positional.size(); ++i) {
+            if (positional[i] != "--json")
+                return Fail("versions takes only --json.");
+            out.json = true;
+        }
+    } else if (command == "settings") {
+        if (positional.size() < 2 || positional[1] != "language")
+            return Fail("settings needs a setting: language.");
+        if (positional.size() > 3)
+            return Fail("settings language takes one language: its index or its name.");
+        out.command = CtlCommand::SettingsLanguage;
+        if (positional.size() == 3)
+            out.language = positional[2];
     } else {
         return Fail("Unknown command " + command + "; try dunwake-ctl --help.");
     }

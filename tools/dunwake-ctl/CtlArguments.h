@@ -9,7 +9,7 @@
 
 namespace dw::ctl {
 
-enum class CtlCommand { Help, List, Transact, Describe, Keyboard };
+enum class CtlCommand { Help, List, Transact, Describe, Keyboard, Versions, SettingsLanguage };
 
 enum class KeyboardAction { Info, ReadSettings, WriteSettings, ReadKeymap, SetKey, Status, Link };
 
@@ -39,6 +39,8 @@ struct CtlArguments {
     std::string file;                    // describe
     std::optional<std::string> resources;  // --resources DIR: the resource folder
     KeyboardArguments keyboard;          // keyboard
+    bool json = false;                   // versions --json
+    std::optional<std::string> language; // settings language: the index or name to choose
 };
 
 struct CtlParseResult {

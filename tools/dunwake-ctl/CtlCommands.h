@@ -22,5 +22,10 @@ int RunDescribe(const std::string& file, std::ostream& out, std::ostream& err);
 // `keyboard ...`: the keyboard's device object on the first keyboard found (cable before
 // receiver). Profile files go to the per-user folder ($XDG_DATA_HOME).
 int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out, std::ostream& err);
+// `versions`: the rows of the settings window's update list, as text or JSON.
+int RunVersions(hid::IHidBackend& backend, bool json, std::ostream& out, std::ostream& err);
+// `settings language`: shows the stored language, or stores the chosen one and asks a running
+// program to apply it.
+int RunSettingsLanguage(const CtlArguments& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace dw::ctl

@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     }
     if (arguments.command == CtlCommand::Describe)
         return RunDescribe(arguments.file, std::cout, std::cerr);
+    if (arguments.command == CtlCommand::SettingsLanguage)
+        return RunSettingsLanguage(arguments, std::cout, std::cerr);
 
     std::shared_ptr<hid::IHidBackend> emulated;
     if (arguments.emulate) {
@@ -55,5 +57,7 @@ int main(int argc, char** argv)
         return RunList(backend, std::cout, std::cerr);
     if (arguments.command == CtlCommand::Keyboard)
         return RunKeyboard(backend, arguments, std::cout, std::cerr);
+    if (arguments.command == CtlCommand::Versions)
+        return RunVersions(backend, arguments.json, std::cout, std::cerr);
     return RunTransact(backend, arguments.slot, arguments.hexBytes, std::cout, std::cerr);
 }

@@ -104,8 +104,12 @@ void CollectTableKeys(KeyUses& uses)
             Use(uses, Narrow(std::wstring(row.nameKey)), "function vocabulary");
 }
 
+// Control names that end like a key: the settings window's status texts.
+const std::set<std::string> kControlNamesLikeKeys = {"Update_Status_text", "update_status_text"};
+
 // Literal keys anywhere in the sources: the prefixes of the key and function names, message
-// keys, and names ending in _text, _tip or _txt. Control names carry none of these.
+// keys, and names ending in _text, _tip or _txt. Control names carry none of these, but for the
+// few listed above.
 void CollectSourceKeys(KeyUses& uses)
 {
     static const std::regex kKeyLiteral(
@@ -118,7 +122,7 @@ void CollectSourceKeys(KeyUses& uses)
         for (std::sregex_iterator it(text.begin(), text.end(), kKeyLiteral), end; it != end; ++it) {
             const std::string key = (*it)[1];
             // A bare prefix is joined with a number or name at run time; those are listed elsewhere.
-            if (key.back() != '_')
+            if (key.back() != '_' && !kControlNamesLikeKeys.count(key))
                 Use(uses, key, fs::relative(entry.path(), kSources).string());
         }
     }
