@@ -52,6 +52,11 @@ TEST(MainWndRouting, ClickNamesFollowTheCaseAndPrefixRules)
     const Case cases[] = {
         {L"closebtn", {ClickAction::Close, 0}},
         {L"CloseBtn", {ClickAction::Close, 0}},
+        {L"minbtn", {ClickAction::Minimise, 0}},
+        {L"maxbtn", {ClickAction::Maximise, 0}},
+        {L"restorebtn", {ClickAction::Restore, 0}},
+        {L"skinbtn", {ClickAction::SkinWindow, 0}},
+        {L"setbtn", {ClickAction::SettingsWindow, 0}},
         {L"NODEVICE_OK_BTN", {ClickAction::NoDeviceOk, 0}},
         {L"control_light_status", {ClickAction::ControlLightStatus, 0}},
         {L"key_7", {ClickAction::KeyButton, 7}},
