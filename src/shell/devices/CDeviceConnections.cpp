@@ -94,27 +94,26 @@ CDeviceConnections::Switch CDeviceConnections::SwitchLink(CKestovarUSBDevice& de
     return wasReceiver ? Switch::ToCable : Switch::ToReceiver;
 }
 
-void CDeviceConnections::OpenNotification(CKestovarUSBDevice& object, size_t slotIndex, const DeviceInterfaceEntry& slot)
+void CDeviceConnections::OpenNotification(CKestovarUSBDevice& device, size_t slotIndex, const DeviceInterfaceEntry& slot)
 {
-    CKestovarUSBDevice* device = &object;
-    if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device)) {
+    if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(&device)) {
         // A reader already running on that connection is stopped first: a reopen.
         if (!keyboard->OpenNotificationPath(slot.path, IsReceiverKind(slot.kind)))
             DebugOutput(L"device list: the keyboard's notification interface did not open");
         return;
     }
-    if (!IsBaseDeviceObject(*device)) {
+    if (!IsBaseDeviceObject(device)) {
         // FIXME: the mouse, mousepad and headset classes open their notification interface
         // themselves; their entry points are wired here when they exist.
         DebugOutput(L"device list: no notification entry point for this device class yet");
         return;
     }
-    auto& reader = m_readers[device];
+    auto& reader = m_readers[&device];
     if (!reader) {
-        const int familyRow = device->GetFamilyRow();
+        const int familyRow = device.GetFamilyRow();
         CDeviceListMailbox* mailbox = &m_mailbox;
         reader = std::make_unique<CDeviceNotificationThread>(
-            device->NotificationTransport(), ReaderStopWait(familyRow),
+            device.NotificationTransport(), ReaderStopWait(familyRow),
             [mailbox, familyRow](uint16_t code, std::span<const uint8_t>) {
                 mailbox->Post(static_cast<ui::WPARAM>(familyRow), static_cast<ui::LPARAM>(code));
             });
@@ -123,15 +122,14 @@ void CDeviceConnections::OpenNotification(CKestovarUSBDevice& object, size_t slo
     const auto connection = IsReceiverKind(slot.kind) ? CDeviceNotificationThread::Connection::Receiver
                                                       : CDeviceNotificationThread::Connection::Wired;
     if (reader->Start(connection, slot.path))
-        m_readerSlots[device] = slotIndex;
+        m_readerSlots[&device] = slotIndex;
     else
         DebugOutput(L"device list: the notification interface of slot " + std::to_wstring(slotIndex) + L" did not open");
 }
 
-void CDeviceConnections::CloseNotification(CKestovarUSBDevice& object, size_t slotIndex, const CDeviceSlotList& slots)
+void CDeviceConnections::CloseNotification(CKestovarUSBDevice& device, size_t slotIndex, const CDeviceSlotList& slots)
 {
-    CKestovarUSBDevice* device = &object;
-    if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device)) {
+    if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(&device)) {
         // The keyboard closes both of its readers; the one of its other interface, if that is
         // still present, is opened again.
         keyboard->CloseNotificationPaths();
@@ -144,8 +142,8 @@ void CDeviceConnections::CloseNotification(CKestovarUSBDevice& object, size_t sl
         return;
     }
     // Only the reader of this interface: the device may be read through its other one now.
-    const auto it = m_readers.find(device);
-    const auto started = m_readerSlots.find(device);
+    const auto it = m_readers.find(&device);
+    const auto started = m_readerSlots.find(&device);
     if (it != m_readers.end() && started != m_readerSlots.end() && started->second == slotIndex) {
         it->second->Stop();
         m_readerSlots.erase(started);
