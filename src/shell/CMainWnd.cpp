@@ -10,7 +10,7 @@
 #include "platform/desktop/IDesktopSettingsLauncher.h"
 #include "platform/ipc/IProgramMessageBus.h"
 #include "platform/power/IPowerEvents.h"
-#include "platform/screen/IScreenInfo.h"
+#include "shell/CLightHandOver.h"
 #include "shell/CPendingParts.h"
 #include "shell/CSkinObserver.h"
 #include "shell/MainWndControlBuilder.h"
@@ -72,7 +72,10 @@ bool IsKeyboardOrMouse(const CKestovarUSBDevice& device)
 }  // namespace
 
 CMainWnd::CMainWnd(MainWndServices services)
-    : m_pending(std::make_unique<CPendingParts>()), m_services(services), m_messages(CRegisteredMessages::Register())
+    : m_pending(std::make_unique<CPendingParts>()),
+      m_services(services),
+      m_messages(CRegisteredMessages::Register()),
+      m_displayCheck(*this, m_pm, services.screens)
 {
     CPendingParts* pending = m_pending.get();
     if (m_services.deviceList == nullptr)
@@ -89,6 +92,7 @@ CMainWnd::CMainWnd(MainWndServices services)
         m_services.headset = pending;
     if (m_services.windows == nullptr)
         m_services.windows = pending;
+    m_lightHandOver = std::make_unique<CLightHandOver>(*m_services.deviceList, m_services.messageBus, m_pm);
 
     AddVirtualWnd(CMainPage::kVirtualWndName, &m_mainPage);
     OnNotify(ui::notify::kItemActivate, name::kMacroAction,
@@ -154,10 +158,6 @@ void CMainWnd::InitWindow()
     CSkinObserver::GetInstance().AddReceiver(this);
 
     m_closeButton = Find(L"closebtn");
-    m_maxButton = Find(L"maxbtn");
-    m_restoreButton = Find(L"restorebtn");
-    m_minButton = Find(L"minbtn");
-    m_skinButton = Find(L"skinbtn");
     m_gameModeButton = Find(L"gamemodebtn");
     m_cloudButton = Find(L"cloudbtn");
     m_smartEyesButton = Find(L"smarteyesbtn");
@@ -316,11 +316,11 @@ void CMainWnd::OnWindowInit()
     m_windowInitDone = true;
 
     ListenToProgramMessages();
-    BroadcastLightControl();
+    m_lightHandOver->Announce();
     m_services.windows->ApplyLanguageSetting();
     m_slots = std::make_unique<CDeviceSlotList>();
     m_services.deviceList->CreateStartupPages();
-    StoreScreenSize();
+    m_displayCheck.StoreScreenSize();
     ShowWindow(false);
 
     ui::CMessageLoop* loop = GetMessageLoop();
@@ -342,10 +342,7 @@ void CMainWnd::OnWindowSize(ui::TNotifyUI& msg)
         return;
     m_rootWidth = msg.pSender->GetWidth();
     m_rootHeight = msg.pSender->GetHeight();
-    if (m_displayChanged) {
-        m_displayChanged = false;
-        DisplayCheck();
-    }
+    m_displayCheck.OnRootResized();
 }
 
 void CMainWnd::OnClickNotify(ui::TNotifyUI& msg)
@@ -354,36 +351,30 @@ void CMainWnd::OnClickNotify(ui::TNotifyUI& msg)
     if (sender == nullptr)
         return;
 
-    // The caption buttons recognised by the pointers InitWindow looked up.
-    if (sender == m_minButton) {
-        SendMessage(ui::WM_SYSCOMMAND, ui::SC_MINIMIZE, 0);
-        return;
-    }
-    if (sender == m_maxButton) {
-        SendMessage(ui::WM_SYSCOMMAND, ui::SC_MAXIMIZE, 0);
-        return;
-    }
-    if (sender == m_restoreButton) {
-        SendMessage(ui::WM_SYSCOMMAND, ui::SC_RESTORE, 0);
-        return;
-    }
-    if (sender == m_skinButton) {
-        m_services.windows->OpenSkinWindow();
-        return;
-    }
-    if (sender == m_settingsButton) {
-        const ui::UIRect rect = GetWindowRect();
-        m_services.windows->OpenSettingsWindow(
-            ui::UIPoint{rect.right - m_pm.Scale(mainwnd::kSettingsRightInset), rect.top + m_pm.Scale(mainwnd::kSettingsTopOffset)});
-        return;
-    }
-
     const route::ClickRoute click = route::ResolveClick(sender->GetName());
     ILightingHandlers& lighting = *m_services.lighting;
     IKeyMacroHandlers& keys = *m_services.keysAndMacros;
     switch (click.action) {
     case ClickAction::None:
         break;
+    case ClickAction::Minimise:
+        SendMessage(ui::WM_SYSCOMMAND, ui::SC_MINIMIZE, 0);
+        break;
+    case ClickAction::Maximise:
+        SendMessage(ui::WM_SYSCOMMAND, ui::SC_MAXIMIZE, 0);
+        break;
+    case ClickAction::Restore:
+        SendMessage(ui::WM_SYSCOMMAND, ui::SC_RESTORE, 0);
+        break;
+    case ClickAction::SkinWindow:
+        m_services.windows->OpenSkinWindow();
+        break;
+    case ClickAction::SettingsWindow: {
+        const ui::UIRect rect = GetWindowRect();
+        m_services.windows->OpenSettingsWindow(
+            ui::UIPoint{rect.right - m_pm.Scale(mainwnd::kSettingsRightInset), rect.top + m_pm.Scale(mainwnd::kSettingsTopOffset)});
+        break;
+    }
     case ClickAction::Close:
         ClosePopups();
         if (PutAway())
@@ -393,7 +384,7 @@ void CMainWnd::OnClickNotify(ui::TNotifyUI& msg)
         PutAway();
         break;
     case ClickAction::ControlLightStatus:
-        OnLightControlClicked();
+        m_lightHandOver->Toggle();
         break;
     case ClickAction::KeyButton:
         lighting.OnKeyButton(msg, click.index);
@@ -506,58 +497,11 @@ void CMainWnd::OpenDesktopSettings(size_t index)
         DebugOutput(L"no desktop settings program to open");
 }
 
-// ---- lighting hand-over --------------------------------------------------------------------------
-
-void CMainWnd::OnLightControlClicked()
-{
-    SetLightControl(m_lightControl == 1 ? 0 : 1);
-    BroadcastLightControl();
-    ApplyLightControl();
-}
-
-void CMainWnd::OnLightHandOverReceived(ui::WPARAM wParam, ui::LPARAM lParam)
-{
-    if (wParam != mainwnd::kLightHandOverWParam || (lParam != 0 && lParam != 1))
-        return;
-    SetLightControl(static_cast<int>(lParam));
-    ApplyLightControl();
-}
-
-void CMainWnd::SetLightControl(int flag)
-{
-    m_lightControl = flag;
-    if (ui::CControlUI* status = Find(name::kLightStatus))
-        status->SetText(flag == 1 ? kLightControlOnText : kLightControlOffText);
-}
-
-void CMainWnd::BroadcastLightControl()
-{
-    platform::IProgramMessageBus* bus = m_services.messageBus;
-    if (bus == nullptr)
-        return;
-    if (bus->Broadcast(std::wstring(msgname::kLightHandOverOut), mainwnd::kLightHandOverWParam, m_lightControl) != platform::kIpcOk)
-        DebugOutput(L"the lighting hand-over could not be announced to other programs");
-}
-
-void CMainWnd::ApplyLightControl()
-{
-    for (CKestovarUSBDevice* device : LightingDevices())
-        device->SetLightingEnabled(m_lightControl);
-}
-
-std::vector<CKestovarUSBDevice*> CMainWnd::LightingDevices() const
-{
-    std::vector<CKestovarUSBDevice*> devices;
-    for (int family : {family::kMouse, family::kMousepad, family::kKeyboard})
-        for (CKestovarUSBDevice* device : m_services.deviceList->Devices(family))
-            if (device != nullptr)
-                devices.push_back(device);
-    return devices;
-}
+// ---- devices with lights ---------------------------------------------------------------------------
 
 void CMainWnd::SetPreviewPainting(int painting)
 {
-    for (CKestovarUSBDevice* device : LightingDevices())
+    for (CKestovarUSBDevice* device : DevicesWithLights(*m_services.deviceList))
         device->SetPreviewPainting(painting);
 }
 
@@ -637,7 +581,7 @@ bool CMainWnd::HandleRegisteredMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPAR
         return true;
     }
     if (msg == m_messages.lightHandOverIn) {
-        OnLightHandOverReceived(wParam, lParam);
+        m_lightHandOver->Receive(wParam, lParam);
         return true;
     }
     if (msg == m_messages.languageRequest) {
@@ -710,8 +654,7 @@ bool CMainWnd::HandleGatedMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lP
         result = 1;
         return true;
     case ui::WM_DISPLAYCHANGE:
-        m_displayChanged = true;
-        DisplayCheck();
+        m_displayCheck.OnDisplayChange();
         return true;
     case kWmDpiChanged:
         OnDpiChanged(wParam, lParam);
@@ -731,7 +674,7 @@ void CMainWnd::OnPowerBroadcast(ui::WPARAM event)
 {
     if (event == ui::PBT_APMSUSPEND) {
         m_notSuspended = false;
-        for (CKestovarUSBDevice* device : LightingDevices())
+        for (CKestovarUSBDevice* device : DevicesWithLights(*m_services.deviceList))
             device->SetLightingEnabled(0);
     } else if (event == ui::PBT_APMRESUMEAUTOMATIC) {
         m_notSuspended = true;
@@ -741,7 +684,7 @@ void CMainWnd::OnPowerBroadcast(ui::WPARAM event)
             OnDeviceMessage(held.kind == CHeldDeviceMessages::Kind::Arrival ? mainwnd::kMsgDeviceArrival
                                                                           : mainwnd::kMsgDeviceRemoval,
                             held.slot);
-        ApplyLightControl();
+        m_lightHandOver->Apply();
     }
 }
 
@@ -785,7 +728,7 @@ void CMainWnd::OnTrayIcon(ui::LPARAM event)
         ShowWindow(false);
         SetLinkStatusHolds(1);
     } else {
-        DisplayCheck();
+        m_displayCheck.Run();
         BringToFront();
         m_pm.Invalidate();
         SetLinkStatusHolds(0);
@@ -836,7 +779,7 @@ void CMainWnd::OnTimerMessage(ui::UINT id)
     switch (id) {
     case mainwnd::kTimerDisplayCheck:
         KillTimer(id);
-        DisplayCheck();
+        m_displayCheck.Run();
         m_pm.Invalidate();
         break;
     case mainwnd::kTimerKeepAlive:
@@ -897,7 +840,7 @@ void CMainWnd::ApplyGameLighting(CKestovarUSBDevice& device, const LightingRecor
     device.SetLightingRecord(record);
     device.SaveProfile();
     device.ApplyLightingEffect();
-    device.ApplySettings(0, 0, 1, m_screenWidth, m_screenHeight);
+    device.ApplySettings(0, 0, 1, m_displayCheck.ScreenWidth(), m_displayCheck.ScreenHeight());
 }
 
 // ---- showing the window ------------------------------------------------------------------------------
@@ -969,57 +912,6 @@ void CMainWnd::RefreshNoDeviceOverlay(ui::WPARAM status)
     if (device->GetKind() == kind::kKeyboard)
         status = m_services.deviceList->KeyboardLinkStatus(*device);
     SetOverlayVisible(!(opened && status == kKeyboardLinkStatusLinked));
-}
-
-void CMainWnd::StoreScreenSize()
-{
-    if (m_services.screens != nullptr) {
-        if (const std::optional<platform::ScreenMetrics> screen = m_services.screens->PrimaryScreen()) {
-            m_screenWidth = screen->widthPixels;
-            m_screenHeight = screen->heightPixels;
-            return;
-        }
-    }
-    if (ui::IUIBackend* backend = GetBackend()) {
-        const ui::UIRect screen = backend->GetScreenRect({0, 0});
-        m_screenWidth = screen.GetWidth();
-        m_screenHeight = screen.GetHeight();
-    }
-}
-
-void CMainWnd::DisplayCheck()
-{
-    const bool wasVisible = IsWindowVisible() && !IsIconic();
-    // A minimised window is restored so that its size can be set; a hidden one is sized where
-    // it is, without being shown for a moment (it would flash up from the tray).
-    if (IsIconic())
-        SendMessage(ui::WM_SYSCOMMAND, ui::SC_RESTORE, 0);
-
-    const ui::UIRect rect = GetWindowRect();
-    const int centreX = (rect.left + rect.right) / 2;
-    const int centreY = (rect.top + rect.bottom) / 2;
-    int width = 0;
-    int height = 0;
-    if (m_services.screens != nullptr) {
-        if (const std::optional<platform::ScreenMetrics> screen = m_services.screens->ScreenNearest(centreX, centreY)) {
-            width = screen->widthPixels;
-            height = screen->heightPixels;
-        }
-    } else if (ui::IUIBackend* backend = GetBackend()) {
-        const ui::UIRect screen = backend->GetScreenRect({centreX, centreY});
-        width = screen.GetWidth();
-        height = screen.GetHeight();
-    }
-    m_dpi = (width > mainwnd::kLargeScreenMinWidth && height > mainwnd::kLargeScreenMinHeight) ? mainwnd::kLargeScreenDPI
-                                                                                                : mainwnd::kNormalDPI;
-
-    // The window's size is given at 96 DPI and then scaled with the chosen DPI.
-    ui::CPaintManagerUI::SetAllDPI(mainwnd::kNormalDPI);
-    ResizeClient(mainwnd::kCheckedWidth, mainwnd::kCheckedHeight);
-    ui::CPaintManagerUI::SetAllDPI(m_dpi);
-    ResizeClient(m_pm.Scale(mainwnd::kCheckedWidth), m_pm.Scale(mainwnd::kCheckedHeight));
-    CenterWindow();
-    ShowWindow(wasVisible);
 }
 
 // ---- destruction -------------------------------------------------------------------------------------

@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "profiles/LightingGroups.h"
+#include "shell/CDisplayCheck.h"
 #include "shell/CHeldDeviceMessages.h"
+#include "shell/CLightHandOver.h"
 #include "shell/CMainPage.h"
 #include "shell/CWorkerSlots.h"
 #include "shell/MainWndMessages.h"
@@ -80,8 +82,8 @@ public:
     static constexpr const wchar_t* kTrayToolTip = L"VEXLO Dunwake 75 tri-modes";
     static constexpr const wchar_t* kLanguageFile = L"lan_cn.xml";
     // The texts of "control_light_status"; language keys when the control shows resource text.
-    static constexpr const wchar_t* kLightControlOnText = L"控制灯光";
-    static constexpr const wchar_t* kLightControlOffText = L"不控制灯光";
+    static constexpr const wchar_t* kLightControlOnText = CLightHandOver::kOnText;
+    static constexpr const wchar_t* kLightControlOffText = CLightHandOver::kOffText;
 
     // The pop-up windows the main window closes before it hides or closes.
     enum class Popup { Settings = 0, About, ColourPalette, AudioStyle };
@@ -98,11 +100,11 @@ public:
     void SetEditingState(bool touchDeviceList, bool enabled);
     int GetEditingState() const { return m_editingState; }
     // Whether this program drives the device lighting (1) or leaves it to another program (0).
-    int GetLightControlFlag() const { return m_lightControl; }
+    int GetLightControlFlag() const { return m_lightHandOver->Flag(); }
     bool IsNotSuspended() const { return m_notSuspended; }
-    int GetDPI() const { return m_dpi; }
-    int GetScreenWidth() const { return m_screenWidth; }
-    int GetScreenHeight() const { return m_screenHeight; }
+    int GetDPI() const { return m_displayCheck.Dpi(); }
+    int GetScreenWidth() const { return m_displayCheck.ScreenWidth(); }
+    int GetScreenHeight() const { return m_displayCheck.ScreenHeight(); }
     // The slot list; null until "windowinit" has filled it.
     CDeviceSlotList* GetSlotList() const { return m_slots.get(); }
     CWorkerSlots& GetWorkers() { return m_workers; }
@@ -144,13 +146,11 @@ private:
     void OnWindowSize(ui::TNotifyUI& msg);
     void OnClickNotify(ui::TNotifyUI& msg);
     void OnItemSelect(ui::TNotifyUI& msg);
-    void OnLightControlClicked();
 
     // Messages.
     bool HandleRegisteredMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam);
     bool HandleGatedMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, ui::LRESULT& result);
     void OnProductTitle();
-    void OnLightHandOverReceived(ui::WPARAM wParam, ui::LPARAM lParam);
     void OnPowerBroadcast(ui::WPARAM event);
     void OnDeviceMessage(ui::UINT msg, ui::WPARAM slot);
     void OnActivate(bool active);
@@ -164,25 +164,19 @@ private:
     void StopWorkers();
 
     // Actions shared by several handlers.
-    void SetLightControl(int flag);
-    void ApplyLightControl();
     void SetPreviewPainting(int painting);
     void SetLinkStatusHolds(int hold);
     void RefreshNoDeviceOverlay(ui::WPARAM status);
     void RefreshOverlayAfterScan();
     void SetOverlayVisible(bool visible);
-    void DisplayCheck();
     void BringToFront();
     // The caption's close button and "nodevice_ok_btn": hides the window to the tray, or
     // minimises it when the desktop has no tray to bring it back from. True when hidden.
     bool PutAway();
     void OpenDesktopSettings(size_t index);
-    void StoreScreenSize();
     // Stores, saves and sends a device's lighting record as the game events do.
     void ApplyGameLighting(CKestovarUSBDevice& device, const LightingRecord& record);
-    std::vector<CKestovarUSBDevice*> LightingDevices() const;
     ui::CControlUI* Find(const wchar_t* name) const;
-    void BroadcastLightControl();
     void ListenToProgramMessages();
     void ConnectPlatformServices();
 
@@ -195,13 +189,13 @@ private:
     ui::CTrayIcon m_tray;
     // Arrivals and removals that came while the computer slept; delivered when it wakes.
     CHeldDeviceMessages m_heldDeviceMessages;
+    // The window's size and DPI for the screen it is on.
+    CDisplayCheck m_displayCheck;
+    // Which program drives the lights; built once the companions are known.
+    std::unique_ptr<CLightHandOver> m_lightHandOver;
 
     // Caption buttons, looked up by InitWindow.
     ui::CControlUI* m_closeButton = nullptr;
-    ui::CControlUI* m_maxButton = nullptr;
-    ui::CControlUI* m_restoreButton = nullptr;
-    ui::CControlUI* m_minButton = nullptr;
-    ui::CControlUI* m_skinButton = nullptr;
     ui::CControlUI* m_gameModeButton = nullptr;
     ui::CControlUI* m_cloudButton = nullptr;
     ui::CControlUI* m_smartEyesButton = nullptr;
@@ -210,15 +204,10 @@ private:
     std::array<ui::HWND, kPopupCount> m_popups{};
     std::vector<std::wstring> m_missingControls;
 
-    int m_lightControl = 1;
     int m_editingState = 1;
     bool m_notSuspended = true;
     bool m_windowInitDone = false;
-    bool m_displayChanged = false;
     bool m_active = false;
-    int m_dpi = mainwnd::kNormalDPI;
-    int m_screenWidth = 0;
-    int m_screenHeight = 0;
     int m_rootWidth = 0;
     int m_rootHeight = 0;
 

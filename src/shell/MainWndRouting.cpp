@@ -20,6 +20,11 @@ struct NameRow {
 
 // clang-format off
 constexpr std::array kClickNames{
+    NameRow{L"minbtn", ClickAction::Minimise},
+    NameRow{L"maxbtn", ClickAction::Maximise},
+    NameRow{L"restorebtn", ClickAction::Restore},
+    NameRow{L"skinbtn", ClickAction::SkinWindow},
+    NameRow{L"setbtn", ClickAction::SettingsWindow},
     NameRow{L"closebtn", ClickAction::Close},
     NameRow{L"nodevice_ok_btn", ClickAction::NoDeviceOk},
     NameRow{L"control_light_status", ClickAction::ControlLightStatus},

@@ -48,6 +48,11 @@ NotifyKind ResolveNotifyType(std::wstring_view type);
 // ---- "click" -----------------------------------------------------------------------------------
 enum class ClickAction {
     None,
+    Minimise,               // minbtn
+    Maximise,               // maxbtn
+    Restore,                // restorebtn
+    SkinWindow,             // skinbtn
+    SettingsWindow,         // setbtn
     Close,                  // closebtn
     NoDeviceOk,             // nodevice_ok_btn
     ControlLightStatus,     // control_light_status

@@ -1,5 +1,6 @@
 #include "widgets/CDeviceKeyButtonUI.h"
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/UIString.h"
@@ -22,32 +23,34 @@ void CDeviceKeyButtonUI::DoEvent(ui::TEventUI& event)
     ui::CButtonUI::DoEvent(event);
 }
 
-ui::AttributeResult CDeviceKeyButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+namespace {
+
+// The key's mark and light images are kept as written and drawn when the key paints.
+template <std::wstring CDeviceKeyButtonUI::*Member>
+ui::AttributeResult SetKeyImage(ui::CControlUI& control, std::wstring_view value)
 {
-    if (ui::EqualsNoCase(name, L"lightimage")) {
-        m_lightImage = std::wstring(value);
-        Invalidate();
-        return ui::AttributeResult::Ok;
-    }
-    if (ui::EqualsNoCase(name, L"keysetimage")) {
-        m_keySetImage = std::wstring(value);
-        Invalidate();
-        return ui::AttributeResult::Ok;
-    }
-    if (ui::EqualsNoCase(name, L"keyunsetimage")) {
-        m_keyUnsetImage = std::wstring(value);
-        Invalidate();
-        return ui::AttributeResult::Ok;
-    }
-    if (ui::EqualsNoCase(name, L"gmnametextcolor")) {
-        // The "#" is optional here; the colour parser accepts either form.
-        const auto colour = ui::ParseColor(value);
-        if (!colour)
-            return ui::AttributeResult::Malformed;
-        SetTextColor(*colour);
-        return ui::AttributeResult::Ok;
-    }
-    return ui::CButtonUI::SetAttribute(name, value);
+    static_cast<CDeviceKeyButtonUI&>(control).*Member = std::wstring(value);
+    control.Invalidate();
+    return ui::AttributeResult::Ok;
+}
+
+}  // namespace
+
+const ui::CAttributeTable& CDeviceKeyButtonUI::Attributes()
+{
+    static const ui::CAttributeTable table(&ui::CButtonUI::Attributes(), {
+        {L"lightimage", SetKeyImage<&CDeviceKeyButtonUI::m_lightImage>},
+        {L"keysetimage", SetKeyImage<&CDeviceKeyButtonUI::m_keySetImage>},
+        {L"keyunsetimage", SetKeyImage<&CDeviceKeyButtonUI::m_keyUnsetImage>},
+        // The text colour of the key's name; the "#" is optional, as the colour parser takes either form.
+        {L"gmnametextcolor", ui::attr::Color<&ui::CControlUI::SetTextColor>},
+    });
+    return table;
+}
+
+const ui::CAttributeTable& CDeviceKeyButtonUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 void CDeviceKeyButtonUI::PaintStatusImage(ui::IRenderContext& context)

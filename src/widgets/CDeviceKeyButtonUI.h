@@ -22,7 +22,8 @@ public:
     std::wstring GetClass() const override;
     void* GetInterface(std::wstring_view name) override;
     void DoEvent(ui::TEventUI& event) override;
-    ui::AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const ui::CAttributeTable& Attributes();
+    const ui::CAttributeTable& GetAttributeTable() const override;
     void PaintStatusImage(ui::IRenderContext& context) override;
 
     // Preview colour as 0xFFRRGGBB and its alpha (the light's brightness, 255 opaque).

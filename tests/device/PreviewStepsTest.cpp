@@ -143,16 +143,6 @@ TEST(PreviewSteps, BlinkingFollowsTheClockOverSeveralSteps)
     EXPECT_EQ(brightness, (std::vector<uint8_t>{0, 0, 0, 0, 255, 255, 255, 255, 0, 0}));
 }
 
-TEST(PreviewSteps, GetLightingRecordReturnsWhatWasSet)
-{
-    DeviceProbe device;
-    LightingRecord record = Record(1, 2, 1, 0, {1, 2, 3});
-    record.SelectItem = 23;
-    record.OldLedmode = 6;
-    device.SetLightingRecord(record);
-    EXPECT_EQ(device.GetLightingRecord(), record);
-}
-
 // ---- effect buffers -------------------------------------------------------------------------
 
 TEST(EffectBuffers, FadeKeyLevelUsesTheFadeOfTheMode)

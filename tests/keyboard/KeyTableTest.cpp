@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -141,16 +142,38 @@ TEST(KeyTable, CapturedKeyPressesFindTheirRow) {
   }
 }
 
-TEST(Vocabulary, TablesKeepTheirSizesAndOrder) {
-  EXPECT_EQ(kMouseButtonTable.size(), 5u);
-  EXPECT_EQ(kDpiTable.size(), 3u);
-  EXPECT_EQ(kMediaTable.size(), 18u);
-  EXPECT_EQ(kSystemTable.size(), 3u);
-  EXPECT_EQ(kCombinationShortcutTable.size(), 11u);
-  EXPECT_EQ(kBuiltInShortcutTable.size(), 9u);
-  EXPECT_EQ(kSpecialTable.size(), 15u);
-  EXPECT_EQ(kGunPresetTable.size(), 4u);
-  EXPECT_EQ(kMovementTable.size(), 4u);
+// Every row of a vocabulary table is told apart from the others by its identifier, its code and
+// its name, and looking its code up finds it again (a row shadowed by an earlier one with the
+// same code would never be shown).
+TEST(Vocabulary, EveryRowIsDistinctAndItsCodeFindsIt) {
+  const struct {
+    const char* name;
+    std::span<const VocabularyRow> rows;
+  } tables[] = {
+      {"mouse button", kMouseButtonTable}, {"dpi", kDpiTable},           {"media", kMediaTable},
+      {"system", kSystemTable},           {"combination", kCombinationShortcutTable},
+      {"built-in", kBuiltInShortcutTable}, {"special", kSpecialTable},  {"gun preset", kGunPresetTable},
+      {"movement", kMovementTable},
+  };
+  for (const auto& table : tables) {
+    SCOPED_TRACE(table.name);
+    ASSERT_FALSE(table.rows.empty());
+    std::set<uint16_t> identifiers;
+    std::set<std::wstring_view> names;
+    for (const VocabularyRow& row : table.rows) {
+      SCOPED_TRACE(Narrow(row.nameKey));
+      EXPECT_FALSE(row.nameKey.empty());
+      EXPECT_TRUE(identifiers.insert(row.identifier).second) << "identifier twice";
+      EXPECT_TRUE(names.insert(row.nameKey).second) << "name twice";
+      const auto found = FindVocabularyRow(table.rows, row.code, VocabularyMatch::kTypeValue1Value2);
+      ASSERT_TRUE(found.has_value());
+      EXPECT_EQ(found->identifier, row.identifier) << "an earlier row has the same code";
+    }
+  }
+}
+
+// The lists are shown in this order; their ends are the ones the pages start and end with.
+TEST(Vocabulary, ListsStartAndEndWithTheirFirstAndLastEntries) {
   EXPECT_EQ(kMediaTable.front().nameKey, L"media_text");
   EXPECT_EQ(kMediaTable.back().nameKey, L"media_mail");
   EXPECT_EQ(kSpecialTable.back().nameKey, L"show_window");

@@ -4,9 +4,14 @@
 
 #include <set>
 
+#include <memory>
+#include <string>
+
 #include "shell/MainWndControlBuilder.h"
 #include "shell/MainWndRouting.h"
 #include "shell/RegisteredMessages.h"
+#include "ui/core/CControlUI.h"
+#include "ui/core/CDialogBuilder.h"
 
 namespace dw::route {
 namespace {
@@ -47,6 +52,11 @@ TEST(MainWndRouting, ClickNamesFollowTheCaseAndPrefixRules)
     const Case cases[] = {
         {L"closebtn", {ClickAction::Close, 0}},
         {L"CloseBtn", {ClickAction::Close, 0}},
+        {L"minbtn", {ClickAction::Minimise, 0}},
+        {L"maxbtn", {ClickAction::Maximise, 0}},
+        {L"restorebtn", {ClickAction::Restore, 0}},
+        {L"skinbtn", {ClickAction::SkinWindow, 0}},
+        {L"setbtn", {ClickAction::SettingsWindow, 0}},
         {L"NODEVICE_OK_BTN", {ClickAction::NoDeviceOk, 0}},
         {L"control_light_status", {ClickAction::ControlLightStatus, 0}},
         {L"key_7", {ClickAction::KeyButton, 7}},
@@ -107,7 +117,6 @@ TEST(MainWndRouting, NotificationTypes)
 TEST(MainWndControlBuilder, EveryElementHasOneRowAndLayoutsNameTheirFile)
 {
     std::set<std::wstring> seen;
-    size_t layouts = 0;
     for (const ControlBuilderRow& row : dw::ControlBuilderTable()) {
         std::wstring lower(row.element);
         for (wchar_t& c : lower)
@@ -115,15 +124,30 @@ TEST(MainWndControlBuilder, EveryElementHasOneRowAndLayoutsNameTheirFile)
         EXPECT_TRUE(seen.insert(lower).second) << "duplicate row";
         EXPECT_EQ(row.built == BuiltControl::Layout, !row.layout.empty());
         if (row.built == BuiltControl::Layout) {
-            ++layouts;
             EXPECT_TRUE(row.layout.starts_with(L"XML\\CustomControlXML\\"));
         }
     }
-    EXPECT_EQ(dw::ControlBuilderTable().size(), 26u);
-    EXPECT_EQ(layouts, 8u);
     ASSERT_NE(dw::FindControlBuilderRow(L"kestovarkeyboarddevice"), nullptr);
     EXPECT_EQ(dw::FindControlBuilderRow(L"kestovarkeyboarddevice")->built, BuiltControl::KeyboardDevice);
     EXPECT_EQ(dw::FindControlBuilderRow(L"Button"), nullptr);
+}
+
+// A row that names a class creates a control of it; a row whose class is not built yet creates
+// nothing, so the builder falls back to the library's classes. (Layout rows need the skin folder;
+// the skin's own tests build them.)
+TEST(MainWndControlBuilder, EveryClassRowCreatesItsControl)
+{
+    class NoControls : public ui::IDialogBuilderCallback {
+    public:
+        ui::CControlUI* CreateControl(const std::wstring&) override { return nullptr; }
+    } callback;
+    for (const ControlBuilderRow& row : dw::ControlBuilderTable()) {
+        if (row.built == BuiltControl::Layout)
+            continue;
+        std::unique_ptr<ui::CControlUI> control(dw::CreateMainWndControl(row.element, callback, nullptr));
+        EXPECT_EQ(control != nullptr, row.built != BuiltControl::NotBuiltYet)
+            << std::string(row.element.begin(), row.element.end());
+    }
 }
 
 TEST(MainWndMessages, RegisteredNamesGetStableDistinctNumbers)

@@ -6,6 +6,7 @@
 
 #include "keyboard/CKeyboardCommandChannel.h"
 #include "protocol/CommandProtocol.h"
+#include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "transport/TransportResult.h"
 #include "device/CKestovarUSBDevice.h"
 #include "device/IDevicePowerControl.h"
@@ -15,6 +16,12 @@ namespace dw {
 bool IsBaseDeviceObject(const CKestovarUSBDevice& device)
 {
     return typeid(device) == typeid(CKestovarUSBDevice);
+}
+
+CKestovarKeyboardDevice* AsKeyboardDevice(CKestovarUSBDevice* device)
+{
+    return device != nullptr ? static_cast<CKestovarKeyboardDevice*>(device->GetInterface(CKestovarKeyboardDevice::kClassName))
+                             : nullptr;
 }
 
 bool QueryDeviceLink(CKestovarUSBDevice& device)

@@ -15,9 +15,13 @@
 namespace dw {
 
 class CKestovarUSBDevice;
+class CKestovarKeyboardDevice;
 
 // True when the device object is the base class itself (no family class yet).
 bool IsBaseDeviceObject(const CKestovarUSBDevice& device);
+
+// The keyboard class of a device object; null for null and for a device of another class.
+CKestovarKeyboardDevice* AsKeyboardDevice(CKestovarUSBDevice* device);
 
 // Whether the device answers: through the receiver the link query (0xAA) decides; by cable,
 // and for an opened transport not in receiver mode, it does. A family class: IsLinkUp.

@@ -13,6 +13,7 @@
 #include "shell/MainWndMessages.h"
 #include "shell/RegisteredMessages.h"
 #include "shell/devices/BaseDeviceStandIn.h"
+#include "shell/devices/CDevicePageFactory.h"
 #include "shell/devices/CDiscoveryLoop.h"
 #include "shell/devices/CMpDevicePowerUI.h"
 #include "transport/CDeviceSlotList.h"
@@ -40,12 +41,6 @@ bool IsKeyboardOrMouseKind(uint16_t k)
 {
     const int f = FamilyOfKind(k);
     return f == family::kKeyboard || f == family::kMouse;
-}
-
-std::chrono::milliseconds ReaderStopWait(int familyRow)
-{
-    return familyRow == family::kKeyboard || familyRow == family::kMouse ? CDeviceNotificationThread::kShortStopWait
-                                                                         : CDeviceNotificationThread::kLongStopWait;
 }
 
 // The diagnostic lines of an arrival and a removal, per family that has them.
@@ -80,22 +75,15 @@ void DiagnosticOfRemoval(uint16_t k)
         DebugOutput(row->removal);
 }
 
-CKestovarKeyboardDevice* AsKeyboard(CKestovarUSBDevice* device)
-{
-    return device != nullptr ? static_cast<CKestovarKeyboardDevice*>(device->GetInterface(CKestovarKeyboardDevice::kClassName))
-                             : nullptr;
-}
-
-// What the mailbox carries in wParam besides the family row: the keyboard's own requests.
-constexpr ui::WPARAM kKeyboardResync = 0x100;
-constexpr ui::WPARAM kKeyboardProfile = 0x200;
-
 }  // namespace
 
 CDeviceList::CDeviceList() : CDeviceList(Options{}) {}
 
 CDeviceList::CDeviceList(Options options)
-    : m_options(std::move(options)), m_synchroniser([this](int familyRow) { return Devices(familyRow); })
+    : m_options(std::move(options)),
+      m_connections(m_mailbox),
+      m_entryTimers([this](const CKestovarUSBDevice& device, bool up) { SendLinkChange(device, up); }),
+      m_synchroniser([this](int familyRow) { return Devices(familyRow); })
 {
 }
 
@@ -114,13 +102,7 @@ void CDeviceList::Detach()
     if (m_window == nullptr)
         return;
     // The readers first: they use the devices' transports, which go with the window.
-    for (auto& [device, reader] : m_readers)
-        reader->Stop();
-    m_readers.clear();
-    m_readerSlots.clear();
-    for (CKestovarUSBDevice* device : Devices(family::kKeyboard))
-        if (CKestovarKeyboardDevice* keyboard = AsKeyboard(device))
-            keyboard->CloseNotificationPaths();
+    m_connections.StopAll(Devices(family::kKeyboard));
     if (m_notifierAdded) {
         m_window->GetPaintManager().RemoveNotifier(this);
         m_notifierAdded = false;
@@ -134,7 +116,7 @@ void CDeviceList::Detach()
     }
     m_entries.clear();
     m_powerControls.clear();
-    m_linkQueryTries.clear();
+    m_entryTimers.Clear();
     m_window = nullptr;
 }
 
@@ -156,25 +138,10 @@ ui::CControlUI* CDeviceList::FindMainControl(const wchar_t* name) const
     return manager != nullptr ? manager->FindControl(name) : nullptr;
 }
 
-ui::CContainerUI* CDeviceList::FindMainContainer(const wchar_t* name) const
-{
-    ui::CControlUI* control = FindMainControl(name);
-    return control != nullptr ? static_cast<ui::CContainerUI*>(control->GetInterface(L"Container")) : nullptr;
-}
-
 ui::CTabLayoutUI* CDeviceList::FindMainTabs(const wchar_t* name) const
 {
     ui::CControlUI* control = FindMainControl(name);
     return control != nullptr ? static_cast<ui::CTabLayoutUI*>(control->GetInterface(L"TabLayout")) : nullptr;
-}
-
-ui::CControlUI* CDeviceList::BuildLayout(std::wstring_view layout) const
-{
-    ui::CDialogBuilder builder;
-    ui::CControlUI* control = builder.Create(std::wstring(layout), {}, m_window, Manager());
-    for (const ui::UIBuilderError& problem : builder.GetErrors())
-        DebugOutput(problem.file + L":" + std::to_wstring(problem.line) + L": " + problem.message);
-    return control;
 }
 
 std::vector<CDeviceOptionUI*> CDeviceList::Entries() const
@@ -239,7 +206,7 @@ int CDeviceList::AnyVisibleIndex(int except) const
 uint8_t CDeviceList::KeyboardLinkStatus(const CKestovarUSBDevice& keyboard) const
 {
     auto& device = const_cast<CKestovarUSBDevice&>(keyboard);
-    if (CKestovarKeyboardDevice* kb = AsKeyboard(&device))
+    if (CKestovarKeyboardDevice* kb = AsKeyboardDevice(&device))
         return kb->Channel().Cache().info[kbinfo::kLinkState];
     // A keyboard page without the keyboard class: an open keyboard counts as linked.
     return device.CommandTransport().IsOpened() ? kbinfo::kLinked : 0;
@@ -257,13 +224,7 @@ SyncLightingState CDeviceList::GetSyncState() const
 
 size_t CDeviceList::RunningReaders() const
 {
-    size_t running = static_cast<size_t>(std::count_if(m_readers.begin(), m_readers.end(),
-                                                       [](const auto& reader) { return reader.second->Running(); }));
-    for (CKestovarUSBDevice* device : Devices(family::kKeyboard)) {
-        if (const CKestovarKeyboardDevice* keyboard = AsKeyboard(device))
-            running += (keyboard->NotificationReaderRunning(false) ? 1 : 0) + (keyboard->NotificationReaderRunning(true) ? 1 : 0);
-    }
-    return running;
+    return m_connections.RunningReaders(Devices(family::kKeyboard));
 }
 
 CKestovarUSBDevice* CDeviceList::FindDeviceForSlot(size_t slotIndex) const
@@ -318,87 +279,18 @@ void CDeviceList::CreateStartupPages()
 
 CKestovarUSBDevice* CDeviceList::CreatePage(int familyRow)
 {
-    if (familyRow < 0 || familyRow >= family::kCount)
+    if (m_window == nullptr)
         return nullptr;
-    const DeviceOptionEntry& option = kDeviceOptions[static_cast<size_t>(familyRow)];
-    const DevicePageEntry& page = kDevicePages[static_cast<size_t>(familyRow)];
-    const int interfaceRow = FindInterfaceRow(static_cast<uint16_t>(option.vendorId), static_cast<uint16_t>(option.productId),
-                                              static_cast<uint16_t>(option.kind), static_cast<uint16_t>(option.role));
-    ui::CContainerUI* powerSwitch = FindMainContainer(std::wstring(option.powerContainerName).c_str());
-    ui::CContainerUI* deviceSwitch = FindMainContainer(devlist::kDeviceSwitch);
-    ui::CContainerUI* entryLayout = FindMainContainer(devlist::kDeviceSelectLayout);
-    if (interfaceRow < 0 || powerSwitch == nullptr || deviceSwitch == nullptr || entryLayout == nullptr) {
-        DebugOutput(L"device list: the page of family " + std::to_wstring(familyRow) + L" cannot be created");
+    const std::optional<CDevicePageFactory::Page> page = CDevicePageFactory(*m_window, m_mailbox, m_entryTimers).Create(familyRow);
+    if (!page)
         return nullptr;
-    }
-
-    // 1. The three layouts; all or nothing.
-    ui::CControlUI* powerRoot = BuildLayout(devlist::kPowerLayoutFile);
-    ui::CControlUI* entryRoot = BuildLayout(option.listEntryLayout);
-    ui::CControlUI* pageRoot = BuildLayout(page.pageLayout);
-    auto* power = powerRoot != nullptr ? static_cast<CMpDevicePowerUI*>(powerRoot->GetInterface(CMpDevicePowerUI::kClassName)) : nullptr;
-    auto* entry = entryRoot != nullptr ? static_cast<CDeviceOptionUI*>(entryRoot->GetInterface(CDeviceOptionUI::kClassName)) : nullptr;
-    auto* device = pageRoot != nullptr ? static_cast<CKestovarUSBDevice*>(pageRoot->GetInterface(CKestovarUSBDevice::kClassName)) : nullptr;
-    if (power == nullptr || entry == nullptr || device == nullptr) {
-        DebugOutput(L"device list: a layout of family " + std::to_wstring(familyRow) + L" did not build");
-        delete powerRoot;
-        delete entryRoot;
-        delete pageRoot;
-        return nullptr;
-    }
-
-    // 2. The battery control.
-    powerSwitch->Add(power);
-    power->SetKindAndRole(option.kind, option.role);
-    m_powerControls.push_back(power);
-
-    // 3. The page.
-    device->SetPageLayoutPath(std::wstring(page.pageLayout));
-    device->SetOwnerWindow(m_window->GetHWND());
-    device->SetKeyButtonCount(static_cast<size_t>(page.keyButtonCount));
-    device->SetLightCount(static_cast<size_t>(page.lightCount));
-    device->SetFamilyRow(familyRow);
-    device->SetPowerPageFlag(page.powerPageFlag);
-    device->SetFamilyName(std::wstring(option.familyName));
-    device->SetPowerControl(power);
-    device->SetInterfaceEntry(DeviceInterfaceEntry::FromRow(kSupportedInterfaces[static_cast<size_t>(interfaceRow)]));
-    device->SetDeviceOrdinal(option.deviceOrdinal);
-    device->SetLightingFileStem(std::wstring(page.lightingFileStem));
-    device->BindPageControls();
-    if (CKestovarKeyboardDevice* keyboard = AsKeyboard(device)) {
-        // The keyboard's notifications come back to the UI thread through the mailbox.
-        keyboard->SetMessageLoop(m_window->GetMessageLoop());
-        CDeviceListMailbox* mailbox = &m_mailbox;
-        CKestovarKeyboardDevice::Callbacks callbacks;
-        callbacks.scheduleResync = [mailbox, familyRow](std::chrono::milliseconds) {
-            mailbox->Post(kKeyboardResync | static_cast<ui::WPARAM>(familyRow), 0);
-        };
-        callbacks.activeProfileChanged = [mailbox, familyRow](uint8_t profile) {
-            mailbox->Post(kKeyboardProfile | static_cast<ui::WPARAM>(familyRow), profile);
-        };
-        keyboard->SetCallbacks(std::move(callbacks));
-    }
-
-    // 4. Into the tab layout and the family's list.
-    deviceSwitch->Add(device);
+    m_powerControls.push_back(page->power);
     {
         std::lock_guard lock(m_devicesLock);
-        m_devices[static_cast<size_t>(familyRow)].push_back(device);
+        m_devices[static_cast<size_t>(familyRow)].push_back(page->device);
     }
-
-    // 5. The list entry, hidden until its device counts as connected.
-    entryLayout->Add(entry);
-    m_entries.push_back(entry);
-    entry->SetOwner(this);
-    entry->SetSynchroVisible(false);
-    entry->SetGroup(std::wstring(option.tabHeaderName));
-    entry->SetTabIndex(deviceSwitch->GetItemIndex(device));
-    entry->SetPowerContainer(std::wstring(option.powerContainerName), powerSwitch->GetItemIndex(power));
-    entry->SetKindAndRole(option.kind, option.role);
-    entry->SetVisible(false);
-    entry->SetNameText(entry->GetIcons().nameKey);
-    entry->SetDevice(device);
-    return device;
+    m_entries.push_back(page->entry);
+    return page->device;
 }
 
 // ---- arrival and removal ---------------------------------------------------------------------------
@@ -415,7 +307,8 @@ void CDeviceList::OnDeviceArrival(size_t slotIndex)
     DiagnosticOfArrival(slot.kind);
 
     if (slot.role == role::kNotification) {
-        OpenNotification(slotIndex, slot);
+        if (CKestovarUSBDevice* device = FindDeviceForSlot(slotIndex))
+            m_connections.OpenNotification(*device, slotIndex, slot);
     } else {
         if (FindDeviceForSlot(slotIndex) == nullptr)
             CreatePage(FamilyRowOfSlot(slotIndex));
@@ -444,20 +337,8 @@ void CDeviceList::ConnectCommand(size_t slotIndex, const DeviceInterfaceEntry& s
     CKestovarUSBDevice* device = FindDeviceForSlot(slotIndex);
     if (device == nullptr)
         return;
-    CDeviceTransport& transport = device->CommandTransport();
-    const bool receiver = IsReceiverKind(slot.kind);
-    if (!transport.IsOpened()) {
-        std::lock_guard io(transport.IoLock());
-        CHidConnection& connection = receiver ? transport.ReceiverConnection() : transport.WiredConnection();
-        if (connection.OpenPath(slot.path, true, true, true, false)) {
-            transport.SetOpened(true);
-            if (const int mode = LinkModeOfKind(slot.kind); mode != 0)
-                transport.SetLinkMode(mode);
-            device->SetInterfaceEntry(receiver && slot.hasPartner != 0 ? slots->Slot(slot.partnerIndex) : slot);
-        }
-    }
     // A device whose connection did not open is not connected: its entry stays as it was.
-    if (!transport.IsOpened()) {
+    if (!m_connections.OpenCommand(*device, slot, *slots)) {
         DebugOutput(L"device list: the connection of slot " + std::to_wstring(slotIndex) + L" did not open");
         return;
     }
@@ -468,7 +349,7 @@ void CDeviceList::ConnectCommand(size_t slotIndex, const DeviceInterfaceEntry& s
     const int index = IndexOfEntry(entry);
     if (entry == nullptr || index < 0)
         return;
-    if (!receiver)
+    if (!IsReceiverKind(slot.kind))
         ShowEntry(index, true, AnyVisibleIndex(-1) < 0);
     entry->StartTimer(devlist::kTimerLinkCheck, devlist::kLinkCheckFirstMs);
 }
@@ -481,7 +362,8 @@ void CDeviceList::OnDeviceRemoval(size_t slotIndex)
     const DeviceInterfaceEntry slot = slots->Slot(slotIndex);
 
     if (slot.role == role::kNotification) {
-        CloseNotification(slotIndex);
+        if (CKestovarUSBDevice* device = FindDeviceForSlot(slotIndex))
+            m_connections.CloseNotification(*device, slotIndex, *slots);
         return;
     }
     // 1. The device is still reached the other way.
@@ -502,95 +384,29 @@ void CDeviceList::OnDeviceRemoval(size_t slotIndex)
     else if (FamilyOfKind(slot.kind) == family::kMouse)
         DebugOutput(L"鼠标设备丢失");
     DiagnosticOfRemoval(slot.kind);
-    CDeviceTransport& transport = device->CommandTransport();
-    transport.SetOpened(false);
-    {
-        std::lock_guard io(transport.IoLock());
-        transport.WiredConnection().Close();
-        transport.ReceiverConnection().Close();
-    }
+    m_connections.CloseCommand(*device);
     CDeviceOptionUI* entry = device->GetListEntry();
     if (entry != nullptr) {
         // Nothing is left for the entry's timers to do until the device comes back.
         entry->StopAllTimers();
-        m_linkQueryTries.erase(entry);
+        m_entryTimers.StopLinkQuery(*entry);
     }
     DeviceLost(IndexOfEntry(entry));
 }
 
-void CDeviceList::OpenNotification(size_t slotIndex, const DeviceInterfaceEntry& slot)
-{
-    CKestovarUSBDevice* device = FindDeviceForSlot(slotIndex);
-    if (device == nullptr)
-        return;
-    if (CKestovarKeyboardDevice* keyboard = AsKeyboard(device)) {
-        // A reader already running on that connection is stopped first: a reopen.
-        if (!keyboard->OpenNotificationPath(slot.path, IsReceiverKind(slot.kind)))
-            DebugOutput(L"device list: the keyboard's notification interface did not open");
-        return;
-    }
-    if (!IsBaseDeviceObject(*device)) {
-        // FIXME: the mouse, mousepad and headset classes open their notification interface
-        // themselves; their entry points are wired here when they exist.
-        DebugOutput(L"device list: no notification entry point for this device class yet");
-        return;
-    }
-    auto& reader = m_readers[device];
-    if (!reader) {
-        const int familyRow = device->GetFamilyRow();
-        CDeviceListMailbox* mailbox = &m_mailbox;
-        reader = std::make_unique<CDeviceNotificationThread>(
-            device->NotificationTransport(), ReaderStopWait(familyRow),
-            [mailbox, familyRow](uint16_t code, std::span<const uint8_t>) {
-                mailbox->Post(static_cast<ui::WPARAM>(familyRow), static_cast<ui::LPARAM>(code));
-            });
-    }
-    // Start stops a running reader first, so a second notification interface reopens it.
-    const auto connection = IsReceiverKind(slot.kind) ? CDeviceNotificationThread::Connection::Receiver
-                                                      : CDeviceNotificationThread::Connection::Wired;
-    if (reader->Start(connection, slot.path))
-        m_readerSlots[device] = slotIndex;
-    else
-        DebugOutput(L"device list: the notification interface of slot " + std::to_wstring(slotIndex) + L" did not open");
-}
 
-void CDeviceList::CloseNotification(size_t slotIndex)
-{
-    CKestovarUSBDevice* device = FindDeviceForSlot(slotIndex);
-    if (device == nullptr)
-        return;
-    if (CKestovarKeyboardDevice* keyboard = AsKeyboard(device)) {
-        // The keyboard closes both of its readers; the one of its other interface, if that is
-        // still present, is opened again.
-        keyboard->CloseNotificationPaths();
-        const DeviceInterfaceEntry slot = Slots()->Slot(slotIndex);
-        if (slot.hasPartner != 0) {
-            const DeviceInterfaceEntry other = Slots()->Slot(slot.partnerIndex);
-            if (other.connected != 0 && !other.path.empty())
-                keyboard->OpenNotificationPath(other.path, IsReceiverKind(other.kind));
-        }
-        return;
-    }
-    // Only the reader of this interface: the device may be read through its other one now.
-    const auto it = m_readers.find(device);
-    const auto started = m_readerSlots.find(device);
-    if (it != m_readers.end() && started != m_readerSlots.end() && started->second == slotIndex) {
-        it->second->Stop();
-        m_readerSlots.erase(started);
-    }
-}
 
 void CDeviceList::OnMailbox(ui::WPARAM wParam, ui::LPARAM lParam)
 {
     const int familyRow = static_cast<int>(wParam & 0xFF);
-    if ((wParam & kKeyboardResync) != 0) {
+    if ((wParam & CDeviceListMailbox::kKeyboardResync) != 0) {
         // Timer 1002 runs the keyboard's re-synchronisation.
         for (CKestovarUSBDevice* device : Devices(familyRow))
             if (CDeviceOptionUI* entry = device->GetListEntry())
                 entry->StartTimer(devlist::kTimerReload, devlist::kReloadDelayMs);
         return;
     }
-    if ((wParam & kKeyboardProfile) != 0) {
+    if ((wParam & CDeviceListMailbox::kKeyboardProfile) != 0) {
         for (CKestovarUSBDevice* device : Devices(familyRow))
             device->RefreshPage();
         return;
@@ -624,48 +440,19 @@ void CDeviceList::OnDeviceNotification(int familyRow, uint16_t code)
 
 void CDeviceList::LinkSwitch(size_t slotIndex)
 {
-    CDeviceSlotList* slots = Slots();
-    const DeviceInterfaceEntry slot = slots->Slot(slotIndex);
     CKestovarUSBDevice* device = FindDeviceForSlot(slotIndex);
     if (device == nullptr)
         return;
-    CDeviceTransport& transport = device->CommandTransport();
-    const bool wasReceiver = transport.InReceiverMode();
-    const std::wstring path = wasReceiver ? slot.path : slots->Slot(slot.partnerIndex).path;
-
-    bool opened = false;
-    {
-        std::lock_guard io(transport.IoLock());
-        transport.SetOpened(false);
-        if (wasReceiver) {
-            transport.WiredConnection().Close();
-            opened = transport.WiredConnection().OpenPath(path, true, true, true, false);
-        } else {
-            transport.ReceiverConnection().Close();
-            opened = transport.ReceiverConnection().OpenPath(path, true, true, true, false);
-            // The cable is gone: its connection has nothing left to talk to.
-            if (opened)
-                transport.WiredConnection().Close();
-        }
-        // A switch that failed keeps the connection that still works.
-        if (!opened && transport.ActiveConnection().IsOpen())
-            transport.SetOpened(true);
-    }
-    if (!opened) {
-        DebugOutput(L"device list: switching the connection of slot " + std::to_wstring(slotIndex) + L" failed");
+    const CDeviceConnections::Switch switched = m_connections.SwitchLink(*device, slotIndex, *Slots());
+    if (switched == CDeviceConnections::Switch::Failed)
         return;
-    }
-    transport.SetOpened(true);
-    transport.SetLinkMode(wasReceiver ? link::kWired : link::kReceiver);
 
     CDeviceOptionUI* entry = device->GetListEntry();
-    if (!wasReceiver) {
+    if (switched == CDeviceConnections::Switch::ToReceiver) {
         // Now through the receiver: the link query runs on the entry's timer, one try every
         // 50 ms, and reads the battery when it ends.
-        if (device->GetPowerPageFlag() != 0 && entry != nullptr) {
-            m_linkQueryTries[entry] = 0;
-            entry->StartTimer(devlist::kTimerLinkQuery, devlist::kLinkQueryIntervalMs);
-        }
+        if (device->GetPowerPageFlag() != 0 && entry != nullptr)
+            m_entryTimers.StartLinkQuery(*entry);
         if (entry != nullptr) {
             SendBeginCommand(*device);
             entry->StartTimer(devlist::kTimerLinkWatch, devlist::kLinkWatchFirstMs);
@@ -674,8 +461,7 @@ void CDeviceList::LinkSwitch(size_t slotIndex)
         }
     } else {
         if (entry != nullptr) {
-            m_linkQueryTries.erase(entry);
-            entry->StopTimer(devlist::kTimerLinkQuery);
+            m_entryTimers.StopLinkQuery(*entry);
             entry->StartTimer(devlist::kTimerLinkCheck, devlist::kLinkCheckFirstMs);
             SendLinkChange(*device, true);
             CloseSettingsWindow();
@@ -839,118 +625,6 @@ void CDeviceList::Notify(ui::TNotifyUI& msg)
             return;
         }
     }
-}
-
-// ---- entry timers ----------------------------------------------------------------------------------
-
-void CDeviceList::OnEntryTimer(CDeviceOptionUI& entry, unsigned id)
-{
-    entry.StopTimer(id);
-    CKestovarUSBDevice* device = entry.GetDevice();
-    if (device == nullptr)
-        return;
-    switch (id) {
-    case devlist::kTimerLinkCheck:
-        OnLinkCheckTimer(entry, *device);
-        break;
-    case devlist::kTimerPaint:
-        OnPaintTimer(entry, *device);
-        break;
-    case devlist::kTimerReload:
-        if (CKestovarKeyboardDevice* keyboard = AsKeyboard(device))
-            keyboard->RunResync();
-        else
-            device->ReloadSettings();
-        break;
-    case devlist::kTimerPower:
-        OnPowerTimer(entry, *device);
-        break;
-    case devlist::kTimerLinkWatch:
-        OnLinkWatchTimer(entry, *device);
-        break;
-    case devlist::kTimerLinkQuery:
-        OnLinkQueryTimer(entry, *device);
-        break;
-    default:
-        break;
-    }
-}
-
-void CDeviceList::OnLinkCheckTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
-{
-    CDeviceTransport& transport = device.CommandTransport();
-    if (!transport.IsOpened())
-        return;
-    const bool receiver = transport.InReceiverMode();
-    if (receiver && !QueryDeviceLink(device)) {
-        entry.CountLinkLoss();
-        // The link-lost message hides the entry (and selects another when it was selected).
-        if (entry.IsVisible())
-            SendLinkChange(device, false);
-        entry.StartTimer(devlist::kTimerLinkCheck, devlist::kLinkCheckDownMs);
-        return;
-    }
-    if (receiver)
-        SendLinkChange(device, true);
-    device.RefreshFromDevice();
-    entry.ResetLinkLosses();
-    entry.StartTimer(devlist::kTimerPaint, devlist::kPaintFirstMs);
-    if (device.GetPowerPageFlag() != 0 && transport.IsOpened())
-        entry.StartTimer(devlist::kTimerPower, devlist::kPowerFirstMs);
-    if (receiver)
-        entry.StartTimer(devlist::kTimerLinkWatch, devlist::kLinkWatchFirstMs);
-}
-
-void CDeviceList::OnPaintTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
-{
-    device.PaintPreview();
-    if (entry.IsOptionSelected() && device.GetPreviewPainting() != 0) {
-        if (CSelectPanelUI* panel = device.GetSelectPanel())
-            panel->Invalidate();
-    }
-    CDeviceTransport& transport = device.CommandTransport();
-    if (transport.IsOpened())
-        entry.StartTimer(devlist::kTimerPaint, transport.InReceiverMode() ? devlist::kPaintReceiverMs : devlist::kPaintWiredMs);
-}
-
-void CDeviceList::OnPowerTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
-{
-    ReadDevicePowerStatus(device);
-    if (device.GetPowerPageFlag() != 0 && device.CommandTransport().IsOpened())
-        entry.StartTimer(devlist::kTimerPower, devlist::kPowerRepeatMs);
-}
-
-void CDeviceList::OnLinkWatchTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
-{
-    CDeviceTransport& transport = device.CommandTransport();
-    if (!transport.InReceiverMode() || !transport.IsOpened())
-        return;
-    const bool up = QueryDeviceLink(device);
-    if (up && !entry.IsVisible()) {
-        SendLinkChange(device, true);
-        if (device.GetPowerPageFlag() != 0)
-            ReadDevicePowerStatus(device);
-    } else if (!up && entry.IsVisible()) {
-        SendLinkChange(device, false);
-    }
-    if (transport.InReceiverMode() && transport.IsOpened())
-        entry.StartTimer(devlist::kTimerLinkWatch, devlist::kLinkWatchRepeatMs);
-}
-
-void CDeviceList::OnLinkQueryTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
-{
-    const auto it = m_linkQueryTries.find(&entry);
-    if (it == m_linkQueryTries.end())
-        return;
-    const bool linked = QueryDeviceLink(device);
-    if (!linked && ++it->second < devlist::kLinkQueryTries && device.CommandTransport().IsOpened()) {
-        entry.StartTimer(devlist::kTimerLinkQuery, devlist::kLinkQueryIntervalMs);
-        return;
-    }
-    m_linkQueryTries.erase(it);
-    if (!linked)
-        DebugOutput(L"获取2.4G模式失败");
-    ReadDevicePowerStatus(device);
 }
 
 // ---- workers -----------------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #pragma once
 
-// The device list: the connected devices, one entry per device page, and everything that keeps
-// them up to date — the discovery worker that reports arrivals and removals, page creation,
-// opening and closing the devices' connections (with the switch between cable and receiver of a
-// device reached both ways), the wireless link checks, the battery display, the entries'
-// visibility, selection and paging, and synchronised lighting across devices.
+// The device list: the connected devices, one entry per device page, and the coordination that
+// keeps them up to date — the discovery worker that reports arrivals and removals, what an
+// arrival, a removal or a switch between cable and receiver does to the entries, the entries'
+// visibility, selection and paging, and synchronised lighting across devices. Its parts do the
+// rest: CDevicePageFactory builds a family's page, CDeviceConnections opens and closes the
+// devices' connections and notification readers, and CDeviceEntryTimers runs the entries'
+// timers (link checks, preview, battery).
 //
 // The main window owns the slot list and the worker slots and calls in through IDeviceList;
 // the list reaches back to it for its paint manager (controls, layouts, timers), its messages
@@ -31,6 +33,8 @@
 #include <vector>
 
 #include "shell/IDeviceList.h"
+#include "shell/devices/CDeviceConnections.h"
+#include "shell/devices/CDeviceEntryTimers.h"
 #include "shell/devices/CDeviceListMailbox.h"
 #include "shell/devices/CDeviceOptionUI.h"
 #include "shell/devices/CLightingSynchroniser.h"
@@ -44,7 +48,6 @@ class IHidBackend;
 }
 
 namespace dw::ui {
-class CContainerUI;
 class CTabLayoutUI;
 }  // namespace dw::ui
 
@@ -52,11 +55,10 @@ namespace dw {
 
 class CMainWnd;
 class CMpDevicePowerUI;
-class CDeviceNotificationThread;
 class CDeviceSlotList;
 struct DeviceInterfaceEntry;
 
-class CDeviceList : public IDeviceList, public IDeviceEntryOwner, public ui::INotifyUI {
+class CDeviceList : public IDeviceList, public ui::INotifyUI {
 public:
     struct Options {
         // The HID backend of the discovery and of the devices' connections (null: the active one).
@@ -99,9 +101,6 @@ public:
     // ---- INotifyUI: the entries' options and synchronised-lighting boxes -------------------------
     void Notify(ui::TNotifyUI& msg) override;
 
-    // ---- IDeviceEntryOwner --------------------------------------------------------------------
-    void OnEntryTimer(CDeviceOptionUI& entry, unsigned id) override;
-
     // ---- the list ------------------------------------------------------------------------------
     // The entries of "device_select_layout", in list order.
     std::vector<CDeviceOptionUI*> Entries() const;
@@ -130,14 +129,10 @@ private:
     ui::CPaintManagerUI* Manager() const;
     CDeviceSlotList* Slots() const;
     ui::CControlUI* FindMainControl(const wchar_t* name) const;
-    ui::CContainerUI* FindMainContainer(const wchar_t* name) const;
     ui::CTabLayoutUI* FindMainTabs(const wchar_t* name) const;
-    ui::CControlUI* BuildLayout(std::wstring_view layout) const;
 
     CKestovarUSBDevice* CreatePage(int familyRow);
     void ConnectCommand(size_t slot, const DeviceInterfaceEntry& entry);
-    void OpenNotification(size_t slot, const DeviceInterfaceEntry& entry);
-    void CloseNotification(size_t slot);
     void LinkSwitch(size_t slot);
     void SelectEntry(int index);
     void CloseSettingsWindow();
@@ -145,13 +140,6 @@ private:
     void OnMailbox(ui::WPARAM wParam, ui::LPARAM lParam);
     void OnDeviceNotification(int familyRow, uint16_t code);
     int AnyVisibleIndex(int except) const;
-
-    void OnLinkCheckTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device);
-    void OnPaintTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device);
-    void OnPowerTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device);
-    void OnLinkWatchTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device);
-    void OnLinkQueryTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device);
-
 
     Options m_options;
     CMainWnd* m_window = nullptr;
@@ -164,12 +152,10 @@ private:
     std::vector<CMpDevicePowerUI*> m_powerControls;
     std::vector<CDeviceOptionUI*> m_entries;
 
-    // Notification readers of the device objects whose family has no class of its own yet.
-    std::map<CKestovarUSBDevice*, std::unique_ptr<CDeviceNotificationThread>> m_readers;
-    // The slot each reader was last started on.
-    std::map<CKestovarUSBDevice*, size_t> m_readerSlots;
-    // Link query tries made after a switch to the receiver, per entry.
-    std::map<CDeviceOptionUI*, int> m_linkQueryTries;
+    // Opening and closing the devices' connections and notification readers.
+    CDeviceConnections m_connections;
+    // The entries' timers; the entries' owner.
+    CDeviceEntryTimers m_entryTimers;
 
     CLightingSynchroniser m_synchroniser;
 

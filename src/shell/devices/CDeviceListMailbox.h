@@ -15,6 +15,10 @@ class CDeviceListMailbox : public ui::CWindowWnd {
 public:
     // A device notification: wParam the device's family row, lParam the code.
     static constexpr ui::UINT kMsgDeviceNotification = ui::WM_USER + 0x300;
+    // What wParam carries besides the family row (its low byte): the keyboard's own requests,
+    // a re-synchronisation and a change of the active profile (lParam the profile).
+    static constexpr ui::WPARAM kKeyboardResync = 0x100;
+    static constexpr ui::WPARAM kKeyboardProfile = 0x200;
 
     using Handler = std::function<void(ui::WPARAM wParam, ui::LPARAM lParam)>;
 

@@ -1,5 +1,6 @@
 #include "ui/core/CButtonUI.h"
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIImageAttribute.h"
@@ -191,45 +192,30 @@ DW_BUTTON_SETTER(SetFocusedTextColor, m_focusedTextColor, UIColor)
 
 #undef DW_BUTTON_SETTER
 
-AttributeResult CButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CButtonUI::Attributes()
 {
-    const std::wstring key = ToLowerAscii(name);
-    struct ImageAttr {
-        const wchar_t* name;
-        void (CButtonUI::*set)(const std::wstring&);
-    };
-    static constexpr ImageAttr kImages[] = {
-        {L"normalimage", &CButtonUI::SetNormalImage},   {L"hotimage", &CButtonUI::SetHotImage},
-        {L"pushedimage", &CButtonUI::SetPushedImage},   {L"focusedimage", &CButtonUI::SetFocusedImage},
-        {L"disabledimage", &CButtonUI::SetDisabledImage}, {L"hotforeimage", &CButtonUI::SetHotForeImage},
-    };
-    for (const auto& attr : kImages) {
-        if (key == attr.name) {
-            if (!ParseImageAttribute(value))
-                return AttributeResult::Malformed;
-            (this->*attr.set)(std::wstring(value));
-            return AttributeResult::Ok;
-        }
-    }
-    struct ColorAttr {
-        const wchar_t* name;
-        void (CButtonUI::*set)(UIColor);
-    };
-    static constexpr ColorAttr kColors[] = {
-        {L"hotbkcolor", &CButtonUI::SetHotBkColor},       {L"pushedbkcolor", &CButtonUI::SetPushedBkColor},
-        {L"disabledbkcolor", &CButtonUI::SetDisabledBkColor}, {L"hottextcolor", &CButtonUI::SetHotTextColor},
-        {L"pushedtextcolor", &CButtonUI::SetPushedTextColor}, {L"focusedtextcolor", &CButtonUI::SetFocusedTextColor},
-    };
-    for (const auto& attr : kColors) {
-        if (key == attr.name) {
-            const auto color = ParseColor(value);
-            if (!color)
-                return AttributeResult::Malformed;
-            (this->*attr.set)(*color);
-            return AttributeResult::Ok;
-        }
-    }
-    return CLabelUI::SetAttribute(name, value);
+    using attr::Color;
+    using attr::Image;
+    static const CAttributeTable table(&CLabelUI::Attributes(), {
+        {L"normalimage", Image<&CButtonUI::SetNormalImage>},
+        {L"hotimage", Image<&CButtonUI::SetHotImage>},
+        {L"pushedimage", Image<&CButtonUI::SetPushedImage>},
+        {L"focusedimage", Image<&CButtonUI::SetFocusedImage>},
+        {L"disabledimage", Image<&CButtonUI::SetDisabledImage>},
+        {L"hotforeimage", Image<&CButtonUI::SetHotForeImage>},
+        {L"hotbkcolor", Color<&CButtonUI::SetHotBkColor>},
+        {L"pushedbkcolor", Color<&CButtonUI::SetPushedBkColor>},
+        {L"disabledbkcolor", Color<&CButtonUI::SetDisabledBkColor>},
+        {L"hottextcolor", Color<&CButtonUI::SetHotTextColor>},
+        {L"pushedtextcolor", Color<&CButtonUI::SetPushedTextColor>},
+        {L"focusedtextcolor", Color<&CButtonUI::SetFocusedTextColor>},
+    });
+    return table;
+}
+
+const CAttributeTable& CButtonUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

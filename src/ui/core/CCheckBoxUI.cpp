@@ -1,5 +1,6 @@
 #include "ui/core/CCheckBoxUI.h"
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/UIString.h"
 
 namespace dw::ui {
@@ -13,14 +14,19 @@ void* CCheckBoxUI::GetInterface(std::wstring_view name)
     return COptionUI::GetInterface(name);
 }
 
-AttributeResult CCheckBoxUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CCheckBoxUI::Attributes()
 {
-    // A check box toggles on its own; a group would make it an option.
-    if (EqualsNoCase(name, L"group"))
-        return AttributeResult::Ok;
-    if (EqualsNoCase(name, L"checked"))
-        return COptionUI::SetAttribute(L"selected", value);
-    return COptionUI::SetAttribute(name, value);
+    static const CAttributeTable table(&COptionUI::Attributes(), {
+        // A check box toggles on its own; a group would make it an option.
+        {L"group", [](CControlUI&, std::wstring_view) { return AttributeResult::Ok; }},
+        {L"checked", [](CControlUI& c, std::wstring_view v) { return COptionUI::Attributes().Apply(c, L"selected", v); }},
+    });
+    return table;
+}
+
+const CAttributeTable& CCheckBoxUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

@@ -11,7 +11,8 @@ public:
     void* GetInterface(std::wstring_view name) override;
     bool GetCheck() const { return IsSelected(); }
     void SetCheck(bool check, bool triggerEvent = true) { Selected(check, triggerEvent); }
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
 };
 
 }  // namespace dw::ui

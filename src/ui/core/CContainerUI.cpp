@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CScrollBarUI.h"
 #include "ui/core/UIAttributeParse.h"
@@ -544,85 +545,95 @@ int CContainerUI::FindSelectable(int index, bool forward) const
     return -1;
 }
 
-AttributeResult CContainerUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CContainerUI::Attributes()
 {
     using R = AttributeResult;
-    const std::wstring key = ToLowerAscii(name);
-    if (key == L"inset") {
-        const auto rc = ParseRect(value, true);
-        if (!rc)
-            return R::Malformed;
-        SetInset(*rc);
-        return R::Ok;
-    }
-    if (key == L"childpadding") {
-        const auto v = ParseInt(value);
-        if (!v || *v < 0)
-            return R::Malformed;
-        SetChildPadding(*v);
-        return R::Ok;
-    }
-    if (key == L"childalign" || key == L"childvalign") {
-        const std::wstring v = ToLowerAscii(value);
-        if (key == L"childalign") {
-            if (v == L"left")
-                SetChildAlign(text::kLeft);
-            else if (v == L"center")
-                SetChildAlign(text::kCenter);
-            else if (v == L"right")
-                SetChildAlign(text::kRight);
+    // clang-format off
+    static const CAttributeTable table(&CControlUI::Attributes(), {
+        {L"inset", attr::Rect<&CContainerUI::SetInset>},
+        {L"childpadding", attr::Count<&CContainerUI::SetChildPadding>},
+        {L"childalign", [](CControlUI& c, std::wstring_view v) {
+            const std::wstring align = ToLowerAscii(v);
+            auto& container = static_cast<CContainerUI&>(c);
+            if (align == L"left")
+                container.SetChildAlign(text::kLeft);
+            else if (align == L"center")
+                container.SetChildAlign(text::kCenter);
+            else if (align == L"right")
+                container.SetChildAlign(text::kRight);
             else
                 return R::Malformed;
-        } else {
-            if (v == L"top")
-                SetChildVAlign(text::kLeft);
-            else if (v == L"vcenter" || v == L"center")
-                SetChildVAlign(text::kVCenter);
-            else if (v == L"bottom")
-                SetChildVAlign(text::kBottom);
+            return R::Ok;
+        }},
+        {L"childvalign", [](CControlUI& c, std::wstring_view v) {
+            const std::wstring align = ToLowerAscii(v);
+            auto& container = static_cast<CContainerUI&>(c);
+            if (align == L"top")
+                container.SetChildVAlign(text::kLeft);
+            else if (align == L"vcenter" || align == L"center")
+                container.SetChildVAlign(text::kVCenter);
+            else if (align == L"bottom")
+                container.SetChildVAlign(text::kBottom);
             else
                 return R::Malformed;
-        }
-        return R::Ok;
-    }
-    if (key == L"mousechild") {
-        const auto v = ParseBool(value);
-        if (!v)
-            return R::Malformed;
-        SetMouseChildEnabled(*v);
-        return R::Ok;
-    }
-    if (key == L"vscrollbar" || key == L"hscrollbar") {
-        const auto v = ParseBool(value);
-        if (!v)
-            return R::Malformed;
-        if (key == L"vscrollbar")
-            EnableScrollBar(*v, m_hScroll != nullptr);
-        else
-            EnableScrollBar(m_vScroll != nullptr, *v);
-        return R::Ok;
-    }
-    if (key == L"vscrollbarstyle" || key == L"hscrollbarstyle") {
-        const bool vertical = key == L"vscrollbarstyle";
-        EnableScrollBar(vertical || m_vScroll != nullptr, !vertical || m_hScroll != nullptr);
-        CScrollBarUI* bar = vertical ? m_vScroll : m_hScroll;
-        return bar->ApplyAttributeList(value) == R::Malformed ? R::Malformed : R::Ok;
-    }
-    if (key == L"scrollstepsize") {
-        const auto v = ParseInt(value);
-        if (!v || *v <= 0)
-            return R::Malformed;
-        SetScrollStepSize(*v);
-        return R::Ok;
-    }
-    if (key == L"autodestroy" || key == L"delayeddestroy") {
-        const auto v = ParseBool(value);
-        if (!v)
-            return R::Malformed;
-        (key == L"autodestroy" ? m_autoDestroy : m_delayedDestroy) = *v;
-        return R::Ok;
-    }
-    return CControlUI::SetAttribute(name, value);
+            return R::Ok;
+        }},
+        {L"mousechild", attr::Bool<&CContainerUI::SetMouseChildEnabled>},
+        {L"vscrollbar", [](CControlUI& c, std::wstring_view v) {
+            const auto on = ParseBool(v);
+            if (!on)
+                return R::Malformed;
+            auto& container = static_cast<CContainerUI&>(c);
+            container.EnableScrollBar(*on, container.m_hScroll != nullptr);
+            return R::Ok;
+        }},
+        {L"hscrollbar", [](CControlUI& c, std::wstring_view v) {
+            const auto on = ParseBool(v);
+            if (!on)
+                return R::Malformed;
+            auto& container = static_cast<CContainerUI&>(c);
+            container.EnableScrollBar(container.m_vScroll != nullptr, *on);
+            return R::Ok;
+        }},
+        {L"vscrollbarstyle", [](CControlUI& c, std::wstring_view v) {
+            auto& container = static_cast<CContainerUI&>(c);
+            container.EnableScrollBar(true, container.m_hScroll != nullptr);
+            return container.m_vScroll->ApplyAttributeList(v) == R::Malformed ? R::Malformed : R::Ok;
+        }},
+        {L"hscrollbarstyle", [](CControlUI& c, std::wstring_view v) {
+            auto& container = static_cast<CContainerUI&>(c);
+            container.EnableScrollBar(container.m_vScroll != nullptr, true);
+            return container.m_hScroll->ApplyAttributeList(v) == R::Malformed ? R::Malformed : R::Ok;
+        }},
+        {L"scrollstepsize", [](CControlUI& c, std::wstring_view v) {
+            const auto step = ParseInt(v);
+            if (!step || *step <= 0)
+                return R::Malformed;
+            static_cast<CContainerUI&>(c).SetScrollStepSize(*step);
+            return R::Ok;
+        }},
+        {L"autodestroy", [](CControlUI& c, std::wstring_view v) {
+            const auto on = ParseBool(v);
+            if (!on)
+                return R::Malformed;
+            static_cast<CContainerUI&>(c).m_autoDestroy = *on;
+            return R::Ok;
+        }},
+        {L"delayeddestroy", [](CControlUI& c, std::wstring_view v) {
+            const auto on = ParseBool(v);
+            if (!on)
+                return R::Malformed;
+            static_cast<CContainerUI&>(c).m_delayedDestroy = *on;
+            return R::Ok;
+        }},
+    });
+    // clang-format on
+    return table;
+}
+
+const CAttributeTable& CContainerUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

@@ -85,7 +85,8 @@ public:
     void DoPaint(IRenderContext& context, const UIRect& paint) override;
     void DoEvent(TEventUI& event) override;
     void ReloadText() override;
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
 
     // The client area: the control's rectangle less the inset and the visible scroll bars.
     UIRect GetClientRect() const;

@@ -99,4 +99,14 @@ bool CControlFactory::IsRegistered(std::wstring_view className) const
     return Find(className) != nullptr;
 }
 
+std::vector<std::wstring> CControlFactory::RegisteredNames() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::wstring> names;
+    names.reserve(m_creators.size());
+    for (const auto& [name, creator] : m_creators)
+        names.push_back(name);
+    return names;
+}
+
 }  // namespace dw::ui

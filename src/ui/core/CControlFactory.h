@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dw::ui {
 
@@ -27,6 +28,8 @@ public:
     // A new control, or null for an unknown name.
     CControlUI* CreateControl(std::wstring_view className) const;
     bool IsRegistered(std::wstring_view className) const;
+    // The registered names, lower case, for checks over every class.
+    std::vector<std::wstring> RegisteredNames() const;
 
 private:
     CControlFactory();

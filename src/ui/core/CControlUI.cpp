@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CNotifyPump.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CResourceManager.h"
@@ -410,201 +411,170 @@ UIColor CControlUI::CurrentTextColor() const
 
 // ---- attributes -----------------------------------------------------------------------------
 
-AttributeResult CControlUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CControlUI::Attributes()
 {
     using R = AttributeResult;
-    const std::wstring key = ToLowerAscii(name);
-    auto setBool = [&](auto&& apply) {
-        const auto v = ParseBool(value);
-        if (!v)
+    using attr::Bool;
+    using attr::Color;
+    using attr::Count;
+    using attr::Image;
+    using attr::Text;
+    // "multiline" and "wordbreak" are two names of one switch.
+    constexpr auto multiLine = [](CControlUI& c, std::wstring_view v) -> AttributeResult {
+        const auto on = ParseBool(v);
+        if (!on)
             return R::Malformed;
-        apply(*v);
+        c.SetTextStyle(*on ? ((c.m_textStyle & ~text::kSingleLine) | text::kWordBreak)
+                           : ((c.m_textStyle & ~text::kWordBreak) | text::kSingleLine));
         return R::Ok;
     };
-    auto setInt = [&](auto&& apply) {
-        const auto v = ParseInt(value);
-        if (!v || *v < 0)
-            return R::Malformed;
-        apply(*v);
-        return R::Ok;
-    };
-    auto setColor = [&](auto&& apply) {
-        const auto v = ParseColor(value);
-        if (!v)
-            return R::Malformed;
-        apply(*v);
-        return R::Ok;
-    };
-    auto setImage = [&](auto&& apply) {
-        if (!ParseImageAttribute(value))
-            return R::Malformed;
-        apply(std::wstring(value));
-        return R::Ok;
-    };
-    auto setRect = [&](auto&& apply) {
-        const auto v = ParseRect(value, true);
-        if (!v)
-            return R::Malformed;
-        apply(*v);
-        return R::Ok;
-    };
+    // clang-format off
+    static const CAttributeTable table(nullptr, {
+        {L"name", Text<&CControlUI::SetName>},
+        {L"text", Text<&CControlUI::SetText>},
+        {L"tooltip", Text<&CControlUI::SetToolTip>},
+        {L"userdata", Text<&CControlUI::SetUserData>},
+        {L"virtualwnd", Text<&CControlUI::SetVirtualWnd>},
+        {L"tag", [](CControlUI& c, std::wstring_view v) {
+            const auto tag = ParseInt(v);
+            if (!tag || *tag < 0)
+                return R::Malformed;
+            c.SetTag(static_cast<uintptr_t>(*tag));
+            return R::Ok;
+        }},
+        {L"tooltipwidth", Count<&CControlUI::SetToolTipWidth>},
+        {L"resourcetext", Bool<&CControlUI::SetResourceText>},
+        {L"visible", Bool<&CControlUI::SetVisible>},
+        {L"enabled", Bool<&CControlUI::SetEnabled>},
+        {L"mouse", Bool<&CControlUI::SetMouseEnabled>},
+        {L"keyboard", Bool<&CControlUI::SetKeyboardEnabled>},
+        {L"float", [](CControlUI& c, std::wstring_view v) {
+            if (const auto on = ParseBool(v)) {
+                c.SetFloat(*on);
+                return R::Ok;
+            }
+            // Four anchors: "0.5,0,0.5,0" keeps the control centred horizontally.
+            std::wstring_view rest = v;
+            double parts[4];
+            for (int i = 0; i < 4; ++i) {
+                const size_t comma = rest.find(L',');
+                if ((comma == std::wstring_view::npos) != (i == 3))
+                    return R::Malformed;
+                const auto part = ParseDouble(rest.substr(0, comma));
+                if (!part || *part < 0 || *part > 1)
+                    return R::Malformed;
+                parts[i] = *part;
+                if (comma != std::wstring_view::npos)
+                    rest.remove_prefix(comma + 1);
+            }
+            c.SetFloat(true);
+            c.SetFloatPercent({parts[0], parts[1], parts[2], parts[3]});
+            return R::Ok;
+        }},
+        {L"pos", [](CControlUI& c, std::wstring_view v) {
+            const auto rc = ParseRect(v);
+            if (!rc)
+                return R::Malformed;
+            c.SetFloatPos(*rc);
+            if (rc->right > rc->left)
+                c.SetFixedWidth(rc->right - rc->left);
+            if (rc->bottom > rc->top)
+                c.SetFixedHeight(rc->bottom - rc->top);
+            return R::Ok;
+        }},
+        {L"padding", attr::Rect<&CControlUI::SetPadding>},
+        {L"width", Count<&CControlUI::SetFixedWidth>},
+        {L"height", Count<&CControlUI::SetFixedHeight>},
+        {L"minwidth", Count<&CControlUI::SetMinWidth>},
+        {L"maxwidth", Count<&CControlUI::SetMaxWidth>},
+        {L"minheight", Count<&CControlUI::SetMinHeight>},
+        {L"maxheight", Count<&CControlUI::SetMaxHeight>},
+        {L"bkcolor", Color<&CControlUI::SetBkColor>},
+        {L"bkcolor1", Color<&CControlUI::SetBkColor>},
+        {L"bkcolor2", Color<&CControlUI::SetBkColor2>},
+        {L"bkcolor3", Color<&CControlUI::SetBkColor3>},
+        {L"gradient", [](CControlUI& c, std::wstring_view v) {
+            const std::wstring direction = ToLowerAscii(v);
+            if (direction != L"vertical" && direction != L"horizontal")
+                return R::Malformed;
+            c.SetGradientVertical(direction == L"vertical");
+            return R::Ok;
+        }},
+        {L"bordercolor", Color<&CControlUI::SetBorderColor>},
+        {L"focusbordercolor", Color<&CControlUI::SetFocusBorderColor>},
+        {L"bordersize", [](CControlUI& c, std::wstring_view v) {
+            if (const auto size = ParseInt(v); size && *size >= 0) {
+                c.SetBorderSize(*size);
+                return R::Ok;
+            }
+            const auto rc = ParseRect(v);
+            if (!rc || rc->left < 0 || rc->top < 0 || rc->right < 0 || rc->bottom < 0)
+                return R::Malformed;
+            c.SetBorderSides(*rc);
+            return R::Ok;
+        }},
+        {L"borderround", [](CControlUI& c, std::wstring_view v) {
+            const auto radii = ParseSize(v, true);
+            if (!radii || radii->cx < 0 || radii->cy < 0)
+                return R::Malformed;
+            c.SetBorderRound(*radii);
+            return R::Ok;
+        }},
+        {L"bkimage", Image<&CControlUI::SetBkImage>},
+        {L"foreimage", Image<&CControlUI::SetForeImage>},
+        {L"textcolor", Color<&CControlUI::SetTextColor>},
+        {L"disabledtextcolor", Color<&CControlUI::SetDisabledTextColor>},
+        {L"font", [](CControlUI& c, std::wstring_view v) {
+            const auto id = ParseInt(v);
+            if (!id || *id < -1)
+                return R::Malformed;
+            c.SetFont(*id);
+            return R::Ok;
+        }},
+        {L"align", [](CControlUI& c, std::wstring_view v) {
+            const auto style = ParseAlign(v, c.m_textStyle, false);
+            if (!style)
+                return R::Malformed;
+            c.SetTextStyle(*style);
+            return R::Ok;
+        }},
+        {L"valign", [](CControlUI& c, std::wstring_view v) {
+            const auto style = ParseAlign(v, c.m_textStyle, true);
+            if (!style)
+                return R::Malformed;
+            c.SetTextStyle(*style);
+            return R::Ok;
+        }},
+        {L"endellipsis", [](CControlUI& c, std::wstring_view v) {
+            const auto on = ParseBool(v);
+            if (!on)
+                return R::Malformed;
+            c.SetTextStyle(*on ? (c.m_textStyle | text::kEndEllipsis) : (c.m_textStyle & ~text::kEndEllipsis));
+            return R::Ok;
+        }},
+        {L"multiline", multiLine},
+        {L"wordbreak", multiLine},
+        {L"textpadding", attr::Rect<&CControlUI::SetTextPadding>},
+        {L"cursor", [](CControlUI& c, std::wstring_view v) {
+            const auto shape = ParseCursor(v);
+            if (!shape)
+                return R::Malformed;
+            c.SetCursor(*shape);
+            return R::Ok;
+        }},
+    });
+    // clang-format on
+    return table;
+}
 
-    if (key == L"name") {
-        SetName(std::wstring(value));
-        return R::Ok;
-    }
-    if (key == L"text") {
-        SetText(std::wstring(value));
-        return R::Ok;
-    }
-    if (key == L"tooltip") {
-        SetToolTip(std::wstring(value));
-        return R::Ok;
-    }
-    if (key == L"userdata") {
-        SetUserData(std::wstring(value));
-        return R::Ok;
-    }
-    if (key == L"virtualwnd") {
-        SetVirtualWnd(std::wstring(value));
-        return R::Ok;
-    }
-    if (key == L"tag")
-        return setInt([&](int v) { SetTag(static_cast<uintptr_t>(v)); });
-    if (key == L"tooltipwidth")
-        return setInt([&](int v) { SetToolTipWidth(v); });
-    if (key == L"resourcetext")
-        return setBool([&](bool v) { SetResourceText(v); });
-    if (key == L"visible")
-        return setBool([&](bool v) { SetVisible(v); });
-    if (key == L"enabled")
-        return setBool([&](bool v) { SetEnabled(v); });
-    if (key == L"mouse")
-        return setBool([&](bool v) { SetMouseEnabled(v); });
-    if (key == L"keyboard")
-        return setBool([&](bool v) { SetKeyboardEnabled(v); });
-    if (key == L"float") {
-        if (const auto b = ParseBool(value)) {
-            SetFloat(*b);
-            return R::Ok;
-        }
-        // Four anchors: "0.5,0,0.5,0" keeps the control centred horizontally.
-        std::wstring_view rest = value;
-        double parts[4];
-        for (int i = 0; i < 4; ++i) {
-            const size_t comma = rest.find(L',');
-            if ((comma == std::wstring_view::npos) != (i == 3))
-                return R::Malformed;
-            const auto v = ParseDouble(rest.substr(0, comma));
-            if (!v || *v < 0 || *v > 1)
-                return R::Malformed;
-            parts[i] = *v;
-            if (comma != std::wstring_view::npos)
-                rest.remove_prefix(comma + 1);
-        }
-        SetFloat(true);
-        SetFloatPercent({parts[0], parts[1], parts[2], parts[3]});
-        return R::Ok;
-    }
-    if (key == L"pos") {
-        const auto rc = ParseRect(value);
-        if (!rc)
-            return R::Malformed;
-        SetFloatPos(*rc);
-        if (rc->right > rc->left)
-            SetFixedWidth(rc->right - rc->left);
-        if (rc->bottom > rc->top)
-            SetFixedHeight(rc->bottom - rc->top);
-        return R::Ok;
-    }
-    if (key == L"padding")
-        return setRect([&](const UIRect& v) { SetPadding(v); });
-    if (key == L"width")
-        return setInt([&](int v) { SetFixedWidth(v); });
-    if (key == L"height")
-        return setInt([&](int v) { SetFixedHeight(v); });
-    if (key == L"minwidth")
-        return setInt([&](int v) { SetMinWidth(v); });
-    if (key == L"maxwidth")
-        return setInt([&](int v) { SetMaxWidth(v); });
-    if (key == L"minheight")
-        return setInt([&](int v) { SetMinHeight(v); });
-    if (key == L"maxheight")
-        return setInt([&](int v) { SetMaxHeight(v); });
-    if (key == L"bkcolor" || key == L"bkcolor1")
-        return setColor([&](UIColor v) { SetBkColor(v); });
-    if (key == L"bkcolor2")
-        return setColor([&](UIColor v) { SetBkColor2(v); });
-    if (key == L"bkcolor3")
-        return setColor([&](UIColor v) { SetBkColor3(v); });
-    if (key == L"gradient") {
-        const std::wstring v = ToLowerAscii(value);
-        if (v != L"vertical" && v != L"horizontal")
-            return R::Malformed;
-        SetGradientVertical(v == L"vertical");
-        return R::Ok;
-    }
-    if (key == L"bordercolor")
-        return setColor([&](UIColor v) { SetBorderColor(v); });
-    if (key == L"focusbordercolor")
-        return setColor([&](UIColor v) { SetFocusBorderColor(v); });
-    if (key == L"bordersize") {
-        if (const auto v = ParseInt(value); v && *v >= 0) {
-            SetBorderSize(*v);
-            return R::Ok;
-        }
-        const auto rc = ParseRect(value);
-        if (!rc || rc->left < 0 || rc->top < 0 || rc->right < 0 || rc->bottom < 0)
-            return R::Malformed;
-        SetBorderSides(*rc);
-        return R::Ok;
-    }
-    if (key == L"borderround") {
-        const auto v = ParseSize(value, true);
-        if (!v || v->cx < 0 || v->cy < 0)
-            return R::Malformed;
-        SetBorderRound(*v);
-        return R::Ok;
-    }
-    if (key == L"bkimage")
-        return setImage([&](const std::wstring& v) { SetBkImage(v); });
-    if (key == L"foreimage")
-        return setImage([&](const std::wstring& v) { SetForeImage(v); });
-    if (key == L"textcolor")
-        return setColor([&](UIColor v) { SetTextColor(v); });
-    if (key == L"disabledtextcolor")
-        return setColor([&](UIColor v) { SetDisabledTextColor(v); });
-    if (key == L"font") {
-        const auto v = ParseInt(value);
-        if (!v || *v < -1)
-            return R::Malformed;
-        SetFont(*v);
-        return R::Ok;
-    }
-    if (key == L"align" || key == L"valign") {
-        const auto style = ParseAlign(value, m_textStyle, key == L"valign");
-        if (!style)
-            return R::Malformed;
-        SetTextStyle(*style);
-        return R::Ok;
-    }
-    if (key == L"endellipsis")
-        return setBool([&](bool v) { SetTextStyle(v ? (m_textStyle | text::kEndEllipsis) : (m_textStyle & ~text::kEndEllipsis)); });
-    if (key == L"multiline" || key == L"wordbreak")
-        return setBool([&](bool v) {
-            SetTextStyle(v ? ((m_textStyle & ~text::kSingleLine) | text::kWordBreak)
-                           : ((m_textStyle & ~text::kWordBreak) | text::kSingleLine));
-        });
-    if (key == L"textpadding")
-        return setRect([&](const UIRect& v) { SetTextPadding(v); });
-    if (key == L"cursor") {
-        const auto shape = ParseCursor(value);
-        if (!shape)
-            return R::Malformed;
-        SetCursor(*shape);
-        return R::Ok;
-    }
-    return R::Unknown;
+const CAttributeTable& CControlUI::GetAttributeTable() const
+{
+    return Attributes();
+}
+
+AttributeResult CControlUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+{
+    return GetAttributeTable().Apply(*this, name, value);
 }
 
 AttributeResult CControlUI::ApplyAttributeList(std::wstring_view list)

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/core/CAttributeTable.h"
 #include "ui/core/IRenderContext.h"
 #include "ui/core/IUIBackend.h"
 #include "ui/core/TEventUI.h"
@@ -52,8 +53,6 @@ inline constexpr UINT UISTATE_CAPTURED = 0x0040;
 // Visitor of FindControl: returns the control when it matches, else null.
 using FindControlProc = CControlUI* (*)(CControlUI* control, void* data);
 
-// What SetAttribute made of one attribute.
-enum class AttributeResult { Ok, Unknown, Malformed };
 
 // Anchors of a floating control: fractions of the parent's width and height that each edge
 // of its "pos" rectangle follows when the parent is resized (all 0: fixed to the top left).
@@ -220,8 +219,14 @@ public:
     void SetTextPadding(const UIRect& padding);
 
     // ---- attributes -----------------------------------------------------------------------
-    // Sets one attribute as a layout writes it. Unknown names are reported, not fatal.
-    virtual AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value);
+    // The attributes of this class, registered once (see CAttributeTable). Every class with
+    // attributes of its own has such a table, chained to its base class's, and returns it from
+    // GetAttributeTable.
+    static const CAttributeTable& Attributes();
+    virtual const CAttributeTable& GetAttributeTable() const;
+    // Sets one attribute as a layout writes it, through the table of the object's class. Unknown
+    // names are reported, not fatal.
+    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value);
     // Applies a list of attributes written as in a layout: name="value" name2='value2'.
     // Returns the worst result of its attributes.
     AttributeResult ApplyAttributeList(std::wstring_view list);

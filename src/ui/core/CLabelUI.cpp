@@ -1,5 +1,6 @@
 #include "ui/core/CLabelUI.h"
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIString.h"
@@ -68,17 +69,18 @@ UISize CLabelUI::EstimateSize(UISize available)
     return size;
 }
 
-AttributeResult CLabelUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CLabelUI::Attributes()
 {
-    const bool width = EqualsNoCase(name, L"autocalcwidth");
-    if (width || EqualsNoCase(name, L"autocalcheight")) {
-        const auto v = ParseBool(value);
-        if (!v)
-            return AttributeResult::Malformed;
-        width ? SetAutoCalcWidth(*v) : SetAutoCalcHeight(*v);
-        return AttributeResult::Ok;
-    }
-    return CControlUI::SetAttribute(name, value);
+    static const CAttributeTable table(&CControlUI::Attributes(), {
+        {L"autocalcwidth", attr::Bool<&CLabelUI::SetAutoCalcWidth>},
+        {L"autocalcheight", attr::Bool<&CLabelUI::SetAutoCalcHeight>},
+    });
+    return table;
+}
+
+const CAttributeTable& CLabelUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

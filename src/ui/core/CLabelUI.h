@@ -18,7 +18,8 @@ public:
     void SetText(const std::wstring& text) override;
     void ReloadText() override;
     UISize EstimateSize(UISize available) override;
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
 
 private:
     bool m_autoCalcWidth = false;

@@ -1,5 +1,6 @@
 #include "ui/core/COptionUI.h"
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIImageAttribute.h"
@@ -151,41 +152,32 @@ DW_OPTION_SETTER(SetSelectedBkColor, m_selectedBkColor, UIColor)
 
 #undef DW_OPTION_SETTER
 
-AttributeResult COptionUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& COptionUI::Attributes()
 {
-    using R = AttributeResult;
-    const std::wstring key = ToLowerAscii(name);
-    if (key == L"group") {
-        SetGroup(std::wstring(value));
-        return R::Ok;
-    }
-    if (key == L"selected") {
-        const auto v = ParseBool(value);
-        if (!v)
-            return R::Malformed;
-        Selected(*v, false);
-        return R::Ok;
-    }
-    if (key == L"selectedimage" || key == L"selectedhotimage" || key == L"selectedforeimage") {
-        if (!ParseImageAttribute(value))
-            return R::Malformed;
-        const std::wstring image(value);
-        if (key == L"selectedimage")
-            SetSelectedImage(image);
-        else if (key == L"selectedhotimage")
-            SetSelectedHotImage(image);
-        else
-            SetSelectedForeImage(image);
-        return R::Ok;
-    }
-    if (key == L"selectedtextcolor" || key == L"selectedbkcolor") {
-        const auto color = ParseColor(value);
-        if (!color)
-            return R::Malformed;
-        key == L"selectedtextcolor" ? SetSelectedTextColor(*color) : SetSelectedBkColor(*color);
-        return R::Ok;
-    }
-    return CButtonUI::SetAttribute(name, value);
+    using attr::Color;
+    using attr::Image;
+    static const CAttributeTable table(&CButtonUI::Attributes(), {
+        {L"group", attr::Text<&COptionUI::SetGroup>},
+        // Set from a layout without a notification: nobody listens yet.
+        {L"selected", [](CControlUI& c, std::wstring_view v) {
+            const auto on = ParseBool(v);
+            if (!on)
+                return AttributeResult::Malformed;
+            static_cast<COptionUI&>(c).Selected(*on, false);
+            return AttributeResult::Ok;
+        }},
+        {L"selectedimage", Image<&COptionUI::SetSelectedImage>},
+        {L"selectedhotimage", Image<&COptionUI::SetSelectedHotImage>},
+        {L"selectedforeimage", Image<&COptionUI::SetSelectedForeImage>},
+        {L"selectedtextcolor", Color<&COptionUI::SetSelectedTextColor>},
+        {L"selectedbkcolor", Color<&COptionUI::SetSelectedBkColor>},
+    });
+    return table;
+}
+
+const CAttributeTable& COptionUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

@@ -17,7 +17,8 @@ public:
     void SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init = true) override;
     bool Activate() override;
     void SetEnabled(bool enabled = true) override;
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
     void PaintStatusImage(IRenderContext& context) override;
 
     const std::wstring& GetGroup() const { return m_group; }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <fstream>
-#include <optional>
 #include <unistd.h>
 
 #include "platform/Utf8.h"
@@ -38,27 +36,11 @@ UIResourceType& ResourceType()
     static UIResourceType type = UIResourceType::File;
     return type;
 }
-std::map<int, UIFontSpec>& SharedFonts()
-{
-    static std::map<int, UIFontSpec> fonts;
-    return fonts;
-}
-std::optional<UIFontSpec>& SharedDefaultFont()
-{
-    static std::optional<UIFontSpec> font;
-    return font;
-}
 std::map<std::wstring, std::wstring>& SharedDefaultAttributes()
 {
     static std::map<std::wstring, std::wstring> attributes;
     return attributes;
 }
-
-constexpr size_t kMaxImageBytes = 64u * 1024u * 1024u;
-constexpr int kWheelDelta = 120;
-constexpr int kMaxWheelSteps = 10;
-// Where a release lands when the window loses the pointer: outside every control.
-constexpr UIPoint kNowhere{INT_MIN / 2, INT_MIN / 2};
 
 // Rough metrics used only before a backend is attached.
 class FallbackMetrics : public ITextMetrics {
@@ -76,38 +58,6 @@ std::wstring WithTrailingSlash(const std::wstring& path)
     if (!out.empty() && out.back() != L'/')
         out.push_back(L'/');
     return out;
-}
-
-// "img/a.png" -> "img/a@2x.png".
-std::wstring HighDpiName(const std::wstring& file)
-{
-    const size_t slash = file.find_last_of(L'/');
-    const size_t dot = file.find_last_of(L'.');
-    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
-        return file + L"@2x";
-    return file.substr(0, dot) + L"@2x" + file.substr(dot);
-}
-
-bool ReadFile(const std::wstring& path, std::vector<uint8_t>& out)
-{
-    std::ifstream in(platform::WideToUtf8(path), std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<size_t>(size) > kMaxImageBytes)
-        return false;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
-}
-
-bool IsWithin(const CControlUI* control, const CControlUI* subtree)
-{
-    for (const CControlUI* c = control; c != nullptr; c = c->GetParent()) {
-        if (c == subtree)
-            return true;
-    }
-    return false;
 }
 
 struct NameQuery {
@@ -135,16 +85,6 @@ CControlUI* MatchClass(CControlUI* control, void* data)
         return nullptr;
     }
     return query->index-- == 0 ? control : nullptr;
-}
-
-struct TabQuery {
-    std::vector<CControlUI*>* stops;
-};
-CControlUI* CollectTabStops(CControlUI* control, void* data)
-{
-    if ((control->GetControlFlags() & UIFLAG_TABSTOP) != 0 && control->IsKeyboardEnabled())
-        static_cast<TabQuery*>(data)->stops->push_back(control);
-    return nullptr;
 }
 
 }  // namespace
@@ -284,7 +224,7 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root)
         else
             delete old;
     }
-    m_focus = m_hover = m_pushed = m_rightPushed = nullptr;
+    m_input.Reset();
     m_root = root;
     InitControls(root, nullptr);
     NeedUpdate();
@@ -308,18 +248,9 @@ void CPaintManagerUI::ReapObjects(CControlUI* control)
 {
     if (control == nullptr)
         return;
-    if (IsWithin(m_focus, control))
-        m_focus = nullptr;
-    if (IsWithin(m_hover, control))
-        m_hover = nullptr;
-    if (IsWithin(m_pushed, control)) {
-        m_pushed = nullptr;
-        ReleaseCapture();
-    }
-    if (IsWithin(m_rightPushed, control))
-        m_rightPushed = nullptr;
+    m_input.Reap(control);
     for (auto it = m_timers.begin(); it != m_timers.end();) {
-        if (IsWithin(it->control, control)) {
+        if (CUIInputRouter::IsWithin(it->control, control)) {
             if (m_host != nullptr)
                 m_host->KillTimer(it->windowId);
             it = m_timers.erase(it);
@@ -329,12 +260,12 @@ void CPaintManagerUI::ReapObjects(CControlUI* control)
     }
     for (auto& [name, members] : m_optionGroups) {
         members.erase(std::remove_if(members.begin(), members.end(),
-                                     [control](CControlUI* c) { return IsWithin(c, control); }),
+                                     [control](CControlUI* c) { return CUIInputRouter::IsWithin(c, control); }),
                       members.end());
     }
     // A queued notification must not reach anyone with a sender that is gone.
     m_asyncNotifies.erase(std::remove_if(m_asyncNotifies.begin(), m_asyncNotifies.end(),
-                                         [control](const TNotifyUI& n) { return IsWithin(n.pSender, control); }),
+                                         [control](const TNotifyUI& n) { return CUIInputRouter::IsWithin(n.pSender, control); }),
                           m_asyncNotifies.end());
 }
 
@@ -426,7 +357,7 @@ bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* filter) { return Rem
 
 void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async)
 {
-    msg.ptMouse = m_mousePos;
+    msg.ptMouse = m_input.GetMousePos();
     msg.dwTimestamp = GetTickCount();
     if (msg.sVirtualWnd.empty() && msg.pSender != nullptr)
         msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
@@ -492,49 +423,6 @@ bool CPaintManagerUI::PreMessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, 
     return false;
 }
 
-uint16_t CPaintManagerUI::KeyState() const
-{
-    uint16_t state = 0;
-    if (m_shiftDown)
-        state |= UIKEYSTATE_SHIFT;
-    if (m_controlDown)
-        state |= UIKEYSTATE_CONTROL;
-    if (m_altDown)
-        state |= UIKEYSTATE_ALT;
-    if (m_pushed != nullptr)
-        state |= UIKEYSTATE_LBUTTON;
-    return state;
-}
-
-TEventUI CPaintManagerUI::MakeEvent(UIEventType type, UIPoint pt, WPARAM wParam, LPARAM lParam) const
-{
-    TEventUI event;
-    event.Type = type;
-    event.ptMouse = pt;
-    event.wParam = wParam;
-    event.lParam = lParam;
-    event.wKeyState = KeyState();
-    event.dwTimestamp = GetTickCount();
-    return event;
-}
-
-bool CPaintManagerUI::IsEffectivelyEnabled(const CControlUI* control)
-{
-    for (const CControlUI* c = control; c != nullptr; c = c->GetParent()) {
-        if (!c->IsEnabled())
-            return false;
-    }
-    return control != nullptr;
-}
-
-void CPaintManagerUI::Dispatch(CControlUI* control, TEventUI& event)
-{
-    if (control == nullptr)
-        return;
-    event.pSender = control;
-    control->Event(event);
-}
-
 bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     result = 0;
@@ -579,7 +467,7 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
             case WM_MOUSEWHEEL:
             case WM_MOUSELEAVE:
             case WM_SETCURSOR:
-                handled = HandleMouse(msg, wParam, lParam);
+                handled = m_input.HandleMouse(msg, wParam, lParam);
                 break;
             case WM_KEYDOWN:
             case WM_KEYUP:
@@ -587,19 +475,10 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
             case WM_SYSKEYUP:
             case WM_CHAR:
             case WM_IME_COMPOSITION:
-                handled = HandleKey(msg, wParam, lParam);
+                handled = m_input.HandleKey(msg, wParam, lParam);
                 break;
             case WM_KILLFOCUS:
-                // The window lost the keyboard (and so the pointer grab): a press in progress
-                // ends without a click, and modifier keys count as released.
-                m_shiftDown = m_controlDown = m_altDown = false;
-                if (m_pushed != nullptr) {
-                    CControlUI* pushed = m_pushed;
-                    m_pushed = nullptr;
-                    ReleaseCapture();
-                    TEventUI event = MakeEvent(UIEventType::ButtonUp, kNowhere);
-                    Dispatch(pushed, event);
-                }
+                m_input.OnWindowKillFocus();
                 break;
             default:
                 break;
@@ -609,170 +488,6 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     if (m_dispatchDepth == 0)
         FlushDelayedCleanup();
     return handled;
-}
-
-void CPaintManagerUI::SetHover(CControlUI* control, UIPoint pt, WPARAM /*keyState*/)
-{
-    if (control == m_hover)
-        return;
-    CControlUI* old = m_hover;
-    m_hover = control;
-    if (old != nullptr) {
-        TEventUI leave = MakeEvent(UIEventType::MouseLeave, pt);
-        Dispatch(old, leave);
-    }
-    // The handlers above may have removed the new hover control from the tree.
-    if (m_hover == control && control != nullptr && IsEffectivelyEnabled(control)) {
-        TEventUI enter = MakeEvent(UIEventType::MouseEnter, pt);
-        Dispatch(control, enter);
-    }
-}
-
-bool CPaintManagerUI::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (m_root == nullptr)
-        return false;
-    const UIPoint pt{GetXLParam(lParam), GetYLParam(lParam)};
-    switch (msg) {
-    case WM_MOUSEMOVE: {
-        m_mousePos = pt;
-        if (m_pushed != nullptr) {
-            // The control that got the press gets every move until the release.
-            TEventUI event = MakeEvent(UIEventType::MouseMove, pt, wParam);
-            Dispatch(m_pushed, event);
-            return true;
-        }
-        SetHover(FindControl(pt), pt, wParam);
-        if (m_hover != nullptr && IsEffectivelyEnabled(m_hover)) {
-            TEventUI event = MakeEvent(UIEventType::MouseMove, pt, wParam);
-            Dispatch(m_hover, event);
-        }
-        return true;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        m_mousePos = pt;
-        CControlUI* control = FindControl(pt);
-        SetHover(control, pt, wParam);
-        if (control == nullptr || !IsEffectivelyEnabled(control))
-            return true;
-        SetFocus(control);
-        // Focus handlers may have removed the control.
-        if (FindControl(pt) != control)
-            return true;
-        m_pushed = control;
-        SetCapture();
-        TEventUI event = MakeEvent(msg == WM_LBUTTONDOWN ? UIEventType::ButtonDown : UIEventType::DblClick, pt, wParam);
-        Dispatch(control, event);
-        return true;
-    }
-    case WM_LBUTTONUP: {
-        m_mousePos = pt;
-        if (m_pushed == nullptr)
-            return false;
-        CControlUI* control = m_pushed;
-        m_pushed = nullptr;
-        ReleaseCapture();
-        TEventUI event = MakeEvent(UIEventType::ButtonUp, pt, wParam);
-        Dispatch(control, event);
-        SetHover(FindControl(pt), pt, wParam);
-        return true;
-    }
-    case WM_RBUTTONDOWN: {
-        m_mousePos = pt;
-        CControlUI* control = FindControl(pt);
-        if (control == nullptr || !IsEffectivelyEnabled(control))
-            return true;
-        SetFocus(control);
-        if (FindControl(pt) != control)
-            return true;
-        m_rightPushed = control;
-        TEventUI event = MakeEvent(UIEventType::RButtonDown, pt, wParam);
-        Dispatch(control, event);
-        return true;
-    }
-    case WM_RBUTTONUP: {
-        m_mousePos = pt;
-        CControlUI* control = m_rightPushed;
-        m_rightPushed = nullptr;
-        if (control == nullptr)
-            return false;
-        TEventUI up = MakeEvent(UIEventType::RButtonUp, pt, wParam);
-        Dispatch(control, up);
-        if (m_root != nullptr && FindControl(pt) == control && IsEffectivelyEnabled(control)) {
-            TEventUI menu = MakeEvent(UIEventType::ContextMenu, pt, wParam);
-            Dispatch(control, menu);
-        }
-        return true;
-    }
-    case WM_MOUSEWHEEL: {
-        m_mousePos = pt;
-        CControlUI* control = FindControl(pt);
-        if (control == nullptr || !IsEffectivelyEnabled(control))
-            return true;
-        const int delta = static_cast<int16_t>(HiWord(wParam));
-        if (delta == 0)
-            return true;
-        const int steps = std::clamp(std::abs(delta) / kWheelDelta, 1, kMaxWheelSteps);
-        for (int i = 0; i < steps; ++i) {
-            TEventUI event = MakeEvent(UIEventType::ScrollWheel, pt, delta > 0 ? SB_LINEUP : SB_LINEDOWN, delta);
-            Dispatch(control, event);
-            // A handler may have removed the control.
-            if (m_root == nullptr || FindControl(pt) != control)
-                break;
-        }
-        return true;
-    }
-    case WM_MOUSELEAVE:
-        if (m_pushed == nullptr)
-            SetHover(nullptr, m_mousePos, 0);
-        return false;
-    case WM_SETCURSOR: {
-        CControlUI* control = m_pushed != nullptr ? m_pushed : m_hover;
-        if (control != nullptr && IsEffectivelyEnabled(control)) {
-            TEventUI event = MakeEvent(UIEventType::SetCursor, m_mousePos);
-            Dispatch(control, event);
-        } else if (m_host != nullptr) {
-            m_host->SetCursor(CursorShape::Arrow);
-        }
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool CPaintManagerUI::HandleKey(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    const bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
-    if (msg != WM_CHAR && msg != WM_IME_COMPOSITION) {
-        if (wParam == VK_SHIFT)
-            m_shiftDown = down;
-        else if (wParam == VK_CONTROL)
-            m_controlDown = down;
-        else if (wParam == VK_MENU)
-            m_altDown = down;
-    }
-    if (msg == WM_KEYDOWN && wParam == VK_TAB) {
-        SetNextTabControl(!m_shiftDown);
-        return true;
-    }
-    if (msg == WM_CHAR && wParam == VK_TAB)
-        return true;
-    CControlUI* focus = m_focus;
-    if (focus == nullptr || !focus->IsVisible() || !IsEffectivelyEnabled(focus) || !focus->IsKeyboardEnabled())
-        return false;
-    UIEventType type = UIEventType::KeyDown;
-    if (msg == WM_KEYUP || msg == WM_SYSKEYUP)
-        type = UIEventType::KeyUp;
-    else if (msg == WM_CHAR)
-        type = UIEventType::Char;
-    else if (msg == WM_IME_COMPOSITION)
-        type = UIEventType::ImeComposition;
-    TEventUI event = MakeEvent(type, m_mousePos, wParam, lParam);
-    event.chKey = static_cast<wchar_t>(wParam);
-    Dispatch(focus, event);
-    return true;
 }
 
 bool CPaintManagerUI::HandleTimer(WPARAM id)
@@ -786,8 +501,8 @@ bool CPaintManagerUI::HandleTimer(WPARAM id)
             m_host->KillTimer(static_cast<UINT>(id));
         return true;
     }
-    TEventUI event = MakeEvent(UIEventType::Timer, m_mousePos, it->localId);
-    Dispatch(it->control, event);
+    TEventUI event = m_input.MakeEvent(UIEventType::Timer, m_input.GetMousePos(), it->localId);
+    CUIInputRouter::Dispatch(it->control, event);
     return true;
 }
 
@@ -835,72 +550,6 @@ void CPaintManagerUI::NeedUpdate()
     m_updateNeeded = true;
     if (!m_inLayout)
         Invalidate();
-}
-
-// ---- focus, hover, capture --------------------------------------------------------------------
-
-void CPaintManagerUI::SetFocus(CControlUI* control)
-{
-    if (control == m_focus)
-        return;
-    if (control != nullptr && (!control->IsVisible() || !IsEffectivelyEnabled(control)))
-        return;
-    CControlUI* old = m_focus;
-    m_focus = nullptr;
-    if (old != nullptr) {
-        TEventUI kill = MakeEvent(UIEventType::KillFocus, m_mousePos);
-        kill.wParam = reinterpret_cast<WPARAM>(control);
-        Dispatch(old, kill);
-        SendNotify(old, notify::kKillFocus);
-    }
-    // A killfocus handler may have moved the focus itself, or removed the new control.
-    if (m_focus != nullptr || control == nullptr || (m_root != nullptr && !IsWithin(control, m_root)))
-        return;
-    m_focus = control;
-    TEventUI set = MakeEvent(UIEventType::SetFocus, m_mousePos);
-    set.wParam = reinterpret_cast<WPARAM>(old);
-    Dispatch(control, set);
-    if (m_focus == control)
-        SendNotify(control, notify::kSetFocus);
-}
-
-bool CPaintManagerUI::SetNextTabControl(bool forward)
-{
-    if (m_root == nullptr)
-        return false;
-    std::vector<CControlUI*> stops;
-    TabQuery query{&stops};
-    m_root->FindControl(CollectTabStops, &query, UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_ME_FIRST);
-    if (stops.empty())
-        return false;
-    const auto it = std::find(stops.begin(), stops.end(), m_focus);
-    size_t next = 0;
-    if (it == stops.end()) {
-        next = forward ? 0 : stops.size() - 1;
-    } else {
-        const size_t at = static_cast<size_t>(it - stops.begin());
-        next = forward ? (at + 1) % stops.size() : (at + stops.size() - 1) % stops.size();
-    }
-    SetFocus(stops[next]);
-    return m_focus == stops[next];
-}
-
-void CPaintManagerUI::SetCapture()
-{
-    if (m_captured)
-        return;
-    m_captured = true;
-    if (m_host != nullptr)
-        m_host->SetCapture(true);
-}
-
-void CPaintManagerUI::ReleaseCapture()
-{
-    if (!m_captured)
-        return;
-    m_captured = false;
-    if (m_host != nullptr)
-        m_host->SetCapture(false);
 }
 
 // ---- control timers ---------------------------------------------------------------------------
@@ -1023,16 +672,13 @@ UIFontSpec CPaintManagerUI::ScaleFont(UIFontSpec fontSpec) const
 
 void CPaintManagerUI::AddFont(int id, const UIFontSpec& font, bool shared)
 {
-    if (shared)
-        SharedFonts()[id] = font;
-    else
-        m_fonts[id] = FontEntry{font};
+    m_fonts.Add(id, font, shared);
     NeedUpdate();
 }
 
 bool CPaintManagerUI::RemoveFont(int id, bool shared)
 {
-    const bool removed = shared ? SharedFonts().erase(id) > 0 : m_fonts.erase(id) > 0;
+    const bool removed = m_fonts.Remove(id, shared);
     if (removed)
         NeedUpdate();
     return removed;
@@ -1040,87 +686,34 @@ bool CPaintManagerUI::RemoveFont(int id, bool shared)
 
 void CPaintManagerUI::RemoveAllFonts(bool shared)
 {
-    if (shared) {
-        SharedFonts().clear();
-        SharedDefaultFont().reset();
-    } else {
-        m_fonts.clear();
-        m_hasDefaultFont = false;
-    }
+    m_fonts.RemoveAll(shared);
     NeedUpdate();
 }
 
-bool CPaintManagerUI::HasFont(int id) const { return m_fonts.count(id) > 0 || SharedFonts().count(id) > 0; }
+bool CPaintManagerUI::HasFont(int id) const { return m_fonts.Has(id); }
 
-UIFontSpec CPaintManagerUI::GetFont(int id) const
-{
-    if (id >= 0) {
-        if (const auto it = m_fonts.find(id); it != m_fonts.end())
-            return ScaleFont(it->second.fontSpec);
-        if (const auto it = SharedFonts().find(id); it != SharedFonts().end())
-            return ScaleFont(it->second);
-    }
-    return GetDefaultFont();
-}
+UIFontSpec CPaintManagerUI::GetFont(int id) const { return ScaleFont(m_fonts.Get(id)); }
 
 void CPaintManagerUI::SetDefaultFont(const UIFontSpec& font, bool shared)
 {
-    if (shared) {
-        SharedDefaultFont() = font;
-    } else {
-        m_defaultFont = font;
-        m_hasDefaultFont = true;
-    }
+    m_fonts.SetDefault(font, shared);
     NeedUpdate();
 }
 
-UIFontSpec CPaintManagerUI::GetDefaultFont() const
-{
-    if (m_hasDefaultFont)
-        return ScaleFont(m_defaultFont);
-    if (SharedDefaultFont())
-        return ScaleFont(*SharedDefaultFont());
-    return ScaleFont(UIFontSpec{});
-}
+UIFontSpec CPaintManagerUI::GetDefaultFont() const { return ScaleFont(m_fonts.GetDefault()); }
 
 // ---- images -----------------------------------------------------------------------------------
 
 std::shared_ptr<UIImage> CPaintManagerUI::GetImage(const std::wstring& file)
 {
-    if (file.empty())
-        return nullptr;
-    if (const auto it = m_images.find(file); it != m_images.end())
-        return it->second.image;
-    ImageEntry entry;
-    std::vector<uint8_t> bytes;
-    const std::wstring path = JoinPath(GetResourcePath(), file);
-    bool found = false;
-    if (m_dpi > kDefaultDPI && ReadFile(HighDpiName(path), bytes)) {
-        entry.scale = 2;
-        found = true;
-    }
-    if (!found) {
-        found = ReadFile(path, bytes);
-        entry.scale = 1;
-    }
-    if (found && m_backend != nullptr)
-        entry.image = m_backend->DecodeImage(bytes);
-    if (!entry.image && m_missingImagesLogged.insert(file).second)
-        UIDebugOutput(L"window library: image " + path + (found ? L" is not an image" : L" is missing"));
-    // Failures are cached too, so a missing image costs one disk look-up, not one per paint.
-    m_images[file] = entry;
-    return entry.image;
+    return m_images.Get(file, GetResourcePath(), m_dpi > kDefaultDPI, m_backend);
 }
 
-int CPaintManagerUI::GetImageScale(const std::wstring& file) const
-{
-    const auto it = m_images.find(file);
-    return it == m_images.end() ? 1 : it->second.scale;
-}
+int CPaintManagerUI::GetImageScale(const std::wstring& file) const { return m_images.GetScale(file); }
 
-void CPaintManagerUI::RemoveImage(const std::wstring& file) { m_images.erase(file); }
+void CPaintManagerUI::RemoveImage(const std::wstring& file) { m_images.Remove(file); }
 
-void CPaintManagerUI::RemoveAllImages() { m_images.clear(); }
+void CPaintManagerUI::RemoveAllImages() { m_images.Clear(); }
 
 void CPaintManagerUI::ResetDPIAssets() { RemoveAllImages(); }
 

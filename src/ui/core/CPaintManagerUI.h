@@ -3,7 +3,9 @@
 // The paint manager of one window: owns its control tree, turns the window's messages into
 // control events (hover, capture, click, focus, keys, wheel, timers), sends notifications to
 // the window's notifiers, lays out and paints the tree, and keeps the window's fonts, images,
-// default attributes and option groups. Process-wide: the list of managers (for SetAllDPI and
+// default attributes and option groups. It is the facade of three parts that each do one of
+// these jobs: the input router (mouse, keys, focus, capture), the font table and the image
+// cache. Process-wide: the list of managers (for SetAllDPI and
 // language reloads), the program folder and the skin folder.
 //
 // Everything here runs on the UI thread.
@@ -17,6 +19,9 @@
 #include <vector>
 
 #include "ui/core/CNotifyPump.h"
+#include "ui/core/CUIFontTable.h"
+#include "ui/core/CUIImageCache.h"
+#include "ui/core/CUIInputRouter.h"
 #include "ui/core/IPaintHost.h"
 #include "ui/core/IRenderContext.h"
 #include "ui/core/TEventUI.h"
@@ -125,17 +130,18 @@ public:
     void UpdateLayout();
 
     // ---- focus, hover, capture ------------------------------------------------------------
-    CControlUI* GetFocus() const { return m_focus; }
+    // The manager routes input through its CUIInputRouter; these are that router's.
+    CControlUI* GetFocus() const { return m_input.GetFocus(); }
     // Moves the keyboard focus; "killfocus" and "setfocus" events go to the controls involved.
-    void SetFocus(CControlUI* control);
+    void SetFocus(CControlUI* control) { m_input.SetFocus(control); }
     // Tab order: visible, enabled, keyboard-enabled controls with UIFLAG_TABSTOP in tree order.
-    bool SetNextTabControl(bool forward = true);
-    CControlUI* GetHover() const { return m_hover; }
-    CControlUI* GetPushed() const { return m_pushed; }
-    void SetCapture();
-    void ReleaseCapture();
-    bool IsCaptured() const { return m_captured; }
-    UIPoint GetMousePos() const { return m_mousePos; }
+    bool SetNextTabControl(bool forward = true) { return m_input.SetNextTabControl(forward); }
+    CControlUI* GetHover() const { return m_input.GetHover(); }
+    CControlUI* GetPushed() const { return m_input.GetPushed(); }
+    void SetCapture() { m_input.SetCapture(); }
+    void ReleaseCapture() { m_input.ReleaseCapture(); }
+    bool IsCaptured() const { return m_input.IsCaptured(); }
+    UIPoint GetMousePos() const { return m_input.GetMousePos(); }
 
     // ---- control timers -------------------------------------------------------------------
     bool SetTimer(CControlUI* control, UINT id, UINT elapseMs);
@@ -229,26 +235,12 @@ private:
         UINT localId = 0;
         UINT windowId = 0;
     };
-    struct FontEntry {
-        UIFontSpec fontSpec;
-    };
-    struct ImageEntry {
-        std::shared_ptr<UIImage> image;
-        int scale = 1;
-    };
 
-    bool HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam);
-    bool HandleKey(UINT msg, WPARAM wParam, LPARAM lParam);
     bool HandleTimer(WPARAM id);
     void DeliverAsyncNotifies();
     void FlushDelayedCleanup();
-    void SetHover(CControlUI* control, UIPoint pt, WPARAM keyState);
-    void Dispatch(CControlUI* control, TEventUI& event);
-    TEventUI MakeEvent(UIEventType type, UIPoint pt, WPARAM wParam = 0, LPARAM lParam = 0) const;
-    static bool IsEffectivelyEnabled(const CControlUI* control);
     // Where the root goes: the client area less the root's padding.
     UIRect RootRect() const;
-    uint16_t KeyState() const;
     UIFontSpec ScaleFont(UIFontSpec fontSpec) const;
 
     HWND m_window = nullptr;
@@ -256,21 +248,13 @@ private:
     IPaintHost* m_host = nullptr;
     std::wstring m_name;
     CControlUI* m_root = nullptr;
-    CControlUI* m_focus = nullptr;
-    CControlUI* m_hover = nullptr;
-    CControlUI* m_pushed = nullptr;       // got the left press; gets the release
-    CControlUI* m_rightPushed = nullptr;  // got the right press
-    bool m_captured = false;
     bool m_updateNeeded = false;
     bool m_windowInitSent = false;
     bool m_asyncPosted = false;
     bool m_inLayout = false;
-    bool m_shiftDown = false;
-    bool m_controlDown = false;
-    bool m_altDown = false;
     int m_dispatchDepth = 0;
-    UIPoint m_mousePos;
     UISize m_lastClientSize;
+    CUIInputRouter m_input{*this};
 
     std::vector<INotifyUI*> m_notifiers;
     std::vector<IMessageFilterUI*> m_preFilters;
@@ -281,11 +265,8 @@ private:
     UINT m_nextTimerId = kControlTimerBase;
     std::map<std::wstring, std::vector<CControlUI*>> m_optionGroups;
     std::map<std::wstring, std::wstring> m_defaultAttributes;  // keys lower case
-    std::map<int, FontEntry> m_fonts;
-    bool m_hasDefaultFont = false;
-    UIFontSpec m_defaultFont;
-    std::map<std::wstring, ImageEntry> m_images;
-    std::set<std::wstring> m_missingImagesLogged;
+    CUIFontTable m_fonts;
+    CUIImageCache m_images;
 
     int m_dpi = kDefaultDPI;
     UISize m_initSize;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIImageAttribute.h"
@@ -121,37 +122,24 @@ void CProgressUI::PaintStatusImage(IRenderContext& context)
     context.DrawImage(*image, filled, params);
 }
 
-AttributeResult CProgressUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CProgressUI::Attributes()
 {
-    using R = AttributeResult;
-    const std::wstring key = ToLowerAscii(name);
-    if (key == L"hor" || key == L"isstretchfore") {
-        const auto v = ParseBool(value);
-        if (!v)
-            return R::Malformed;
-        key == L"hor" ? SetHorizontal(*v) : SetStretchForeImage(*v);
-        return R::Ok;
-    }
-    if (key == L"min" || key == L"max" || key == L"value") {
-        const auto v = ParseInt(value);
-        if (!v)
-            return R::Malformed;
-        if (key == L"min")
-            SetMinValue(*v);
-        else if (key == L"max")
-            SetMaxValue(*v);
-        else
-            SetValue(*v);
-        return R::Ok;
-    }
-    if (key == L"forecolor") {
-        const auto v = ParseColor(value);
-        if (!v)
-            return R::Malformed;
-        SetForeColor(*v);
-        return R::Ok;
-    }
-    return CLabelUI::SetAttribute(name, value);
+    using attr::Bool;
+    using attr::Int;
+    static const CAttributeTable table(&CLabelUI::Attributes(), {
+        {L"hor", Bool<&CProgressUI::SetHorizontal>},
+        {L"isstretchfore", Bool<&CProgressUI::SetStretchForeImage>},
+        {L"min", Int<&CProgressUI::SetMinValue>},
+        {L"max", Int<&CProgressUI::SetMaxValue>},
+        {L"value", Int<&CProgressUI::SetValue>},
+        {L"forecolor", attr::Color<&CProgressUI::SetForeColor>},
+    });
+    return table;
+}
+
+const CAttributeTable& CProgressUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

@@ -28,7 +28,8 @@ public:
     // The filled part of the control's rectangle.
     UIRect GetFilledRect() const;
 
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
     void PaintStatusImage(IRenderContext& context) override;
 
 private:

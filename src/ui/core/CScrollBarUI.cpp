@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CContainerUI.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
@@ -265,67 +266,81 @@ void CScrollBarUI::PaintStatusImage(IRenderContext& context)
 
 void CScrollBarUI::PaintBorder(IRenderContext& context) { CControlUI::PaintBorder(context); }
 
-AttributeResult CScrollBarUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+namespace {
+
+// The images of the bar's parts are kept as written; a part is drawn from them when it paints.
+template <std::wstring CScrollBarUI::*Member>
+AttributeResult SetPartImage(CControlUI& control, std::wstring_view value)
+{
+    if (!ParseImageAttribute(value))
+        return AttributeResult::Malformed;
+    static_cast<CScrollBarUI&>(control).*Member = std::wstring(value);
+    control.Invalidate();
+    return AttributeResult::Ok;
+}
+
+}  // namespace
+
+const CAttributeTable& CScrollBarUI::Attributes()
 {
     using R = AttributeResult;
-    const std::wstring key = ToLowerAscii(name);
-    struct ImageAttr {
-        const wchar_t* name;
-        std::wstring CScrollBarUI::*member;
-    };
-    static const ImageAttr kImages[] = {
-        {L"button1normalimage", &CScrollBarUI::m_button1Normal}, {L"button1hotimage", &CScrollBarUI::m_button1Hot},
-        {L"button1pushedimage", &CScrollBarUI::m_button1Pushed}, {L"button1disabledimage", &CScrollBarUI::m_button1Disabled},
-        {L"button2normalimage", &CScrollBarUI::m_button2Normal}, {L"button2hotimage", &CScrollBarUI::m_button2Hot},
-        {L"button2pushedimage", &CScrollBarUI::m_button2Pushed}, {L"button2disabledimage", &CScrollBarUI::m_button2Disabled},
-        {L"thumbnormalimage", &CScrollBarUI::m_thumbNormal},     {L"thumbhotimage", &CScrollBarUI::m_thumbHot},
-        {L"thumbpushedimage", &CScrollBarUI::m_thumbPushed},     {L"thumbdisabledimage", &CScrollBarUI::m_thumbDisabled},
-        {L"railnormalimage", &CScrollBarUI::m_railNormal},       {L"bknormalimage", &CScrollBarUI::m_bkNormal},
-    };
-    for (const auto& attr : kImages) {
-        if (key == attr.name) {
-            if (!ParseImageAttribute(value))
+    using attr::Bool;
+    using attr::Count;
+    using C = CScrollBarUI;
+    // clang-format off
+    static const CAttributeTable table(&CControlUI::Attributes(), {
+        {L"button1normalimage", SetPartImage<&C::m_button1Normal>},
+        {L"button1hotimage", SetPartImage<&C::m_button1Hot>},
+        {L"button1pushedimage", SetPartImage<&C::m_button1Pushed>},
+        {L"button1disabledimage", SetPartImage<&C::m_button1Disabled>},
+        {L"button2normalimage", SetPartImage<&C::m_button2Normal>},
+        {L"button2hotimage", SetPartImage<&C::m_button2Hot>},
+        {L"button2pushedimage", SetPartImage<&C::m_button2Pushed>},
+        {L"button2disabledimage", SetPartImage<&C::m_button2Disabled>},
+        {L"thumbnormalimage", SetPartImage<&C::m_thumbNormal>},
+        {L"thumbhotimage", SetPartImage<&C::m_thumbHot>},
+        {L"thumbpushedimage", SetPartImage<&C::m_thumbPushed>},
+        {L"thumbdisabledimage", SetPartImage<&C::m_thumbDisabled>},
+        {L"railnormalimage", SetPartImage<&C::m_railNormal>},
+        {L"bknormalimage", SetPartImage<&C::m_bkNormal>},
+        {L"hor", Bool<&C::SetHorizontal>},
+        {L"showbutton1", Bool<&C::SetShowButton1>},
+        {L"showbutton2", Bool<&C::SetShowButton2>},
+        {L"linesize", Count<&C::SetLineSize>},
+        {L"range", Count<&C::SetScrollRange>},
+        {L"value", Count<&C::SetScrollPos>},
+        {L"thickness", [](CControlUI& c, std::wstring_view v) {
+            const auto thickness = ParseInt(v);
+            if (!thickness || *thickness < 0)
                 return R::Malformed;
-            this->*attr.member = std::wstring(value);
-            Invalidate();
+            if (*thickness > 0)
+                static_cast<C&>(c).m_thickness = *thickness;
             return R::Ok;
-        }
-    }
-    if (key == L"hor" || key == L"showbutton1" || key == L"showbutton2") {
-        const auto v = ParseBool(value);
-        if (!v)
-            return R::Malformed;
-        if (key == L"hor")
-            SetHorizontal(*v);
-        else if (key == L"showbutton1")
-            SetShowButton1(*v);
-        else
-            SetShowButton2(*v);
-        return R::Ok;
-    }
-    if (key == L"linesize" || key == L"range" || key == L"value" || key == L"thickness") {
-        const auto v = ParseInt(value);
-        if (!v || *v < 0)
-            return R::Malformed;
-        if (key == L"linesize")
-            SetLineSize(*v);
-        else if (key == L"range")
-            SetScrollRange(*v);
-        else if (key == L"value")
-            SetScrollPos(*v);
-        else if (*v > 0)
-            m_thickness = *v;
-        return R::Ok;
-    }
-    if (key == L"thumbcolor" || key == L"buttoncolor") {
-        const auto v = ParseColor(value);
-        if (!v)
-            return R::Malformed;
-        (key == L"thumbcolor" ? m_thumbColor : m_buttonColor) = *v;
-        Invalidate();
-        return R::Ok;
-    }
-    return CControlUI::SetAttribute(name, value);
+        }},
+        {L"thumbcolor", [](CControlUI& c, std::wstring_view v) {
+            const auto color = ParseColor(v);
+            if (!color)
+                return R::Malformed;
+            static_cast<C&>(c).m_thumbColor = *color;
+            c.Invalidate();
+            return R::Ok;
+        }},
+        {L"buttoncolor", [](CControlUI& c, std::wstring_view v) {
+            const auto color = ParseColor(v);
+            if (!color)
+                return R::Malformed;
+            static_cast<C&>(c).m_buttonColor = *color;
+            c.Invalidate();
+            return R::Ok;
+        }},
+    });
+    // clang-format on
+    return table;
+}
+
+const CAttributeTable& CScrollBarUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

@@ -43,7 +43,8 @@ public:
 
     void SetPos(UIRect rc, bool needInvalidate = true) override;
     void DoEvent(TEventUI& event) override;
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
     void PaintBkImage(IRenderContext& context) override;
     void PaintStatusImage(IRenderContext& context) override;
     void PaintBorder(IRenderContext& context) override;

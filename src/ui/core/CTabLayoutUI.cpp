@@ -1,5 +1,6 @@
 #include "ui/core/CTabLayoutUI.h"
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIString.h"
@@ -104,18 +105,26 @@ void CTabLayoutUI::SetChildrenPos(const UIRect& client)
     ProcessScrollBar(client, 0, 0);
 }
 
-AttributeResult CTabLayoutUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CTabLayoutUI::Attributes()
 {
-    if (EqualsNoCase(name, L"selectedid")) {
-        const auto v = ParseInt(value);
-        if (!v || *v < 0)
-            return AttributeResult::Malformed;
-        // Pages are usually added after the attribute is read; out-of-range is kept for later.
-        if (!SelectItem(*v, false))
-            m_pendingSel = *v;
-        return AttributeResult::Ok;
-    }
-    return CContainerUI::SetAttribute(name, value);
+    static const CAttributeTable table(&CContainerUI::Attributes(), {
+        {L"selectedid", [](CControlUI& c, std::wstring_view v) {
+            const auto index = ParseInt(v);
+            if (!index || *index < 0)
+                return AttributeResult::Malformed;
+            // Pages are usually added after the attribute is read; out-of-range is kept for later.
+            auto& tabs = static_cast<CTabLayoutUI&>(c);
+            if (!tabs.SelectItem(*index, false))
+                tabs.m_pendingSel = *index;
+            return AttributeResult::Ok;
+        }},
+    });
+    return table;
+}
+
+const CAttributeTable& CTabLayoutUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

@@ -19,7 +19,8 @@ public:
     // False when the index is out of range; selecting the current page changes nothing.
     virtual bool SelectItem(int index, bool triggerEvent = true);
     virtual bool SelectItem(CControlUI* control, bool triggerEvent = true);
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
 
 protected:
     void SetChildrenPos(const UIRect& client) override;

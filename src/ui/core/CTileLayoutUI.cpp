@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIString.h"
 
@@ -90,23 +91,30 @@ void CTileLayoutUI::SetChildrenPos(const UIRect& client)
     ProcessScrollBar(client, totalWidth, totalHeight);
 }
 
-AttributeResult CTileLayoutUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CTileLayoutUI::Attributes()
 {
-    if (EqualsNoCase(name, L"columns")) {
-        const auto v = ParseInt(value);
-        if (!v || *v <= 0)
-            return AttributeResult::Malformed;
-        SetColumns(*v);
-        return AttributeResult::Ok;
-    }
-    if (EqualsNoCase(name, L"itemsize")) {
-        const auto v = ParseSize(value);
-        if (!v || v->cx < 0 || v->cy < 0)
-            return AttributeResult::Malformed;
-        SetItemSize(*v);
-        return AttributeResult::Ok;
-    }
-    return CContainerUI::SetAttribute(name, value);
+    static const CAttributeTable table(&CContainerUI::Attributes(), {
+        {L"columns", [](CControlUI& c, std::wstring_view v) {
+            const auto columns = ParseInt(v);
+            if (!columns || *columns <= 0)
+                return AttributeResult::Malformed;
+            static_cast<CTileLayoutUI&>(c).SetColumns(*columns);
+            return AttributeResult::Ok;
+        }},
+        {L"itemsize", [](CControlUI& c, std::wstring_view v) {
+            const auto size = ParseSize(v);
+            if (!size || size->cx < 0 || size->cy < 0)
+                return AttributeResult::Malformed;
+            static_cast<CTileLayoutUI&>(c).SetItemSize(*size);
+            return AttributeResult::Ok;
+        }},
+    });
+    return table;
+}
+
+const CAttributeTable& CTileLayoutUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

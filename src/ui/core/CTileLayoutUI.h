@@ -16,7 +16,8 @@ public:
     void SetColumns(int columns);
     UISize GetItemSize() const;  // scaled; 0,0 when not set
     void SetItemSize(UISize size);
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
 
 protected:
     void SetChildrenPos(const UIRect& client) override;

@@ -147,6 +147,34 @@ TEST(Builder, UnknownAttributesAreWarningsNotErrors)
     EXPECT_NE(window.builder.GetWarnings()[0].message.find(L"showhtml"), std::wstring::npos);
 }
 
+// A class's attribute table is looked up before its base classes' tables, without regard to
+// case: a check box accepts "group" but stays out of every option group, and "checked" is its
+// name for the option's "selected".
+TEST(AttributeTables, AClassOwnRowWinsOverItsBaseAndNamesIgnoreCase)
+{
+    UITestWindow window;
+    CControlUI* root = window.Load(
+        L"<Window><VerticalLayout>"
+        L"<CheckBox name='box' GROUP='g' Checked='true'/>"
+        L"<Option name='option' group='g'/>"
+        L"</VerticalLayout></Window>");
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(window.builder.HasErrors());
+    EXPECT_TRUE(window.builder.GetWarnings().empty());
+    auto* box = static_cast<COptionUI*>(window.manager.FindControl(L"box"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsSelected());
+    EXPECT_TRUE(box->GetGroup().empty());
+    ASSERT_NE(window.manager.GetOptionGroup(L"g"), nullptr);
+    EXPECT_EQ(*window.manager.GetOptionGroup(L"g"), std::vector<CControlUI*>{window.manager.FindControl(L"option")});
+
+    // The results a setter gives reach the caller unchanged.
+    EXPECT_EQ(box->SetAttribute(L"CHECKED", L"maybe"), AttributeResult::Malformed);
+    EXPECT_EQ(box->SetAttribute(L"showhtml", L"true"), AttributeResult::Unknown);
+    EXPECT_EQ(box->SetAttribute(L"Width", L"40"), AttributeResult::Ok) << "a row of the base of all controls";
+    EXPECT_EQ(box->GetFixedWidth(), 40);
+}
+
 TEST(Builder, IncludesThroughTheResourceIndexWithBackslashes)
 {
     TempSkin skin;

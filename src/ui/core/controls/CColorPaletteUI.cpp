@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIString.h"
@@ -188,28 +189,23 @@ void CColorPaletteUI::DoEvent(TEventUI& event)
     }
 }
 
-AttributeResult CColorPaletteUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CColorPaletteUI::Attributes()
 {
-    const std::wstring key = ToLowerAscii(name);
-    if (key == L"barheight" || key == L"palletheight") {
-        const auto height = ParseInt(value);
-        if (!height)
-            return AttributeResult::Malformed;
-        SetBarHeight(*height);
-        return AttributeResult::Ok;
-    }
-    if (key == L"paletteimage") {
-        SetPaletteImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"selectcolor" || key == L"color") {
-        const auto color = ParseColor(value);
-        if (!color)
-            return AttributeResult::Malformed;
-        SetSelectColor(*color);
-        return AttributeResult::Ok;
-    }
-    return CControlUI::SetAttribute(name, value);
+    using attr::Color;
+    using attr::Int;
+    static const CAttributeTable table(&CControlUI::Attributes(), {
+        {L"barheight", Int<&CColorPaletteUI::SetBarHeight>},
+        {L"palletheight", Int<&CColorPaletteUI::SetBarHeight>},
+        {L"paletteimage", attr::Text<&CColorPaletteUI::SetPaletteImage>},
+        {L"selectcolor", Color<&CColorPaletteUI::SetSelectColor>},
+        {L"color", Color<&CColorPaletteUI::SetSelectColor>},
+    });
+    return table;
+}
+
+const CAttributeTable& CColorPaletteUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 void CColorPaletteUI::PaintStatusImage(IRenderContext& context)

@@ -30,7 +30,8 @@ public:
     UIRect GetBarRect() const;
 
     void DoEvent(TEventUI& event) override;
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
     void PaintStatusImage(IRenderContext& context) override;
 
 private:

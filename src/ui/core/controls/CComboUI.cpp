@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIString.h"
@@ -484,68 +485,47 @@ void CComboUI::SetHotBorderColor(UIColor color)
     Invalidate();
 }
 
-AttributeResult CComboUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CComboUI::Attributes()
 {
-    const std::wstring key = ToLowerAscii(name);
-    if (const auto result = SetListInfoAttribute(m_info, name, value)) {
-        Invalidate();
-        return *result;
-    }
-    if (key == L"dropboxsize") {
-        const auto size = ParseSize(value);
-        if (!size)
-            return AttributeResult::Malformed;
-        SetDropBoxSize(*size);
-        return AttributeResult::Ok;
-    }
-    if (key == L"dropbox") {
-        SetDropBoxAttributeList(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"arrowcolor" || key == L"hotbordercolor") {
-        const auto color = ParseColor(value);
-        if (!color)
-            return AttributeResult::Malformed;
-        if (key == L"arrowcolor")
-            SetArrowColor(*color);
-        else
-            SetHotBorderColor(*color);
-        return AttributeResult::Ok;
-    }
-    if (key == L"normalimage") {
-        SetNormalImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"hotimage") {
-        SetHotImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"pushedimage") {
-        SetPushedImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"focusedimage") {
-        SetFocusedImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"disabledimage") {
-        SetDisabledImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"arrowimage") {
-        SetArrowImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"cursel") {
-        // The builder sets attributes before it adds the items; DoInit applies it.
-        const auto index = ParseInt(value);
-        if (!index)
-            return AttributeResult::Malformed;
-        if (!SelectItem(*index, false, false))
-            m_initialSel = *index;
-        return AttributeResult::Ok;
-    }
-    return CContainerUI::SetAttribute(name, value);
+    using attr::Color;
+    using attr::Text;
+    using C = CComboUI;
+    // clang-format off
+    static const CAttributeTable table(&CContainerUI::Attributes(), {
+        {L"dropboxsize", [](CControlUI& c, std::wstring_view v) {
+            const auto size = ParseSize(v);
+            if (!size)
+                return AttributeResult::Malformed;
+            static_cast<C&>(c).SetDropBoxSize(*size);
+            return AttributeResult::Ok;
+        }},
+        {L"dropbox", Text<&C::SetDropBoxAttributeList>},
+        {L"arrowcolor", Color<&C::SetArrowColor>},
+        {L"hotbordercolor", Color<&C::SetHotBorderColor>},
+        {L"normalimage", Text<&C::SetNormalImage>},
+        {L"hotimage", Text<&C::SetHotImage>},
+        {L"pushedimage", Text<&C::SetPushedImage>},
+        {L"focusedimage", Text<&C::SetFocusedImage>},
+        {L"disabledimage", Text<&C::SetDisabledImage>},
+        {L"arrowimage", Text<&C::SetArrowImage>},
+        {L"cursel", [](CControlUI& c, std::wstring_view v) {
+            // The builder sets attributes before it adds the items; DoInit applies it.
+            const auto index = ParseInt(v);
+            if (!index)
+                return AttributeResult::Malformed;
+            auto& combo = static_cast<C&>(c);
+            if (!combo.SelectItem(*index, false, false))
+                combo.m_initialSel = *index;
+            return AttributeResult::Ok;
+        }},
+    }, ListInfoAttributeRows([](CControlUI& c) -> TListInfoUI& { return static_cast<C&>(c).m_info; }));
+    // clang-format on
+    return table;
+}
+
+const CAttributeTable& CComboUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

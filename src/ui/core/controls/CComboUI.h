@@ -87,7 +87,8 @@ public:
     void PaintStatusImage(IRenderContext& context) override;
     void PaintText(IRenderContext& context) override;
     void PaintBorder(IRenderContext& context) override;
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
 
     static constexpr int kMaxAutoDropHeight = 300;
     static constexpr int kArrowAreaWidth = 24;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIString.h"
@@ -143,43 +144,37 @@ void CEditUI::DoEvent(TEventUI& event)
     CTextEditControl::DoEvent(event);
 }
 
-AttributeResult CEditUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CEditUI::Attributes()
 {
-    const std::wstring key = ToLowerAscii(name);
-    auto setBool = [&](auto&& apply) {
-        const auto on = ParseBool(value);
-        if (!on)
-            return AttributeResult::Malformed;
-        apply(*on);
-        return AttributeResult::Ok;
-    };
-    if (key == L"password")
-        return setBool([this](bool on) { SetPasswordMode(on); });
-    if (key == L"autoselall")
-        return setBool([this](bool on) { m_autoSelectAll = on; });
-    if (key == L"passwordchar") {
-        if (value.size() != 1)
-            return AttributeResult::Malformed;
-        SetPasswordChar(value[0]);
-        return AttributeResult::Ok;
-    }
-    if (key == L"normalimage") {
-        m_normalImage = value;
-        return AttributeResult::Ok;
-    }
-    if (key == L"hotimage") {
-        m_hotImage = value;
-        return AttributeResult::Ok;
-    }
-    if (key == L"focusedimage") {
-        m_focusedImage = value;
-        return AttributeResult::Ok;
-    }
-    if (key == L"disabledimage") {
-        m_disabledImage = value;
-        return AttributeResult::Ok;
-    }
-    return CTextEditControl::SetAttribute(name, value);
+    using attr::Stored;
+    // clang-format off
+    static const CAttributeTable table(&CTextEditControl::Attributes(), {
+        {L"password", attr::Bool<&CEditUI::SetPasswordMode>},
+        {L"autoselall", [](CControlUI& c, std::wstring_view v) {
+            const auto on = ParseBool(v);
+            if (!on)
+                return AttributeResult::Malformed;
+            static_cast<CEditUI&>(c).m_autoSelectAll = *on;
+            return AttributeResult::Ok;
+        }},
+        {L"passwordchar", [](CControlUI& c, std::wstring_view v) {
+            if (v.size() != 1)
+                return AttributeResult::Malformed;
+            static_cast<CEditUI&>(c).SetPasswordChar(v[0]);
+            return AttributeResult::Ok;
+        }},
+        {L"normalimage", Stored<&CEditUI::m_normalImage>},
+        {L"hotimage", Stored<&CEditUI::m_hotImage>},
+        {L"focusedimage", Stored<&CEditUI::m_focusedImage>},
+        {L"disabledimage", Stored<&CEditUI::m_disabledImage>},
+    });
+    // clang-format on
+    return table;
+}
+
+const CAttributeTable& CEditUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 void CEditUI::PaintStatusImage(IRenderContext& context)

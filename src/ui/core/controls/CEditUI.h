@@ -38,7 +38,8 @@ public:
 
     void SetEnabled(bool enabled = true) override;
     void DoEvent(TEventUI& event) override;
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
     void PaintStatusImage(IRenderContext& context) override;
     void PaintText(IRenderContext& context) override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIString.h"
@@ -118,48 +119,27 @@ void CListHeaderItemUI::DoEvent(TEventUI& event)
     }
 }
 
-AttributeResult CListHeaderItemUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CListHeaderItemUI::Attributes()
 {
-    const std::wstring key = ToLowerAscii(name);
-    if (key == L"dragable") {
-        const auto on = ParseBool(value);
-        if (!on)
-            return AttributeResult::Malformed;
-        SetDragable(*on);
-        return AttributeResult::Ok;
-    }
-    if (key == L"sepwidth") {
-        const auto width = ParseInt(value);
-        if (!width)
-            return AttributeResult::Malformed;
-        SetSepWidth(*width);
-        return AttributeResult::Ok;
-    }
-    if (key == L"sepcolor" || key == L"hotbkcolor" || key == L"pushedbkcolor") {
-        const auto color = ParseColor(value);
-        if (!color)
-            return AttributeResult::Malformed;
-        if (key == L"sepcolor")
-            SetSepColor(*color);
-        else if (key == L"hotbkcolor")
-            SetHotBkColor(*color);
-        else
-            SetPushedBkColor(*color);
-        return AttributeResult::Ok;
-    }
-    if (key == L"normalimage") {
-        m_normalImage = value;
-        return AttributeResult::Ok;
-    }
-    if (key == L"hotimage") {
-        m_hotImage = value;
-        return AttributeResult::Ok;
-    }
-    if (key == L"pushedimage") {
-        m_pushedImage = value;
-        return AttributeResult::Ok;
-    }
-    return CControlUI::SetAttribute(name, value);
+    using attr::Color;
+    using attr::Stored;
+    using C = CListHeaderItemUI;
+    static const CAttributeTable table(&CControlUI::Attributes(), {
+        {L"dragable", attr::Bool<&C::SetDragable>},
+        {L"sepwidth", attr::Int<&C::SetSepWidth>},
+        {L"sepcolor", Color<&C::SetSepColor>},
+        {L"hotbkcolor", Color<&C::SetHotBkColor>},
+        {L"pushedbkcolor", Color<&C::SetPushedBkColor>},
+        {L"normalimage", Stored<&C::m_normalImage>},
+        {L"hotimage", Stored<&C::m_hotImage>},
+        {L"pushedimage", Stored<&C::m_pushedImage>},
+    });
+    return table;
+}
+
+const CAttributeTable& CListHeaderItemUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 void CListHeaderItemUI::PaintBkColor(IRenderContext& context)

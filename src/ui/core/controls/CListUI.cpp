@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/UIString.h"
@@ -323,23 +324,28 @@ void CListUI::ReloadText()
         m_header->ReloadText();
 }
 
-AttributeResult CListUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CListUI::Attributes()
 {
-    const std::wstring key = ToLowerAscii(name);
-    if (const auto result = SetListInfoAttribute(m_info, name, value)) {
-        Invalidate();
-        return *result;
-    }
-    if (key == L"header") {
-        // "hidden" hides the header row.
-        if (value != L"hidden" && value != L"visible")
-            return AttributeResult::Malformed;
-        m_headerHidden = value == L"hidden";
-        if (m_header != nullptr)
-            m_header->SetVisible(!m_headerHidden);
-        return AttributeResult::Ok;
-    }
-    return CVerticalLayoutUI::SetAttribute(name, value);
+    // clang-format off
+    static const CAttributeTable table(&CVerticalLayoutUI::Attributes(), {
+        {L"header", [](CControlUI& c, std::wstring_view v) {
+            // "hidden" hides the header row.
+            if (v != L"hidden" && v != L"visible")
+                return AttributeResult::Malformed;
+            auto& list = static_cast<CListUI&>(c);
+            list.m_headerHidden = v == L"hidden";
+            if (list.m_header != nullptr)
+                list.m_header->SetVisible(!list.m_headerHidden);
+            return AttributeResult::Ok;
+        }},
+    }, ListInfoAttributeRows([](CControlUI& c) -> TListInfoUI& { return static_cast<CListUI&>(c).m_info; }));
+    // clang-format on
+    return table;
+}
+
+const CAttributeTable& CListUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw::ui

@@ -54,7 +54,8 @@ public:
     void Move(UISize offset, bool needInvalidate = true) override;
     void DoPaint(IRenderContext& context, const UIRect& paint) override;
     void ReloadText() override;
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
 
 protected:
     void SetChildrenPos(const UIRect& client) override;

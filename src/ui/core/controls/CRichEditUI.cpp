@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CScrollBarUI.h"
 #include "ui/core/UIAttributeParse.h"
@@ -192,25 +193,28 @@ bool CRichEditUI::HandleLineKey(UINT key, bool shift, bool ctrl)
     }
 }
 
-AttributeResult CRichEditUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CRichEditUI::Attributes()
 {
-    const std::wstring key = ToLowerAscii(name);
-    auto setBool = [&](auto&& apply) {
-        const auto on = ParseBool(value);
-        if (!on)
-            return AttributeResult::Malformed;
-        apply(*on);
-        return AttributeResult::Ok;
-    };
-    if (key == L"wantreturn")
-        return setBool([this](bool on) { SetWantReturn(on); });
-    if (key == L"wordwrap")
-        return setBool([this](bool on) { SetWordWrap(on); });
-    if (key == L"multiline")  // always multi-line; accepted for layouts that state it
-        return setBool([](bool) {});
-    if (key == L"limittext")  // the multi-line edit's name for maxchar
-        return CTextEditControl::SetAttribute(L"maxchar", value);
-    return CTextEditControl::SetAttribute(name, value);
+    // clang-format off
+    static const CAttributeTable table(&CTextEditControl::Attributes(), {
+        {L"wantreturn", attr::Bool<&CRichEditUI::SetWantReturn>},
+        {L"wordwrap", attr::Bool<&CRichEditUI::SetWordWrap>},
+        // Always multi-line; accepted for layouts that state it.
+        {L"multiline", [](CControlUI&, std::wstring_view v) {
+            return ParseBool(v) ? AttributeResult::Ok : AttributeResult::Malformed;
+        }},
+        // The multi-line edit's name for "maxchar".
+        {L"limittext", [](CControlUI& c, std::wstring_view v) {
+            return CTextEditControl::Attributes().Apply(c, L"maxchar", v);
+        }},
+    });
+    // clang-format on
+    return table;
+}
+
+const CAttributeTable& CRichEditUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 void CRichEditUI::PaintText(IRenderContext& context)

@@ -31,7 +31,8 @@ public:
     size_t GetLineCount() const { return m_layout.GetLineCount(); }
     UIRect GetCaretRect() const override;
 
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
     void PaintText(IRenderContext& context) override;
 
     static constexpr UINT kCaretTimerId = 0x5E2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIString.h"
 #include "ui/core/UIMessages.h"
@@ -227,56 +228,37 @@ void CSliderUI::DoEvent(TEventUI& event)
     }
 }
 
-AttributeResult CSliderUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CSliderUI::Attributes()
 {
-    const std::wstring key = ToLowerAscii(name);
-    if (key == L"step") {
-        const auto step = ParseInt(value);
-        if (!step)
-            return AttributeResult::Malformed;
-        SetChangeStep(*step);
-        return AttributeResult::Ok;
-    }
-    if (key == L"thumbsize") {
-        const auto size = ParseSize(value, true);
-        if (!size)
-            return AttributeResult::Malformed;
-        SetThumbSize(*size);
-        return AttributeResult::Ok;
-    }
-    if (key == L"trackthickness") {
-        const auto thickness = ParseInt(value);
-        if (!thickness)
-            return AttributeResult::Malformed;
-        SetTrackThickness(*thickness);
-        return AttributeResult::Ok;
-    }
-    if (key == L"thumbcolor") {
-        const auto color = ParseColor(value);
-        if (!color)
-            return AttributeResult::Malformed;
-        SetThumbColor(*color);
-        return AttributeResult::Ok;
-    }
-    if (key == L"thumbimage") {
-        SetThumbImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"thumbhotimage") {
-        SetThumbHotImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"thumbpushedimage") {
-        SetThumbPushedImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"thumbdisabledimage") {
-        SetThumbDisabledImage(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"sendmove")
-        return ParseBool(value) ? AttributeResult::Ok : AttributeResult::Malformed;  // always sent here
-    return CProgressUI::SetAttribute(name, value);
+    using attr::Text;
+    // clang-format off
+    static const CAttributeTable table(&CProgressUI::Attributes(), {
+        {L"step", attr::Int<&CSliderUI::SetChangeStep>},
+        {L"thumbsize", [](CControlUI& c, std::wstring_view v) {
+            const auto size = ParseSize(v, true);
+            if (!size)
+                return AttributeResult::Malformed;
+            static_cast<CSliderUI&>(c).SetThumbSize(*size);
+            return AttributeResult::Ok;
+        }},
+        {L"trackthickness", attr::Int<&CSliderUI::SetTrackThickness>},
+        {L"thumbcolor", attr::Color<&CSliderUI::SetThumbColor>},
+        {L"thumbimage", Text<&CSliderUI::SetThumbImage>},
+        {L"thumbhotimage", Text<&CSliderUI::SetThumbHotImage>},
+        {L"thumbpushedimage", Text<&CSliderUI::SetThumbPushedImage>},
+        {L"thumbdisabledimage", Text<&CSliderUI::SetThumbDisabledImage>},
+        // Moves are always sent here; the switch is accepted for layouts that state it.
+        {L"sendmove", [](CControlUI&, std::wstring_view v) {
+            return ParseBool(v) ? AttributeResult::Ok : AttributeResult::Malformed;
+        }},
+    });
+    // clang-format on
+    return table;
+}
+
+const CAttributeTable& CSliderUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 void CSliderUI::SetThumbImage(const std::wstring& image)

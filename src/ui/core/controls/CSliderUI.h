@@ -43,7 +43,8 @@ public:
     void SetThumbColor(UIColor color);
 
     void DoEvent(TEventUI& event) override;
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
     void PaintBkColor(IRenderContext& context) override;
     void PaintStatusImage(IRenderContext& context) override;
 

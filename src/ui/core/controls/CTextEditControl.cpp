@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIMessages.h"
@@ -217,49 +218,38 @@ void CTextEditControl<Base>::DoEvent(TEventUI& event)
 }
 
 template <class Base>
-AttributeResult CTextEditControl<Base>::SetAttribute(std::wstring_view name, std::wstring_view value)
+const CAttributeTable& CTextEditControl<Base>::Attributes()
 {
-    const std::wstring key = ToLowerAscii(name);
-    auto setBool = [&](auto&& apply) {
-        const auto on = ParseBool(value);
-        if (!on)
-            return AttributeResult::Malformed;
-        apply(*on);
-        return AttributeResult::Ok;
-    };
-    auto setColor = [&](auto&& apply) {
-        const auto color = ParseColor(value);
-        if (!color)
-            return AttributeResult::Malformed;
-        apply(*color);
-        return AttributeResult::Ok;
-    };
-    if (key == L"readonly")
-        return setBool([this](bool on) { SetReadOnly(on); });
-    if (key == L"numberonly")
-        return setBool([this](bool on) { SetNumberOnly(on); });
-    if (key == L"maxchar") {
-        const auto count = ParseInt(value);
-        if (!count || *count < 0)
-            return AttributeResult::Malformed;
-        m_model.SetMaxChars(static_cast<size_t>(*count));
-        return AttributeResult::Ok;
-    }
-    if (key == L"prompttext" || key == L"tipvalue") {
-        SetPlaceholder(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    if (key == L"promptcolor" || key == L"tipvaluecolor")
-        return setColor([this](UIColor c) { SetPlaceholderColor(c); });
-    if (key == L"selectedbkcolor")
-        return setColor([this](UIColor c) { SetSelectedBkColor(c); });
-    if (key == L"caretcolor")
-        return setColor([this](UIColor c) { SetCaretColor(c); });
-    if (key == L"text") {
-        this->SetText(std::wstring(value));
-        return AttributeResult::Ok;
-    }
-    return Base::SetAttribute(name, value);
+    using attr::Bool;
+    using attr::Color;
+    using attr::Text;
+    using C = CTextEditControl;
+    // clang-format off
+    static const CAttributeTable table(&Base::Attributes(), {
+        {L"readonly", Bool<&C::SetReadOnly>},
+        {L"numberonly", Bool<&C::SetNumberOnly>},
+        {L"maxchar", [](CControlUI& c, std::wstring_view v) {
+            const auto count = ParseInt(v);
+            if (!count || *count < 0)
+                return AttributeResult::Malformed;
+            static_cast<C&>(c).m_model.SetMaxChars(static_cast<size_t>(*count));
+            return AttributeResult::Ok;
+        }},
+        {L"prompttext", Text<&C::SetPlaceholder>},
+        {L"tipvalue", Text<&C::SetPlaceholder>},
+        {L"promptcolor", Color<&C::SetPlaceholderColor>},
+        {L"tipvaluecolor", Color<&C::SetPlaceholderColor>},
+        {L"selectedbkcolor", Color<&C::SetSelectedBkColor>},
+        {L"caretcolor", Color<&C::SetCaretColor>},
+    });
+    // clang-format on
+    return table;
+}
+
+template <class Base>
+const CAttributeTable& CTextEditControl<Base>::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 template <class Base>

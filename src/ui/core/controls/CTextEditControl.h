@@ -55,7 +55,8 @@ public:
     bool Activate() override;
     void SetEnabled(bool enabled = true) override;
     void DoEvent(TEventUI& event) override;
-    AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const CAttributeTable& Attributes();
+    const CAttributeTable& GetAttributeTable() const override;
 
     static constexpr UINT kCaretBlinkMs = 530;
     // The caret stops blinking (and stays shown) after this many blinks without input, so an

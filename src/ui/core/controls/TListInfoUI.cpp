@@ -1,7 +1,8 @@
 #include "ui/core/controls/TListInfoUI.h"
 
+#include <iterator>
+
 #include "ui/core/UIAttributeParse.h"
-#include "ui/core/UIString.h"
 
 namespace dw::ui {
 
@@ -31,88 +32,96 @@ std::optional<UINT> ParseItemAlign(std::wstring_view value, UINT style)
 
 }  // namespace
 
-std::optional<AttributeResult> SetListInfoAttribute(TListInfoUI& info, std::wstring_view name, std::wstring_view value)
+namespace {
+
+AttributeResult SetImage(std::wstring& target, std::wstring_view value)
 {
-    const std::wstring key = ToLowerAscii(name);
-    if (key == L"itemfont") {
-        const auto id = ParseInt(value);
+    target = value;
+    return AttributeResult::Ok;
+}
+
+using InfoSetter = AttributeResult (*)(TListInfoUI& info, std::wstring_view value);
+
+struct ListInfoRow {
+    std::wstring_view name;
+    InfoSetter set;
+};
+
+// clang-format off
+constexpr ListInfoRow kListInfoRows[] = {
+    {L"itemfont", [](TListInfoUI& info, std::wstring_view v) {
+        const auto id = ParseInt(v);
         if (!id)
             return AttributeResult::Malformed;
         info.font = *id;
         return AttributeResult::Ok;
-    }
-    if (key == L"itemalign") {
-        const auto style = ParseItemAlign(value, info.textStyle);
+    }},
+    {L"itemalign", [](TListInfoUI& info, std::wstring_view v) {
+        const auto style = ParseItemAlign(v, info.textStyle);
         if (!style)
             return AttributeResult::Malformed;
         info.textStyle = *style;
         return AttributeResult::Ok;
-    }
-    if (key == L"itemendellipsis") {
-        const auto on = ParseBool(value);
+    }},
+    {L"itemendellipsis", [](TListInfoUI& info, std::wstring_view v) {
+        const auto on = ParseBool(v);
         if (!on)
             return AttributeResult::Malformed;
         info.textStyle = *on ? (info.textStyle | text::kEndEllipsis) : (info.textStyle & ~text::kEndEllipsis);
         return AttributeResult::Ok;
-    }
-    if (key == L"itemtextpadding") {
-        const auto rc = ParseRect(value, true);
+    }},
+    {L"itemtextpadding", [](TListInfoUI& info, std::wstring_view v) {
+        const auto rc = ParseRect(v, true);
         if (!rc)
             return AttributeResult::Malformed;
         info.textPadding = *rc;
         return AttributeResult::Ok;
-    }
-    if (key == L"itemheight") {
-        const auto cy = ParseInt(value);
+    }},
+    {L"itemheight", [](TListInfoUI& info, std::wstring_view v) {
+        const auto cy = ParseInt(v);
         if (!cy || *cy < 0)
             return AttributeResult::Malformed;
         info.itemHeight = *cy;
         return AttributeResult::Ok;
-    }
-    if (key == L"itemaltbk") {
-        const auto on = ParseBool(value);
+    }},
+    {L"itemaltbk", [](TListInfoUI& info, std::wstring_view v) {
+        const auto on = ParseBool(v);
         if (!on)
             return AttributeResult::Malformed;
         info.alternateBk = *on;
         return AttributeResult::Ok;
+    }},
+    {L"itemtextcolor", [](TListInfoUI& info, std::wstring_view v) { return SetColor(info.textColor, v); }},
+    {L"itembkcolor", [](TListInfoUI& info, std::wstring_view v) { return SetColor(info.bkColor, v); }},
+    {L"itemaltbkcolor", [](TListInfoUI& info, std::wstring_view v) { return SetColor(info.alternateBkColor, v); }},
+    {L"itemhottextcolor", [](TListInfoUI& info, std::wstring_view v) { return SetColor(info.hotTextColor, v); }},
+    {L"itemhotbkcolor", [](TListInfoUI& info, std::wstring_view v) { return SetColor(info.hotBkColor, v); }},
+    {L"itemselectedtextcolor", [](TListInfoUI& info, std::wstring_view v) { return SetColor(info.selectedTextColor, v); }},
+    {L"itemselectedbkcolor", [](TListInfoUI& info, std::wstring_view v) { return SetColor(info.selectedBkColor, v); }},
+    {L"itemdisabledtextcolor", [](TListInfoUI& info, std::wstring_view v) { return SetColor(info.disabledTextColor, v); }},
+    {L"itemdisabledbkcolor", [](TListInfoUI& info, std::wstring_view v) { return SetColor(info.disabledBkColor, v); }},
+    {L"itemlinecolor", [](TListInfoUI& info, std::wstring_view v) { return SetColor(info.lineColor, v); }},
+    {L"itembkimage", [](TListInfoUI& info, std::wstring_view v) { return SetImage(info.bkImage, v); }},
+    {L"itemhotimage", [](TListInfoUI& info, std::wstring_view v) { return SetImage(info.hotImage, v); }},
+    {L"itemselectedimage", [](TListInfoUI& info, std::wstring_view v) { return SetImage(info.selectedImage, v); }},
+    {L"itemdisabledimage", [](TListInfoUI& info, std::wstring_view v) { return SetImage(info.disabledImage, v); }},
+};
+// clang-format on
+
+}  // namespace
+
+std::vector<AttributeRow> ListInfoAttributeRows(TListInfoUI& (*infoOf)(CControlUI& owner))
+{
+    std::vector<AttributeRow> rows;
+    rows.reserve(std::size(kListInfoRows));
+    for (const ListInfoRow& row : kListInfoRows) {
+        rows.push_back({row.name, [infoOf, set = row.set](CControlUI& owner, std::wstring_view value) {
+                            const AttributeResult result = set(infoOf(owner), value);
+                            owner.Invalidate();
+                            return result;
+                        }});
     }
-    if (key == L"itemtextcolor")
-        return SetColor(info.textColor, value);
-    if (key == L"itembkcolor")
-        return SetColor(info.bkColor, value);
-    if (key == L"itemaltbkcolor")
-        return SetColor(info.alternateBkColor, value);
-    if (key == L"itemhottextcolor")
-        return SetColor(info.hotTextColor, value);
-    if (key == L"itemhotbkcolor")
-        return SetColor(info.hotBkColor, value);
-    if (key == L"itemselectedtextcolor")
-        return SetColor(info.selectedTextColor, value);
-    if (key == L"itemselectedbkcolor")
-        return SetColor(info.selectedBkColor, value);
-    if (key == L"itemdisabledtextcolor")
-        return SetColor(info.disabledTextColor, value);
-    if (key == L"itemdisabledbkcolor")
-        return SetColor(info.disabledBkColor, value);
-    if (key == L"itemlinecolor")
-        return SetColor(info.lineColor, value);
-    if (key == L"itembkimage") {
-        info.bkImage = value;
-        return AttributeResult::Ok;
-    }
-    if (key == L"itemhotimage") {
-        info.hotImage = value;
-        return AttributeResult::Ok;
-    }
-    if (key == L"itemselectedimage") {
-        info.selectedImage = value;
-        return AttributeResult::Ok;
-    }
-    if (key == L"itemdisabledimage") {
-        info.disabledImage = value;
-        return AttributeResult::Ok;
-    }
-    return std::nullopt;
+    return rows;
 }
 
 }  // namespace dw::ui

@@ -39,9 +39,8 @@ struct TListInfoUI {
     std::vector<std::pair<int, int>> columns;
 };
 
-// Applies one of the "item..." attributes a list or combo accepts; nothing when the name is not
-// one of them.
-std::optional<AttributeResult> SetListInfoAttribute(TListInfoUI& info, std::wstring_view name,
-                                                    std::wstring_view value);
+// The "item..." attributes a list or combo accepts, as rows of the owner class's attribute
+// table: infoOf finds the look in a control of that class, which is repainted after each.
+std::vector<AttributeRow> ListInfoAttributeRows(TListInfoUI& (*infoOf)(CControlUI& owner));
 
 }  // namespace dw::ui

@@ -1,0 +1,141 @@
+#include "shell/devices/CDeviceEntryTimers.h"
+
+#include "device/keyboard/CKestovarKeyboardDevice.h"
+#include "widgets/CSelectPanelUI.h"
+#include "platform/DebugOutput.h"
+#include "shell/devices/BaseDeviceStandIn.h"
+#include "shell/devices/DeviceListConstants.h"
+#include "device/CKestovarUSBDevice.h"
+
+namespace dw {
+
+CDeviceEntryTimers::CDeviceEntryTimers(LinkChange linkChange) : m_linkChange(std::move(linkChange)) {}
+
+void CDeviceEntryTimers::StartLinkQuery(CDeviceOptionUI& entry)
+{
+    m_linkQueryTries[&entry] = 0;
+    entry.StartTimer(devlist::kTimerLinkQuery, devlist::kLinkQueryIntervalMs);
+}
+
+void CDeviceEntryTimers::StopLinkQuery(CDeviceOptionUI& entry)
+{
+    m_linkQueryTries.erase(&entry);
+    entry.StopTimer(devlist::kTimerLinkQuery);
+}
+
+void CDeviceEntryTimers::Clear()
+{
+    m_linkQueryTries.clear();
+}
+
+void CDeviceEntryTimers::OnEntryTimer(CDeviceOptionUI& entry, unsigned id)
+{
+    entry.StopTimer(id);
+    CKestovarUSBDevice* device = entry.GetDevice();
+    if (device == nullptr)
+        return;
+    switch (id) {
+    case devlist::kTimerLinkCheck:
+        OnLinkCheck(entry, *device);
+        break;
+    case devlist::kTimerPaint:
+        OnPaint(entry, *device);
+        break;
+    case devlist::kTimerReload:
+        if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device))
+            keyboard->RunResync();
+        else
+            device->ReloadSettings();
+        break;
+    case devlist::kTimerPower:
+        OnPower(entry, *device);
+        break;
+    case devlist::kTimerLinkWatch:
+        OnLinkWatch(entry, *device);
+        break;
+    case devlist::kTimerLinkQuery:
+        OnLinkQuery(entry, *device);
+        break;
+    default:
+        break;
+    }
+}
+
+void CDeviceEntryTimers::OnLinkCheck(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
+{
+    CDeviceTransport& transport = device.CommandTransport();
+    if (!transport.IsOpened())
+        return;
+    const bool receiver = transport.InReceiverMode();
+    if (receiver && !QueryDeviceLink(device)) {
+        entry.CountLinkLoss();
+        // The link-lost message hides the entry (and selects another when it was selected).
+        if (entry.IsVisible())
+            m_linkChange(device, false);
+        entry.StartTimer(devlist::kTimerLinkCheck, devlist::kLinkCheckDownMs);
+        return;
+    }
+    if (receiver)
+        m_linkChange(device, true);
+    device.RefreshFromDevice();
+    entry.ResetLinkLosses();
+    entry.StartTimer(devlist::kTimerPaint, devlist::kPaintFirstMs);
+    if (device.GetPowerPageFlag() != 0 && transport.IsOpened())
+        entry.StartTimer(devlist::kTimerPower, devlist::kPowerFirstMs);
+    if (receiver)
+        entry.StartTimer(devlist::kTimerLinkWatch, devlist::kLinkWatchFirstMs);
+}
+
+void CDeviceEntryTimers::OnPaint(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
+{
+    device.PaintPreview();
+    if (entry.IsOptionSelected() && device.GetPreviewPainting() != 0) {
+        if (CSelectPanelUI* panel = device.GetSelectPanel())
+            panel->Invalidate();
+    }
+    CDeviceTransport& transport = device.CommandTransport();
+    if (transport.IsOpened())
+        entry.StartTimer(devlist::kTimerPaint, transport.InReceiverMode() ? devlist::kPaintReceiverMs : devlist::kPaintWiredMs);
+}
+
+void CDeviceEntryTimers::OnPower(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
+{
+    ReadDevicePowerStatus(device);
+    if (device.GetPowerPageFlag() != 0 && device.CommandTransport().IsOpened())
+        entry.StartTimer(devlist::kTimerPower, devlist::kPowerRepeatMs);
+}
+
+void CDeviceEntryTimers::OnLinkWatch(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
+{
+    CDeviceTransport& transport = device.CommandTransport();
+    if (!transport.InReceiverMode() || !transport.IsOpened())
+        return;
+    const bool up = QueryDeviceLink(device);
+    if (up && !entry.IsVisible()) {
+        m_linkChange(device, true);
+        if (device.GetPowerPageFlag() != 0)
+            ReadDevicePowerStatus(device);
+    } else if (!up && entry.IsVisible()) {
+        m_linkChange(device, false);
+    }
+    if (transport.InReceiverMode() && transport.IsOpened())
+        entry.StartTimer(devlist::kTimerLinkWatch, devlist::kLinkWatchRepeatMs);
+}
+
+void CDeviceEntryTimers::OnLinkQuery(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
+{
+    const auto it = m_linkQueryTries.find(&entry);
+    if (it == m_linkQueryTries.end())
+        return;
+    const bool linked = QueryDeviceLink(device);
+    if (!linked && ++it->second < devlist::kLinkQueryTries && device.CommandTransport().IsOpened()) {
+        entry.StartTimer(devlist::kTimerLinkQuery, devlist::kLinkQueryIntervalMs);
+        return;
+    }
+    m_linkQueryTries.erase(it);
+    if (!linked)
+        DebugOutput(L"获取2.4G模式失败");
+    ReadDevicePowerStatus(device);
+}
+
+}  // namespace dw
