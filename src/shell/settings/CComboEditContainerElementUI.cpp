@@ -1,6 +1,7 @@
 #include "shell/settings/CComboEditContainerElementUI.h"
 
 #include "platform/DebugOutput.h"
+#include "ui/core/CAttributeTable.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIMessages.h"
@@ -64,12 +65,21 @@ void CComboEditContainerElementUI::DoEvent(ui::TEventUI& event)
     CFramedListItemUI::DoEvent(event);
 }
 
-ui::AttributeResult CComboEditContainerElementUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const ui::CAttributeTable& CComboEditContainerElementUI::Attributes()
 {
-    // The element draws no state images: its content is its look.
-    if (name == L"normalimage" || name == L"hotimage" || name == L"selectedimage")
-        return ui::AttributeResult::Ok;
-    return CFramedListItemUI::SetAttribute(name, value);
+    // The element draws no state images: its content is its look, so these are taken and ignored.
+    const auto ignored = [](ui::CControlUI&, std::wstring_view) { return ui::AttributeResult::Ok; };
+    static const ui::CAttributeTable table(&CFramedListItemUI::Attributes(), {
+        {L"normalimage", ignored},
+        {L"hotimage", ignored},
+        {L"selectedimage", ignored},
+    });
+    return table;
+}
+
+const ui::CAttributeTable& CComboEditContainerElementUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw

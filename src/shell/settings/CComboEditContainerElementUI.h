@@ -26,7 +26,8 @@ public:
     void* GetInterface(std::wstring_view name) override;
     void DoInit() override;
     void DoEvent(ui::TEventUI& event) override;
-    ui::AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    static const ui::CAttributeTable& Attributes();
+    const ui::CAttributeTable& GetAttributeTable() const override;
 
     ui::CControlUI* GetFirstText() const { return m_firstText; }
     ui::CControlUI* GetSecondText() const { return m_secondText; }

@@ -1,5 +1,6 @@
 #include "shell/settings/CFramedListItemUI.h"
 
+#include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIMessages.h"
@@ -28,16 +29,17 @@ void CFramedListItemUI::PaintBorder(ui::IRenderContext& context)
     context.DrawRect(GetPos(), 1, info->lineColor);
 }
 
-ui::AttributeResult CFramedListItemUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+const ui::CAttributeTable& CFramedListItemUI::Attributes()
 {
-    if (name == L"menu") {
-        const std::optional<bool> used = ui::ParseBool(value);
-        if (!used)
-            return ui::AttributeResult::Malformed;
-        m_contextMenu = *used;
-        return ui::AttributeResult::Ok;
-    }
-    return CListContainerElementUI::SetAttribute(name, value);
+    static const ui::CAttributeTable table(&ui::CListContainerElementUI::Attributes(), {
+        {L"menu", ui::attr::Bool<&CFramedListItemUI::SetContextMenuUsed>},
+    });
+    return table;
+}
+
+const ui::CAttributeTable& CFramedListItemUI::GetAttributeTable() const
+{
+    return Attributes();
 }
 
 }  // namespace dw

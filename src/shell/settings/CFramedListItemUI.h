@@ -16,7 +16,9 @@ public:
 
     void DoEvent(ui::TEventUI& event) override;
     void PaintBorder(ui::IRenderContext& context) override;
-    ui::AttributeResult SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // "menu": whether the element raises the context-menu notification.
+    static const ui::CAttributeTable& Attributes();
+    const ui::CAttributeTable& GetAttributeTable() const override;
 
 protected:
     // Whether the hot element draws its frame now.

@@ -133,8 +133,13 @@ void CSetWnd::SetModelRows(std::vector<ModelNameEntry> rows)
 
 ui::CControlUI* CSetWnd::CreateControl(const std::wstring& className)
 {
-    for (const wchar_t* element : kItemElements)
-        if (ui::EqualsNoCase(className, element))
+    return CreateSettingsWindowControl(className);
+}
+
+ui::CControlUI* CreateSettingsWindowControl(const std::wstring& element)
+{
+    for (const wchar_t* name : kItemElements)
+        if (ui::EqualsNoCase(element, name))
             return new CUpdateInfoListItemUI();
     return nullptr;
 }

@@ -199,4 +199,8 @@ private:
     ui::CComboUI* m_languageCombo = nullptr;
 };
 
+// The controls of the settings window's layouts that the window builds itself (the update item);
+// null for any other element.
+ui::CControlUI* CreateSettingsWindowControl(const std::wstring& element);
+
 }  // namespace dw

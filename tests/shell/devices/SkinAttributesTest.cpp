@@ -17,6 +17,7 @@
 #include "shell/MainWndControlBuilder.h"
 #include "shell/devices/DeviceListControls.h"
 #include "ui/core/CAttributeTable.h"
+#include "shell/settings/CSetWnd.h"
 #include "ui/core/CControlFactory.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMarkup.h"
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 std::string Narrow(const std::wstring& text) { return platform::WideToUtf8(text); }
 
 // Creates the control of an element as the program's builders do: the main window's own
-// elements, then the tray menu's, then the control factory (the library's classes and the
+// elements, then the tray menu's, then the settings window's, then the control factory (the library's classes and the
 // device list's). Rows that build a whole layout file are left out: that file is checked itself.
 class SkinElements : public ui::IDialogBuilderCallback {
 public:
@@ -45,6 +46,8 @@ public:
                 return control;
         }
         if (ui::CControlUI* control = m_menu.CreateControl(element))
+            return control;
+        if (ui::CControlUI* control = CreateSettingsWindowControl(element))
             return control;
         return ui::CControlFactory::GetInstance().CreateControl(element);
     }
