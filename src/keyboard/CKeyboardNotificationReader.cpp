@@ -1,9 +1,11 @@
 #include "keyboard/CKeyboardNotificationReader.h"
 
 #include <cassert>
+#include <optional>
 #include <vector>
 
 #include "platform/DebugOutput.h"
+#include "transport/NotificationReport.h"
 
 namespace dw {
 namespace {
@@ -104,10 +106,11 @@ void CKeyboardNotificationReader::Run() {
       continue;
     }
     DebugOutput(kReportLog);
-    if (link.UnpackInputReport(std::span<const uint8_t>(buffer).first(received)) != hid::HidStatus::Success) {
+    const std::optional<uint16_t> code = DecodeNotificationReport(link, std::span<const uint8_t>(buffer).first(received));
+    if (!code) {
       continue;
     }
-    const KeyboardEvent event = DecodeKeyboardNotification(link.FirstInputUsage());
+    const KeyboardEvent event = DecodeKeyboardNotification(*code);
     {
       std::lock_guard lock(mutex_);
       ++events_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -77,21 +78,35 @@ bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value
 
 }  // namespace
 
+bool IsWritableIniEntry(std::string_view section, std::string_view key, std::string_view value)
+{
+    auto hasLineBreak = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+    auto isPadded = [](std::string_view text) { return Trim(text).size() != text.size(); };
+    if (section.empty() || key.empty() || isPadded(section) || isPadded(key))
+        return false;
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return false;
+    return key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '#' && key.front() != '[';
+}
+
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value)
 {
+    if (!IsWritableIniEntry(section, key, value))
+        return std::string(text);
     std::vector<std::string> lines = SplitLines(text);
     const std::string entry = std::string(key) + "=" + std::string(value);
+    // A section may appear more than once; its key is looked for in each, as GetIniValue reads
+    // it, and a new key goes to the end of the first.
     bool inSection = false;
-    size_t sectionEnd = 0;  // one past the last non-empty line of the section
-    bool found = false;
+    bool inFirstSection = false;
+    std::optional<size_t> insertAt;  // one past the last non-empty line of the first section
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string_view name;
         if (SectionOf(lines[i], name)) {
-            if (inSection)
-                break;
             inSection = SameName(name, section);
-            sectionEnd = i + 1;
-            found = found || inSection;
+            inFirstSection = inSection && !insertAt.has_value();
+            if (inFirstSection)
+                insertAt = i + 1;
             continue;
         }
         if (!inSection)
@@ -105,13 +120,15 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
                 out += line + "\n";
             return out;
         }
-        if (!Trim(lines[i]).empty())
-            sectionEnd = i + 1;
+        if (inFirstSection && !Trim(lines[i]).empty())
+            insertAt = i + 1;
     }
-    if (found) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
+    if (insertAt) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), entry);
     } else {
-        lines.push_back("[" + std::string(section) + "]");
+        std::string header = "[";
+        header.append(section).append("]");
+        lines.push_back(std::move(header));
         lines.push_back(entry);
     }
     std::string out;
@@ -140,6 +157,8 @@ std::string GetIniValue(std::string_view text, std::string_view section, std::st
 bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
 {
     namespace fs = std::filesystem;
+    if (!IsWritableIniEntry(section, key, value))
+        return false;
     std::error_code error;
     const fs::path file(path);
     if (file.has_parent_path() && !platform::EnsureFolder(file.parent_path().string()))

@@ -1,9 +1,11 @@
 #include "transport/device/CDeviceNotificationThread.h"
 
 #include <cassert>
+#include <optional>
 #include <vector>
 
 #include "platform/DebugOutput.h"
+#include "transport/NotificationReport.h"
 
 namespace dw {
 namespace {
@@ -116,14 +118,15 @@ void CDeviceNotificationThread::Run()
             continue;
         }
         const std::span<const uint8_t> report = std::span<const uint8_t>(buffer).first(received);
-        if (link.UnpackInputReport(report) != hid::HidStatus::Success)
+        const std::optional<uint16_t> code = DecodeNotificationReport(link, report);
+        if (!code)
             continue;
         {
             std::lock_guard lock(mutex_);
             ++reports_;
         }
         if (handler_)
-            handler_(link.FirstInputUsage(), report);
+            handler_(*code, report);
     }
     {
         std::lock_guard lock(mutex_);
