@@ -183,8 +183,10 @@ void SendNotifications(FuzzedDataProvider& in, Devices& devices)
         if (buffer.empty())
             buffer.resize(dw::kReportSize);
         size_t received = 0;
+        // The connection reads only its collection's reports: one with another report id
+        // never reaches the decoder.
         if (!target.connection->ReadReport(buffer, received, 0))
-            std::abort();
+            continue;
         const std::optional<uint16_t> code =
             dw::DecodeNotificationReport(*target.connection, std::span<const uint8_t>(buffer).first(received));
         if (code && target.keyboard)
@@ -265,5 +267,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzedDataProvider in(data, size);
     SendNotifications(in, devices);
     RunCommands(in, devices);
+    // The buses keep a trace of every report; it is emptied so that runs stay independent and
+    // allocate no more than they free.
+    devices.all->Trace().Clear();
+    for (CommandLink& link : devices.commands)
+        link.bus->Trace().Clear();
     return 0;
 }
