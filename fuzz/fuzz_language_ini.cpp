@@ -3,8 +3,8 @@
 //
 // INI properties: setting a value and reading it back gives the value (blanks around it
 // trimmed, as the reader trims them); every line the write did not touch is still there, in
-// order (line ends become "\n"); setting the same value again changes nothing. An entry that
-// would not read back as written leaves the text alone.
+// order; setting the same value again changes nothing. An entry that would not read back as
+// written leaves the text alone.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -28,7 +28,8 @@ std::vector<std::string> Lines(std::string_view text)
     while (start < text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
         std::string line(text.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r')
+        // "\r\n" ends a line as "\n" does; a carriage return elsewhere is text.
+        if (end < text.size() && !line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;

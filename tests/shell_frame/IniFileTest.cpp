@@ -26,7 +26,16 @@ const SetCase kSetCases[] = {
     {"key added at the end of its section, not the file",
      "[SKINIMAGE]\nIMAGE=a.png\n\n[OTHER]\nX=1\n", "[SKINIMAGE]\nIMAGE=a.png\nFLAGS=1\n\n[OTHER]\nX=1\n"},
     {"same key in another section is left alone", "[OTHER]\nFLAGS=7\n", "[OTHER]\nFLAGS=7\n[SKINIMAGE]\nFLAGS=1\n"},
-    {"CR LF lines are read", "[SKINIMAGE]\r\nFLAGS=0\r\n", "[SKINIMAGE]\nFLAGS=1\n"},
+    {"CR LF lines are read and kept", "[SKINIMAGE]\r\nFLAGS=0\r\n", "[SKINIMAGE]\r\nFLAGS=1\r\n"},
+    {"new lines end as the first line does", "[OTHER]\r\nX=1\r\n", "[OTHER]\r\nX=1\r\n[SKINIMAGE]\r\nFLAGS=1\r\n"},
+    // Line ends are part of the lines the write does not touch: a carriage return that belongs
+    // to a line's text stays, and so does a mix of line ends.
+    {"untouched lines keep their exact ends", "[OTHER]\nX=1\r\r\nY=2\r\n[SKINIMAGE]\nFLAGS=0\n",
+     "[OTHER]\nX=1\r\r\nY=2\r\n[SKINIMAGE]\nFLAGS=1\n"},
+    {"a last line without a line end gets one before a new line", "[SKINIMAGE]\nIMAGE=a.png",
+     "[SKINIMAGE]\nIMAGE=a.png\nFLAGS=1\n"},
+    {"a replaced last line keeps having no line end", "[SKINIMAGE]\nFLAGS=0", "[SKINIMAGE]\nFLAGS=1"},
+    {"a carriage return ending the last line stays its text", "[OTHER]\nX=1\r", "[OTHER]\nX=1\r\r\n[SKINIMAGE]\nFLAGS=1\n"},
     {"comments and stray lines are kept", "; note\n[SKINIMAGE]\njunk\nFLAGS = 0\n", "; note\n[SKINIMAGE]\njunk\nFLAGS=1\n"},
     // A section written twice: the reader finds the key in the second place, so the writer
     // must change it there rather than add a copy that the reader never sees.

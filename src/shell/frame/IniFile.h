@@ -18,8 +18,8 @@ bool IsWritableIniEntry(std::string_view section, std::string_view key, std::str
 // The text with `key` of `section` set to `value`: the first such key is replaced, else the key
 // is added at the end of the section, else the section is added at the end of the text. A
 // section that appears more than once is searched in every place; a new key goes to the first.
-// Every other line is kept (line ends become "\n"). An entry that is not writable leaves the
-// text as it was.
+// Every other line is kept as it was, line ends included; new lines end as the first line
+// does. An entry that is not writable leaves the text as it was.
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
 
 // The value of `key` in `section`, or empty when there is none.
