@@ -3,6 +3,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -65,8 +66,13 @@ std::optional<std::vector<LanguageEntry>> ParseLanguageListText(std::string_view
     // A byte-order mark is allowed before the document.
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    if (!reader->parse(text.data(), text.data() + text.size(), &document, &errors))
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &document, &errors))
+            return std::nullopt;
+    } catch (const std::exception&) {
+        // The reader throws, rather than failing, on a document nested beyond the depth bound.
         return std::nullopt;
+    }
     return ParseLanguageList(document);
 }
 
