@@ -18,6 +18,7 @@ enum class FaultKind : uint8_t {
     StatusRejected,        // not executed; answered with status 0xFF
     StatusRefused,         // not executed; answered with status 0xFE
     UnplugDuringTransfer,  // the connection the request came on disappears before the answer
+    StrayReport,           // executed; `report` arrives ahead of the reply, on the same interface
 };
 
 enum class FaultMode : uint8_t { Once, UntilCleared };
@@ -27,6 +28,7 @@ struct FaultSpec {
     FaultMode mode = FaultMode::Once;
     int delayMs = 0;                 // LateReply only
     std::optional<uint8_t> command;  // only frames with this command code; any when empty
+    std::vector<uint8_t> report;     // StrayReport only: the bytes as they travel (any length)
 };
 
 // Reads a fault from its command-line form: a kind ("no-reply", "late-reply", "wrong-echo",

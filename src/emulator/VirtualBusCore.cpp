@@ -168,6 +168,9 @@ void VirtualBusCore::HandleCommandFrame(BusNode& node, const Report& frameBytes)
             break;
         case FaultKind::WrongEcho:
             break;
+        case FaultKind::StrayReport:
+            Deliver(node, fault->report, 0);
+            break;
         }
     }
     if (!reply) {

@@ -739,21 +739,15 @@ void CMainWnd::OnTrayIcon(ui::LPARAM event)
 
 void CMainWnd::OnCopyData(const ui::UICopyData* data)
 {
-    if (data == nullptr || data->bytes.empty())
+    if (data == nullptr)
         return;
-    std::span<uint8_t> buffer;
-    size_t* length = nullptr;
-    if (data->dwData == mainwnd::kCopyDataAudioSpectrum) {
-        buffer = m_audioSpectrum;
-        length = &m_audioSpectrumLength;
-    } else if (data->dwData == mainwnd::kCopyDataAudioLevels) {
-        buffer = m_audioLevels;
-        length = &m_audioLevelsLength;
-    } else {
-        return;
-    }
     // A block longer than its buffer is cut to the buffer; the rest is dropped.
-    const size_t count = std::min(buffer.size(), data->bytes.size());
+    const size_t count = mainwnd::AudioBlockBytes(data->dwData, data->bytes.size());
+    if (count == 0)
+        return;
+    const std::span<uint8_t> buffer = data->dwData == mainwnd::kCopyDataAudioSpectrum ? std::span<uint8_t>(m_audioSpectrum)
+                                                                                       : std::span<uint8_t>(m_audioLevels);
+    size_t* length = data->dwData == mainwnd::kCopyDataAudioSpectrum ? &m_audioSpectrumLength : &m_audioLevelsLength;
     if (count < data->bytes.size())
         DebugOutput(L"audio block of " + std::to_wstring(data->bytes.size()) + L" bytes cut to " + std::to_wstring(count));
     std::copy_n(data->bytes.begin(), count, buffer.begin());

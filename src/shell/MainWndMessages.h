@@ -3,6 +3,10 @@
 // The main window's own message numbers and timer ids. The numbers are fixed: other parts of
 // the program (the discovery thread, device objects, menus, the settings window) send them.
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 #include "ui/core/UIMessages.h"
 
 namespace dw::mainwnd {
@@ -45,6 +49,18 @@ inline constexpr uintptr_t kCopyDataAudioSpectrum = 1;
 inline constexpr uintptr_t kCopyDataAudioLevels = 2;
 inline constexpr size_t kAudioSpectrumBufferBytes = 4280;
 inline constexpr size_t kAudioLevelsBufferBytes = 156;
+
+// The bytes of a block from the audio-capture program the main window keeps: the block cut to
+// the buffer of its kind (the rest is dropped). 0 for an empty block or a kind the window does
+// not take; such a block is ignored.
+constexpr size_t AudioBlockBytes(uintptr_t kind, size_t blockBytes)
+{
+    if (kind == kCopyDataAudioSpectrum)
+        return std::min(blockBytes, kAudioSpectrumBufferBytes);
+    if (kind == kCopyDataAudioLevels)
+        return std::min(blockBytes, kAudioLevelsBufferBytes);
+    return 0;
+}
 
 // ---- window timers -------------------------------------------------------------------------
 inline constexpr ui::UINT kTimerDisplayCheck = 1011;

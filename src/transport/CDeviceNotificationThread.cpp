@@ -1,10 +1,12 @@
 #include "transport/CDeviceNotificationThread.h"
 
 #include <cassert>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/DebugOutput.h"
+#include "transport/NotificationReport.h"
 
 namespace dw {
 namespace {
@@ -122,14 +124,15 @@ void CDeviceNotificationThread::Run()
             break;
         DebugOutput(kReportLog);
         const std::span<const uint8_t> report = std::span<const uint8_t>(buffer).first(received);
-        if (link.UnpackInputReport(report) != hid::HidStatus::Success)
+        const std::optional<uint16_t> code = DecodeNotificationReport(link, report);
+        if (!code)
             continue;
         {
             std::lock_guard lock(mutex_);
             ++reports_;
         }
         if (handler_)
-            handler_(link.FirstInputUsage(), report);
+            handler_(*code, report);
     }
     DebugOutput(kThreadLeftLog);
     {

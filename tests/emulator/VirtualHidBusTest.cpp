@@ -562,6 +562,30 @@ TEST_F(BusTest, EveryFaultKindOnceOrUntilCleared)
     EXPECT_EQ(Transact(*node, BuildFrame(0x03, 34, 0)).reply[frame::kStatus], 0x00);
 }
 
+// A stray report goes out on the command interface ahead of the reply, byte for byte and of any
+// length; the request is still carried out and answered.
+TEST_F(BusTest, StrayReportArrivesAheadOfTheReply)
+{
+    for (const std::vector<uint8_t>& stray : {std::vector<uint8_t>{}, Hex("03 05 04"), std::vector<uint8_t>(70, 0xA5)}) {
+        SCOPED_TRACE(stray.size());
+        auto node = OpenCommand();
+        const int before = keyboard.Firmware()->CommandCount(0x03);
+        FaultSpec fault{FaultKind::StrayReport, FaultMode::Once, 0, std::nullopt};
+        fault.report = stray;
+        keyboard.InjectFault(fault);
+        size_t got = 0;
+        ASSERT_EQ(node->Write(BuildFrame(0x03, 34, 0), 100, got), IoResult::Ok);
+        std::array<uint8_t, 128> first{};
+        ASSERT_EQ(node->Read(first, 1000, got), IoResult::Ok);
+        EXPECT_EQ(std::vector<uint8_t>(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got)), stray);
+        Report reply{};
+        ASSERT_EQ(node->Read(reply, 1000, got), IoResult::Ok);
+        EXPECT_EQ(reply[frame::kCommand], 0x03);
+        EXPECT_EQ(reply[frame::kStatus], 0x00);
+        EXPECT_EQ(keyboard.Firmware()->CommandCount(0x03) - before, 1);
+    }
+}
+
 TEST_F(BusTest, LateReplyArrivesAfterItsDelayAndIsLostOnUnplug)
 {
     auto node = OpenCommand();

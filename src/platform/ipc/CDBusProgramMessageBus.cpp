@@ -10,6 +10,7 @@
 #include "platform/ipc/CDBusProgramEndpoint.h"
 #include "platform/ipc/DBusAddress.h"
 #include "platform/ipc/DBusNames.h"
+#include "platform/ipc/RegisteredMessageSignal.h"
 
 namespace dw::platform {
 
@@ -188,15 +189,8 @@ void CDBusProgramMessageBus::OnSignal(const QDBusMessage& message)
     // Our own broadcasts come back from the bus; a program does not receive what it sent.
     if (m_connection == nullptr || message.service() == m_connection->baseService())
         return;
-    if (message.signature() != QLatin1String(kDBusRegisteredMessageSignature))
-        return;
-    const QList<QVariant> arguments = message.arguments();
-    if (arguments.size() != 3)
-        return;
-    const QString name = arguments[0].toString();
-    if (name.isEmpty() || static_cast<size_t>(name.size()) > kMaxMessageNameChars)
-        return;
-    DeliverMessage(name.toStdWString(), static_cast<ui::WPARAM>(arguments[1].toULongLong()), static_cast<ui::LPARAM>(arguments[2].toLongLong()));
+    if (const std::optional<ReceivedBroadcast> broadcast = DecodeRegisteredMessageSignal(message))
+        DeliverMessage(broadcast->name, broadcast->wParam, broadcast->lParam);
 }
 
 }  // namespace dw::platform

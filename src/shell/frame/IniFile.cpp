@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include "platform/folders/UserFolders.h"
@@ -38,21 +38,52 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-std::vector<std::string> SplitLines(std::string_view text)
+// One line of the file: its text and the line end it had ("\n", "\r\n", or nothing for a last
+// line without one), so that writing the file back changes no line it does not mean to.
+struct IniLine {
+    std::string text;
+    std::string_view end;
+};
+
+constexpr std::string_view kLf = "\n";
+constexpr std::string_view kCrLf = "\r\n";
+
+std::vector<IniLine> SplitLines(std::string_view text)
 {
-    std::vector<std::string> lines;
+    std::vector<IniLine> lines;
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        const size_t newline = text.find('\n', start);
+        if (newline == std::string_view::npos) {
+            lines.push_back({std::string(text.substr(start)), {}});
+            break;
+        }
+        std::string_view line = text.substr(start, newline - start);
+        std::string_view end = kLf;
+        if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
+            end = kCrLf;
+        }
+        lines.push_back({std::string(line), end});
+        start = newline + 1;
     }
     return lines;
+}
+
+// Gives a last line without a line end one, before a line is added after it. A carriage return
+// at the end of its text stays text: "\n" alone would turn it into part of the line end.
+void EndLastLine(IniLine& line, std::string_view newline)
+{
+    if (line.end.empty())
+        line.end = !line.text.empty() && line.text.back() == '\r' ? kCrLf : newline;
+}
+
+std::string JoinLines(const std::vector<IniLine>& lines)
+{
+    std::string out;
+    for (const IniLine& line : lines)
+        out.append(line.text).append(line.end);
+    return out;
 }
 
 // The section name of a "[name]" line.
@@ -78,57 +109,71 @@ bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value
 
 }  // namespace
 
+bool IsWritableIniEntry(std::string_view section, std::string_view key, std::string_view value)
+{
+    auto hasLineBreak = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+    auto isPadded = [](std::string_view text) { return Trim(text).size() != text.size(); };
+    if (section.empty() || key.empty() || isPadded(section) || isPadded(key))
+        return false;
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return false;
+    return key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '#' && key.front() != '[';
+}
+
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value)
 {
-    std::vector<std::string> lines = SplitLines(text);
-    const std::string entry = std::string(key) + "=" + std::string(value);
+    if (!IsWritableIniEntry(section, key, value))
+        return std::string(text);
+    std::vector<IniLine> lines = SplitLines(text);
+    // New lines end as the file's first line does.
+    const std::string_view newline = !lines.empty() && lines.front().end == kCrLf ? kCrLf : kLf;
+    std::string entry(key);
+    entry.append("=").append(value);
+    // A section may appear more than once; its key is looked for in each, as GetIniValue reads
+    // it, and a new key goes to the end of the first.
     bool inSection = false;
-    size_t sectionEnd = 0;  // one past the last non-empty line of the section
-    bool found = false;
+    bool inFirstSection = false;
+    std::optional<size_t> insertAt;  // one past the last non-empty line of the first section
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string_view name;
-        if (SectionOf(lines[i], name)) {
-            if (inSection)
-                break;
+        if (SectionOf(lines[i].text, name)) {
             inSection = SameName(name, section);
-            sectionEnd = i + 1;
-            found = found || inSection;
+            inFirstSection = inSection && !insertAt.has_value();
+            if (inFirstSection)
+                insertAt = i + 1;
             continue;
         }
         if (!inSection)
             continue;
         std::string_view lineKey;
         std::string_view lineValue;
-        if (KeyOf(lines[i], lineKey, lineValue) && SameName(lineKey, key)) {
-            lines[i] = entry;
-            std::string out;
-            for (const std::string& line : lines)
-                out += line + "\n";
-            return out;
+        if (KeyOf(lines[i].text, lineKey, lineValue) && SameName(lineKey, key)) {
+            lines[i].text = entry;
+            return JoinLines(lines);
         }
-        if (!Trim(lines[i]).empty())
-            sectionEnd = i + 1;
+        if (inFirstSection && !Trim(lines[i].text).empty())
+            insertAt = i + 1;
     }
-    if (found) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
+    if (insertAt) {
+        // The line before the new one may have been the last, without a line end.
+        EndLastLine(lines[*insertAt - 1], newline);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), IniLine{entry, newline});
     } else {
-        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "[" + string.
+        if (!lines.empty())
+            EndLastLine(lines.back(), newline);
         std::string header = "[";
-        header += section;
-        header += ']';
-        lines.push_back(std::move(header));
-        lines.push_back(entry);
+        header.append(section).append("]");
+        lines.push_back({std::move(header), newline});
+        lines.push_back({entry, newline});
     }
-    std::string out;
-    for (const std::string& line : lines)
-        out += line + "\n";
-    return out;
+    return JoinLines(lines);
 }
 
 std::string GetIniValue(std::string_view text, std::string_view section, std::string_view key)
 {
     bool inSection = false;
-    for (const std::string& line : SplitLines(text)) {
+    for (const IniLine& entry : SplitLines(text)) {
+        const std::string& line = entry.text;
         std::string_view name;
         if (SectionOf(line, name)) {
             inSection = SameName(name, section);
@@ -145,6 +190,8 @@ std::string GetIniValue(std::string_view text, std::string_view section, std::st
 bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
 {
     namespace fs = std::filesystem;
+    if (!IsWritableIniEntry(section, key, value))
+        return false;
     std::error_code error;
     const fs::path file(path);
     if (file.has_parent_path() && !platform::EnsureFolder(file.parent_path().string()))

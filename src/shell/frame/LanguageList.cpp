@@ -3,6 +3,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -52,6 +53,29 @@ std::optional<std::vector<LanguageEntry>> ParseLanguageList(const Json::Value& d
     return entries;
 }
 
+std::optional<std::vector<LanguageEntry>> ParseLanguageListText(std::string_view text)
+{
+    if (text.size() > kMaxListBytes)
+        return std::nullopt;
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    builder["stackLimit"] = kMaxListDepth;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value document;
+    std::string errors;
+    // A byte-order mark is allowed before the document.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &document, &errors))
+            return std::nullopt;
+    } catch (const std::exception&) {
+        // The reader throws, rather than failing, on a document nested beyond the depth bound.
+        return std::nullopt;
+    }
+    return ParseLanguageList(document);
+}
+
 std::optional<std::vector<LanguageEntry>> LoadLanguageList(const std::wstring& path)
 {
     namespace fs = std::filesystem;
@@ -62,22 +86,7 @@ std::optional<std::vector<LanguageEntry>> LoadLanguageList(const std::wstring& p
     std::ifstream in(file, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
-    const std::string text = content.str();
-
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["stackLimit"] = kMaxListDepth;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value document;
-    std::string errors;
-    // A byte-order mark is allowed before the document.
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        begin += 3;
-    if (!reader->parse(begin, end, &document, &errors))
-        return std::nullopt;
-    return ParseLanguageList(document);
+    return ParseLanguageListText(content.str());
 }
 
 int LanguageIndexForId(const std::optional<std::vector<LanguageEntry>>& list, std::optional<uint32_t> storedId)

@@ -48,6 +48,10 @@ struct LanguageEntry {
 // of the other entries keep their meaning.
 std::optional<std::vector<LanguageEntry>> ParseLanguageList(const Json::Value& document);
 
+// Parses the text of a list file (JSON with comments, an optional byte-order mark); nothing when
+// it is larger than a list can be, nested too deeply, not JSON or not a list.
+std::optional<std::vector<LanguageEntry>> ParseLanguageListText(std::string_view text);
+
 // Reads and parses the list file; nothing when it is missing, unreadable or not a list.
 std::optional<std::vector<LanguageEntry>> LoadLanguageList(const std::wstring& path);
 

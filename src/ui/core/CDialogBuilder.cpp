@@ -25,6 +25,7 @@ CControlUI* CDialogBuilder::Create(const std::wstring& xml, const std::wstring& 
     m_manager = manager;
     m_errors.clear();
     m_warnings.clear();
+    m_includedDocuments = 0;
     return BuildDocument(xml, type, parent, 0);
 }
 
@@ -131,8 +132,17 @@ CControlUI* CDialogBuilder::ParseElement(const CMarkupNode& node, const std::wst
             Error(file, node.GetLine(), L"includes nested too deeply at " + source);
             return nullptr;
         }
+        if (!m_includesEnabled) {
+            Error(file, node.GetLine(), L"includes are switched off; " + source + L" not read");
+            return nullptr;
+        }
         CControlUI* first = nullptr;
         for (int i = 0; i < count; ++i) {
+            if (m_includedDocuments >= kMaxIncludedDocuments) {
+                Error(file, node.GetLine(), L"too many included layouts at " + source);
+                break;
+            }
+            ++m_includedDocuments;
             const size_t before = m_errors.size();
             CControlUI* built = BuildDocument(source, {}, parent, depth + 1);
             if (built == nullptr && m_errors.size() > before && m_errors.back().line == 0 && m_errors.back().file != file) {

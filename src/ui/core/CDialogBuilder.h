@@ -39,6 +39,14 @@ struct UIBuilderError {
 class CDialogBuilder {
 public:
     static constexpr int kMaxIncludeDepth = 16;
+    // The most documents one Create reads through <Include>, all levels together. Depth alone
+    // does not bound the work: a layout that includes itself a thousand times at each of
+    // sixteen levels would never finish.
+    static constexpr int kMaxIncludedDocuments = 1000;
+
+    // Off, every <Include> is reported as an error and no file is read; for layouts whose
+    // source is not trusted to name files.
+    void SetIncludesEnabled(bool enabled) { m_includesEnabled = enabled; }
 
     // Builds and returns the root control (owned by the caller, or by parent when given:
     // the built controls are added to it). Null when the layout cannot be loaded or parsed.
@@ -69,6 +77,8 @@ private:
 
     IDialogBuilderCallback* m_callback = nullptr;
     CPaintManagerUI* m_manager = nullptr;
+    bool m_includesEnabled = true;
+    int m_includedDocuments = 0;
     std::vector<UIBuilderError> m_errors;
     std::vector<UIBuilderError> m_warnings;
 };

@@ -58,8 +58,21 @@ bool CResourceManager::LoadLanguage(const std::wstring& file)
 {
     CMarkup markup;
     const std::wstring path = Resolve(file);
-    if (!markup.LoadFromFile(path)) {
-        UIDebugOutput(L"language file " + path + L":" + std::to_wstring(markup.GetErrorLine()) + L": " +
+    markup.LoadFromFile(path);
+    return ApplyLanguage(markup, path);
+}
+
+bool CResourceManager::LoadLanguageText(std::string_view utf8)
+{
+    CMarkup markup;
+    markup.Load(utf8);
+    return ApplyLanguage(markup, L"<string>");
+}
+
+bool CResourceManager::ApplyLanguage(const CMarkup& markup, const std::wstring& source)
+{
+    if (!markup.IsValid()) {
+        UIDebugOutput(L"language file " + source + L":" + std::to_wstring(markup.GetErrorLine()) + L": " +
                       markup.GetLastError());
         return false;
     }

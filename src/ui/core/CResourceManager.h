@@ -17,8 +17,11 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace dw::ui {
+
+class CMarkup;
 
 // Lets the program supply texts itself; an empty answer falls back to the language file.
 class IQueryControlText {
@@ -41,6 +44,8 @@ public:
     // Loads a language file (relative to the skin folder, or absolute); its texts replace the
     // current ones. False when missing or malformed; the texts in force then stay.
     bool LoadLanguage(const std::wstring& file);
+    // The same from the text of a language file.
+    bool LoadLanguageText(std::string_view utf8);
     void SetLanguage(const std::wstring& name) { m_language = name; }
     const std::wstring& GetLanguage() const { return m_language; }
     // The text of a key: the query interface's answer when it gives one, else the language
@@ -55,6 +60,8 @@ public:
 
 private:
     CResourceManager() = default;
+    // Takes the texts of a parsed language file; `source` names it in the log.
+    bool ApplyLanguage(const CMarkup& markup, const std::wstring& source);
 
     std::map<std::wstring, std::wstring> m_resources;  // id -> file
     std::map<std::wstring, std::wstring> m_texts;      // key -> text

@@ -40,6 +40,19 @@ TEST(LanguageList, DocumentsWithoutAListGiveNothing)
         EXPECT_FALSE(ParseLanguageList(Parse(text)).has_value()) << text;
 }
 
+// The text of a list file from disk: what is not a list, or is nested deeper than a list can
+// be, gives nothing and never ends the program (the JSON reader throws at its depth bound).
+TEST(LanguageList, TextThatIsNotAListGivesNothing)
+{
+    const std::string deep = "{\"Language\": " + std::string(40, '[') + std::string(40, ']') + "}";
+    for (const std::string& text : {std::string(), std::string("not json"), std::string(R"({"Language": 3})"), deep,
+                                    std::string(100000, '[')})
+        EXPECT_FALSE(ParseLanguageListText(text).has_value()) << text.substr(0, 40);
+    const auto list = ParseLanguageListText("\xEF\xBB\xBF// comment\n{\"Language\": [{\"Language_ID\": 1033}]}");
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->size(), 1u);
+}
+
 TEST(LanguageList, IndexForAStoredId)
 {
     const std::vector<LanguageEntry> list = {{L"a", L"a.xml", 1033, L""}, {L"b", L"b.xml", 2052, L""},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TempSkin.h"
 #include "UITestHarness.h"
 #include "platform/Utf8.h"
@@ -216,6 +218,33 @@ TEST(Builder, RecursiveIncludeStopsWithAnError)
     EXPECT_NE(root, nullptr);
     ASSERT_TRUE(window.builder.HasErrors());
     EXPECT_NE(window.builder.GetLastErrorMessage().find(L"nested too deeply"), std::wstring::npos);
+}
+
+// Depth alone does not bound a layout that includes itself many times at every level (a
+// thousand to the sixteenth documents); the number of included documents is bounded too.
+TEST(Builder, RepeatedSelfIncludeStopsAtTheDocumentBound)
+{
+    TempSkin skin;
+    skin.Write("Loop.xml", "<VerticalLayout><Include source='Loop.xml' count='1000'/></VerticalLayout>");
+    UITestWindow window;
+    CControlUI* root = window.Load(L"<Window><Include source='Loop.xml'/></Window>");
+    EXPECT_NE(root, nullptr);
+    EXPECT_NE(window.builder.GetLastErrorMessage().find(L"nested too deeply"), std::wstring::npos);
+    const auto& errors = window.builder.GetErrors();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [](const UIBuilderError& e) { return e.message.find(L"too many included layouts") != std::wstring::npos; }));
+}
+
+TEST(Builder, IncludesSwitchedOffReadNoFile)
+{
+    TempSkin skin;
+    skin.Write("Part.xml", "<Button name='part'/>");
+    UITestWindow window;
+    window.builder.SetIncludesEnabled(false);
+    CControlUI* root = window.Load(L"<Window><VerticalLayout><Include source='Part.xml'/></VerticalLayout></Window>");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(window.Find(L"part"), nullptr);
+    EXPECT_NE(window.builder.GetLastErrorMessage().find(L"includes are switched off"), std::wstring::npos);
 }
 
 class Gauge : public CControlUI {
