@@ -11,7 +11,7 @@
 #include <fstream>
 #include <utility>
 
-#include "../shell_frame/FrameTestSupport.h"
+#include "../frame/FrameTestSupport.h"
 #include "profiles/JsonDocument.h"
 #include "shell/RegisteredMessages.h"
 #include "shell/frame/ShellFrameMessages.h"
