@@ -262,7 +262,7 @@ int CKestovarUSBDevice::SetLightingEnabled(int enabled)
     const Report request = BuildHostLightingRequest();
     Report reply{};
     size_t transferred = 0;
-    std::lock_guard command(m_commandTransport.CommandLock());
+    CDeviceTransport::CommandScope command(m_commandTransport);
     const int code = m_commandTransport.Transact(request, reply, transferred);
     return ReplyResult(code, reply);
 }

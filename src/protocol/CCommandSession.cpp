@@ -95,12 +95,12 @@ bool CCommandSession::IsLinkedLocked() {
 // --- Status and link -----------------------------------------------------------------------------
 
 bool CCommandSession::IsLinked() {
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   return IsLinkedLocked();
 }
 
 int CCommandSession::ReadStatus(StatusBlock& block) {
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   if (!transport_.IsOpened()) {
     return result::kNothing;
   }

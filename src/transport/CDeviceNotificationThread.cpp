@@ -1,6 +1,7 @@
 #include "transport/CDeviceNotificationThread.h"
 
 #include <cassert>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,27 +31,11 @@ CDeviceNotificationThread::CDeviceNotificationThread(CDeviceTransport& transport
 
 CDeviceNotificationThread::~CDeviceNotificationThread() { Stop(); }
 
-CHidConnection& CDeviceNotificationThread::Link()
-{
-    return connection_ == Connection::Receiver ? transport_.ReceiverConnection() : transport_.WiredConnection();
-}
-
-void CDeviceNotificationThread::UpdateOpenedLocked()
-{
-    transport_.SetOpened(transport_.WiredConnection().IsOpen() || transport_.ReceiverConnection().IsOpen());
-}
-
 bool CDeviceNotificationThread::Start(Connection connection, std::wstring_view path)
 {
     Stop();
     connection_ = connection;
-    bool opened = false;
-    {
-        std::lock_guard io(transport_.IoLock());
-        opened = Link().OpenPath(path, /*read=*/true, /*write=*/true, /*overlapped=*/true, /*exclusive=*/false);
-        UpdateOpenedLocked();
-    }
-    if (!opened)
+    if (!transport_.Connect(connection_, path, OpenMode::Notification))
         return false;
     std::lock_guard lock(mutex_);
     holdsLink_ = true;
@@ -75,9 +60,7 @@ CDeviceNotificationThread::StopOutcome CDeviceNotificationThread::Stop()
     if (holdsLink) {
         // Closing aborts the read the thread is blocked in. Only a connection this reader
         // opened is closed: the transport's other one may belong to a second reader.
-        std::lock_guard io(transport_.IoLock());
-        Link().Close();
-        UpdateOpenedLocked();
+        transport_.Disconnect(connection_);
     }
     if (!thread.joinable())
         return StopOutcome::NotRunning;
@@ -105,8 +88,8 @@ uint64_t CDeviceNotificationThread::ReportCount() const
 
 void CDeviceNotificationThread::Run()
 {
-    CHidConnection& link = Link();
-    std::vector<uint8_t> buffer = link.InputReportBuffer();
+    const LinkSide side = connection_;
+    std::vector<uint8_t> buffer = transport_.InputReportBuffer(side);
     if (buffer.empty())
         buffer.resize(kFallbackReportBytes);
     for (;;) {
@@ -118,18 +101,19 @@ void CDeviceNotificationThread::Run()
         size_t received = 0;
         // Blocks until a report arrives; Stop's close aborts it. A failure is final: the
         // connection was closed or its interface went away.
-        if (!link.ReadReport(buffer, received, kWaitForever))
+        if (!transport_.ReadInput(side, buffer, received, kWaitForever))
             break;
         DebugOutput(kReportLog);
         const std::span<const uint8_t> report = std::span<const uint8_t>(buffer).first(received);
-        if (link.UnpackInputReport(report) != hid::HidStatus::Success)
+        const std::optional<uint16_t> code = transport_.DecodeInput(side, report);
+        if (!code)
             continue;
         {
             std::lock_guard lock(mutex_);
             ++reports_;
         }
         if (handler_)
-            handler_(link.FirstInputUsage(), report);
+            handler_(*code, report);
     }
     DebugOutput(kThreadLeftLog);
     {

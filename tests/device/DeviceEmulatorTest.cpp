@@ -43,14 +43,7 @@ std::map<int, DeviceInterfaceEntry> Discover(hid::IHidBackend& backend)
 // Opens the device's command transport on `slot` as the device list does.
 bool Connect(CKestovarUSBDevice& device, const DeviceInterfaceEntry& slot)
 {
-    CDeviceTransport& transport = device.CommandTransport();
-    const bool receiver = IsReceiverKind(slot.kind);
-    std::lock_guard io(transport.IoLock());
-    CHidConnection& connection = receiver ? transport.ReceiverConnection() : transport.WiredConnection();
-    const bool opened = connection.OpenPath(slot.path, true, true, true, false);
-    transport.SetOpened(opened);
-    transport.SetLinkMode(LinkModeOfKind(slot.kind));
-    return opened;
+    return device.CommandTransport().Connect(slot);
 }
 
 // Commands the host wrote since the trace was cleared.
@@ -159,7 +152,7 @@ TEST(DeviceNotificationThread, HandsEveryNotificationCodeToTheHandler)
     EXPECT_EQ(reader.Stop(), CDeviceNotificationThread::StopOutcome::Ended);
     EXPECT_FALSE(reader.Running());
     EXPECT_FALSE(transport.IsOpened());
-    EXPECT_FALSE(transport.WiredConnection().IsOpen());
+    EXPECT_FALSE(transport.IsConnected(LinkSide::Wired));
     EXPECT_EQ(reader.Stop(), CDeviceNotificationThread::StopOutcome::NotRunning);
 }
 

@@ -42,7 +42,7 @@ void ReadDevicePowerStatus(CKestovarUSBDevice& device)
 std::optional<uint8_t> ReadDeviceInfoLinkByte(CKestovarUSBDevice& device)
 {
     CDeviceTransport& transport = device.CommandTransport();
-    std::lock_guard command(transport.CommandLock());
+    CDeviceTransport::CommandScope command(transport);
     if (!transport.IsOpened())
         return std::nullopt;
     // The info block up to its link byte, in as many chunks as the link carries.
@@ -65,7 +65,7 @@ std::optional<uint8_t> ReadDeviceInfoLinkByte(CKestovarUSBDevice& device)
 int SendBeginCommand(CKestovarUSBDevice& device)
 {
     CDeviceTransport& transport = device.CommandTransport();
-    std::lock_guard command(transport.CommandLock());
+    CDeviceTransport::CommandScope command(transport);
     if (!transport.IsOpened())
         return result::kNothing;
     Report reply{};

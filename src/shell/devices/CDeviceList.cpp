@@ -446,16 +446,8 @@ void CDeviceList::ConnectCommand(size_t slotIndex, const DeviceInterfaceEntry& s
         return;
     CDeviceTransport& transport = device->CommandTransport();
     const bool receiver = IsReceiverKind(slot.kind);
-    if (!transport.IsOpened()) {
-        std::lock_guard io(transport.IoLock());
-        CHidConnection& connection = receiver ? transport.ReceiverConnection() : transport.WiredConnection();
-        if (connection.OpenPath(slot.path, true, true, true, false)) {
-            transport.SetOpened(true);
-            if (const int mode = LinkModeOfKind(slot.kind); mode != 0)
-                transport.SetLinkMode(mode);
-            device->SetInterfaceEntry(receiver && slot.hasPartner != 0 ? slots->Slot(slot.partnerIndex) : slot);
-        }
-    }
+    if (!transport.IsOpened() && transport.Connect(slot))
+        device->SetInterfaceEntry(receiver && slot.hasPartner != 0 ? slots->Slot(slot.partnerIndex) : slot);
     // A device whose connection did not open is not connected: its entry stays as it was.
     if (!transport.IsOpened()) {
         DebugOutput(L"device list: the connection of slot " + std::to_wstring(slotIndex) + L" did not open");
@@ -502,13 +494,7 @@ void CDeviceList::OnDeviceRemoval(size_t slotIndex)
     else if (FamilyOfKind(slot.kind) == family::kMouse)
         DebugOutput(L"鼠标设备丢失");
     DiagnosticOfRemoval(slot.kind);
-    CDeviceTransport& transport = device->CommandTransport();
-    transport.SetOpened(false);
-    {
-        std::lock_guard io(transport.IoLock());
-        transport.WiredConnection().Close();
-        transport.ReceiverConnection().Close();
-    }
+    device->CommandTransport().Disconnect();
     CDeviceOptionUI* entry = device->GetListEntry();
     if (entry != nullptr) {
         // Nothing is left for the entry's timers to do until the device comes back.
@@ -633,30 +619,11 @@ void CDeviceList::LinkSwitch(size_t slotIndex)
     const bool wasReceiver = transport.InReceiverMode();
     const std::wstring path = wasReceiver ? slot.path : slots->Slot(slot.partnerIndex).path;
 
-    bool opened = false;
-    {
-        std::lock_guard io(transport.IoLock());
-        transport.SetOpened(false);
-        if (wasReceiver) {
-            transport.WiredConnection().Close();
-            opened = transport.WiredConnection().OpenPath(path, true, true, true, false);
-        } else {
-            transport.ReceiverConnection().Close();
-            opened = transport.ReceiverConnection().OpenPath(path, true, true, true, false);
-            // The cable is gone: its connection has nothing left to talk to.
-            if (opened)
-                transport.WiredConnection().Close();
-        }
-        // A switch that failed keeps the connection that still works.
-        if (!opened && transport.ActiveConnection().IsOpen())
-            transport.SetOpened(true);
-    }
-    if (!opened) {
+    // A switch that failed keeps the connection that still works.
+    if (!transport.SwitchTo(wasReceiver ? link::kWired : link::kReceiver, path)) {
         DebugOutput(L"device list: switching the connection of slot " + std::to_wstring(slotIndex) + L" failed");
         return;
     }
-    transport.SetOpened(true);
-    transport.SetLinkMode(wasReceiver ? link::kWired : link::kReceiver);
 
     CDeviceOptionUI* entry = device->GetListEntry();
     if (!wasReceiver) {
