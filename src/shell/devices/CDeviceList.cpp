@@ -24,6 +24,7 @@
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/COptionUI.h"
+#include "profiles/ProfileFolders.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CTabLayoutUI.h"
 
@@ -364,6 +365,8 @@ CKestovarUSBDevice* CDeviceList::CreatePage(int familyRow)
     device->SetInterfaceEntry(DeviceInterfaceEntry::FromRow(kSupportedInterfaces[static_cast<size_t>(interfaceRow)]));
     device->SetDeviceOrdinal(option.deviceOrdinal);
     device->SetLightingFileStem(std::wstring(page.lightingFileStem));
+    // The family's files live in the per-user data folder and the program's resource folder.
+    device->SetProfileFolders(CProfileFolders::FromEnvironment(ui::CPaintManagerUI::GetInstancePath()));
     device->BindPageControls();
     if (CKestovarKeyboardDevice* keyboard = AsKeyboard(device)) {
         // The keyboard's notifications come back to the UI thread through the mailbox.
