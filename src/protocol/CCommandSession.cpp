@@ -31,6 +31,8 @@ int CCommandSession::SendSimple(const Report& request) {
   return Exchange(request, reply);
 }
 
+int CCommandSession::SendBegin() { return SendSimple(BuildBeginRequest()); }
+
 int CCommandSession::SendEnd() {
   sleep_(kEndDelay);
   return SendSimple(BuildEndRequest());
