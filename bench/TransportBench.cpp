@@ -40,12 +40,10 @@ void RunTransactions(benchmark::State& state, std::string_view list, size_t slot
     const bool receiver = IsReceiverKind(entry.kind);
 
     CDeviceTransport transport(bus.get());
-    CHidConnection& connection = receiver ? transport.ReceiverConnection() : transport.WiredConnection();
-    if (!connection.OpenPath(entry.path, true, true, true, false)) {
+    if (!transport.Connect(entry)) {
         state.SkipWithError("the command interface could not be opened");
         return;
     }
-    transport.SetOpened(true);
     transport.SetLinkMode(receiver ? link::kReceiver : link::kWired);
 
     const Report request = BuildFrame(0x03, static_cast<uint8_t>(transport.ChunkSize()), 0);

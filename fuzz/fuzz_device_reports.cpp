@@ -129,7 +129,7 @@ struct Devices {
             entry.keyboard = ModelOf(row.kind) == DeviceModel::Keyboard;
             entry.connection = std::make_unique<dw::CHidConnection>(all.get());
             const std::wstring path = FindPath(*all, row);
-            if (entry.device == nullptr || path.empty() || !entry.connection->OpenPath(path, true, true, true, false))
+            if (entry.device == nullptr || path.empty() || !entry.connection->OpenPath(path, dw::OpenMode::Notification))
                 std::abort();
             notifications.push_back(std::move(entry));
         }
@@ -143,11 +143,9 @@ struct Devices {
         command.keyboard = command.bus->FindDevice(DeviceModel::Keyboard);
         command.transport = std::make_unique<dw::CDeviceTransport>(command.bus.get());
         const std::wstring path = FindPath(*command.bus, row);
-        dw::CHidConnection& connection = mode == dw::link::kReceiver ? command.transport->ReceiverConnection()
-                                                                     : command.transport->WiredConnection();
-        if (command.keyboard == nullptr || path.empty() || !connection.OpenPath(path, true, true, true, false))
+        const dw::LinkSide side = mode == dw::link::kReceiver ? dw::LinkSide::Receiver : dw::LinkSide::Wired;
+        if (command.keyboard == nullptr || path.empty() || !command.transport->Connect(side, path, dw::OpenMode::Command))
             std::abort();
-        command.transport->SetOpened(true);
         command.transport->SetLinkMode(mode);
     }
 };
@@ -254,9 +252,8 @@ void RunCommands(FuzzedDataProvider& in, Devices& devices)
         if (link.transport->TotalLength() > dw::CDeviceTransport::kMaxTotalLength)
             std::abort();
     }
+    // Stray reports left on the command node are discarded by the transport before its next request.
     link.keyboard->ClearFaults();
-    Drain(link.transport->WiredConnection());
-    Drain(link.transport->ReceiverConnection());
 }
 
 }  // namespace

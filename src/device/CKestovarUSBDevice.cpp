@@ -1,11 +1,7 @@
 #include "device/CKestovarUSBDevice.h"
 
 #include <algorithm>
-#include <chrono>
 
-#include "keyboard/KeyboardRequests.h"
-#include "protocol/CommandProtocol.h"
-#include "keyboard/LightingTables.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
 #include "transport/DeviceKinds.h"
@@ -13,19 +9,12 @@
 #include "device/IAudioLightPanel.h"
 #include "device/IDevicePowerControl.h"
 #include "device/NameIndex.h"
-#include "model/PreviewCounter.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CTabLayoutUI.h"
 #include "ui/core/UIString.h"
 
 namespace dw {
 namespace {
-
-// Counter ranges of the previews.
-constexpr unsigned kBreathSteps = lighting::kBreathCurve.size();  // 128
-constexpr unsigned kHueSteps = lighting::kHueCycle;               // 192
-constexpr unsigned kColourAdvance = 16;                           // Q per breath, P per blink
-constexpr unsigned kFourColourCount = lighting::kFourColours.size();
 
 // Pages of the two function tabs (SelectFunctionTab).
 constexpr int kKeepPage = -1;
@@ -62,21 +51,10 @@ ui::CControlUI* MatchName(ui::CControlUI* control, void* data)
     return control->GetName() == *static_cast<const std::wstring*>(data) ? control : nullptr;
 }
 
-// A curve level applied to a brightness value: the high byte of their product.
-uint8_t ScaleLevel(uint8_t level, uint8_t value) { return static_cast<uint8_t>(unsigned{level} * value / 256); }
-
-uint64_t SteadyMilliseconds()
-{
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 }  // namespace
 
 CKestovarUSBDevice::CKestovarUSBDevice(hid::IHidBackend* backend)
-    : m_commandTransport(backend),
-      m_notificationTransport(backend),
-      m_folders(CProfileFolders::FromEnvironment(ui::CPaintManagerUI::GetInstancePath()))
+    : m_commandTransport(backend), m_notificationTransport(backend)
 {
 }
 
@@ -169,16 +147,10 @@ void CKestovarUSBDevice::SetLightCount(size_t count)
 {
     if (count != m_lightControls.size())
         m_lightControls.resize(count, nullptr);
-    std::lock_guard lock(m_lightLock);
-    m_lightStates.assign(count, LightState{});
-    m_lightExtras.assign(count, LightExtra{});
+    m_preview.SetLightCount(count);
 }
 
-size_t CKestovarUSBDevice::GetLightCount() const
-{
-    std::lock_guard lock(m_lightLock);
-    return m_lightStates.size();
-}
+size_t CKestovarUSBDevice::GetLightCount() const { return m_preview.LightCount(); }
 
 CDeviceKeyButtonUI* CKestovarUSBDevice::GetKeyButton(size_t index) const
 {
@@ -255,152 +227,29 @@ bool CKestovarUSBDevice::SetLinkStatusHold(int hold)
 int CKestovarUSBDevice::SetLightingEnabled(int enabled)
 {
     m_lightingEnabled.store(enabled);
-    if (enabled == 0 || m_kind != kind::kKeyboard)
-        return result::kNothing;
-    // The keyboard takes its lighting from the host again. Without an open transport the
-    // transaction returns 0 without any I/O.
-    const Report request = BuildHostLightingRequest();
-    Report reply{};
-    size_t transferred = 0;
-    std::lock_guard command(m_commandTransport.CommandLock());
-    const int code = m_commandTransport.Transact(request, reply, transferred);
-    return ReplyResult(code, reply);
-}
-
-std::vector<LightState> CKestovarUSBDevice::GetLightStates() const
-{
-    std::lock_guard lock(m_lightLock);
-    return m_lightStates;
-}
-
-void CKestovarUSBDevice::SetClock(Clock clock)
-{
-    std::lock_guard lock(m_lightLock);
-    m_clock = std::move(clock);
-}
-
-uint64_t CKestovarUSBDevice::Now() const { return m_clock ? m_clock() : SteadyMilliseconds(); }
-
-void CKestovarUSBDevice::FillLightsLocked(uint8_t red, uint8_t green, uint8_t blue, uint8_t brightness)
-{
-    for (LightState& light : m_lightStates) {
-        light.red = red;
-        light.green = green;
-        light.blue = blue;
-        light.brightness = brightness;
-    }
+    return result::kNothing;
 }
 
 void CKestovarUSBDevice::SetLightState(int index, uint32_t colour, uint8_t flag)
 {
-    std::lock_guard lock(m_lightLock);
-    if (index < 0 || static_cast<size_t>(index) >= m_lightStates.size())
-        return;
-    m_lightStates[static_cast<size_t>(index)] = UnpackLightColour(colour, flag);
+    m_preview.SetLightState(index, colour, flag);
 }
 
-LightState CKestovarUSBDevice::GetLightState(int index) const
-{
-    std::lock_guard lock(m_lightLock);
-    if (index < 0 || static_cast<size_t>(index) >= m_lightStates.size())
-        return {};
-    return m_lightStates[static_cast<size_t>(index)];
-}
+LightState CKestovarUSBDevice::GetLightState(int index) const { return m_preview.GetLightState(index); }
 
-void CKestovarUSBDevice::PreviewStepBreath()
-{
-    std::lock_guard lock(m_lightLock);
-    const LightingRecord& record = m_lightingRecord;
-    m_stepCounter = static_cast<uint8_t>(StepWithin(m_stepCounter, kBreathSteps, 1, record.Fx != 0));
-    if (m_stepCounter == 0) {
-        const unsigned next = unsigned{m_colourIndex} + kColourAdvance;
-        m_colourIndex = static_cast<uint8_t>(next > kHueSteps ? 0 : next);
-    }
-    const lighting::Rgb colour =
-        record.MultiColor != 0 ? lighting::HueColour(m_colourIndex) : lighting::Rgb{record.Red, record.Green, record.Blue};
-    const uint8_t level = ScaleLevel(lighting::BreathCurve(m_stepCounter), lighting::BrightnessValue(record.Light));
-    FillLightsLocked(colour.red, colour.green, colour.blue, level);
-}
-
-void CKestovarUSBDevice::PreviewStepFourColour()
-{
-    std::lock_guard lock(m_lightLock);
-    const LightingRecord& record = m_lightingRecord;
-    m_stepCounter = static_cast<uint8_t>(StepWithin(m_stepCounter, kBreathSteps, 1, record.Fx != 0));
-    if (m_stepCounter == 0)
-        m_colourIndex = static_cast<uint8_t>((m_colourIndex + 1u) % kFourColourCount);
-    const lighting::Rgb colour = lighting::FourColour(m_colourIndex);
-    const uint8_t level = ScaleLevel(lighting::BreathCurve(m_stepCounter), lighting::BrightnessValue(record.Light));
-    FillLightsLocked(colour.red, colour.green, colour.blue, level);
-}
-
-void CKestovarUSBDevice::PreviewStepStatic()
-{
-    std::lock_guard lock(m_lightLock);
-    const LightingRecord& record = m_lightingRecord;
-    FillLightsLocked(record.Red, record.Green, record.Blue, lighting::BrightnessValue(record.Light));
-}
-
-void CKestovarUSBDevice::PreviewStepCycle()
-{
-    std::lock_guard lock(m_lightLock);
-    const LightingRecord& record = m_lightingRecord;
-    m_stepCounter = static_cast<uint8_t>(StepWithin(m_stepCounter, kHueSteps, 1, record.Fx != 0));
-    const lighting::Rgb colour = lighting::HueColour(m_stepCounter);
-    FillLightsLocked(colour.red, colour.green, colour.blue, lighting::BrightnessValue(record.Light));
-}
-
-void CKestovarUSBDevice::PreviewStepBlinkCycle()
-{
-    std::lock_guard lock(m_lightLock);
-    const LightingRecord& record = m_lightingRecord;
-    const uint64_t now = Now();
-    const uint64_t interval = uint64_t{lighting::BlinkInterval(record.Speed)} * lighting::kBlinkUnitMs;
-    if (now - m_lastBlinkToggle >= interval) {
-        m_blinkPhase = m_blinkPhase != 0 ? 0 : 1;
-        m_lastBlinkToggle = now;
-        const unsigned next = unsigned{m_stepCounter} + kColourAdvance;
-        m_stepCounter = static_cast<uint8_t>(next >= kHueSteps ? 0 : next);
-    }
-    if (m_blinkPhase == 0) {
-        FillLightsLocked(0, 0, 0, 0);
-        return;
-    }
-    const lighting::Rgb colour =
-        record.MultiColor != 0 ? lighting::HueColour(m_stepCounter) : lighting::Rgb{record.Red, record.Green, record.Blue};
-    FillLightsLocked(colour.red, colour.green, colour.blue, lighting::BrightnessValue(record.Light));
-}
-
-void CKestovarUSBDevice::PreviewStepBlinkFourColour()
-{
-    std::lock_guard lock(m_lightLock);
-    const LightingRecord& record = m_lightingRecord;
-    const uint64_t now = Now();
-    const uint64_t interval = uint64_t{lighting::BlinkInterval(record.Speed)} * lighting::kBlinkUnitMs;
-    if (now - m_lastBlinkToggle >= interval) {
-        m_blinkPhase = m_blinkPhase != 0 ? 0 : 1;
-        m_lastBlinkToggle = now;
-        m_stepCounter = static_cast<uint8_t>((m_stepCounter + 1u) % kFourColourCount);
-    }
-    if (m_blinkPhase == 0) {
-        FillLightsLocked(0, 0, 0, 0);
-        return;
-    }
-    const lighting::Rgb colour = lighting::FourColour(m_stepCounter);
-    FillLightsLocked(colour.red, colour.green, colour.blue, lighting::BrightnessValue(record.Light));
-}
-
-void CKestovarUSBDevice::PreviewStepOff()
-{
-    std::lock_guard lock(m_lightLock);
-    FillLightsLocked(0, 0, 0, 0);
-}
+void CKestovarUSBDevice::PreviewStepBreath() { m_preview.StepBreath(); }
+void CKestovarUSBDevice::PreviewStepFourColour() { m_preview.StepFourColour(); }
+void CKestovarUSBDevice::PreviewStepStatic() { m_preview.StepStatic(); }
+void CKestovarUSBDevice::PreviewStepCycle() { m_preview.StepCycle(); }
+void CKestovarUSBDevice::PreviewStepBlinkCycle() { m_preview.StepBlinkCycle(); }
+void CKestovarUSBDevice::PreviewStepBlinkFourColour() { m_preview.StepBlinkFourColour(); }
+void CKestovarUSBDevice::PreviewStepOff() { m_preview.StepOff(); }
 
 void CKestovarUSBDevice::PaintPreview()
 {
     if (m_lightingEnabled.load() == 0)
         return;
-    const std::vector<LightState> states = GetLightStates();
+    const std::vector<LightState> states = m_preview.LightStates();
     const size_t count = std::min(states.size(), m_lightControls.size());
     for (size_t i = 0; i < count; ++i) {
         CDeviceKeyButtonUI* control = m_lightControls[i];
@@ -411,17 +260,9 @@ void CKestovarUSBDevice::PaintPreview()
     }
 }
 
-void CKestovarUSBDevice::SetLightingRecord(const LightingRecord& record)
-{
-    std::lock_guard lock(m_lightLock);
-    m_lightingRecord = record;
-}
+void CKestovarUSBDevice::SetLightingRecord(const LightingRecord& record) { m_preview.SetLightingRecord(record); }
 
-LightingRecord CKestovarUSBDevice::GetLightingRecord() const
-{
-    std::lock_guard lock(m_lightLock);
-    return m_lightingRecord;
-}
+LightingRecord CKestovarUSBDevice::GetLightingRecord() const { return m_preview.GetLightingRecord(); }
 
 void CKestovarUSBDevice::SetAudioLightRecord(const AudioLightRecord& record)
 {
@@ -439,90 +280,37 @@ AudioLightRecord CKestovarUSBDevice::GetAudioLightRecord(bool takeColour)
 
 // ---- effect buffers ---------------------------------------------------------------------------
 
-void CKestovarUSBDevice::FadeKeyLevel(int keyIndex, int mode)
-{
-    if (keyIndex < 0 || static_cast<size_t>(keyIndex) >= kPerKeyLevelCount)
-        return;
-    const lighting::FadeKind kind = mode < 0 ? lighting::FadeKind::kStandard
-                                             : lighting::FadeKindForMode(static_cast<unsigned>(mode));
-    std::lock_guard lock(m_effectLock);
-    uint8_t& level = m_keyLevels[static_cast<size_t>(keyIndex)];
-    level = lighting::FadeStep(level, kind);
-}
-
-void CKestovarUSBDevice::RaiseMarkedLevels()
-{
-    std::lock_guard lock(m_effectLock);
-    for (size_t i = 0; i < kMarkedColumnCount; ++i) {
-        if (m_columns[i] != 0)
-            m_keyLevels[i] = kFullLevel;
-    }
-}
-
-void CKestovarUSBDevice::RotateColumns(int direction)
-{
-    std::lock_guard lock(m_effectLock);
-    if (direction != 0)
-        std::rotate(m_columns.rbegin(), m_columns.rbegin() + 1, m_columns.rend());
-    else
-        std::rotate(m_columns.begin(), m_columns.begin() + 1, m_columns.end());
-}
-
-void CKestovarUSBDevice::ClearEffectBuffers()
-{
-    std::lock_guard lock(m_effectLock);
-    m_keyLevels.fill(0);
-    m_columns.fill(0);
-}
-
-std::array<uint8_t, CKestovarUSBDevice::kPerKeyLevelCount> CKestovarUSBDevice::GetKeyLevels() const
-{
-    std::lock_guard lock(m_effectLock);
-    return m_keyLevels;
-}
-
-std::array<uint8_t, CKestovarUSBDevice::kColumnCount> CKestovarUSBDevice::GetColumns() const
-{
-    std::lock_guard lock(m_effectLock);
-    return m_columns;
-}
-
-void CKestovarUSBDevice::SetKeyLevel(size_t index, uint8_t level)
-{
-    std::lock_guard lock(m_effectLock);
-    if (index < m_keyLevels.size())
-        m_keyLevels[index] = level;
-}
-
-void CKestovarUSBDevice::SetColumn(size_t index, uint8_t value)
-{
-    std::lock_guard lock(m_effectLock);
-    if (index < m_columns.size())
-        m_columns[index] = value;
-}
+void CKestovarUSBDevice::FadeKeyLevel(int keyIndex, int mode) { m_preview.FadeKeyLevel(keyIndex, mode); }
+void CKestovarUSBDevice::RaiseMarkedLevels() { m_preview.RaiseMarkedLevels(); }
+void CKestovarUSBDevice::RotateColumns(int direction) { m_preview.RotateColumns(direction); }
+void CKestovarUSBDevice::ClearEffectBuffers() { m_preview.ClearEffectBuffers(); }
 
 // ---- files ------------------------------------------------------------------------------------
 
-std::wstring CKestovarUSBDevice::GetUserFamilyFolder() const { return m_folders.DeviceFolder(m_familyName); }
+std::wstring CKestovarUSBDevice::GetUserFamilyFolder() const
+{
+    return m_folders ? m_folders->DeviceFolder(m_familyName) : std::wstring();
+}
 
-std::wstring CKestovarUSBDevice::GetDefaultDataFolder() const { return m_folders.FactoryDataFolder(); }
+std::wstring CKestovarUSBDevice::GetDefaultDataFolder() const
+{
+    return m_folders ? m_folders->FactoryDataFolder() : std::wstring();
+}
 
-std::wstring CKestovarUSBDevice::GetDefaultProfileFile() const { return m_folders.FactoryProfilePath(m_familyName); }
+std::wstring CKestovarUSBDevice::GetDefaultProfileFile() const
+{
+    return m_folders ? m_folders->FactoryProfilePath(m_familyName) : std::wstring();
+}
 
 // ---- operations the device classes override ------------------------------------------------------
 
 int CKestovarUSBDevice::ApplyLightingEffect() { return 0; }
 void CKestovarUSBDevice::RefreshFromDevice() {}
 void CKestovarUSBDevice::ReloadSettings() {}
-void CKestovarUSBDevice::Reserved15() {}
-void CKestovarUSBDevice::Reserved16() {}
 void CKestovarUSBDevice::ReadPowerStatus() {}
 bool CKestovarUSBDevice::IsLinkUp() { return true; }
 int CKestovarUSBDevice::LoadWorkingProfile() { return 0; }
-int CKestovarUSBDevice::Reserved20() { return 0; }
 void CKestovarUSBDevice::RefreshPage() {}
-void CKestovarUSBDevice::Reserved22() {}
-void CKestovarUSBDevice::Reserved23() {}
 void CKestovarUSBDevice::RefreshKeyLabels() {}
 void CKestovarUSBDevice::ReloadProfile() {}
 std::vector<int> CKestovarUSBDevice::CollectUsedMacros() { return {}; }

@@ -1,35 +1,29 @@
 #pragma once
 
-// The base of every device object. A device object is at once
-//   - the device's settings page: a horizontal layout built from the family's page layout and
-//     shown as one page of the main window's "device_switch" tab layout;
-//   - the device's HID endpoint: a command transport and a notification transport;
-//   - the holder of the device's working state: light states, the page's key-button and light
-//     controls, the lighting record, the family's file locations.
+// The base of every device object. A device object is the device's settings page (a horizontal
+// layout built from the family's page layout and shown as one page of the main window's
+// "device_switch" tab layout) and owns what the page works with: a command transport and a
+// notification transport, the lighting preview (CLightPreview), the page's key-button and light
+// controls and the family's file locations, which whoever creates the device passes in.
 // One object exists per device family; it outlives plugging and unplugging.
 //
-// The virtual operations below, in this order, are the contract between the shell and the
-// device classes. The base gives each its default behaviour; the keyboard, mouse, mousepad and
-// headset classes override what they need and append their own after GetLightingRecord.
+// The virtual operations below are what the shell asks of every device. The base gives each its
+// default behaviour; the keyboard, mouse, mousepad and headset classes override what they need.
 //
 // Threads: the page and its controls are touched on the UI thread only. The preview steps and
-// SetLightState also run on the lighting-synchronisation and preview threads; the light states,
-// the lighting record and the preview counters are guarded by one lock, so PaintPreview on the
-// UI thread sees each light whole (a frame may still mix two preview steps). The effect buffers
-// have a lock of their own. Commands are serialised by the command transport's command lock.
+// SetLightState also run on the lighting-synchronisation and preview threads; the preview guards
+// its own state. Commands are serialised by the command transport's command scope.
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <json/value.h>
-
+#include "device/CLightPreview.h"
 #include "model/KeyEntry.h"
 #include "model/LightingRecord.h"
 #include "profiles/ProfileFolders.h"
@@ -56,22 +50,11 @@ class CKestovarUSBDevice : public ui::CHorizontalLayoutUI, public ui::CNotifyPum
 public:
     static constexpr const wchar_t* kClassName = L"KestovarUSBDevice";
 
-    // Sizes of the software lighting effects' working buffers.
-    static constexpr size_t kPerKeyLevelCount = 170;
-    static constexpr size_t kColumnCount = 23;
-    // RaiseMarkedLevels looks at this many leading columns.
-    static constexpr size_t kMarkedColumnCount = 9;
-    // A key level raised by RaiseMarkedLevels.
-    static constexpr uint8_t kFullLevel = 255;
-
     // Names the page's layout gives its controls.
     static constexpr const wchar_t* kFunctionTabName = L"device_function_switch";
     static constexpr const wchar_t* kKeyFunctionTabName = L"device_key_function_switch";
     static constexpr const wchar_t* kKeyButtonPrefix = L"key_";
     static constexpr const wchar_t* kLightPrefix = L"light_";
-
-    // Milliseconds of a monotonic clock; the blink previews measure their intervals with it.
-    using Clock = std::function<uint64_t()>;
 
     // Both transports use `backend` (null: the process's active HID backend).
     explicit CKestovarUSBDevice(hid::IHidBackend* backend = nullptr);
@@ -87,13 +70,13 @@ public:
     // the page must be the sender itself).
     void Notify(ui::TNotifyUI& msg) override;
 
-    // ---- own virtual operations, in contract order -------------------------------------------
-    // 1. Binds the select panel, the key-button controls (named key_N) and the light controls
+    // ---- operations every device class may override ------------------------------------------
+    // Binds the select panel, the key-button controls (named key_N) and the light controls
     // (user data light_N) of the page.
     virtual void BindPageControls();
-    // 2. Takes the profile's lighting into the device; the base does nothing.
+    // Takes the profile's lighting into the device; the base does nothing.
     virtual int ApplyLightingEffect();
-    // 3..9. One step of a lighting preview; each writes every light state.
+    // One step of a lighting preview; each writes every light state.
     virtual void PreviewStepBreath();
     virtual void PreviewStepFourColour();
     virtual void PreviewStepStatic();
@@ -101,84 +84,66 @@ public:
     virtual void PreviewStepBlinkCycle();
     virtual void PreviewStepBlinkFourColour();
     virtual void PreviewStepOff();
-    // 10. Pushes the light states to the visible light controls (nothing while lighting is off).
+    // Pushes the light states to the visible light controls (nothing while lighting is off).
     virtual void PaintPreview();
-    // 11. Stores `colour` (PackLightColour) and `flag` as light `index`; ignored out of range.
+    // Stores `colour` (PackLightColour) and `flag` as light `index`; ignored out of range.
     virtual void SetLightState(int index, uint32_t colour, uint8_t flag);
-    // 12. Light `index`, or all zero out of range.
+    // Light `index`, or all zero out of range.
     virtual LightState GetLightState(int index) const;
-    // 13, 14.
     virtual void RefreshFromDevice();
     virtual void ReloadSettings();
-    // 15, 16: kept free so that the operations after them keep their place.
-    virtual void Reserved15();
-    virtual void Reserved16();
-    // 17. Reads the device's status block and hands it to the power control.
+    // Reads the device's status block and hands it to the power control.
     virtual void ReadPowerStatus();
-    // 18. Whether the device answers (through its receiver); the base always says yes.
+    // Whether the device answers (through its receiver); the base always says yes.
     virtual bool IsLinkUp();
-    // 19.
     virtual int LoadWorkingProfile();
-    // 20.
-    virtual int Reserved20();
-    // 21.
     virtual void RefreshPage();
-    // 22, 23.
-    virtual void Reserved22();
-    virtual void Reserved23();
-    // 24, 25.
     virtual void RefreshKeyLabels();
     virtual void ReloadProfile();
-    // 26. Numbers of the macros the key assignments use, in order of first use.
+    // Numbers of the macros the key assignments use, in order of first use.
     virtual std::vector<int> CollectUsedMacros();
-    // 27..31. Writes to the device; results are dw::result codes (0: nothing written).
+    // Writes to the device; results are dw::result codes (0: nothing written).
     virtual int WriteButtonTable(int profile, const std::vector<KeyEntry>& keys);
     virtual int WriteAssignments(int profile);
     virtual int WriteAssignmentsLayer2(int profile);
     virtual int WriteButtonTableLayer2(int profile, const std::vector<KeyEntry>& keys);
     virtual int WriteMacros(const std::vector<int>& macros);
-    // 32.
     virtual int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth, int screenHeight);
-    // 33. Loads the macro list and the lighting configuration files.
+    // Loads the macro list and the lighting configuration files.
     virtual void LoadDeviceConfig();
-    // 34.
     virtual void SetKeyIndexMap(const std::map<int, int>& map);
-    // 35. Lowers key `keyIndex`'s level by one fade step: mode 0 the kind-0 fade, mode 29 the
+    // Lowers key `keyIndex`'s level by one fade step: mode 0 the kind-0 fade, mode 29 the
     // audio fade, any other mode the standard fade. An index outside the buffer is ignored.
     virtual void FadeKeyLevel(int keyIndex, int mode);
-    // 36. Sets the key level to full for each of the first kMarkedColumnCount columns that is
+    // Sets the key level to full for each of the first kMarkedColumnCount columns that is
     // non-zero (same index).
     virtual void RaiseMarkedLevels();
-    // 37. Rotates the column array by one place: towards higher indices when `direction` is
+    // Rotates the column array by one place: towards higher indices when `direction` is
     // non-zero (the last byte comes to the front), otherwise towards lower indices.
     virtual void RotateColumns(int direction);
-    // 38.
     virtual void ClearEffectBuffers();
-    // 39. Shows the pages of the function tabs that `state` selects (see the .cpp table).
+    // Shows the pages of the function tabs that `state` selects (see the .cpp table).
     virtual void SelectFunctionTab(int state);
-    // 40.
     virtual int GetFunctionTabState() const;
-    // 41..43.
     virtual void UpdateProfilePaths();
     virtual std::wstring GetProfileFilePath() const;
     virtual void SaveProfile();
-    // 44, 45.
     virtual void SetDeviceOrdinal(int ordinal);
     virtual int GetDeviceOrdinal() const;
-    // 46.
     virtual void SetLightingRecord(const LightingRecord& record);
-    // 47. Stores the record and shows it in the lighting panel's audio controls.
+    // Stores the record and shows it in the lighting panel's audio controls.
     virtual void SetAudioLightRecord(const AudioLightRecord& record);
-    // 48. Reads the record back from the lighting panel's audio controls, caches and returns it.
+    // Reads the record back from the lighting panel's audio controls, caches and returns it.
     virtual AudioLightRecord GetAudioLightRecord(bool takeColour);
-    // 49, 50.
     virtual void SelectKey(int index);
     virtual void SelectLight(int index);
-    // 51, 52. Input of the host-rendered effects; the base ignores it.
+    // Input of the host-rendered effects; the base ignores it.
     virtual void FeedAudioSpectrum(std::span<const int32_t> samples);
     virtual void FeedExternalColour(std::span<const int32_t> values);
-    // The second operation every device class appends: the stored lighting record.
+    // The stored lighting record.
     virtual LightingRecord GetLightingRecord() const;
+    // Stores whether the host draws the lighting; the base sends nothing and returns 0.
+    virtual int SetLightingEnabled(int enabled);
 
     // ---- page -------------------------------------------------------------------------------
     void SetPageLayoutPath(const std::wstring& path) { m_pageLayoutPath = path; }
@@ -227,25 +192,14 @@ public:
     int GetLinkStatusHold() const { return m_linkStatusHold.load(); }
 
     // ---- lighting ---------------------------------------------------------------------------
-    // Stores the value. Switching lighting on for a cable-connected keyboard (kind 1) sends the
-    // host lighting command on the command transport; its result code is returned. Otherwise
-    // nothing is sent and the result is 0.
-    int SetLightingEnabled(int enabled);
     int GetLightingEnabled() const { return m_lightingEnabled.load(); }
     void SetPreviewPainting(int painting) { m_previewPainting.store(painting); }
     int GetPreviewPainting() const { return m_previewPainting.load(); }
     void SetSynchronisedLighting(int on) { m_synchronisedLighting.store(on); }
     int GetSynchronisedLighting() const { return m_synchronisedLighting.load(); }
-    // Every light state, as one consistent copy.
-    std::vector<LightState> GetLightStates() const;
-    // The preview clock; an empty clock restores the steady clock.
-    void SetClock(Clock clock);
-
-    // Copies of the effect buffers.
-    std::array<uint8_t, kPerKeyLevelCount> GetKeyLevels() const;
-    std::array<uint8_t, kColumnCount> GetColumns() const;
-    void SetKeyLevel(size_t index, uint8_t level);
-    void SetColumn(size_t index, uint8_t value);
+    // The light states, the previews' counters and clock, and the effect buffers.
+    CLightPreview& LightPreview() { return m_preview; }
+    const CLightPreview& LightPreview() const { return m_preview; }
 
     int GetSelectedKey() const { return m_selectedKey; }
     int GetSelectedLight() const { return m_selectedLight; }
@@ -258,7 +212,8 @@ public:
     std::wstring GetDefaultDataFolder() const;
     // The factory profile of the family: DefaultData + family name + ".Json".
     std::wstring GetDefaultProfileFile() const;
-    // The folders are taken from the environment at construction; tests point them elsewhere.
+    // Whoever creates the device passes the folders in; until then the three above are empty
+    // and nothing is read or written.
     void SetProfileFolders(const CProfileFolders& folders) { m_folders = folders; }
 
     // ---- transports -------------------------------------------------------------------------
@@ -268,10 +223,6 @@ public:
 protected:
     // The control of this page named `name` (this page included), or null.
     ui::CControlUI* FindPageControl(const std::wstring& name) const;
-    // Writes colour and brightness into every light state, keeping the flags. Lock held.
-    void FillLightsLocked(uint8_t red, uint8_t green, uint8_t blue, uint8_t brightness);
-    uint64_t Now() const;
-
     CDeviceTransport m_commandTransport;
     CDeviceTransport m_notificationTransport;
 
@@ -302,20 +253,7 @@ protected:
     std::vector<CDeviceKeyButtonUI*> m_keyButtons;
     std::vector<CDeviceKeyButtonUI*> m_lightControls;
 
-    // Lights: everything below up to the effect buffers is guarded by m_lightLock.
-    mutable std::mutex m_lightLock;
-    std::vector<LightState> m_lightStates;
-    std::vector<LightExtra> m_lightExtras;
-    LightingRecord m_lightingRecord;
-    uint8_t m_stepCounter = 0;   // P of the previews
-    uint8_t m_colourIndex = 0;   // Q of the previews
-    uint8_t m_blinkPhase = 0;    // 1 while a blinking preview is lit
-    uint64_t m_lastBlinkToggle = 0;
-    Clock m_clock;
-
-    mutable std::mutex m_effectLock;
-    std::array<uint8_t, kPerKeyLevelCount> m_keyLevels{};
-    std::array<uint8_t, kColumnCount> m_columns{};
+    CLightPreview m_preview;
 
     std::atomic<int> m_synchronisedLighting{0};
     std::atomic<int> m_lightingEnabled{1};
@@ -327,11 +265,7 @@ protected:
     int m_selectedLight = -1;
     std::map<int, int> m_keyIndexMap;
 
-    // Working documents of the device classes and the locks they take around them.
-    std::array<Json::Value, 3> m_documents;
-    std::array<std::mutex, 2> m_documentLocks;
-
-    CProfileFolders m_folders;
+    std::optional<CProfileFolders> m_folders;
 };
 
 }  // namespace dw

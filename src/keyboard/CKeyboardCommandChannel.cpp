@@ -44,7 +44,7 @@ std::optional<size_t> CKeyboardCommandChannel::RefreshSlotCount(int& code) {
 // --- Reads ---------------------------------------------------------------------------------------
 
 int CKeyboardCommandChannel::FullRead() {
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   if (!transport_.IsOpened()) {
     return result::kNothing;
   }
@@ -85,7 +85,7 @@ int CKeyboardCommandChannel::FullRead() {
 }
 
 int CKeyboardCommandChannel::ReadSettings() {
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   if (!transport_.IsOpened()) {
     return result::kNothing;
   }
@@ -142,7 +142,7 @@ void CKeyboardCommandChannel::SetLearnedSlots(const LearnedKeySlots& learned) {
 
 int CKeyboardCommandChannel::WriteSettings(const LightingRecord& record, const KeyboardSystemStages& stages,
                                            const EffectList& effects, uint8_t profile, uint8_t activeProfileByte) {
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   if (!transport_.IsOpened()) {
     return result::kNothing;
   }
@@ -170,7 +170,7 @@ int CKeyboardCommandChannel::WriteLayer1KeyMap(uint8_t profile, std::span<const 
   if (profile != 0) {
     return result::kBadArgument;
   }
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   if (!transport_.IsOpened()) {
     return result::kNothing;
   }
@@ -196,7 +196,7 @@ int CKeyboardCommandChannel::WriteLayer2KeyMap(uint8_t profile, std::span<const 
   if (profile != 0) {
     return result::kBadArgument;
   }
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   if (!transport_.IsOpened()) {
     return result::kNothing;
   }
@@ -231,7 +231,7 @@ int CKeyboardCommandChannel::WriteMacroImage(std::span<const size_t> macroIndice
   if (macroIndices.empty()) {
     return 0;
   }
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   if (!transport_.IsOpened()) {
     return result::kNothing;
   }
@@ -279,7 +279,7 @@ int CKeyboardCommandChannel::ReadStatus(StatusBlock& block) { return session_.Re
 // --- Lighting ------------------------------------------------------------------------------------
 
 int CKeyboardCommandChannel::ReadCustomColours(uint8_t group, std::vector<KeyColour>& colours) {
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   if (!transport_.IsOpened()) {
     return result::kNothing;
   }
@@ -304,12 +304,12 @@ int CKeyboardCommandChannel::ReadCustomColours(uint8_t group, std::vector<KeyCol
 }
 
 int CKeyboardCommandChannel::WriteCustomLightBitmap(const CustomLightBitmap& bitmap) {
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   return session_.SendSimple(BuildCustomBitmapRequest(bitmap, customlight::kBitmapOffset));
 }
 
 int CKeyboardCommandChannel::SendHostLightingControl() {
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   return session_.SendSimple(BuildHostLightingRequest());
 }
 
@@ -330,7 +330,7 @@ int CKeyboardCommandChannel::StreamLightFrame(std::span<const uint8_t> frame) {
 
   int code = result::kSuccess;
   {
-    std::lock_guard stream(transport_.StreamLock());
+    CDeviceTransport::StreamScope stream(transport_);
     for (const Chunk& chunk : PlanChunks(image.size(), transport_.ChunkSize())) {
       // Animation never delays configuration: while a command's transaction runs, the chunk
       // is dropped and the frame goes on as if it had been sent.

@@ -31,6 +31,8 @@ int CCommandSession::SendSimple(const Report& request) {
   return Exchange(request, reply);
 }
 
+int CCommandSession::SendBegin() { return SendSimple(BuildBeginRequest()); }
+
 int CCommandSession::SendEnd() {
   sleep_(kEndDelay);
   return SendSimple(BuildEndRequest());
@@ -95,12 +97,12 @@ bool CCommandSession::IsLinkedLocked() {
 // --- Status and link -----------------------------------------------------------------------------
 
 bool CCommandSession::IsLinked() {
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   return IsLinkedLocked();
 }
 
 int CCommandSession::ReadStatus(StatusBlock& block) {
-  std::lock_guard command(transport_.CommandLock());
+  CDeviceTransport::CommandScope command(transport_);
   if (!transport_.IsOpened()) {
     return result::kNothing;
   }

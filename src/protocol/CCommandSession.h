@@ -45,6 +45,8 @@ class CCommandSession {
   int Exchange(const Report& request, Report& reply);
   // One request whose reply carries nothing but its status.
   int SendSimple(const Report& request);
+  // Begin: the device starts taking a write session.
+  int SendBegin();
   // End, after the pause a device needs after the last data frame.
   int SendEnd();
   // Reads `length` bytes at `base` with `command`, chunk by chunk. `image` is replaced only when

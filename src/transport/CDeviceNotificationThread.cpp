@@ -32,27 +32,11 @@ CDeviceNotificationThread::CDeviceNotificationThread(CDeviceTransport& transport
 
 CDeviceNotificationThread::~CDeviceNotificationThread() { Stop(); }
 
-CHidConnection& CDeviceNotificationThread::Link()
-{
-    return connection_ == Connection::Receiver ? transport_.ReceiverConnection() : transport_.WiredConnection();
-}
-
-void CDeviceNotificationThread::UpdateOpenedLocked()
-{
-    transport_.SetOpened(transport_.WiredConnection().IsOpen() || transport_.ReceiverConnection().IsOpen());
-}
-
 bool CDeviceNotificationThread::Start(Connection connection, std::wstring_view path)
 {
     Stop();
     connection_ = connection;
-    bool opened = false;
-    {
-        std::lock_guard io(transport_.IoLock());
-        opened = Link().OpenPath(path, /*read=*/true, /*write=*/true, /*overlapped=*/true, /*exclusive=*/false);
-        UpdateOpenedLocked();
-    }
-    if (!opened)
+    if (!transport_.Connect(connection_, path, OpenMode::Notification))
         return false;
     std::lock_guard lock(mutex_);
     holdsLink_ = true;
@@ -77,9 +61,7 @@ CDeviceNotificationThread::StopOutcome CDeviceNotificationThread::Stop()
     if (holdsLink) {
         // Closing aborts the read the thread is blocked in. Only a connection this reader
         // opened is closed: the transport's other one may belong to a second reader.
-        std::lock_guard io(transport_.IoLock());
-        Link().Close();
-        UpdateOpenedLocked();
+        transport_.Disconnect(connection_);
     }
     if (!thread.joinable())
         return StopOutcome::NotRunning;
@@ -107,8 +89,8 @@ uint64_t CDeviceNotificationThread::ReportCount() const
 
 void CDeviceNotificationThread::Run()
 {
-    CHidConnection& link = Link();
-    std::vector<uint8_t> buffer = link.InputReportBuffer();
+    const LinkSide side = connection_;
+    std::vector<uint8_t> buffer = transport_.InputReportBuffer(side);
     if (buffer.empty())
         buffer.resize(kFallbackReportBytes);
     for (;;) {
@@ -120,11 +102,11 @@ void CDeviceNotificationThread::Run()
         size_t received = 0;
         // Blocks until a report arrives; Stop's close aborts it. A failure is final: the
         // connection was closed or its interface went away.
-        if (!link.ReadReport(buffer, received, kWaitForever))
+        if (!transport_.ReadInput(side, buffer, received, kWaitForever))
             break;
         DebugOutput(kReportLog);
         const std::span<const uint8_t> report = std::span<const uint8_t>(buffer).first(received);
-        const std::optional<uint16_t> code = DecodeNotificationReport(link, report);
+        const std::optional<uint16_t> code = transport_.DecodeInput(side, report);
         if (!code)
             continue;
         {

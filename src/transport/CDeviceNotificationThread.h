@@ -10,8 +10,8 @@
 // it, and Stop clears it unless the transport's other connection is still open for a second
 // reader (the keyboard reads its cable and its receiver through one transport).
 //
-// Stopping always ends the thread: the stop flag is set and the connection is closed under the
-// transport's I/O lock, which aborts the waiting read at once. A read that fails for any other
+// Stopping always ends the thread: the stop flag is set and the transport closes the reader's
+// connection, which aborts the waiting read at once. A read that fails for any other
 // reason (the interface went away) ends the thread too: nothing more can arrive on that
 // connection, and opening it again starts a new reader. Stop waits up to the bound for the
 // thread to leave, logs the outcome, and then joins.
@@ -36,7 +36,7 @@ class CDeviceNotificationThread {
 public:
     using Handler = std::function<void(uint16_t code, std::span<const uint8_t> report)>;
 
-    enum class Connection : uint8_t { Wired, Receiver };
+    using Connection = LinkSide;
 
     enum class StopOutcome : uint8_t {
         NotRunning,  // there was no thread
@@ -55,8 +55,8 @@ public:
     CDeviceNotificationThread(const CDeviceNotificationThread&) = delete;
     CDeviceNotificationThread& operator=(const CDeviceNotificationThread&) = delete;
 
-    // Stops a running reader, opens `path` (read, write, shared) on `connection` under the
-    // transport's I/O lock, marks the transport opened and starts the thread. False when the
+    // Stops a running reader, opens `path` for notifications on `connection` through the
+    // transport, marks the transport opened and starts the thread. False when the
     // path cannot be opened; no thread runs then, and the transport stays opened only if its
     // other connection is open.
     bool Start(Connection connection, std::wstring_view path);
@@ -72,10 +72,6 @@ public:
 
 private:
     void Run();
-    CHidConnection& Link();
-    // With the transport's I/O lock held: the opened flag follows whether either connection is
-    // open.
-    void UpdateOpenedLocked();
 
     CDeviceTransport& transport_;
     const std::chrono::milliseconds stopWait_;

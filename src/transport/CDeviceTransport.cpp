@@ -5,6 +5,7 @@
 #include "platform/DebugOutput.h"
 #include "transport/DeviceKinds.h"
 #include "transport/FrameLog.h"
+#include "transport/NotificationReport.h"
 #include "transport/TransportResult.h"
 
 namespace dw {
@@ -53,6 +54,92 @@ void CDeviceTransport::SetLinkMode(int mode)
         receiverMode_.store(0);
         chunkSize_.store(static_cast<uint8_t>(kWiredChunkSize));
     }
+}
+
+bool CDeviceTransport::Connect(const DeviceInterfaceEntry& entry)
+{
+    const LinkSide side = IsReceiverKind(entry.kind) ? LinkSide::Receiver : LinkSide::Wired;
+    CommandScope command(*this);
+    std::lock_guard io(ioLock_);
+    const bool opened = Side(side).OpenPath(entry.path, OpenMode::Command);
+    UpdateOpenedLocked();
+    if (opened) {
+        if (const int mode = LinkModeOfKind(entry.kind); mode != 0)
+            SetLinkMode(mode);
+    }
+    return opened;
+}
+
+bool CDeviceTransport::Connect(LinkSide side, std::wstring_view path, OpenMode mode)
+{
+    CommandScope command(*this);
+    std::lock_guard io(ioLock_);
+    const bool opened = Side(side).OpenPath(path, mode);
+    UpdateOpenedLocked();
+    return opened;
+}
+
+void CDeviceTransport::Disconnect()
+{
+    // Cleared before closing: a command between two transactions sends nothing more.
+    opened_.store(0);
+    // Closing aborts a waiting write or read at once; the transaction then leaves and releases
+    // the I/O lock, which is taken last so that no transaction uses a connection on return.
+    wired_.Close();
+    receiver_.Close();
+    std::lock_guard io(ioLock_);
+}
+
+void CDeviceTransport::Disconnect(LinkSide side)
+{
+    Side(side).Close();
+    std::lock_guard io(ioLock_);
+    UpdateOpenedLocked();
+}
+
+bool CDeviceTransport::SwitchTo(int link, std::wstring_view path)
+{
+    const bool toReceiver = link == link::kReceiver;
+    CommandScope command(*this);
+    std::lock_guard io(ioLock_);
+    CHidConnection& target = toReceiver ? receiver_ : wired_;
+    target.Close();
+    const bool opened = target.OpenPath(path, OpenMode::Command);
+    // The cable is gone once the device answers through its receiver.
+    if (opened && toReceiver)
+        wired_.Close();
+    if (opened) {
+        opened_.store(1);
+        SetLinkMode(toReceiver ? link::kReceiver : link::kWired);
+    } else {
+        // A switch that failed keeps the connection that still works.
+        opened_.store(Side(ActiveSide()).IsOpen() ? 1 : 0);
+    }
+    return opened;
+}
+
+bool CDeviceTransport::IsConnected(LinkSide side) const { return Side(side).IsOpen(); }
+
+HidAttributes CDeviceTransport::Attributes(LinkSide side) const { return Side(side).Attributes(); }
+
+std::vector<uint8_t> CDeviceTransport::InputReportBuffer(LinkSide side) const
+{
+    return Side(side).InputReportBuffer();
+}
+
+bool CDeviceTransport::ReadInput(LinkSide side, std::span<uint8_t> buffer, size_t& transferred, int timeoutMs)
+{
+    return Side(side).ReadReport(buffer, transferred, timeoutMs);
+}
+
+std::optional<uint16_t> CDeviceTransport::DecodeInput(LinkSide side, std::span<const uint8_t> report)
+{
+    return DecodeNotificationReport(Side(side), report);
+}
+
+void CDeviceTransport::UpdateOpenedLocked()
+{
+    opened_.store(wired_.IsOpen() || receiver_.IsOpen() ? 1 : 0);
 }
 
 bool CDeviceTransport::SetTotalLength(uint16_t length)

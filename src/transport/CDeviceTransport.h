@@ -2,25 +2,35 @@
 
 // The command channel of one device: a connection to the device reached by cable and one to it
 // reached through its 2.4 GHz receiver, which of the two is in use, and the 64-byte transaction
-// (write a request, read replies until the one that answers it arrives).
+// (write a request, read replies until the one that answers it arrives). The transport owns both
+// connections: they are opened, switched and closed only through Connect, SwitchTo and
+// Disconnect.
 //
 // Locks, always taken in this order: the command lock (held around a whole command of several
-// transactions) or the stream lock (held around one lighting frame), then the I/O lock (held by
-// each transaction around its write and read loop, and by the device list while it opens or
-// closes a connection). The spare lock exists for callers that want a lock of their own on the
-// channel; this class never takes it.
+// transactions, see CommandScope) or the stream lock (held around one lighting frame, see
+// StreamScope), then the I/O lock (held by each transaction around its write and read loop).
+// Connect and SwitchTo take the command lock and then the I/O lock, so a connection never
+// changes in the middle of a command: a command running on another thread finishes on the
+// connection it started on, and the next one uses the new one.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "platform/hid/HidBackend.h"
 #include "transport/CHidConnection.h"
 #include "transport/CommandFrame.h"
+#include "transport/DeviceInterfaceEntry.h"
 
 namespace dw {
+
+// The two connections of a transport.
+enum class LinkSide : uint8_t { Wired, Receiver };
 
 class CDeviceTransport {
 public:
@@ -63,21 +73,63 @@ public:
     // The same with the lighting stream's shorter waits and no log.
     int TransactQuiet(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred);
 
-    CHidConnection& WiredConnection() { return wired_; }
-    CHidConnection& ReceiverConnection() { return receiver_; }
-    // The connection the current link mode uses.
-    CHidConnection& ActiveConnection() { return receiverMode_.load() != 0 ? receiver_ : wired_; }
+    // --- Connections ---------------------------------------------------------------------
+    // Opens the connection the entry's kind uses (the receiver's for a receiver kind) on the
+    // entry's path for commands and, when it opened, selects the kind's link mode. Returns
+    // whether it opened; the transport counts as opened while either connection is open.
+    bool Connect(const DeviceInterfaceEntry& entry);
+    // Opens `path` on one side with `mode`, leaving the link mode as it is. A notification
+    // transport uses this, one side per reader.
+    bool Connect(LinkSide side, std::wstring_view path, OpenMode mode = OpenMode::Command);
+    // Closes both connections. The transport stops counting as opened first, and closing aborts
+    // a transaction waiting on a connection, so a command in progress fails at once instead of
+    // waiting out its time-outs. On return no transaction uses either connection.
+    void Disconnect();
+    // Closes one side only; the transport stays opened while the other side is open. A waiting
+    // read on that side (a notification reader's) returns at once.
+    void Disconnect(LinkSide side);
+    // Moves the device to `link` (link::kReceiver or link::kWired), reached at `path`: that
+    // side is opened again; moving to the receiver also closes the cable's connection, which has
+    // nothing left to talk to. On success the link mode follows and true is returned; on failure
+    // the connection in use stays as it was (the transport stays opened if it is still open).
+    bool SwitchTo(int link, std::wstring_view path);
+    bool IsConnected(LinkSide side) const;
+    // The side the current link mode uses.
+    LinkSide ActiveSide() const { return receiverMode_.load() != 0 ? LinkSide::Receiver : LinkSide::Wired; }
+    // Attributes of the interface open on `side` (zeros when it is closed).
+    HidAttributes Attributes(LinkSide side) const;
 
-    std::mutex& IoLock() { return ioLock_; }
-    std::mutex& SpareLock() { return spareLock_; }
-    std::mutex& CommandLock() { return commandLock_; }
-    std::mutex& StreamLock() { return streamLock_; }
+    // --- Input read on one side, for a notification reader ------------------------------------
+    // No transaction runs on a notification transport, so these take no lock: the read may
+    // block without a time-out and is released by Disconnect(side).
+    std::vector<uint8_t> InputReportBuffer(LinkSide side) const;
+    bool ReadInput(LinkSide side, std::span<uint8_t> buffer, size_t& transferred, int timeoutMs);
+    // The notification code of an input report read on `side` (the first usage of the first
+    // input item it fills); nothing when the report does not decode.
+    std::optional<uint16_t> DecodeInput(LinkSide side, std::span<const uint8_t> report);
+
+    // --- Scopes ----------------------------------------------------------------------------
+    // Holds the command lock for its lifetime: the transactions of one command run without a
+    // connection change or another command in between.
+    class CommandScope {
+    public:
+        explicit CommandScope(CDeviceTransport& transport) : lock_(transport.commandLock_) {}
+
+    private:
+        std::lock_guard<std::mutex> lock_;
+    };
+    // Holds the stream lock for its lifetime: one lighting frame at a time.
+    class StreamScope {
+    public:
+        explicit StreamScope(CDeviceTransport& transport) : lock_(transport.streamLock_) {}
+
+    private:
+        std::lock_guard<std::mutex> lock_;
+    };
 
     // True while a transaction of this transport is in progress.
     bool IsBusy() const { return busy_.load() != 0; }
     bool IsOpened() const { return opened_.load() != 0; }
-    // Set by whoever opened (1) or is about to close (0) a connection of this transport.
-    void SetOpened(bool opened) { opened_.store(opened ? 1 : 0); }
     // 0: wired connection in use; 1: receiver connection.
     int ReceiverMode() const { return receiverMode_.load(); }
     bool InReceiverMode() const { return receiverMode_.load() != 0; }
@@ -89,6 +141,10 @@ private:
         int wired;
         int receiver;
     };
+    CHidConnection& Side(LinkSide side) { return side == LinkSide::Receiver ? receiver_ : wired_; }
+    const CHidConnection& Side(LinkSide side) const { return side == LinkSide::Receiver ? receiver_ : wired_; }
+    // With the I/O lock held: the opened flag follows whether either connection is open.
+    void UpdateOpenedLocked();
     int Run(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred, Timeouts timeouts,
             bool logged);
 
@@ -101,7 +157,6 @@ private:
     CHidConnection wired_;
     CHidConnection receiver_;
     std::mutex ioLock_;
-    std::mutex spareLock_;
     std::mutex commandLock_;
     std::mutex streamLock_;
     std::atomic<int32_t> receiverMode_{0};

@@ -102,15 +102,12 @@ void CHidConnection::FreeHidPaths()
 
 // --- Open and close --------------------------------------------------------------------------
 
-bool CHidConnection::OpenPath(std::wstring_view path, bool read, bool write, bool overlapped, bool exclusive)
+bool CHidConnection::OpenPath(std::wstring_view path, OpenMode mode)
 {
     {
         std::lock_guard lock(mutex_);
         devicePath_ = path;
-        openRead_ = read;
-        openWrite_ = write;
-        overlapped_ = overlapped;
-        exclusive_ = exclusive;
+        access_ = AccessOf(mode);
     }
     return Reopen();
 }
@@ -143,12 +140,7 @@ bool CHidConnection::Reopen()
     if ((pathVendor != 0 && pathVendor != entry->vendorId) || (pathProduct != 0 && pathProduct != entry->productId))
         return false;
 
-    hid::OpenMode mode;
-    mode.read = openRead_;
-    mode.write = openWrite_;
-    mode.overlapped = overlapped_;
-    mode.exclusive = exclusive_;
-    std::unique_ptr<hid::HidCollectionConnection> connection = hid::HidCollectionConnection::Open(backend, *entry, mode);
+    std::unique_ptr<hid::HidCollectionConnection> connection = hid::HidCollectionConnection::Open(backend, *entry, access_);
     if (!connection)
         return false;
 

@@ -69,6 +69,25 @@ struct HidReportItem {
     int32_t scaledValue = 0;
 };
 
+// How a connection opens its interface. Every mode shares the node with other openers (hidraw
+// has no share modes) and every wait on it can be aborted.
+enum class OpenMode : uint8_t {
+    Command,       // read and write: a device's command connection
+    Notification,  // read and write: a notification reader's connection
+    Probe,         // read only: discovery looks at an interface's ids and collections
+};
+
+// The access flags the HID backend opens with for `mode`.
+constexpr hid::OpenMode AccessOf(OpenMode mode)
+{
+    hid::OpenMode access;
+    access.read = true;
+    access.write = mode != OpenMode::Probe;
+    access.overlapped = true;
+    access.exclusive = false;
+    return access;
+}
+
 class CHidConnection {
 public:
     // Path slots of a new enumeration; the list doubles whenever it is full.
@@ -97,8 +116,8 @@ public:
     uint32_t PathCapacity() const { return static_cast<uint32_t>(paths_.size()); }
 
     // --- Open and close --------------------------------------------------------------------
-    // Stores the path and modes, then Reopen.
-    bool OpenPath(std::wstring_view path, bool read, bool write, bool overlapped, bool exclusive);
+    // Stores the path and mode, then Reopen.
+    bool OpenPath(std::wstring_view path, OpenMode mode);
     // Closes whatever is open and opens the stored path with the stored modes. On failure the
     // connection is closed and false is returned.
     bool Reopen();
@@ -164,10 +183,7 @@ private:
 
     // Everything below is guarded by mutex_.
     mutable std::mutex mutex_;
-    bool openRead_ = false;
-    bool openWrite_ = false;
-    bool overlapped_ = false;
-    bool exclusive_ = false;
+    hid::OpenMode access_ = AccessOf(OpenMode::Command);
     std::wstring devicePath_;
     std::shared_ptr<OpenInterface> open_;
     HidCapabilities caps_;

@@ -18,7 +18,7 @@ bool RunDiscoveryPass(CHidConnection& probe, CDeviceSlotList& slots, const SlotC
         if (!slots.IsCandidate(entry))
             continue;
         // Probing asks for read access only and shares the interface with everyone else.
-        if (!probe.OpenPath(*path, true, false, true, false))
+        if (!probe.OpenPath(*path, OpenMode::Probe))
             continue;
         const HidAttributes attributes = probe.Attributes();
         const HidCapabilities caps = probe.Capabilities();

@@ -1,5 +1,5 @@
-// The device base against emulated devices: the host lighting command when lighting is
-// switched on, and the notification reader on a device's notification interface.
+// The device base against emulated devices: the lighting switch, and the notification reader
+// on a device's notification interface.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 
 #include "DeviceProbe.h"
 #include "emulator/EmulatorFactory.h"
-#include "emulator/KeyboardFirmware.h"
 #include "emulator/VirtualHidBus.h"
 #include "protocol/CommandProtocol.h"
 #include "transport/DeviceKinds.h"
@@ -43,14 +42,7 @@ std::map<int, DeviceInterfaceEntry> Discover(hid::IHidBackend& backend)
 // Opens the device's command transport on `slot` as the device list does.
 bool Connect(CKestovarUSBDevice& device, const DeviceInterfaceEntry& slot)
 {
-    CDeviceTransport& transport = device.CommandTransport();
-    const bool receiver = IsReceiverKind(slot.kind);
-    std::lock_guard io(transport.IoLock());
-    CHidConnection& connection = receiver ? transport.ReceiverConnection() : transport.WiredConnection();
-    const bool opened = connection.OpenPath(slot.path, true, true, true, false);
-    transport.SetOpened(opened);
-    transport.SetLinkMode(LinkModeOfKind(slot.kind));
-    return opened;
+    return device.CommandTransport().Connect(slot);
 }
 
 // Commands the host wrote since the trace was cleared.
@@ -64,55 +56,23 @@ std::vector<uint8_t> CommandsSent(emu::VirtualHidBus& bus)
     return commands;
 }
 
-TEST(DeviceLightingSwitch, SwitchingOnSendsHostLightingToACableKeyboardOnly)
+// The host lighting command is the keyboard's own: the base stores the switch and sends
+// nothing, whatever the device behind it.
+TEST(DeviceLightingSwitch, TheBaseOnlyStoresTheSwitch)
 {
-    struct Case {
-        const char* devices;
-        int slot;
-        bool connect;
-        int enabled;
-        int expectedResult;
-        std::vector<uint8_t> expectedCommands;
-    };
-    const Case cases[] = {
-        {"keyboard", 0, true, 1, result::kSuccess, {cmd::kHostLightingControl}},
-        {"keyboard", 0, true, 0, result::kNothing, {}},               // switching off sends nothing
-        {"keyboard", 0, false, 1, result::kNothing, {}},              // not opened: no I/O at all
-        {"keyboard-receiver", 2, true, 1, result::kNothing, {}},      // kind 9
-        {"mouse", 4, true, 1, result::kNothing, {}},
-        {"mousepad", 8, true, 1, result::kNothing, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.devices << " slot " << c.slot << " connect " << c.connect << " enabled "
-                                        << c.enabled);
-        auto bus = MakeBus(c.devices);
+    for (const auto& [devices, slot] : {std::pair{"keyboard", 0}, std::pair{"mouse", 4}}) {
+        SCOPED_TRACE(devices);
+        auto bus = MakeBus(devices);
         const auto slots = Discover(*bus);
-        ASSERT_TRUE(slots.count(c.slot));
+        ASSERT_TRUE(slots.count(slot));
         DeviceProbe device(bus.get());
-        device.SetInterfaceEntry(slots.at(c.slot));
-        if (c.connect) {
-            ASSERT_TRUE(Connect(device, slots.at(c.slot)));
-        }
+        device.SetInterfaceEntry(slots.at(slot));
+        ASSERT_TRUE(Connect(device, slots.at(slot)));
         bus->Trace().Clear();
-
-        EXPECT_EQ(device.SetLightingEnabled(c.enabled), c.expectedResult);
-        EXPECT_EQ(device.GetLightingEnabled(), c.enabled);
-        EXPECT_EQ(CommandsSent(*bus), c.expectedCommands);
+        EXPECT_EQ(device.SetLightingEnabled(1), result::kNothing);
+        EXPECT_EQ(device.GetLightingEnabled(), 1);
+        EXPECT_EQ(CommandsSent(*bus), std::vector<uint8_t>{});
     }
-}
-
-TEST(DeviceLightingSwitch, TheKeyboardTakesTheHostsLighting)
-{
-    auto bus = MakeBus("keyboard");
-    const auto slots = Discover(*bus);
-    DeviceProbe device(bus.get());
-    device.SetInterfaceEntry(slots.at(0));
-    ASSERT_TRUE(Connect(device, slots.at(0)));
-    emu::KeyboardFirmware* firmware = bus->FindDevice(emu::DeviceModel::Keyboard)->Keyboard();
-    ASSERT_NE(firmware, nullptr);
-    EXPECT_FALSE(firmware->HostLightingActive());
-    EXPECT_EQ(device.SetLightingEnabled(1), result::kSuccess);
-    EXPECT_TRUE(firmware->HostLightingActive());
 }
 
 // Collects the notification codes a reader hands over.
@@ -159,7 +119,7 @@ TEST(DeviceNotificationThread, HandsEveryNotificationCodeToTheHandler)
     EXPECT_EQ(reader.Stop(), CDeviceNotificationThread::StopOutcome::Ended);
     EXPECT_FALSE(reader.Running());
     EXPECT_FALSE(transport.IsOpened());
-    EXPECT_FALSE(transport.WiredConnection().IsOpen());
+    EXPECT_FALSE(transport.IsConnected(LinkSide::Wired));
     EXPECT_EQ(reader.Stop(), CDeviceNotificationThread::StopOutcome::NotRunning);
 }
 

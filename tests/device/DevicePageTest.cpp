@@ -291,17 +291,17 @@ TEST(DeviceLights, SettingTheLightCountAlwaysClearsTheStates)
     extra.bytes.fill(9);
     for (int i = 0; i < 3; ++i) {
         device.SetLightState(i, PackLightColour(1, 2, 3, 4), 1);
-        device.SetLightExtra(static_cast<size_t>(i), extra);
+        device.LightPreview().SetLightExtra(static_cast<size_t>(i), extra);
     }
     device.SetLightCount(3);  // the same count
-    EXPECT_EQ(device.GetLightStates(), std::vector<LightState>(3));
-    EXPECT_EQ(device.GetLightExtras(), std::vector<LightExtra>(3));
+    EXPECT_EQ(device.LightPreview().LightStates(), std::vector<LightState>(3));
+    EXPECT_EQ(device.LightPreview().LightExtras(), std::vector<LightExtra>(3));
 
     device.SetLightState(2, PackLightColour(1, 2, 3, 4), 1);
     device.SetLightCount(5);
     EXPECT_EQ(device.GetLightCount(), 5u);
-    EXPECT_EQ(device.GetLightStates(), std::vector<LightState>(5));
-    EXPECT_EQ(device.GetLightExtras().size(), 5u);
+    EXPECT_EQ(device.LightPreview().LightStates(), std::vector<LightState>(5));
+    EXPECT_EQ(device.LightPreview().LightExtras().size(), 5u);
 }
 
 TEST(DeviceLights, OutOfRangeIndicesAreIgnored)
@@ -310,7 +310,7 @@ TEST(DeviceLights, OutOfRangeIndicesAreIgnored)
     device.SetLightCount(3);
     for (int index : {-1, 3, 4, INT_MAX, INT_MIN})
         device.SetLightState(index, PackLightColour(9, 9, 9, 9), 9);
-    EXPECT_EQ(device.GetLightStates(), std::vector<LightState>(3));
+    EXPECT_EQ(device.LightPreview().LightStates(), std::vector<LightState>(3));
     device.SetLightState(2, PackLightColour(5, 6, 7, 8), 1);
     for (int index : {-1, 3, INT_MAX, INT_MIN})
         EXPECT_EQ(device.GetLightState(index), LightState{}) << index;

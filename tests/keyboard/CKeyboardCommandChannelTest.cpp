@@ -32,9 +32,7 @@ class ChannelFixture : public testing::Test {
       }
       return reply;
     });
-    std::lock_guard io(transport.IoLock());
-    EXPECT_TRUE(transport.WiredConnection().OpenPath(kbtest::kResponderPath, true, true, true, false));
-    transport.SetOpened(true);
+    EXPECT_TRUE(transport.Connect(LinkSide::Wired, kbtest::kResponderPath));
     transport.SetLinkMode(link::kWired);
   }
 
@@ -96,7 +94,7 @@ TEST_F(ChannelFixture, FailingLightFrameIsFollowedByAPauseAndStopsItsChunks) {
 TEST_F(ChannelFixture, NothingIsStreamedBeforeTheSlotCountIsKnownOrWhenClosed) {
   EXPECT_EQ(channel.StreamLightFrame(std::vector<uint8_t>(kSlots, 1)), result::kNothing);
   ASSERT_EQ(channel.FullRead(), result::kSuccess);
-  transport.SetOpened(false);
+  transport.Disconnect();
   EXPECT_EQ(channel.StreamLightFrame(std::vector<uint8_t>(kSlots, 1)), result::kNothing);
   EXPECT_EQ(backend.CountWritten(cmd::kLightFrame), 0u);
   EXPECT_TRUE(sleeps.size() <= 1u);  // only End's wait of the full read

@@ -87,19 +87,13 @@ class EmulatedKeyboard : public testing::TestWithParam<LinkCase> {
   bool Connect() {
     const std::wstring path = FindPath(role::kCommand);
     if (path.empty()) return false;
-    std::lock_guard io(transport->IoLock());
-    CHidConnection& connection = Receiver() ? transport->ReceiverConnection() : transport->WiredConnection();
-    if (!connection.OpenPath(path, true, true, true, false)) return false;
-    transport->SetOpened(true);
+    if (!transport->Connect(Receiver() ? LinkSide::Receiver : LinkSide::Wired, path)) return false;
     transport->SetLinkMode(Receiver() ? link::kReceiver : link::kWired);
     return true;
   }
 
   void Disconnect() {
-    transport->SetOpened(false);
-    std::lock_guard io(transport->IoLock());
-    transport->WiredConnection().Close();
-    transport->ReceiverConnection().Close();
+    transport->Disconnect();
   }
 
   // Command codes the host sent since the trace was last cleared, in order.
@@ -445,7 +439,7 @@ TEST_P(EmulatedKeyboard, NotificationReaderDecodesCodesAndStopsWhileBlocked) {
   reader.Stop();
   EXPECT_FALSE(reader.Running());
   EXPECT_FALSE(notifications.IsOpened());
-  EXPECT_FALSE((Receiver() ? notifications.ReceiverConnection() : notifications.WiredConnection()).IsOpen());
+  EXPECT_FALSE(notifications.IsConnected(Receiver() ? LinkSide::Receiver : LinkSide::Wired));
   reader.Stop();  // again: nothing to do
 }
 

@@ -7,6 +7,8 @@
 #include <numeric>
 
 #include "MainWndHarness.h"
+#include "../transport/ScriptedHidBackend.h"
+#include "platform/hid/HidBackendSelection.h"
 #include "widgets/CSelectPanelUI.h"
 #include "shell/MainWndMessages.h"
 #include "shell/RegisteredMessages.h"
@@ -364,7 +366,15 @@ TEST_F(MainWndTest, Message3330RefreshesTheNoDeviceOverlayFromTheSelectedDevice)
         SCOPED_TRACE(c.name);
         RecordingDevice device;
         device.SetKindAndRole(c.kind, role::kCommand);
-        device.CommandTransport().SetOpened(c.opened);
+        if (c.opened) {
+            // An opened device is connected to a scripted node that stands for its command
+            // interface; the connection keeps the node it opened.
+            hid::SelectHidBackend(std::make_shared<test::ScriptedHidBackend>());
+            const bool connected =
+                device.CommandTransport().Connect(LinkSide::Wired, L"hid#vid_5a3c&pid_6a3e&mi_01#/dev/hidraw-test0");
+            hid::SelectHidBackend(nullptr);
+            ASSERT_TRUE(connected);
+        }
         h.parts.selected = c.kind == 0 ? nullptr : &device;
         h.parts.keyboardLinkStatus = c.cachedStatus;
         h.Find(L"No_device_Link")->SetVisible(!c.overlay);

@@ -21,11 +21,7 @@ class TransportFixture : public testing::Test {
 protected:
     void Open(int linkMode)
     {
-        std::lock_guard io(transport.IoLock());
-        CHidConnection& connection =
-            linkMode == link::kReceiver ? transport.ReceiverConnection() : transport.WiredConnection();
-        ASSERT_TRUE(connection.OpenPath(kPath, true, true, true, false));
-        transport.SetOpened(true);
+        ASSERT_TRUE(transport.Connect(linkMode == link::kReceiver ? LinkSide::Receiver : LinkSide::Wired, kPath));
         transport.SetLinkMode(linkMode);
     }
 
@@ -68,14 +64,12 @@ TEST_F(TransportFixture, LinkModeChoosesConnectionAndChunkSize)
         transport.SetLinkMode(c.mode);
         EXPECT_EQ(transport.ReceiverMode(), c.receiverMode);
         EXPECT_EQ(transport.ChunkSize(), c.chunk);
-        EXPECT_EQ(&transport.ActiveConnection(),
-                  c.receiverMode ? &transport.ReceiverConnection() : &transport.WiredConnection());
+        EXPECT_EQ(transport.ActiveSide(), c.receiverMode ? LinkSide::Receiver : LinkSide::Wired);
     }
 }
 
 TEST_F(TransportFixture, NotOpenedSendsNothing)
 {
-    ASSERT_TRUE(transport.WiredConnection().OpenPath(kPath, true, true, true, false));
     backend.QueueReply(0x03);
     Report reply{};
     size_t transferred = 9;
@@ -137,10 +131,7 @@ TEST_F(TransportFixture, ReplyRulesTable)
         SCOPED_TRACE(c.name);
         ScriptedHidBackend scripted;
         CDeviceTransport channel(&scripted);
-        CHidConnection& connection =
-            c.linkMode == link::kReceiver ? channel.ReceiverConnection() : channel.WiredConnection();
-        ASSERT_TRUE(connection.OpenPath(kPath, true, true, true, false));
-        channel.SetOpened(true);
+        ASSERT_TRUE(channel.Connect(c.linkMode == link::kReceiver ? LinkSide::Receiver : LinkSide::Wired, kPath));
         channel.SetLinkMode(c.linkMode);
         for (uint8_t command : c.replies)
             scripted.QueueReply(command);
@@ -183,8 +174,7 @@ TEST_F(TransportFixture, WaitingInputIsDiscardedBeforeEachRequest)
         SCOPED_TRACE(c.name);
         ScriptedHidBackend scripted;
         CDeviceTransport channel(&scripted);
-        ASSERT_TRUE(channel.WiredConnection().OpenPath(kPath, true, true, true, false));
-        channel.SetOpened(true);
+        ASSERT_TRUE(channel.Connect(LinkSide::Wired, kPath));
         channel.SetLinkMode(link::kWired);
         const Report late = BuildStatusReply(BuildFrame(0x05, 0, 0), 0);
         for (size_t i = 0; i < c.stale; ++i)
@@ -238,9 +228,9 @@ TEST_F(TransportFixture, ClosingReleasesAWaitingTransaction)
     while (backend.ReadsWaiting() == 0)
         std::this_thread::yield();
     EXPECT_TRUE(transport.IsBusy());
-    // The device goes away: the device list clears opened and closes the connections.
-    transport.SetOpened(false);
-    transport.ReceiverConnection().Close();
+    // The device goes away: the device list disconnects the transport, which must not wait for
+    // the transaction's time-out.
+    transport.Disconnect();
     worker.join();
     EXPECT_EQ(outcome.load(), result::kNothing);
     EXPECT_FALSE(transport.IsBusy());

@@ -54,7 +54,7 @@ TEST(CHidConnection, OpenReadsCapabilitiesAttributesAndNumbers)
 {
     ScriptedHidBackend backend(test::kNotificationAndVendorDescriptor);
     CHidConnection connection(&backend);
-    ASSERT_TRUE(connection.OpenPath(L"HID#VID_5A3C&PID_6A3E&MI_01&COL02#/dev/hidraw-test0", true, true, true, false));
+    ASSERT_TRUE(connection.OpenPath(L"HID#VID_5A3C&PID_6A3E&MI_01&COL02#/dev/hidraw-test0", OpenMode::Command));
     EXPECT_TRUE(connection.IsOpen());
 
     const HidCapabilities caps = connection.Capabilities();
@@ -96,7 +96,7 @@ TEST(CHidConnection, OpenFailuresLeaveItClosed)
     };
     for (const wchar_t* path : kBadPaths) {
         CHidConnection connection(&backend);
-        EXPECT_FALSE(connection.OpenPath(path, true, true, true, false));
+        EXPECT_FALSE(connection.OpenPath(path, OpenMode::Command));
         EXPECT_FALSE(connection.IsOpen());
         size_t transferred = 7;
         uint8_t buffer[64] = {};
@@ -110,7 +110,7 @@ TEST(CHidConnection, CloseReleasesAnInfiniteRead)
 {
     ScriptedHidBackend backend;
     CHidConnection connection(&backend);
-    ASSERT_TRUE(connection.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01#/dev/hidraw-test0", true, true, true, false));
+    ASSERT_TRUE(connection.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01#/dev/hidraw-test0", OpenMode::Command));
 
     bool readResult = true;
     std::thread reader([&] {
@@ -129,7 +129,7 @@ TEST(CHidConnection, ReadsOnlyItsOwnCollection)
 {
     ScriptedHidBackend backend(test::kNotificationAndVendorDescriptor);
     CHidConnection notifications(&backend);
-    ASSERT_TRUE(notifications.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01&col01#/dev/hidraw-test0", true, true, true, false));
+    ASSERT_TRUE(notifications.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01&col01#/dev/hidraw-test0", OpenMode::Notification));
     // A command reply (id 4) then a notification (id 3): the notification collection sees only
     // the second.
     backend.QueueReply(0x03);
@@ -145,7 +145,7 @@ TEST(CHidConnection, UnpackGivesTheNotificationCode)
 {
     ScriptedHidBackend backend(test::kNotificationAndVendorDescriptor);
     CHidConnection connection(&backend);
-    ASSERT_TRUE(connection.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01&col01#/dev/hidraw-test0", true, true, true, false));
+    ASSERT_TRUE(connection.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01&col01#/dev/hidraw-test0", OpenMode::Command));
 
     const std::vector<HidReportItem> items = connection.InputItems();
     ASSERT_EQ(items.size(), 1u);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "emulator/EmulatedDescriptors.h"
@@ -103,12 +106,8 @@ TEST(TransportOnEmulator, OtherMakersMouseIsNeverClaimed)
 struct OpenedTransport {
     explicit OpenedTransport(hid::IHidBackend& backend, const DeviceInterfaceEntry& slot) : transport(&backend)
     {
-        const bool receiver = IsReceiverKind(slot.kind);
-        std::lock_guard io(transport.IoLock());
-        CHidConnection& connection = receiver ? transport.ReceiverConnection() : transport.WiredConnection();
-        opened = connection.OpenPath(slot.path, true, true, true, false);
-        transport.SetOpened(opened);
-        transport.SetLinkMode(receiver ? link::kReceiver : link::kWired);
+        opened = transport.Connect(slot);
+        transport.SetLinkMode(IsReceiverKind(slot.kind) ? link::kReceiver : link::kWired);
     }
     CDeviceTransport transport;
     bool opened = false;
@@ -143,6 +142,195 @@ TEST(TransportOnEmulator, ReadInfoOnEveryCommandSlot)
     size_t transferred = 0;
     EXPECT_EQ(receiverMouse.transport.Transact(BuildFrame(0x03, 24, 0), reply, transferred), result::kNotLinked);
     EXPECT_EQ(reply[frame::kCommand], frame::kNotLinkedEcho);
+}
+
+// The node name a slot's path ends with, as the bus records it.
+std::string NodeOfPath(const std::wstring& path)
+{
+    const std::wstring node = path.substr(path.rfind(L'#') + 1);
+    return std::string(node.begin(), node.end());
+}
+
+// Requests written on each node since the trace was last cleared.
+std::map<std::string, int> RequestsByNode(emu::VirtualHidBus& bus)
+{
+    std::map<std::string, int> counts;
+    for (const emu::TraceEntry& entry : bus.Trace().Entries()) {
+        if (entry.direction == emu::TraceDirection::HostToDevice)
+            ++counts[entry.node];
+    }
+    return counts;
+}
+
+// A keyboard with its cable and its receiver both plugged: slot 0 reaches it by cable, slot 2
+// through the receiver.
+class TransportConnections : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        keyboard = &bus.AddDevice(DeviceModel::Keyboard);
+        ASSERT_TRUE(keyboard->PlugCable());
+        ASSERT_TRUE(keyboard->PlugReceiver());
+        Discover(bus, slots);
+        cable = slots.Slot(0);
+        receiver = slots.Slot(2);
+        ASSERT_EQ(cable.kind, kind::kKeyboard);
+        ASSERT_EQ(receiver.kind, kind::kKeyboardReceiver);
+        ASSERT_NE(NodeOfPath(cable.path), NodeOfPath(receiver.path));
+    }
+
+    int ReadInfo()
+    {
+        Report reply{};
+        size_t transferred = 0;
+        return transport.Transact(BuildFrame(0x03, transport.ChunkSize(), 0), reply, transferred);
+    }
+
+    emu::VirtualHidBus bus;
+    emu::EmulatedDevice* keyboard = nullptr;
+    CDeviceSlotList slots;
+    DeviceInterfaceEntry cable;
+    DeviceInterfaceEntry receiver;
+    CDeviceTransport transport{&bus};
+};
+
+TEST_F(TransportConnections, ConnectOpensTheSideAndLinkModeOfTheKind)
+{
+    struct Case {
+        const char* name;
+        bool viaReceiver;
+        LinkSide side;
+        uint8_t chunk;
+        int answer;
+    };
+    // The keyboard is on its cable, so its receiver answers for it that it is not linked.
+    constexpr Case kCases[] = {
+        {"cable", false, LinkSide::Wired, 56, result::kSuccess},
+        {"receiver", true, LinkSide::Receiver, 24, result::kNotLinked},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const DeviceInterfaceEntry& entry = c.viaReceiver ? receiver : cable;
+        CDeviceTransport fresh(&bus);
+        ASSERT_TRUE(fresh.Connect(entry));
+        EXPECT_TRUE(fresh.IsOpened());
+        EXPECT_EQ(fresh.ActiveSide(), c.side);
+        EXPECT_TRUE(fresh.IsConnected(c.side));
+        EXPECT_FALSE(fresh.IsConnected(c.side == LinkSide::Wired ? LinkSide::Receiver : LinkSide::Wired));
+        EXPECT_EQ(fresh.ChunkSize(), c.chunk);
+        EXPECT_NE(fresh.Attributes(c.side).vendorId, 0);
+
+        bus.Trace().Clear();
+        Report reply{};
+        size_t transferred = 0;
+        EXPECT_EQ(fresh.Transact(BuildFrame(0x03, c.chunk, 0), reply, transferred), c.answer);
+        EXPECT_EQ(RequestsByNode(bus), (std::map<std::string, int>{{NodeOfPath(entry.path), 1}}));
+
+        fresh.Disconnect();
+        EXPECT_FALSE(fresh.IsOpened());
+        EXPECT_FALSE(fresh.IsConnected(LinkSide::Wired));
+        EXPECT_FALSE(fresh.IsConnected(LinkSide::Receiver));
+        EXPECT_EQ(fresh.Transact(BuildFrame(0x03, c.chunk, 0), reply, transferred), result::kNothing);
+    }
+    // A path that names nothing present opens nothing.
+    DeviceInterfaceEntry gone = cable;
+    gone.path = L"hid#vid_0000&pid_0000&mi_01#/dev/hidraw-none";
+    CDeviceTransport fresh(&bus);
+    EXPECT_FALSE(fresh.Connect(gone));
+    EXPECT_FALSE(fresh.IsOpened());
+}
+
+TEST_F(TransportConnections, SwitchToMovesTheCommandsAndKeepsAWorkingSideOnFailure)
+{
+    constexpr wchar_t kNowhere[] = L"hid#vid_0000&pid_0000&mi_01#/dev/hidraw-none";
+    ASSERT_TRUE(transport.Connect(cable));
+
+    // To the receiver: the cable's connection is closed, the receiver's chunk size applies.
+    ASSERT_TRUE(transport.SwitchTo(link::kReceiver, receiver.path));
+    EXPECT_EQ(transport.ActiveSide(), LinkSide::Receiver);
+    EXPECT_FALSE(transport.IsConnected(LinkSide::Wired));
+    EXPECT_EQ(transport.ChunkSize(), 24);
+    bus.Trace().Clear();
+    EXPECT_EQ(ReadInfo(), result::kNotLinked);
+    EXPECT_EQ(RequestsByNode(bus), (std::map<std::string, int>{{NodeOfPath(receiver.path), 1}}));
+
+    // A cable that does not open leaves the receiver in use.
+    EXPECT_FALSE(transport.SwitchTo(link::kWired, kNowhere));
+    EXPECT_TRUE(transport.IsOpened());
+    EXPECT_EQ(transport.ActiveSide(), LinkSide::Receiver);
+    EXPECT_EQ(ReadInfo(), result::kNotLinked);
+
+    // Back to the cable: the receiver's connection stays open beside it.
+    ASSERT_TRUE(transport.SwitchTo(link::kWired, cable.path));
+    EXPECT_EQ(transport.ActiveSide(), LinkSide::Wired);
+    EXPECT_TRUE(transport.IsConnected(LinkSide::Receiver));
+    EXPECT_EQ(transport.ChunkSize(), 56);
+    bus.Trace().Clear();
+    EXPECT_EQ(ReadInfo(), result::kSuccess);
+    EXPECT_EQ(RequestsByNode(bus), (std::map<std::string, int>{{NodeOfPath(cable.path), 1}}));
+
+    // A receiver that does not open leaves the cable in use.
+    EXPECT_FALSE(transport.SwitchTo(link::kReceiver, kNowhere));
+    EXPECT_TRUE(transport.IsOpened());
+    EXPECT_EQ(transport.ActiveSide(), LinkSide::Wired);
+    EXPECT_TRUE(transport.IsConnected(LinkSide::Wired));
+    EXPECT_FALSE(transport.IsConnected(LinkSide::Receiver));
+    EXPECT_EQ(ReadInfo(), result::kSuccess);
+}
+
+// A command is several transactions under the command lock. A switch asked for from another
+// thread in the middle of it waits for it: every request of the command goes to the node it
+// started on, and the next command uses the new one. Nothing deadlocks.
+TEST_F(TransportConnections, SwitchWaitsForTheCommandInProgress)
+{
+    constexpr int kTransactions = 8;
+    // The command starts through the receiver (which answers that the keyboard is on its
+    // cable); the switch moves to the cable.
+    ASSERT_TRUE(transport.Connect(receiver));
+    bus.Trace().Clear();
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool firstDone = false;
+    bool switchStarted = false;
+    int answered = 0;
+    std::thread command([&] {
+        CDeviceTransport::CommandScope scope(transport);
+        for (int i = 0; i < kTransactions; ++i) {
+            if (ReadInfo() == result::kNotLinked)
+                ++answered;
+            if (i == 0) {
+                std::unique_lock lock(mutex);
+                firstDone = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return switchStarted; });
+                lock.unlock();
+                // Gives the switch time to reach the transport. The outcome does not depend on
+                // it: without the wait the switch would merely come after the command anyway.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return firstDone; });
+    }
+    std::thread switcher([&] {
+        {
+            std::lock_guard lock(mutex);
+            switchStarted = true;
+        }
+        changed.notify_all();
+        EXPECT_TRUE(transport.SwitchTo(link::kWired, cable.path));
+    });
+    command.join();
+    switcher.join();
+
+    EXPECT_EQ(answered, kTransactions);
+    EXPECT_EQ(RequestsByNode(bus), (std::map<std::string, int>{{NodeOfPath(receiver.path), kTransactions}}));
+    bus.Trace().Clear();
+    EXPECT_EQ(ReadInfo(), result::kSuccess);
+    EXPECT_EQ(RequestsByNode(bus), (std::map<std::string, int>{{NodeOfPath(cable.path), 1}}));
 }
 
 struct FaultCase {
@@ -233,7 +421,7 @@ TEST(TransportOnEmulator, CommandsSucceedAtOnceWhileTheUserTypes)
         ASSERT_TRUE(channel.opened);
         // The device's notification reader has a handle of its own on the same node.
         CHidConnection notifications(bus.get());
-        ASSERT_TRUE(notifications.OpenPath(slots.Slot(c.commandSlot + 1).path, true, true, true, false));
+        ASSERT_TRUE(notifications.OpenPath(slots.Slot(c.commandSlot + 1).path, OpenMode::Notification));
         const std::vector<uint8_t> keys = keyboard.KeySlots();
         ASSERT_FALSE(keys.empty());
         bus->Trace().Clear();
@@ -276,7 +464,7 @@ TEST(TransportOnEmulator, NotificationReaderGetsTheCodeAndIsReleasedByClose)
     CDeviceSlotList slots;
     Discover(*bus, slots);
     CHidConnection notifications(bus.get());
-    ASSERT_TRUE(notifications.OpenPath(slots.Slot(5).path, true, true, true, false));
+    ASSERT_TRUE(notifications.OpenPath(slots.Slot(5).path, OpenMode::Notification));
 
     ASSERT_TRUE(bus->FindDevice(DeviceModel::Mouse)->SendNotification(0x0401));
     std::vector<uint8_t> report = notifications.InputReportBuffer();

@@ -86,25 +86,15 @@ std::optional<DeviceInterfaceEntry> FindKeyboard(hid::IHidBackend& backend)
 
 bool Connect(CKestovarKeyboardDevice& device, const DeviceInterfaceEntry& entry)
 {
-    CDeviceTransport& transport = device.CommandTransport();
-    const bool receiver = IsReceiverKind(entry.kind);
-    std::lock_guard io(transport.IoLock());
-    CHidConnection& connection = receiver ? transport.ReceiverConnection() : transport.WiredConnection();
-    if (!connection.OpenPath(entry.path, true, true, true, false))
+    if (!device.CommandTransport().Connect(entry))
         return false;
-    transport.SetOpened(true);
-    transport.SetLinkMode(LinkModeOfKind(entry.kind));
     device.SetInterfaceEntry(entry);
     return true;
 }
 
 void Disconnect(CKestovarKeyboardDevice& device)
 {
-    CDeviceTransport& transport = device.CommandTransport();
-    transport.SetOpened(false);
-    std::lock_guard io(transport.IoLock());
-    transport.WiredConnection().Close();
-    transport.ReceiverConnection().Close();
+    device.CommandTransport().Disconnect();
 }
 
 void PrintSettings(CKestovarKeyboardDevice& device, std::ostream& out)

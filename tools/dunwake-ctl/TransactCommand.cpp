@@ -55,28 +55,22 @@ int RunTransact(hid::IHidBackend& backend, int slotArgument, std::string_view he
     }
 
     CDeviceTransport transport(&backend);
-    const bool receiver = IsReceiverKind(entry.kind);
-    {
-        std::lock_guard io(transport.IoLock());
-        CHidConnection& connection = receiver ? transport.ReceiverConnection() : transport.WiredConnection();
-        if (!connection.OpenPath(entry.path, true, true, true, false)) {
-            err << "The command interface of slot " << slot << " could not be opened.\n";
-            return kExitDeviceError;
-        }
-        transport.SetOpened(true);
-        transport.SetLinkMode(receiver ? link::kReceiver : link::kWired);
+    if (!transport.Connect(entry)) {
+        err << "The command interface of slot " << slot << " could not be opened.\n";
+        return kExitDeviceError;
     }
+    // Every family, the mousepad and headset included, is spoken to with the frame size of its
+    // link.
+    transport.SetLinkMode(IsReceiverKind(entry.kind) ? link::kReceiver : link::kWired);
 
     Report reply{};
     size_t transferred = 0;
     int code = 0;
     {
-        std::lock_guard command(transport.CommandLock());
+        CDeviceTransport::CommandScope command(transport);
         code = transport.Transact(frame, reply, transferred);
     }
-    transport.SetOpened(false);
-    transport.WiredConnection().Close();
-    transport.ReceiverConnection().Close();
+    transport.Disconnect();
 
     out << "result=" << code << '\n';
     if (transferred > 0)

@@ -9,6 +9,7 @@
 #include "platform/Utf8.h"
 #include "shell/settings/UpdateRows.h"
 #include "transport/CDeviceSlotList.h"
+#include "transport/CDeviceTransport.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DeviceLookup.h"
 #include "transport/DiscoveryPass.h"
@@ -36,15 +37,15 @@ std::vector<DeviceVersionReading> ReadVersions(hid::IHidBackend& backend, bool& 
         const int family = FamilyRowOfSlot(static_cast<size_t>(slot));
         if (family < 0 || !families.insert(family).second)
             continue;
-        CHidConnection connection(&backend);
+        CDeviceTransport transport(&backend);
         DeviceVersionReading reading;
         reading.familyRow = family;
         reading.listPosition = static_cast<int>(readings.size());
-        reading.commandOpened = connection.OpenPath(entry.path, true, true, false, false);
+        reading.commandOpened = transport.Connect(entry);
         reading.throughReceiver = IsReceiverKind(entry.kind);
         reading.entryConnected = true;
-        reading.version = connection.Attributes().versionNumber;
-        connection.Close();
+        reading.version = transport.Attributes(transport.ActiveSide()).versionNumber;
+        transport.Disconnect();
         readings.push_back(reading);
     }
     return readings;

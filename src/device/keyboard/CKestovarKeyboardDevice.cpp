@@ -9,6 +9,7 @@
 #include "profiles/JsonDocument.h"
 #include "profiles/ProfileFolders.h"
 #include "platform/Utf8.h"
+#include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
 #include "device/IDevicePowerControl.h"
 #include "ui/core/CMessageLoop.h"
@@ -346,6 +347,16 @@ void CKestovarKeyboardDevice::SetSystemStages(const KeyboardSystemStages& stages
 {
     m_systemStages = stages;
     m_profile.SetSystemStages(stages);
+}
+
+int CKestovarKeyboardDevice::SetLightingEnabled(int enabled)
+{
+    CKestovarUSBDevice::SetLightingEnabled(enabled);
+    // Through the receiver the keyboard is not told; by cable it takes its lighting from the
+    // host again. Without an open transport nothing is sent.
+    if (enabled == 0 || GetKind() != kind::kKeyboard)
+        return result::kNothing;
+    return m_channel.SendHostLightingControl();
 }
 
 void CKestovarKeyboardDevice::SetLightingRecord(const LightingRecord& record)

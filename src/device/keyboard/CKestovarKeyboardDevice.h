@@ -110,6 +110,9 @@ public:
     void SaveProfile() override;
     // Also stores the record in the profile (in memory; SaveProfile writes it).
     void SetLightingRecord(const LightingRecord& record) override;
+    // Switching the host's lighting on for a keyboard on its cable sends the host lighting
+    // command; its result code is returned (0 when nothing is sent).
+    int SetLightingEnabled(int enabled) override;
     void SetAudioLightRecord(const AudioLightRecord& record) override;
     AudioLightRecord GetAudioLightRecord(bool takeColour) override;
     void SelectKey(int index) override;

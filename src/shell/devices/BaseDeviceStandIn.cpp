@@ -1,12 +1,11 @@
 #include "shell/devices/BaseDeviceStandIn.h"
 
-#include <algorithm>
-#include <mutex>
 #include <typeinfo>
+#include <vector>
 
-#include "keyboard/CKeyboardCommandChannel.h"
-#include "protocol/CommandProtocol.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
+#include "protocol/CCommandSession.h"
+#include "protocol/CommandCodes.h"
 #include "transport/TransportResult.h"
 #include "device/CKestovarUSBDevice.h"
 #include "device/IDevicePowerControl.h"
@@ -28,8 +27,8 @@ bool QueryDeviceLink(CKestovarUSBDevice& device)
 {
     if (!IsBaseDeviceObject(device))
         return device.IsLinkUp();
-    CKeyboardCommandChannel channel(device.CommandTransport());
-    return channel.IsLinked();
+    CCommandSession session(device.CommandTransport());
+    return session.IsLinked();
 }
 
 void ReadDevicePowerStatus(CKestovarUSBDevice& device)
@@ -38,9 +37,9 @@ void ReadDevicePowerStatus(CKestovarUSBDevice& device)
         device.ReadPowerStatus();
         return;
     }
-    CKeyboardCommandChannel channel(device.CommandTransport());
+    CCommandSession session(device.CommandTransport());
     StatusBlock block{};
-    if (channel.ReadStatus(block) != result::kSuccess)
+    if (session.ReadStatus(block) != result::kSuccess)
         return;
     if (IDevicePowerControl* control = device.GetPowerControl())
         control->ShowPowerStatus(block);
@@ -49,22 +48,13 @@ void ReadDevicePowerStatus(CKestovarUSBDevice& device)
 std::optional<uint8_t> ReadDeviceInfoLinkByte(CKestovarUSBDevice& device)
 {
     CDeviceTransport& transport = device.CommandTransport();
-    std::lock_guard command(transport.CommandLock());
+    CDeviceTransport::CommandScope command(transport);
     if (!transport.IsOpened())
         return std::nullopt;
     // The info block up to its link byte, in as many chunks as the link carries.
-    const size_t wanted = kbinfo::kLinkState + 1;
+    CCommandSession session(transport);
     std::vector<uint8_t> info;
-    for (const Chunk& chunk : PlanChunks(wanted, transport.ChunkSize())) {
-        Report reply{};
-        size_t transferred = 0;
-        const Report request = BuildReadChunkRequest(cmd::kReadInfo, chunk, ChunkOffset(0, chunk));
-        if (ReplyResult(transport.Transact(request, reply, transferred), reply) != result::kSuccess)
-            return std::nullopt;
-        const std::span<const uint8_t> data = FrameData(reply);
-        info.insert(info.end(), data.begin(), data.begin() + std::min<size_t>(chunk.length, data.size()));
-    }
-    if (info.size() < wanted)
+    if (session.ReadImage(cmd::kReadInfo, kbinfo::kLinkState + 1, 0, info) != result::kSuccess)
         return std::nullopt;
     return info[kbinfo::kLinkState];
 }
@@ -72,12 +62,11 @@ std::optional<uint8_t> ReadDeviceInfoLinkByte(CKestovarUSBDevice& device)
 int SendBeginCommand(CKestovarUSBDevice& device)
 {
     CDeviceTransport& transport = device.CommandTransport();
-    std::lock_guard command(transport.CommandLock());
+    CDeviceTransport::CommandScope command(transport);
     if (!transport.IsOpened())
         return result::kNothing;
-    Report reply{};
-    size_t transferred = 0;
-    return ReplyResult(transport.Transact(BuildBeginRequest(), reply, transferred), reply);
+    CCommandSession session(transport);
+    return session.SendBegin();
 }
 
 }  // namespace dw

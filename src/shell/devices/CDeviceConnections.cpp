@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
@@ -37,26 +36,14 @@ bool CDeviceConnections::OpenCommand(CKestovarUSBDevice& device, const DeviceInt
 {
     CDeviceTransport& transport = device.CommandTransport();
     const bool receiver = IsReceiverKind(slot.kind);
-    if (!transport.IsOpened()) {
-        std::lock_guard io(transport.IoLock());
-        CHidConnection& connection = receiver ? transport.ReceiverConnection() : transport.WiredConnection();
-        if (connection.OpenPath(slot.path, true, true, true, false)) {
-            transport.SetOpened(true);
-            if (const int mode = LinkModeOfKind(slot.kind); mode != 0)
-                transport.SetLinkMode(mode);
-            device.SetInterfaceEntry(receiver && slot.hasPartner != 0 ? slots.Slot(slot.partnerIndex) : slot);
-        }
-    }
+    if (!transport.IsOpened() && transport.Connect(slot))
+        device.SetInterfaceEntry(receiver && slot.hasPartner != 0 ? slots.Slot(slot.partnerIndex) : slot);
     return transport.IsOpened();
 }
 
 void CDeviceConnections::CloseCommand(CKestovarUSBDevice& device)
 {
-    CDeviceTransport& transport = device.CommandTransport();
-    transport.SetOpened(false);
-    std::lock_guard io(transport.IoLock());
-    transport.WiredConnection().Close();
-    transport.ReceiverConnection().Close();
+    device.CommandTransport().Disconnect();
 }
 
 CDeviceConnections::Switch CDeviceConnections::SwitchLink(CKestovarUSBDevice& device, size_t slotIndex,
@@ -67,30 +54,11 @@ CDeviceConnections::Switch CDeviceConnections::SwitchLink(CKestovarUSBDevice& de
     const bool wasReceiver = transport.InReceiverMode();
     const std::wstring path = wasReceiver ? slot.path : slots.Slot(slot.partnerIndex).path;
 
-    bool opened = false;
-    {
-        std::lock_guard io(transport.IoLock());
-        transport.SetOpened(false);
-        if (wasReceiver) {
-            transport.WiredConnection().Close();
-            opened = transport.WiredConnection().OpenPath(path, true, true, true, false);
-        } else {
-            transport.ReceiverConnection().Close();
-            opened = transport.ReceiverConnection().OpenPath(path, true, true, true, false);
-            // The cable is gone: its connection has nothing left to talk to.
-            if (opened)
-                transport.WiredConnection().Close();
-        }
-        // A switch that failed keeps the connection that still works.
-        if (!opened && transport.ActiveConnection().IsOpen())
-            transport.SetOpened(true);
-    }
-    if (!opened) {
+    // A switch that failed keeps the connection that still works.
+    if (!transport.SwitchTo(wasReceiver ? link::kWired : link::kReceiver, path)) {
         DebugOutput(L"device list: switching the connection of slot " + std::to_wstring(slotIndex) + L" failed");
         return Switch::Failed;
     }
-    transport.SetOpened(true);
-    transport.SetLinkMode(wasReceiver ? link::kWired : link::kReceiver);
     return wasReceiver ? Switch::ToCable : Switch::ToReceiver;
 }
 

@@ -25,6 +25,7 @@
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/COptionUI.h"
+#include "profiles/ProfileFolders.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CTabLayoutUI.h"
 

@@ -4,6 +4,7 @@
 
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
+#include "profiles/ProfileFolders.h"
 #include "shell/CMainWnd.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/devices/CDeviceListMailbox.h"
@@ -87,6 +88,8 @@ std::optional<CDevicePageFactory::Page> CDevicePageFactory::Create(int familyRow
     device->SetInterfaceEntry(DeviceInterfaceEntry::FromRow(kSupportedInterfaces[static_cast<size_t>(interfaceRow)]));
     device->SetDeviceOrdinal(option.deviceOrdinal);
     device->SetLightingFileStem(std::wstring(page.lightingFileStem));
+    // The family's files live in the per-user data folder and the program's resource folder.
+    device->SetProfileFolders(CProfileFolders::FromEnvironment(ui::CPaintManagerUI::GetInstancePath()));
     device->BindPageControls();
     if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device)) {
         // The keyboard's notifications come back to the UI thread through the mailbox.

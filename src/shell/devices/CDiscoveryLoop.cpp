@@ -120,7 +120,7 @@ bool CDiscoveryLoop::Enumerate(const Callbacks& callbacks, bool& someUnopened, s
         if (!m_slots.IsCandidate(entry))
             continue;
         // Probing asks for read access only and shares the interface with everyone else.
-        if (!m_probe.OpenPath(*path, true, false, true, false)) {
+        if (!m_probe.OpenPath(*path, OpenMode::Probe)) {
             someUnopened = true;
             continue;
         }

@@ -22,9 +22,7 @@ std::vector<DeviceVersionReading> ReadDeviceVersions(const CDeviceList& list)
             reading.throughReceiver = transport.InReceiverMode();
             // An entry counts as connected while it is shown in the list.
             reading.entryConnected = entries[position]->IsVisible();
-            CHidConnection& connection =
-                reading.throughReceiver ? transport.ReceiverConnection() : transport.WiredConnection();
-            reading.version = connection.Attributes().versionNumber;
+            reading.version = transport.Attributes(transport.ActiveSide()).versionNumber;
         }
         readings.push_back(reading);
     }

@@ -181,23 +181,14 @@ protected:
         const DeviceInterfaceEntry entry = Slot(role::kCommand);
         if (entry.path.empty())
             return false;
-        CDeviceTransport& transport = target.CommandTransport();
-        std::lock_guard io(transport.IoLock());
-        CHidConnection& connection = Receiver() ? transport.ReceiverConnection() : transport.WiredConnection();
-        const bool opened = connection.OpenPath(entry.path, true, true, true, false);
-        transport.SetOpened(opened);
-        transport.SetLinkMode(LinkModeOfKind(entry.kind));
+        const bool opened = target.CommandTransport().Connect(entry);
         target.SetInterfaceEntry(entry);
         return opened;
     }
 
     void Disconnect(CKestovarKeyboardDevice& target)
     {
-        CDeviceTransport& transport = target.CommandTransport();
-        transport.SetOpened(false);
-        std::lock_guard io(transport.IoLock());
-        transport.WiredConnection().Close();
-        transport.ReceiverConnection().Close();
+        target.CommandTransport().Disconnect();
     }
 
     size_t SlotOf(size_t logicalKey) const

@@ -107,7 +107,7 @@ TEST_F(KeyboardNotificationReaders, TheTransportIsOpenedWhileAReaderRuns)
     EXPECT_TRUE(device->NotificationReaderRunning(true));
     EXPECT_TRUE(transport.IsOpened());
     // Starting the receiver's reader leaves the cable's connection to the cable's reader.
-    EXPECT_TRUE(transport.WiredConnection().IsOpen());
+    EXPECT_TRUE(transport.IsConnected(LinkSide::Wired));
     EXPECT_TRUE(device->NotificationReaderRunning(false));
 
     // Reopening the cable's reader replaces it; the receiver's keeps the transport opened
@@ -126,8 +126,8 @@ TEST_F(KeyboardNotificationReaders, TheTransportIsOpenedWhileAReaderRuns)
     device->CloseNotificationPaths();
     EXPECT_FALSE(device->NotificationReaderRunning(true));
     EXPECT_FALSE(transport.IsOpened());
-    EXPECT_FALSE(transport.WiredConnection().IsOpen());
-    EXPECT_FALSE(transport.ReceiverConnection().IsOpen());
+    EXPECT_FALSE(transport.IsConnected(LinkSide::Wired));
+    EXPECT_FALSE(transport.IsConnected(LinkSide::Receiver));
 }
 
 TEST_F(KeyboardNotificationReaders, TypedKeysAndRequestsArriveDecodedAndAreLoggedOnce)
