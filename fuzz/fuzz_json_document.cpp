@@ -17,7 +17,7 @@ namespace {
 
 void ExerciseEveryGroup(const Json::Value& settings)
 {
-    dw::CKeyboardProfiledata keyboard;
+    dw::CKeyboardProfiledata keyboard{dw::KeyboardDefaultAssignments()};
     keyboard.DeviceSettings() = settings;
     const std::vector<dw::KeyEntry> keys = keyboard.GetKeyList();
     const int group = keyboard.GetCustomLightGroupIndex();
