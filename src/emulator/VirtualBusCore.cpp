@@ -1,5 +1,7 @@
 #include "emulator/VirtualBusCore.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace dw::emu {
@@ -61,7 +63,7 @@ bool VirtualBusCore::Plug(DeviceState& device, Link link)
         node->link = link;
         linkNodes.push_back(node);
         nodes.push_back(node);
-        ++changeCount;
+        NoteChange();
     }
     std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a->number < b->number; });
     return true;
@@ -82,10 +84,19 @@ bool VirtualBusCore::Unplug(DeviceState& device, Link link)
             reader->wake.notify_all();
         }
         std::erase(nodes, node);
-        ++changeCount;
+        NoteChange();
     }
     linkNodes.clear();
     return true;
+}
+
+void VirtualBusCore::NoteChange()
+{
+    ++changeCount;
+    if (changeEventFd >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(changeEventFd, &one, sizeof one);
+    }
 }
 
 bool VirtualBusCore::ReceiverLinked(const DeviceState& device)

@@ -76,6 +76,8 @@ public:
     std::vector<std::unique_ptr<DeviceState>> devices;
     uint64_t changeCount = 0;
     ReportTrace trace;                              // has its own lock
+    // An eventfd made readable by every plug and unplug, as a udev monitor is; the bus owns it.
+    int changeEventFd = -1;
 
     bool Plug(DeviceState& device, Link link);
     bool Unplug(DeviceState& device, Link link);
@@ -99,6 +101,8 @@ public:
     static BusNode* NotificationNode(DeviceState& device);
 
 private:
+    // One more interface added or removed: the change count grows and the change event fires.
+    void NoteChange();
     void HandleCommandFrame(BusNode& node, const Report& frame);
     int LowestFreeNumber() const;
 };

@@ -41,6 +41,9 @@ public:
     bool TryListNodes(std::vector<hid::HidNodeInfo>& nodes) override;
     std::unique_ptr<hid::IHidNode> Open(const std::string& node, const hid::OpenMode& mode) override;
     uint64_t ChangeCount() override;
+    // Readable after a plug or unplug until ChangeCount is read, as the hidraw backend's udev
+    // monitor is, so the discovery worker reacts at once on either backend.
+    int ChangeEventFd() override;
 
     // Adds a simulated device, switched on and plugged nowhere. The reference stays valid for
     // the bus's lifetime.

@@ -973,17 +973,9 @@ void CDeviceList::RunDiscovery(WorkerContext context)
     callbacks.firstPass = [&] {
         context.loop.PostMessage(context.mainWindow, productTitle, 0, mainwnd::kShowAfterFirstScan);
     };
-    while (!context.stop.IsSet()) {
-        if (loop.Pass(callbacks) == CDiscoveryLoop::PassResult::EnumerationFailed) {
-            DebugOutput(L"device discovery: the HID interfaces cannot be listed; discovery ends");
-            return;
-        }
-        // Published for the measurement and the tests.
-        m_enumerations.store(loop.EnumerationCount());
-        if (context.stop.WaitFor(m_options.discoveryPeriod))
-            break;
-    }
-    DebugOutput(L"抓取设备线程设定退出");
+    // Published for the measurement and the tests.
+    callbacks.passed = [&] { m_enumerations.store(loop.EnumerationCount()); };
+    loop.Run(context.stop, callbacks);
 }
 
 void CDeviceList::RunLightingSync(WorkerContext context)
