@@ -95,7 +95,9 @@ constexpr ui::WPARAM kKeyboardProfile = 0x200;
 CDeviceList::CDeviceList() : CDeviceList(Options{}) {}
 
 CDeviceList::CDeviceList(Options options)
-    : m_options(std::move(options)), m_synchroniser([this](int familyRow) { return Devices(familyRow); })
+    : m_options(std::move(options)),
+      m_synchroniser([this](int familyRow) { return Devices(familyRow); }),
+      m_paintGate([this] { return m_window != nullptr && m_window->IsWindowVisible() && !m_window->IsIconic(); })
 {
 }
 
@@ -135,6 +137,7 @@ void CDeviceList::Detach()
     m_entries.clear();
     m_powerControls.clear();
     m_linkQueryTries.clear();
+    m_paintGate.TakeParked();
     m_window = nullptr;
 }
 
@@ -514,6 +517,7 @@ void CDeviceList::OnDeviceRemoval(size_t slotIndex)
         // Nothing is left for the entry's timers to do until the device comes back.
         entry->StopAllTimers();
         m_linkQueryTries.erase(entry);
+        m_paintGate.Forget(entry);
     }
     DeviceLost(IndexOfEntry(entry));
 }
@@ -909,8 +913,17 @@ void CDeviceList::OnPaintTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& devic
             panel->Invalidate();
     }
     CDeviceTransport& transport = device.CommandTransport();
-    if (transport.IsOpened())
+    if (transport.IsOpened() && m_paintGate.KeepPainting(entry))
         entry.StartTimer(devlist::kTimerPaint, transport.InReceiverMode() ? devlist::kPaintReceiverMs : devlist::kPaintWiredMs);
+}
+
+void CDeviceList::OnWindowShown()
+{
+    for (CDeviceOptionUI* entry : m_paintGate.TakeParked()) {
+        if (IndexOfEntry(entry) < 0 || entry->GetDevice() == nullptr || !entry->GetDevice()->CommandTransport().IsOpened())
+            continue;
+        entry->StartTimer(devlist::kTimerPaint, devlist::kPaintFirstMs);
+    }
 }
 
 void CDeviceList::OnPowerTimer(CDeviceOptionUI& entry, CKestovarUSBDevice& device)

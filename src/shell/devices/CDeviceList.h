@@ -34,6 +34,7 @@
 #include "shell/devices/CDeviceListMailbox.h"
 #include "shell/devices/CDeviceOptionUI.h"
 #include "shell/devices/CLightingSynchroniser.h"
+#include "shell/devices/CPreviewPaintGate.h"
 #include "shell/devices/DeviceListConstants.h"
 #include "shell/devices/SyncLighting.h"
 #include "transport/DeviceKinds.h"
@@ -95,6 +96,7 @@ public:
     void SelectPrevious() override;
     void SelectNext() override;
     void SynchroniseLighting() override;
+    void OnWindowShown() override;
 
     // ---- INotifyUI: the entries' options and synchronised-lighting boxes -------------------------
     void Notify(ui::TNotifyUI& msg) override;
@@ -125,6 +127,8 @@ public:
     uint64_t EnumerationCount() const { return m_enumerations.load(); }
     // Notification readers running now.
     size_t RunningReaders() const;
+    // Entries whose preview timer waits for the window to be shown.
+    size_t ParkedPreviews() const { return m_paintGate.ParkedCount(); }
 
 private:
     ui::CPaintManagerUI* Manager() const;
@@ -172,6 +176,7 @@ private:
     std::map<CDeviceOptionUI*, int> m_linkQueryTries;
 
     CLightingSynchroniser m_synchroniser;
+    CPreviewPaintGate m_paintGate;
 
     std::atomic<uint64_t> m_enumerations{0};
 };
