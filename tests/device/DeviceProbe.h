@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "profiles/JsonDocument.h"
 #include "transport/device/CKestovarUSBDevice.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/UIMessages.h"
@@ -60,6 +61,20 @@ public:
     }
     int clicks = 0;
     std::wstring lastSender;
+
+    // The profile, as far as the tests need one: the lighting record's red value, written whole
+    // and atomically to `profileFile` (when set) on every write.
+    bool WriteProfile() override
+    {
+        ++profileWrites;
+        if (profileFile.empty())
+            return true;
+        Json::Value document(Json::objectValue);
+        document["Red"] = GetLightingRecord().Red;
+        return WriteJsonDocument(profileFile, document);
+    }
+    std::wstring profileFile;
+    int profileWrites = 0;
 };
 
 inline std::ostream& operator<<(std::ostream& os, const DeviceProbe::Counters& c)

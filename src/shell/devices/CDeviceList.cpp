@@ -129,6 +129,10 @@ void CDeviceList::Detach()
     }
     if (m_mailbox.GetHWND() != nullptr)
         m_mailbox.DestroyWindow();
+    // At exit the profile changes still waiting for their delay are written.
+    for (int familyRow = 0; familyRow < family::kCount; ++familyRow)
+        for (CKestovarUSBDevice* device : Devices(familyRow))
+            device->FlushProfileSave();
     {
         std::lock_guard lock(m_devicesLock);
         for (auto& familyDevices : m_devices)

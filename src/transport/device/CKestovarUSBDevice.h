@@ -32,6 +32,7 @@
 
 #include "keyboard/KeyEntry.h"
 #include "keyboard/LightingRecord.h"
+#include "profiles/CSaveCoalescer.h"
 #include "profiles/ProfileFolders.h"
 #include "transport/CDeviceTransport.h"
 #include "transport/DeviceInterfaceEntry.h"
@@ -64,6 +65,10 @@ public:
     // A key level raised by RaiseMarkedLevels.
     static constexpr uint8_t kFullLevel = 255;
 
+    // The page's timer that ends a run of profile changes with one write, and its delay.
+    static constexpr unsigned kProfileSaveTimer = 2001;
+    static constexpr unsigned kProfileSaveDelayMs = 300;
+
     // Names the page's layout gives its controls.
     static constexpr const wchar_t* kFunctionTabName = L"device_function_switch";
     static constexpr const wchar_t* kKeyFunctionTabName = L"device_key_function_switch";
@@ -81,6 +86,9 @@ public:
     std::wstring GetClass() const override;
     // Answers its own class name, then as the horizontal layout it is.
     void* GetInterface(std::wstring_view name) override;
+
+    // The profile-save timer; everything else as the horizontal layout.
+    void DoEvent(ui::TEventUI& event) override;
 
     // Receives the notifications of the whole window; passes on to this object's message map
     // only those sent by a control of this page (the control found by the sender's name inside
@@ -161,6 +169,8 @@ public:
     // 41..43.
     virtual void UpdateProfilePaths();
     virtual std::wstring GetProfileFilePath() const;
+    // The profile changed: written by WriteProfile within kProfileSaveDelayMs, once however many
+    // changes come meanwhile; at once while the page has no window (no timer can run).
     virtual void SaveProfile();
     // 44, 45.
     virtual void SetDeviceOrdinal(int ordinal);
@@ -179,6 +189,11 @@ public:
     virtual void FeedExternalColour(std::span<const int32_t> values);
     // The second operation every device class appends: the stored lighting record.
     virtual LightingRecord GetLightingRecord() const;
+
+    // Writes a pending profile change now (before the profile is switched, at exit). False when
+    // the write failed.
+    bool FlushProfileSave() { return m_profileSave.Flush(); }
+    const CSaveCoalescer& ProfileSaves() const { return m_profileSave; }
 
     // ---- page -------------------------------------------------------------------------------
     void SetPageLayoutPath(const std::wstring& path) { m_pageLayoutPath = path; }
@@ -266,6 +281,8 @@ public:
     CDeviceTransport& NotificationTransport() { return m_notificationTransport; }
 
 protected:
+    // Writes the working profile to its file; the base has none. False when the write failed.
+    virtual bool WriteProfile();
     // The control of this page named `name` (this page included), or null.
     ui::CControlUI* FindPageControl(const std::wstring& name) const;
     // Writes colour and brightness into every light state, keeping the flags. Lock held.
@@ -332,6 +349,7 @@ protected:
     std::array<std::mutex, 2> m_documentLocks;
 
     CProfileFolders m_folders;
+    CSaveCoalescer m_profileSave;
 };
 
 }  // namespace dw
