@@ -202,10 +202,18 @@ void VirtualBusCore::Deliver(BusNode& node, std::vector<uint8_t> wire, int delay
         return;
     trace.Record({TraceDirection::DeviceToHost, node.info.node, wire});
     const Clock::time_point now = Clock::now();
+    Clock::time_point leaves = now + std::chrono::milliseconds(delayMs);
+    // An interrupt endpoint is polled once per interval: the report waits for the next poll,
+    // and the device sends at most one report per poll. The reader sleeps until then.
+    const std::chrono::microseconds interval = node.link == Link::Cable ? cableInterval : receiverInterval;
+    if (interval.count() > 0) {
+        leaves = std::max(leaves + interval, node.lastReportDue + interval);
+        node.lastReportDue = leaves;
+    }
     for (const auto& reader : node.readers) {
         if (reader->reports.size() >= HandleQueue::kCapacity)
             continue;   // the reader lags: the newest report is lost, as with hidraw
-        Clock::time_point due = now + std::chrono::milliseconds(delayMs);
+        Clock::time_point due = leaves;
         // Reports leave the device's endpoint in order: nothing overtakes a held-back reply.
         if (!reader->reports.empty())
             due = std::max(due, reader->reports.back().due);

@@ -3,6 +3,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "emulator/HeadsetFirmware.h"
 #include "emulator/KeyboardFirmware.h"
 #include "emulator/MouseFirmware.h"
@@ -88,6 +90,13 @@ uint64_t VirtualHidBus::ChangeCount()
         [[maybe_unused]] const ssize_t got = ::read(core_->changeEventFd, &pending, sizeof pending);
     }
     return core_->changeCount;
+}
+
+void VirtualHidBus::SetReportInterval(std::chrono::microseconds cable, std::chrono::microseconds receiver)
+{
+    std::lock_guard lock(core_->mutex);
+    core_->cableInterval = std::max(cable, std::chrono::microseconds(0));
+    core_->receiverInterval = std::max(receiver, std::chrono::microseconds(0));
 }
 
 int VirtualHidBus::ChangeEventFd()
