@@ -9,6 +9,7 @@
 
 #include "platform/Utf8.h"
 #include "ui/core/CControlUI.h"
+#include "ui/core/CImagePrefetch.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/UIDebug.h"
 #include "ui/core/UIString.h"
@@ -1092,6 +1093,13 @@ std::shared_ptr<UIImage> CPaintManagerUI::GetImage(const std::wstring& file)
     if (const auto it = m_images.find(file); it != m_images.end())
         return it->second.image;
     ImageEntry entry;
+    if (m_prefetch && m_dpi <= kDefaultDPI) {
+        if (std::optional<std::shared_ptr<UIImage>> prefetched = m_prefetch->Take(file); prefetched && *prefetched) {
+            entry.image = std::move(*prefetched);
+            m_images[file] = entry;
+            return entry.image;
+        }
+    }
     std::vector<uint8_t> bytes;
     const std::wstring path = JoinPath(GetResourcePath(), file);
     bool found = false;
