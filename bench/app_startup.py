@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Start-up of the real `dunwake` program: the time from starting the process until its main
-window is shown (after the first device scan), and its resident memory then. Prints both; no
-limits are checked (machines differ).
+window is shown (after the first device scan), and its resident memory then and half a second
+later (after the first paint and the first link check). Prints them; no limits are checked
+(machines differ).
 
     bench/app_startup.py [path/to/dunwake] [--emulate LIST] [--runs N]
 
@@ -59,9 +60,11 @@ def one_run(binary, emulate, root):
             time.sleep(0.002)
         shown_ms = (time.monotonic() - start) * 1000
         rss = resident_kib(process.pid)
+        time.sleep(0.5)
+        settled_rss = resident_kib(process.pid)
         ask(stream, "quit")
         process.wait(timeout=15)
-        return shown_ms, rss
+        return shown_ms, rss, settled_rss
     finally:
         if process.poll() is None:
             process.kill()
@@ -74,15 +77,17 @@ def main():
     parser.add_argument("--emulate", default="keyboard")
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
-    times, memory = [], []
+    times, memory, settled = [], [], []
     for _ in range(args.runs):
         with tempfile.TemporaryDirectory(prefix="dw_startup_") as root:
-            shown_ms, rss = one_run(args.binary, args.emulate, root)
+            shown_ms, rss, settled_rss = one_run(args.binary, args.emulate, root)
         times.append(shown_ms)
         memory.append(rss)
+        settled.append(settled_rss)
     print(f"start to window shown: median {statistics.median(times):.0f} ms "
           f"(min {min(times):.0f}, max {max(times):.0f}) over {args.runs} runs, --emulate {args.emulate}")
-    print(f"resident memory after start-up: median {statistics.median(memory) / 1024:.1f} MiB")
+    print(f"resident memory after start-up: median {statistics.median(memory) / 1024:.1f} MiB when shown, "
+          f"{statistics.median(settled) / 1024:.1f} MiB half a second later")
 
 
 if __name__ == "__main__":

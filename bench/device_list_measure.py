@@ -5,16 +5,21 @@
     (keyboard, mouse, mousepad, headset), their lighting left as it is, and the window hidden;
   - the enumerations of the HID interfaces the discovery worker made in that period (it should
     make none once start-up is over and nothing changes);
-  - the time from an emulated plug-in to the device's entry being shown.
+  - the thread wake-ups in that period: the context switches of every thread of the process
+    (voluntary and involuntary, from /proc/<pid>/task/*/status), in total and per thread;
+  - the time from an emulated plug-in to the device's entry being shown (median and 95th
+    percentile).
 
-    bench/device_list_measure.py [path/to/dunwake] [--seconds N] [--plugs N]
+    bench/device_list_measure.py [path/to/dunwake] [--seconds N] [--plugs N] [--runs N]
 
-The CPU run is made without diagnostics; the enumeration count comes from a second run with
-DUNWAKE_DEBUG set, over the same period, counting the discovery worker's lines. Prints the
-figures; checks no limits (machines differ).
+The CPU runs are made without diagnostics (with --runs N, N of them, and the median is
+reported); the enumeration count comes from one more run with DUNWAKE_DEBUG set, over the same
+period, counting the discovery worker's lines. Prints the figures; checks no limits (machines
+differ).
 """
 
 import argparse
+import math
 import os
 import socket
 import statistics
@@ -36,6 +41,32 @@ def cpu_seconds(pid):
         fields = stat.read().rsplit(")", 1)[1].split()
     ticks = int(fields[11]) + int(fields[12])  # utime, stime
     return ticks / os.sysconf("SC_CLK_TCK")
+
+
+def thread_switches(pid):
+    """Context switches so far of every thread of the process: {tid: (name, count)}."""
+    result = {}
+    task_folder = f"/proc/{pid}/task"
+    for tid in os.listdir(task_folder):
+        name, count = "?", 0
+        try:
+            with open(os.path.join(task_folder, tid, "status")) as status:
+                for line in status:
+                    if line.startswith("Name:"):
+                        name = line.split(None, 1)[1].strip()
+                    elif line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        count += int(line.split()[1])
+        except OSError:
+            continue
+        result[tid] = (name, count)
+    return result
+
+
+def percentile(values, fraction):
+    """Nearest-rank percentile."""
+    ordered = sorted(values)
+    rank = max(1, math.ceil(fraction * len(ordered)))
+    return ordered[rank - 1]
 
 
 class Program:
@@ -92,14 +123,19 @@ def idle_cpu(binary, seconds, debug_log=None):
             with open(debug_log) as log:
                 before = sum(1 for line in log if "device discovery: enumeration" in line)
         start_cpu = cpu_seconds(program.process.pid)
+        start_switches = thread_switches(program.process.pid)
         time.sleep(seconds)
         used = cpu_seconds(program.process.pid) - start_cpu
+        end_switches = thread_switches(program.process.pid)
+        wakeups = {}
+        for tid, (name, count) in end_switches.items():
+            wakeups[f"{name}/{tid}"] = count - start_switches.get(tid, (name, 0))[1]
         enumerations = None
         if debug_log:
             with open(debug_log) as log:
                 enumerations = sum(1 for line in log if "device discovery: enumeration" in line) - before
         program.quit()
-        return used, enumerations, before if debug_log else None
+        return used, enumerations, before if debug_log else None, wakeups
 
 
 def plug_latency(binary, plugs):
@@ -121,18 +157,26 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary", nargs="?", default="build/src/app/dunwake")
     parser.add_argument("--seconds", type=float, default=60)
-    parser.add_argument("--plugs", type=int, default=10)
+    parser.add_argument("--plugs", type=int, default=20)
+    parser.add_argument("--runs", type=int, default=1)
     args = parser.parse_args()
 
-    used, _, _ = idle_cpu(args.binary, args.seconds)
-    print(f"CPU used over {args.seconds:.0f} s, four devices, window hidden: {used:.2f} s "
-          f"({100 * used / args.seconds:.2f} % of one core)")
+    runs = [idle_cpu(args.binary, args.seconds) for _ in range(args.runs)]
+    cpu = [used for used, _, _, _ in runs]
+    rates = [sum(wakeups.values()) / args.seconds for _, _, _, wakeups in runs]
+    print(f"CPU used over {args.seconds:.0f} s, four devices, window hidden: median {statistics.median(cpu):.3f} s "
+          f"({100 * statistics.median(cpu) / args.seconds:.3f} % of one core; runs: "
+          + ", ".join(f"{100 * used / args.seconds:.3f} %" for used in cpu) + ")")
+    print(f"thread wake-ups: median {statistics.median(rates):.1f} per second (runs: "
+          + ", ".join(f"{rate:.1f}" for rate in rates) + ")")
+    busiest = sorted(runs[-1][3].items(), key=lambda item: -item[1])
+    print("  per thread, last run: " + ", ".join(f"{name} {count / args.seconds:.1f}/s" for name, count in busiest))
     with tempfile.TemporaryDirectory(prefix="dw_devlist_log_") as logs:
-        _, enumerations, at_start = idle_cpu(args.binary, args.seconds, os.path.join(logs, "debug.log"))
+        _, enumerations, at_start, _ = idle_cpu(args.binary, args.seconds, os.path.join(logs, "debug.log"))
     print(f"enumerations during start-up: {at_start}; during the {args.seconds:.0f} s after: {enumerations}")
     times = plug_latency(args.binary, args.plugs)
     print(f"plug-in to entry shown over {len(times)} plugs: median {statistics.median(times):.1f} ms, "
-          f"max {max(times):.1f} ms")
+          f"95th percentile {percentile(times, 0.95):.1f} ms, max {max(times):.1f} ms")
 
 
 if __name__ == "__main__":

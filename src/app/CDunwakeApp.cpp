@@ -29,6 +29,7 @@
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
 #include "ui/core/CControlFactory.h"
+#include "ui/core/CImagePrefetch.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CResourceManager.h"
@@ -49,9 +50,11 @@ constexpr ui::UINT kMsgStartWatch = ui::WM_APP + 0x0A02;
 // How long a second instance gives its wake-up message to leave the process.
 constexpr int kWakeFlushMs = 1000;
 
-// The style the main window is created with: a skinned pop-up with the caption functions.
-constexpr ui::DWORD kMainWindowStyle = ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_CLIPSIBLINGS | ui::WS_CLIPCHILDREN |
-                                       ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX;
+// The style the main window is created with: a skinned pop-up with the caption functions. It is
+// created hidden: its "windowinit" would hide it at once anyway, and the first device scan shows
+// it, so a visible creation only cost a paint nobody saw (and a flash on the desktop).
+constexpr ui::DWORD kMainWindowStyle = ui::WS_POPUP | ui::WS_CLIPSIBLINGS | ui::WS_CLIPCHILDREN | ui::WS_CAPTION |
+                                       ui::WS_SYSMENU | ui::WS_MINIMIZEBOX;
 
 void Debug(const std::wstring& text)
 {
@@ -126,6 +129,19 @@ int CDunwakeApp::Run()
     ui::qt::CQtBackend backend;
     ui::CMessageLoop loop(backend);
 
+    // 6-7. Skin set-up: plain files under "<resources>/skin/", the resource index. Done first,
+    // so that the main window's images can be decoded on another thread from now on, while this
+    // one loads the fonts, connects to the buses, builds the window and waits for the first
+    // device scan; the window's first paint then only draws them.
+    ui::CPaintManagerUI::SetInstance(Utf8ToWide(ResourcePath(resources.folder, "")));
+    ui::CPaintManagerUI::SetResourceType(ui::UIResourceType::File);
+    ui::CPaintManagerUI::SetResourcePath(Utf8ToWide(ResourcePath(resources.folder, kSkinFolder)));
+    if (!ui::CResourceManager::GetInstance().LoadResource(kResourceIndex))
+        Debug(L"the resource index res.xml could not be loaded");
+    // Declared after the backend it decodes with, so that it ends (and joins its thread) first.
+    auto imagePrefetch = std::make_shared<ui::CImagePrefetch>(
+        backend, ui::CPaintManagerUI::GetResourcePath(), ui::CResourceManager::GetInstance().GetXmlPath(CMainWnd::kSkinId));
+
     // 1. Private fonts.
     LoadPrivateFonts(backend, resources.folder);
 
@@ -145,7 +161,7 @@ int CDunwakeApp::Run()
         return kExitSuccess;
     }
 
-    const int exitCode = RunFirstInstance(loop, backend, resources.folder);
+    const int exitCode = RunFirstInstance(loop, backend, std::move(imagePrefetch));
 
     // 16. The instance goes last but for the fonts, which the backend's application object
     // gives back when it ends.
@@ -153,14 +169,10 @@ int CDunwakeApp::Run()
     return exitCode;
 }
 
-int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backend, const std::string& resourceFolder)
+int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backend,
+                                  std::shared_ptr<ui::CImagePrefetch> imagePrefetch)
 {
-    // 6-7. Skin set-up: plain files under "<resources>/skin/", the resource index, the classes.
-    ui::CPaintManagerUI::SetInstance(Utf8ToWide(ResourcePath(resourceFolder, "")));
-    ui::CPaintManagerUI::SetResourceType(ui::UIResourceType::File);
-    ui::CPaintManagerUI::SetResourcePath(Utf8ToWide(ResourcePath(resourceFolder, kSkinFolder)));
-    if (!ui::CResourceManager::GetInstance().LoadResource(kResourceIndex))
-        Debug(L"the resource index res.xml could not be loaded");
+    // 7. The program's control classes (the skin was set up in Run).
     const int registered = RegisterProgramControls(ui::CControlFactory::GetInstance());
     Debug(L"control classes registered: " + std::to_wstring(registered) + L" of " +
           std::to_wstring(ProgramControlClasses().size()));
@@ -192,9 +204,10 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     CShellWindows shellWindows(registry, ShellWindowsPaths::ForProgram());
     services.windows = &shellWindows;
 
-    // 9-12. The main window: created visible, hidden again by its "windowinit", shown by the
-    // first device scan.
+    // 9-12. The main window: created hidden, kept hidden by its "windowinit", shown by the first
+    // device scan.
     auto mainWindow = std::make_unique<CMainWnd>(services);
+    mainWindow->GetPaintManager().UseImagePrefetch(std::move(imagePrefetch));
     deviceList.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
     shellWindows.SetTrayGeometrySource([window = mainWindow.get()] { return window->GetTrayIcon().GetGeometry(); });

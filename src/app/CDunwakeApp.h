@@ -17,6 +17,7 @@
 #include "app/AppOptions.h"
 
 namespace dw::ui {
+class CImagePrefetch;
 class CMessageLoop;
 class IUIBackend;
 class WindowImplBase;
@@ -55,7 +56,8 @@ public:
     int Run();
 
 private:
-    int RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backend, const std::string& resourceFolder);
+    // `imagePrefetch` decodes the main window's images meanwhile (null: none).
+    int RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backend, std::shared_ptr<ui::CImagePrefetch> imagePrefetch);
     // Watches for the main window to be shown after the first device scan: notes the time and,
     // with --screenshot, saves the picture and leaves.
     void WatchStartup(ui::CMessageLoop& loop, CAppMessageWindow& mailbox, ui::WindowImplBase& mainWindow);

@@ -54,8 +54,18 @@ ui::CControlUI* MatchName(ui::CControlUI* control, void* data)
 }  // namespace
 
 CKestovarUSBDevice::CKestovarUSBDevice(hid::IHidBackend* backend)
-    : m_commandTransport(backend), m_notificationTransport(backend)
+    : m_commandTransport(backend),
+      m_notificationTransport(backend),
+      m_profileSave([this] { return WriteProfile(); })
 {
+    // The page's own timer paces the writes while the page is in a window; outside one
+    // SetTimer fails and every save is written at once.
+    m_profileSave.SetTimer([this](bool start) {
+        if (start)
+            return SetTimer(kProfileSaveTimer, kProfileSaveDelayMs);
+        KillTimer(kProfileSaveTimer);
+        return true;
+    });
 }
 
 CKestovarUSBDevice::~CKestovarUSBDevice() = default;
@@ -324,7 +334,17 @@ void CKestovarUSBDevice::LoadDeviceConfig() {}
 void CKestovarUSBDevice::SetKeyIndexMap(const std::map<int, int>& map) { m_keyIndexMap = map; }
 void CKestovarUSBDevice::UpdateProfilePaths() {}
 std::wstring CKestovarUSBDevice::GetProfileFilePath() const { return {}; }
-void CKestovarUSBDevice::SaveProfile() {}
+void CKestovarUSBDevice::SaveProfile() { m_profileSave.Request(); }
+bool CKestovarUSBDevice::WriteProfile() { return true; }
+
+void CKestovarUSBDevice::DoEvent(ui::TEventUI& event)
+{
+    if (event.Type == ui::UIEventType::Timer && event.wParam == kProfileSaveTimer) {
+        m_profileSave.OnTimer();
+        return;
+    }
+    CHorizontalLayoutUI::DoEvent(event);
+}
 void CKestovarUSBDevice::SetDeviceOrdinal(int ordinal) { m_deviceOrdinal = ordinal; }
 int CKestovarUSBDevice::GetDeviceOrdinal() const { return m_deviceOrdinal; }
 void CKestovarUSBDevice::SelectKey(int index) { m_selectedKey = index; }

@@ -26,6 +26,7 @@
 #include "device/CLightPreview.h"
 #include "model/KeyEntry.h"
 #include "model/LightingRecord.h"
+#include "profiles/CSaveCoalescer.h"
 #include "profiles/ProfileFolders.h"
 #include "transport/CDeviceTransport.h"
 #include "transport/DeviceInterfaceEntry.h"
@@ -50,6 +51,10 @@ class CKestovarUSBDevice : public ui::CHorizontalLayoutUI, public ui::CNotifyPum
 public:
     static constexpr const wchar_t* kClassName = L"KestovarUSBDevice";
 
+    // The page's timer that ends a run of profile changes with one write, and its delay.
+    static constexpr unsigned kProfileSaveTimer = 2001;
+    static constexpr unsigned kProfileSaveDelayMs = 300;
+
     // Names the page's layout gives its controls.
     static constexpr const wchar_t* kFunctionTabName = L"device_function_switch";
     static constexpr const wchar_t* kKeyFunctionTabName = L"device_key_function_switch";
@@ -64,6 +69,9 @@ public:
     std::wstring GetClass() const override;
     // Answers its own class name, then as the horizontal layout it is.
     void* GetInterface(std::wstring_view name) override;
+
+    // The profile-save timer; everything else as the horizontal layout.
+    void DoEvent(ui::TEventUI& event) override;
 
     // Receives the notifications of the whole window; passes on to this object's message map
     // only those sent by a control of this page (the control found by the sender's name inside
@@ -127,6 +135,8 @@ public:
     virtual int GetFunctionTabState() const;
     virtual void UpdateProfilePaths();
     virtual std::wstring GetProfileFilePath() const;
+    // The profile changed: written by WriteProfile within kProfileSaveDelayMs, once however many
+    // changes come meanwhile; at once while the page has no window (no timer can run).
     virtual void SaveProfile();
     virtual void SetDeviceOrdinal(int ordinal);
     virtual int GetDeviceOrdinal() const;
@@ -144,6 +154,11 @@ public:
     virtual LightingRecord GetLightingRecord() const;
     // Stores whether the host draws the lighting; the base sends nothing and returns 0.
     virtual int SetLightingEnabled(int enabled);
+
+    // Writes a pending profile change now (before the profile is switched, at exit). False when
+    // the write failed.
+    bool FlushProfileSave() { return m_profileSave.Flush(); }
+    const CSaveCoalescer& ProfileSaves() const { return m_profileSave; }
 
     // ---- page -------------------------------------------------------------------------------
     void SetPageLayoutPath(const std::wstring& path) { m_pageLayoutPath = path; }
@@ -221,6 +236,8 @@ public:
     CDeviceTransport& NotificationTransport() { return m_notificationTransport; }
 
 protected:
+    // Writes the working profile to its file; the base has none. False when the write failed.
+    virtual bool WriteProfile();
     // The control of this page named `name` (this page included), or null.
     ui::CControlUI* FindPageControl(const std::wstring& name) const;
     CDeviceTransport m_commandTransport;
@@ -266,6 +283,7 @@ protected:
     std::map<int, int> m_keyIndexMap;
 
     std::optional<CProfileFolders> m_folders;
+    CSaveCoalescer m_profileSave;
 };
 
 }  // namespace dw

@@ -1,5 +1,7 @@
 #include "emulator/VirtualBusCore.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace dw::emu {
@@ -61,7 +63,7 @@ bool VirtualBusCore::Plug(DeviceState& device, Link link)
         node->link = link;
         linkNodes.push_back(node);
         nodes.push_back(node);
-        ++changeCount;
+        NoteChange();
     }
     std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a->number < b->number; });
     return true;
@@ -82,10 +84,19 @@ bool VirtualBusCore::Unplug(DeviceState& device, Link link)
             reader->wake.notify_all();
         }
         std::erase(nodes, node);
-        ++changeCount;
+        NoteChange();
     }
     linkNodes.clear();
     return true;
+}
+
+void VirtualBusCore::NoteChange()
+{
+    ++changeCount;
+    if (changeEventFd >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(changeEventFd, &one, sizeof one);
+    }
 }
 
 bool VirtualBusCore::ReceiverLinked(const DeviceState& device)
@@ -194,10 +205,18 @@ void VirtualBusCore::Deliver(BusNode& node, std::vector<uint8_t> wire, int delay
         return;
     trace.Record({TraceDirection::DeviceToHost, node.info.node, wire});
     const Clock::time_point now = Clock::now();
+    Clock::time_point leaves = now + std::chrono::milliseconds(delayMs);
+    // An interrupt endpoint is polled once per interval: the report waits for the next poll,
+    // and the device sends at most one report per poll. The reader sleeps until then.
+    const std::chrono::microseconds interval = node.link == Link::Cable ? cableInterval : receiverInterval;
+    if (interval.count() > 0) {
+        leaves = std::max(leaves + interval, node.lastReportDue + interval);
+        node.lastReportDue = leaves;
+    }
     for (const auto& reader : node.readers) {
         if (reader->reports.size() >= HandleQueue::kCapacity)
             continue;   // the reader lags: the newest report is lost, as with hidraw
-        Clock::time_point due = now + std::chrono::milliseconds(delayMs);
+        Clock::time_point due = leaves;
         // Reports leave the device's endpoint in order: nothing overtakes a held-back reply.
         if (!reader->reports.empty())
             due = std::max(due, reader->reports.back().due);

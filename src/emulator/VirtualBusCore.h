@@ -55,6 +55,8 @@ struct BusNode {
     Link link = Link::Cable;
     bool present = true;
     std::vector<std::shared_ptr<HandleQueue>> readers;
+    // When the node's last input report leaves the device (with a report interval).
+    Clock::time_point lastReportDue{};
 };
 
 // One physical device and how it is attached.
@@ -76,6 +78,11 @@ public:
     std::vector<std::unique_ptr<DeviceState>> devices;
     uint64_t changeCount = 0;
     ReportTrace trace;                              // has its own lock
+    // An eventfd made readable by every plug and unplug, as a udev monitor is; the bus owns it.
+    int changeEventFd = -1;
+    // The report interval of each link (zero: reports leave at once).
+    std::chrono::microseconds cableInterval{0};
+    std::chrono::microseconds receiverInterval{0};
 
     bool Plug(DeviceState& device, Link link);
     bool Unplug(DeviceState& device, Link link);
@@ -89,7 +96,9 @@ public:
     void HandleOutput(BusNode& node, std::span<const uint8_t> report);
 
     // Sends an input report to every reader of `node`; `wire` is the report as the device
-    // sends it (id first when the node uses ids). Held back by `delayMs`.
+    // sends it (id first when the node uses ids). Held back by `delayMs`, and with a report
+    // interval on the node's link, until the next interval after the report was made and one
+    // interval after the node's previous report.
     void Deliver(BusNode& node, std::vector<uint8_t> wire, int delayMs);
 
     // The node of `device` on `link` that has interface `interfaceNumber`, or null.
@@ -99,6 +108,8 @@ public:
     static BusNode* NotificationNode(DeviceState& device);
 
 private:
+    // One more interface added or removed: the change count grows and the change event fires.
+    void NoteChange();
     void HandleCommandFrame(BusNode& node, const Report& frame);
     int LowestFreeNumber() const;
 };

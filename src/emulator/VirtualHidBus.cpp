@@ -1,5 +1,10 @@
 #include "emulator/VirtualHidBus.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "emulator/HeadsetFirmware.h"
 #include "emulator/KeyboardFirmware.h"
 #include "emulator/MouseFirmware.h"
@@ -30,7 +35,10 @@ std::unique_ptr<DeviceFirmware> MakeFirmware(DeviceModel model)
 
 }  // namespace
 
-VirtualHidBus::VirtualHidBus() : core_(std::make_shared<VirtualBusCore>()) {}
+VirtualHidBus::VirtualHidBus() : core_(std::make_shared<VirtualBusCore>())
+{
+    core_->changeEventFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
 
 VirtualHidBus::~VirtualHidBus()
 {
@@ -38,6 +46,10 @@ VirtualHidBus::~VirtualHidBus()
     for (const auto& device : core_->devices) {
         core_->Unplug(*device, Link::Cable);
         core_->Unplug(*device, Link::Receiver);
+    }
+    if (core_->changeEventFd >= 0) {
+        ::close(core_->changeEventFd);
+        core_->changeEventFd = -1;
     }
 }
 
@@ -73,7 +85,23 @@ std::unique_ptr<hid::IHidNode> VirtualHidBus::Open(const std::string& name, cons
 uint64_t VirtualHidBus::ChangeCount()
 {
     std::lock_guard lock(core_->mutex);
+    if (core_->changeEventFd >= 0) {
+        uint64_t pending = 0;
+        [[maybe_unused]] const ssize_t got = ::read(core_->changeEventFd, &pending, sizeof pending);
+    }
     return core_->changeCount;
+}
+
+void VirtualHidBus::SetReportInterval(std::chrono::microseconds cable, std::chrono::microseconds receiver)
+{
+    std::lock_guard lock(core_->mutex);
+    core_->cableInterval = std::max(cable, std::chrono::microseconds(0));
+    core_->receiverInterval = std::max(receiver, std::chrono::microseconds(0));
+}
+
+int VirtualHidBus::ChangeEventFd()
+{
+    return core_->changeEventFd;
 }
 
 EmulatedDevice& VirtualHidBus::AddDevice(DeviceModel model)

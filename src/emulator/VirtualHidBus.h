@@ -15,6 +15,7 @@
 // any number of handles may be open on one node: OpenMode::exclusive is not enforced.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     bool TryListNodes(std::vector<hid::HidNodeInfo>& nodes) override;
     std::unique_ptr<hid::IHidNode> Open(const std::string& node, const hid::OpenMode& mode) override;
     uint64_t ChangeCount() override;
+    // Readable after a plug or unplug until ChangeCount is read, as the hidraw backend's udev
+    // monitor is, so the discovery worker reacts at once on either backend.
+    int ChangeEventFd() override;
 
     // Adds a simulated device, switched on and plugged nowhere. The reference stays valid for
     // the bus's lifetime.
@@ -55,6 +59,13 @@ public:
     // Fault: while set, the interfaces cannot be listed at all, as when the system's device
     // manager cannot be reached (TryListNodes says so; ListNodes lists nothing).
     void SetListingFails(bool fails) { listingFails_.store(fails); }
+
+    // The time a device takes per input report on each link: a full-speed USB device's interrupt
+    // endpoint is polled once a millisecond, and a receiver adds its radio's round trip. Every
+    // reply and notification then reaches the host one interval after it was made at the
+    // earliest, and one interval after the node's previous report. Zero (the default, for unit
+    // tests) delivers at once.
+    void SetReportInterval(std::chrono::microseconds cable, std::chrono::microseconds receiver);
 
 private:
     std::shared_ptr<VirtualBusCore> core_;

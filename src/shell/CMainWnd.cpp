@@ -528,6 +528,10 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
     case ui::WM_MOUSELEAVE:
         SetPreviewPainting(0);
         return 0;
+    case ui::WM_SHOWWINDOW:
+        if (wParam != 0)
+            m_services.deviceList->OnWindowShown();
+        return 0;
     default:
         break;
     }

@@ -1,11 +1,28 @@
 #include "shell/CStopEvent.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 namespace dw {
+
+CStopEvent::CStopEvent() : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+CStopEvent::~CStopEvent()
+{
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
 
 void CStopEvent::Set()
 {
     {
         std::lock_guard lock(m_mutex);
+        if (!m_set && m_wakeFd >= 0) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+        }
         m_set = true;
     }
     m_changed.notify_all();
@@ -14,6 +31,10 @@ void CStopEvent::Set()
 void CStopEvent::Reset()
 {
     std::lock_guard lock(m_mutex);
+    if (m_set && m_wakeFd >= 0) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &count, sizeof count);
+    }
     m_set = false;
 }
 

@@ -59,6 +59,10 @@ public:
     virtual void SelectPrevious() = 0;
     virtual void SelectNext() = 0;
     virtual void SynchroniseLighting() = 0;
+
+    // The main window was shown (or restored): the previews parked while it was hidden start
+    // again. Nothing to do for a list without previews.
+    virtual void OnWindowShown() {}
 };
 
 }  // namespace dw

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "DeviceProbe.h"
+#include "profiles/JsonDocument.h"
 #include "UITestHarness.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
@@ -190,6 +191,52 @@ TEST(DevicePageWithoutPanel, BindsNothing)
     EXPECT_EQ(page.GetLightControl(1), nullptr);
     page.SetLightState(1, PackLightColour(1, 2, 3, 4), 0);
     page.PaintPreview();
+}
+
+// A slider drag: many changes, each saved, a few milliseconds apart.
+TEST_F(DevicePage, ARunOfProfileChangesIsWrittenOnceAfterTheDelayWithTheLastState)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "dw-pagesave-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::filesystem::path file = std::filesystem::path(folder) / "profile.json";
+    page->profileFile = file.wstring();
+    const auto fileRed = [&] { return ReadJsonDocument(file.wstring())["Red"].asInt(); };
+
+    LightingRecord record = page->GetLightingRecord();
+    for (int red = 1; red <= 60; ++red) {
+        record.Red = static_cast<uint8_t>(red);
+        page->SetLightingRecord(record);
+        page->SaveProfile();
+        window.Advance(2);
+    }
+    EXPECT_EQ(page->profileWrites, 0) << "no write while the drag goes on";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    window.Advance(CKestovarUSBDevice::kProfileSaveDelayMs);
+    EXPECT_EQ(page->profileWrites, 1);
+    EXPECT_EQ(fileRed(), 60) << "the last state was written";
+    window.Advance(10 * CKestovarUSBDevice::kProfileSaveDelayMs);
+    EXPECT_EQ(page->profileWrites, 1) << "nothing more to write, no more writes";
+
+    // At exit the change still waiting for its delay is written at once, and only once.
+    record.Red = 77;
+    page->SetLightingRecord(record);
+    page->SaveProfile();
+    EXPECT_EQ(page->profileWrites, 1);
+    EXPECT_TRUE(page->FlushProfileSave());
+    EXPECT_EQ(fileRed(), 77);
+    window.Advance(10 * CKestovarUSBDevice::kProfileSaveDelayMs);
+    EXPECT_EQ(page->profileWrites, 2);
+    EXPECT_FALSE(page->ProfileSaves().Pending());
+
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DevicePageOutsideAWindow, SavesItsProfileAtOnce)
+{
+    DeviceProbe device;
+    device.SaveProfile();
+    device.SaveProfile();
+    EXPECT_EQ(device.profileWrites, 2) << "no window, no timer: nothing may wait";
 }
 
 TEST_F(DevicePage, FunctionTabsFollowTheStateTable)

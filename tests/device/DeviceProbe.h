@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/CKestovarUSBDevice.h"
+#include "profiles/JsonDocument.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/UIMessages.h"
 
@@ -26,6 +27,20 @@ public:
     }
     int clicks = 0;
     std::wstring lastSender;
+
+    // The profile, as far as the tests need one: the lighting record's red value, written whole
+    // and atomically to `profileFile` (when set) on every write.
+    bool WriteProfile() override
+    {
+        ++profileWrites;
+        if (profileFile.empty())
+            return true;
+        Json::Value document(Json::objectValue);
+        document["Red"] = GetLightingRecord().Red;
+        return WriteJsonDocument(profileFile, document);
+    }
+    std::wstring profileFile;
+    int profileWrites = 0;
 };
 
 // Creates a DeviceProbe for the element "KestovarUSBDevice".

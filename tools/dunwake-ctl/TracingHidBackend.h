@@ -25,6 +25,7 @@ public:
     bool TryListNodes(std::vector<hid::HidNodeInfo>& nodes) override { return inner_.TryListNodes(nodes); }
     std::unique_ptr<hid::IHidNode> Open(const std::string& node, const hid::OpenMode& mode) override;
     uint64_t ChangeCount() override { return inner_.ChangeCount(); }
+    int ChangeEventFd() override { return inner_.ChangeEventFd(); }
 
     // Formats one traced report: the prefix, then each byte as two lower-case hexadecimal
     // digits separated by single spaces.

@@ -88,6 +88,8 @@ CKestovarKeyboardDevice::~CKestovarKeyboardDevice()
 {
     // The readers call back into this object; they end before any member goes.
     CloseNotificationPaths();
+    // The last change reaches the file even when the object goes before anyone flushed it.
+    FlushProfileSave();
 }
 
 std::wstring CKestovarKeyboardDevice::GetClass() const { return kClassName; }
@@ -260,6 +262,8 @@ int CKestovarKeyboardDevice::WriteMacros(const std::vector<int>& macros)
 
 void CKestovarKeyboardDevice::UpdateProfilePaths()
 {
+    // A change still waiting belongs to the profile the paths name now.
+    FlushProfileSave();
     const std::wstring folder = GetUserFamilyFolder();
     m_profile.SetDefaultProfilePath(GetDefaultProfileFile());
     if (!folder.empty()) {
@@ -295,12 +299,12 @@ void CKestovarKeyboardDevice::ReloadProfile()
     RefreshKeyLabels();
 }
 
-void CKestovarKeyboardDevice::SaveProfile()
+bool CKestovarKeyboardDevice::WriteProfile()
 {
     // The factory profile is never written over.
     if (m_profile.GetProfilePath().empty())
-        return;
-    m_profile.SaveDeviceSettings();
+        return true;
+    return m_profile.SaveDeviceSettings();
 }
 
 void CKestovarKeyboardDevice::SetKeyList(const std::vector<KeyEntry>& keys)

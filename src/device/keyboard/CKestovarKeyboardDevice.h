@@ -107,7 +107,6 @@ public:
     int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth, int screenHeight) override;
     void UpdateProfilePaths() override;
     std::wstring GetProfileFilePath() const override;
-    void SaveProfile() override;
     // Also stores the record in the profile (in memory; SaveProfile writes it).
     void SetLightingRecord(const LightingRecord& record) override;
     // Switching the host's lighting on for a keyboard on its cable sends the host lighting
@@ -168,6 +167,8 @@ public:
     uint64_t PageRefreshCount() const { return m_pageRefreshes.load(); }
 
 protected:
+    // Writes the working profile to its file; the factory profile is never written over.
+    bool WriteProfile() override;
     // The effect the settings selected changed, or it is the custom-light effect: re-arms the
     // keyboard's lighting for it. For the custom-light effect the group's colours are read from
     // the keyboard into the profile and the bitmap of lit keys is written.

@@ -91,6 +91,12 @@ public:
     // A counter that grows on every interface added or removed (hot-plug). Callers compare it
     // with the value they saw last to learn whether a new enumeration is worth doing.
     virtual uint64_t ChangeCount() = 0;
+
+    // A file descriptor that becomes readable when an interface may have been added or removed,
+    // so that a caller can sleep in poll until then instead of looking again and again. Calling
+    // ChangeCount consumes the readiness. -1 when the backend cannot tell; its callers then look
+    // on their own at intervals.
+    virtual int ChangeEventFd() { return -1; }
 };
 
 }  // namespace dw::hid

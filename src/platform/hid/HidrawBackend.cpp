@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/hidraw.h>
+#include <sys/epoll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -27,6 +29,17 @@ constexpr const char* kSysHidrawFolder = "/sys/class/hidraw";
 constexpr const char* kReportDescriptorFile = "/report_descriptor";
 constexpr std::string_view kHidrawPrefix = "hidraw";
 constexpr std::string_view kHidrawNodePrefix = "/dev/hidraw";
+constexpr const char* kDevFolder = "/dev";
+
+// Reads and drops every pending inotify event; never blocks (the descriptor is non-blocking).
+void DrainInotify(int fd) {
+    if (fd < 0) {
+        return;
+    }
+    alignas(inotify_event) char buffer[4096];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
+}
 
 // Number of a "hidrawN" name, for ordering; names without one sort last.
 unsigned long NodeNumber(std::string_view sysname) {
@@ -121,14 +134,51 @@ struct HidrawBackend::State {
     bool monitoring = false;
     std::string fingerprint;
     uint64_t changes = 0;
+    // One descriptor for the callers' poll: the udev monitor's and the /dev watch's.
+    int changeEvents = -1;
+    int devWatch = -1;
+
+    ~State() {
+        if (changeEvents >= 0) {
+            close(changeEvents);
+        }
+        if (devWatch >= 0) {
+            close(devWatch);
+        }
+    }
+
+    void AddChangeSource(int fd) {
+        if (fd < 0 || changeEvents < 0) {
+            return;
+        }
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        epoll_ctl(changeEvents, EPOLL_CTL_ADD, fd, &event);
+    }
 };
 
 HidrawBackend::HidrawBackend() : state_(std::make_unique<State>()) {
     state_->monitoring = state_->udev.StartMonitor();
     state_->fingerprint = HidrawFingerprint();
+    state_->changeEvents = epoll_create1(EPOLL_CLOEXEC);
+    if (state_->monitoring) {
+        state_->AddChangeSource(state_->udev.MonitorFd());
+    }
+    state_->devWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (state_->devWatch >= 0 &&
+        inotify_add_watch(state_->devWatch, kDevFolder, IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0) {
+        close(state_->devWatch);
+        state_->devWatch = -1;
+    }
+    state_->AddChangeSource(state_->devWatch);
 }
 
 HidrawBackend::~HidrawBackend() = default;
+
+int HidrawBackend::ChangeEventFd() {
+    return state_->changeEvents;
+}
 
 std::vector<HidNodeInfo> HidrawBackend::ListNodes() {
     std::vector<HidNodeInfo> nodes;
@@ -173,6 +223,8 @@ uint64_t HidrawBackend::ChangeCount() {
     if (state_->monitoring) {
         state_->changes += state_->udev.DrainMonitor();
     }
+    // The /dev watch only wakes the caller; the node names below say whether hidraw changed.
+    DrainInotify(state_->devWatch);
     std::string fingerprint = HidrawFingerprint();
     if (fingerprint != state_->fingerprint) {
         state_->fingerprint = std::move(fingerprint);

@@ -25,6 +25,9 @@ public:
     std::unique_ptr<IHidNode> Open(const std::string& node, const OpenMode& mode) override;
     // Grows on every hidraw node added or removed. Never blocks.
     uint64_t ChangeCount() override;
+    // Readable on a udev monitor event for hidraw and on a node created or removed in /dev (the
+    // latter where no udev daemon sends events, as in containers).
+    int ChangeEventFd() override;
 
 private:
     struct State;

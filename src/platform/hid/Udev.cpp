@@ -111,6 +111,10 @@ bool Udev::StartMonitor() {
     return true;
 }
 
+int Udev::MonitorFd() const {
+    return handles_->monitor != nullptr ? udev_monitor_get_fd(handles_->monitor) : -1;
+}
+
 unsigned Udev::DrainMonitor() {
     unsigned changes = 0;
     if (handles_->monitor == nullptr) {

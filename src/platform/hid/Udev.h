@@ -41,6 +41,8 @@ public:
     // Reads every pending monitor event without blocking; returns how many added or removed a
     // device.
     unsigned DrainMonitor();
+    // The monitor's socket, readable while events wait; -1 without a monitor.
+    int MonitorFd() const;
 
 private:
     struct Handles;

@@ -9,7 +9,10 @@
 
 namespace dw {
 
-CDeviceEntryTimers::CDeviceEntryTimers(LinkChange linkChange) : m_linkChange(std::move(linkChange)) {}
+CDeviceEntryTimers::CDeviceEntryTimers(LinkChange linkChange, CPreviewPaintGate& paintGate)
+    : m_linkChange(std::move(linkChange)), m_paintGate(paintGate)
+{
+}
 
 void CDeviceEntryTimers::StartLinkQuery(CDeviceOptionUI& entry)
 {
@@ -94,7 +97,7 @@ void CDeviceEntryTimers::OnPaint(CDeviceOptionUI& entry, CKestovarUSBDevice& dev
             panel->Invalidate();
     }
     CDeviceTransport& transport = device.CommandTransport();
-    if (transport.IsOpened())
+    if (transport.IsOpened() && m_paintGate.KeepPainting(entry))
         entry.StartTimer(devlist::kTimerPaint, transport.InReceiverMode() ? devlist::kPaintReceiverMs : devlist::kPaintWiredMs);
 }
 

@@ -20,6 +20,7 @@
 #include <map>
 
 #include "shell/devices/CDeviceOptionUI.h"
+#include "shell/devices/CPreviewPaintGate.h"
 
 namespace dw {
 
@@ -30,7 +31,9 @@ public:
     // Reports that a device's link went up or down (the device list's link-change message).
     using LinkChange = std::function<void(const CKestovarUSBDevice& device, bool up)>;
 
-    explicit CDeviceEntryTimers(LinkChange linkChange);
+    // `paintGate` decides whether a preview timer goes on or rests until the window is shown; it
+    // must outlive the timers.
+    CDeviceEntryTimers(LinkChange linkChange, CPreviewPaintGate& paintGate);
 
     void OnEntryTimer(CDeviceOptionUI& entry, unsigned id) override;
 
@@ -49,6 +52,7 @@ private:
     void OnLinkQuery(CDeviceOptionUI& entry, CKestovarUSBDevice& device);
 
     LinkChange m_linkChange;
+    CPreviewPaintGate& m_paintGate;
     // Link query tries made after a switch to the receiver, per entry.
     std::map<CDeviceOptionUI*, int> m_linkQueryTries;
 };

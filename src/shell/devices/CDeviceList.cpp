@@ -83,7 +83,8 @@ CDeviceList::CDeviceList() : CDeviceList(Options{}) {}
 CDeviceList::CDeviceList(Options options)
     : m_options(std::move(options)),
       m_connections(m_mailbox),
-      m_entryTimers([this](const CKestovarUSBDevice& device, bool up) { SendLinkChange(device, up); }),
+      m_paintGate([this] { return m_window != nullptr && m_window->IsWindowVisible() && !m_window->IsIconic(); }),
+      m_entryTimers([this](const CKestovarUSBDevice& device, bool up) { SendLinkChange(device, up); }, m_paintGate),
       m_synchroniser([this](int familyRow) { return Devices(familyRow); })
 {
 }
@@ -110,6 +111,10 @@ void CDeviceList::Detach()
     }
     if (m_mailbox.GetHWND() != nullptr)
         m_mailbox.DestroyWindow();
+    // At exit the profile changes still waiting for their delay are written.
+    for (int familyRow = 0; familyRow < family::kCount; ++familyRow)
+        for (CKestovarUSBDevice* device : Devices(familyRow))
+            device->FlushProfileSave();
     {
         std::lock_guard lock(m_devicesLock);
         for (auto& familyDevices : m_devices)
@@ -118,6 +123,7 @@ void CDeviceList::Detach()
     m_entries.clear();
     m_powerControls.clear();
     m_entryTimers.Clear();
+    m_paintGate.TakeParked();
     m_window = nullptr;
 }
 
@@ -391,6 +397,7 @@ void CDeviceList::OnDeviceRemoval(size_t slotIndex)
         // Nothing is left for the entry's timers to do until the device comes back.
         entry->StopAllTimers();
         m_entryTimers.StopLinkQuery(*entry);
+        m_paintGate.Forget(entry);
     }
     DeviceLost(IndexOfEntry(entry));
 }
@@ -628,6 +635,14 @@ void CDeviceList::Notify(ui::TNotifyUI& msg)
     }
 }
 
+void CDeviceList::OnWindowShown()
+{
+    for (CDeviceOptionUI* entry : m_paintGate.TakeParked()) {
+        if (IndexOfEntry(entry) < 0 || entry->GetDevice() == nullptr || !entry->GetDevice()->CommandTransport().IsOpened())
+            continue;
+        entry->StartTimer(devlist::kTimerPaint, devlist::kPaintFirstMs);
+    }
+
 // ---- workers -----------------------------------------------------------------------------------------
 
 void CDeviceList::RunDiscovery(WorkerContext context)
@@ -648,17 +663,9 @@ void CDeviceList::RunDiscovery(WorkerContext context)
     callbacks.firstPass = [&] {
         context.loop.PostMessage(context.mainWindow, productTitle, 0, mainwnd::kShowAfterFirstScan);
     };
-    while (!context.stop.IsSet()) {
-        if (loop.Pass(callbacks) == CDiscoveryLoop::PassResult::EnumerationFailed) {
-            DebugOutput(L"device discovery: the HID interfaces cannot be listed; discovery ends");
-            return;
-        }
-        // Published for the measurement and the tests.
-        m_enumerations.store(loop.EnumerationCount());
-        if (context.stop.WaitFor(m_options.discoveryPeriod))
-            break;
-    }
-    DebugOutput(L"抓取设备线程设定退出");
+    // Published for the measurement and the tests.
+    callbacks.passed = [&] { m_enumerations.store(loop.EnumerationCount()); };
+    loop.Run(context.stop, callbacks);
 }
 
 void CDeviceList::RunLightingSync(WorkerContext context)

@@ -38,6 +38,7 @@
 #include "shell/devices/CDeviceListMailbox.h"
 #include "shell/devices/CDeviceOptionUI.h"
 #include "shell/devices/CLightingSynchroniser.h"
+#include "shell/devices/CPreviewPaintGate.h"
 #include "shell/devices/DeviceListConstants.h"
 #include "shell/devices/SyncLighting.h"
 #include "transport/DeviceKinds.h"
@@ -97,6 +98,7 @@ public:
     void SelectPrevious() override;
     void SelectNext() override;
     void SynchroniseLighting() override;
+    void OnWindowShown() override;
 
     // ---- INotifyUI: the entries' options and synchronised-lighting boxes -------------------------
     void Notify(ui::TNotifyUI& msg) override;
@@ -124,6 +126,8 @@ public:
     uint64_t EnumerationCount() const { return m_enumerations.load(); }
     // Notification readers running now.
     size_t RunningReaders() const;
+    // Entries whose preview timer waits for the window to be shown.
+    size_t ParkedPreviews() const { return m_paintGate.ParkedCount(); }
 
 private:
     ui::CPaintManagerUI* Manager() const;
@@ -154,6 +158,8 @@ private:
 
     // Opening and closing the devices' connections and notification readers.
     CDeviceConnections m_connections;
+    // Parks the preview timers while the window is hidden; the entry timers ask it.
+    CPreviewPaintGate m_paintGate;
     // The entries' timers; the entries' owner.
     CDeviceEntryTimers m_entryTimers;
 

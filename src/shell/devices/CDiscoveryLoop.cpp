@@ -11,6 +11,7 @@
 #include "platform/hid/HidBackendSelection.h"
 #include "platform/hid/HidIdentity.h"
 #include "shell/CStopEvent.h"
+#include "shell/CWorkerWait.h"
 #include "shell/devices/DeviceListConstants.h"
 #include "transport/HidPathParsers.h"
 
@@ -28,15 +29,48 @@ hid::IHidBackend& CDiscoveryLoop::Backend() const
 
 void CDiscoveryLoop::Run(CStopEvent& stop, const Callbacks& callbacks)
 {
+    CWorkerWait wait(stop, Backend().ChangeEventFd());
     while (!stop.IsSet()) {
-        if (Pass(callbacks) == PassResult::EnumerationFailed) {
-            DebugOutput(L"device discovery: the HID interfaces cannot be listed; discovery ends");
-            return;
-        }
-        if (stop.WaitFor(m_period))
+        if (Pass(callbacks) == PassResult::EnumerationFailed)
+            DebugOutput(L"device discovery: the HID interfaces cannot be listed; trying again later");
+        if (callbacks.passed)
+            callbacks.passed();
+        const bool watching = wait.Watches();
+        const std::optional<std::chrono::milliseconds> due = NextPassDue(watching);
+        const CWorkerWait::Reason reason = wait.Wait(due);
+        m_wakeups.store(wait.WakeupCount());
+        if (reason == CWorkerWait::Reason::Stopped)
             break;
+        // The passes in between would have done nothing but count down: the retry is due now.
+        if (watching && reason == CWorkerWait::Reason::TimedOut && m_retryWaitPasses > 0)
+            m_retryWaitPasses = 1;
     }
     DebugOutput(L"抓取设备线程设定退出");
+}
+
+std::optional<std::chrono::milliseconds> CDiscoveryLoop::NextPassDue(bool watchesHotPlug) const
+{
+    // Without hot-plug events the passes themselves find the changes.
+    if (!watchesHotPlug)
+        return m_period;
+    // A slot was released: its interface may have come back under another node.
+    if (m_enumerateNext)
+        return m_period;
+    if (m_retryWaitPasses > 0)
+        return m_period * m_retryWaitPasses;
+    return std::nullopt;
+}
+
+void CDiscoveryLoop::ScheduleRetry(bool needed)
+{
+    if (!needed) {
+        m_retryWaitPasses = 0;
+        m_retryBackoffPasses = 1;
+        return;
+    }
+    m_retryWaitPasses = m_retryBackoffPasses;
+    const int maxPasses = static_cast<int>(std::max<int64_t>(1, devlist::kUnopenedRetryMax / m_period));
+    m_retryBackoffPasses = std::min(m_retryBackoffPasses * 2, maxPasses);
 }
 
 CDiscoveryLoop::PassResult CDiscoveryLoop::Pass(const Callbacks& callbacks)
@@ -52,24 +86,20 @@ CDiscoveryLoop::PassResult CDiscoveryLoop::Pass(const Callbacks& callbacks)
     if (enumerate && !m_slots.AllSlotsTaken()) {
         bool someUnopened = false;
         listed.emplace();
+        m_lastChangeCount = changes;
+        m_enumerateNext = false;
         if (!Enumerate(callbacks, someUnopened, *listed)) {
+            // A listing that failed (the device manager could not be asked) is tried again at
+            // growing intervals; the slots already connected stay as they are meanwhile.
+            ScheduleRetry(true);
             // The first scan is reported whatever it found: the window waits for it to show.
             ReportFirstPass(callbacks);
             return PassResult::EnumerationFailed;
         }
-        m_lastChangeCount = changes;
-        m_enumerateNext = false;
         // A supported interface that would not open (its permissions may be applied a moment
         // after it appears) is tried again without waiting for another hot-plug event, at
         // growing intervals.
-        if (someUnopened) {
-            m_retryWaitPasses = m_retryBackoffPasses;
-            const int maxPasses = static_cast<int>(std::max<int64_t>(1, devlist::kUnopenedRetryMax / m_period));
-            m_retryBackoffPasses = std::min(m_retryBackoffPasses * 2, maxPasses);
-        } else {
-            m_retryWaitPasses = 0;
-            m_retryBackoffPasses = 1;
-        }
+        ScheduleRetry(someUnopened);
     } else if (enumerate) {
         m_lastChangeCount = changes;
         m_enumerateNext = false;

@@ -1,7 +1,13 @@
 #include "shell/devices/CLightingSynchroniser.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <optional>
+
 #include "platform/DebugOutput.h"
 #include "shell/CStopEvent.h"
+#include "shell/CWorkerWait.h"
 #include "shell/devices/DeviceListConstants.h"
 #include "device/CKestovarUSBDevice.h"
 
@@ -14,7 +20,24 @@ constexpr std::array kFamilyOrder{family::kKeyboard, family::kMouse, family::kMo
 
 }  // namespace
 
-CLightingSynchroniser::CLightingSynchroniser(DevicesOfFamily devices) : m_devices(std::move(devices)) {}
+CLightingSynchroniser::CLightingSynchroniser(DevicesOfFamily devices)
+    : m_devices(std::move(devices)), m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
+CLightingSynchroniser::~CLightingSynchroniser()
+{
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void CLightingSynchroniser::Wake()
+{
+    if (m_wakeFd < 0)
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+}
 
 SyncLightingState CLightingSynchroniser::State() const
 {
@@ -50,6 +73,7 @@ bool CLightingSynchroniser::Synchronise(CKestovarUSBDevice* selected, int screen
             device->ApplySettings(0, 0, 1, screenWidth, screenHeight);
         }
     }
+    Wake();
     return true;
 }
 
@@ -66,31 +90,39 @@ std::vector<CKestovarUSBDevice*> CLightingSynchroniser::SynchronisedDevices() co
 void CLightingSynchroniser::Run(CStopEvent& stop, const TickSource& tick)
 {
     CSyncLightingStepper stepper;
-    int counted = 0;
-    uint64_t lastTick = tick();
-    while (!stop.WaitFor(devlist::kSyncTickWait)) {
+    CWorkerWait wait(stop, m_wakeFd);
+    uint64_t lastStep = tick();
+    for (;;) {
+        std::optional<std::chrono::milliseconds> timeout;
         const std::vector<CKestovarUSBDevice*> devices = SynchronisedDevices();
-        if (devices.empty()) {
-            if (stop.WaitFor(devlist::kSyncIdleWait))
-                break;
-            continue;
+        if (!devices.empty()) {
+            const SyncLightingState state = State();
+            const uint64_t period = static_cast<uint64_t>(SyncStepThreshold(state.speed)) * devlist::kSyncTickMs;
+            const uint64_t now = tick();
+            if (now >= lastStep + period) {
+                lastStep = now;
+                const LightState colour = stepper.Step(state, now);
+                const uint32_t packed = PackLightColour(colour.red, colour.green, colour.blue, colour.brightness);
+                for (CKestovarUSBDevice* device : devices) {
+                    const int count = static_cast<int>(device->GetLightCount());
+                    for (int i = 0; i < count; ++i)
+                        device->SetLightState(i, packed, device->GetLightState(i).flag);
+                }
+                ++m_steps;
+                continue;
+            }
+            timeout = std::chrono::milliseconds(lastStep + period - now);
+        } else if (!wait.Watches()) {
+            // Without a wake descriptor a click is seen at the next look.
+            timeout = devlist::kSyncIdleWait;
         }
-        // A change of the tick counts only when it moved on by more than a millisecond.
-        const uint64_t now = tick();
-        if (now > lastTick + 1) {
-            lastTick = now;
-            ++counted;
-        }
-        const SyncLightingState state = State();
-        if (counted < SyncStepThreshold(state.speed))
-            continue;
-        counted = 0;
-        const LightState colour = stepper.Step(state, now);
-        const uint32_t packed = PackLightColour(colour.red, colour.green, colour.blue, colour.brightness);
-        for (CKestovarUSBDevice* device : devices) {
-            const int count = static_cast<int>(device->GetLightCount());
-            for (int i = 0; i < count; ++i)
-                device->SetLightState(i, packed, device->GetLightState(i).flag);
+        const CWorkerWait::Reason reason = wait.Wait(timeout);
+        m_wakeups.store(wait.WakeupCount());
+        if (reason == CWorkerWait::Reason::Stopped)
+            break;
+        if (reason == CWorkerWait::Reason::Woken) {
+            uint64_t pending = 0;
+            [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &pending, sizeof pending);
         }
     }
     DebugOutput(L"同步灯光线程设定退出");

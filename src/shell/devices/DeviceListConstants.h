@@ -65,9 +65,11 @@ inline constexpr std::chrono::milliseconds kDiscoveryPeriod{100};
 // enumeration is retried even without a hot-plug event, first after one period, then at
 // doubling intervals up to this bound.
 inline constexpr std::chrono::milliseconds kUnopenedRetryMax{3200};
-// The synchronisation thread's wait between tick checks, and its rest while nothing is
-// synchronised.
-inline constexpr std::chrono::milliseconds kSyncTickWait{1};
+// The synchronisation thread counts ticks of this many milliseconds (a change of the tick counts
+// when it moved on by more than one millisecond) and steps once per threshold of the speed
+// level; it sleeps until that step is due. Without a wake descriptor it looks for a click this
+// often while nothing is synchronised.
+inline constexpr uint64_t kSyncTickMs = 2;
 inline constexpr std::chrono::milliseconds kSyncIdleWait{1000};
 
 }  // namespace dw::devlist

@@ -7,6 +7,7 @@
 
 #include "platform/Utf8.h"
 #include "ui/core/CControlUI.h"
+#include "ui/core/CImagePrefetch.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/UIDebug.h"
 #include "ui/core/UIString.h"

@@ -32,6 +32,7 @@
 namespace dw::ui {
 
 class CControlUI;
+class CImagePrefetch;
 
 // Where the skin's files come from. Only plain files are supported; the other kinds are
 // accepted for compatibility and treated as files.
@@ -181,6 +182,8 @@ public:
     // Scale of an image returned by GetImage (2 for an @2x file, else 1).
     int GetImageScale(const std::wstring& file) const;
     void RemoveImage(const std::wstring& file);
+    // Images decoded ahead on another thread: GetImage takes them from there first (at 96 DPI).
+    void UseImagePrefetch(std::shared_ptr<CImagePrefetch> prefetch) { m_images.UsePrefetch(std::move(prefetch)); }
     void RemoveAllImages();
     // Drops images and other assets that depend on the DPI.
     void ResetDPIAssets();

@@ -1,9 +1,11 @@
 #include "ui/core/CUIImageCache.h"
 
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/Utf8.h"
+#include "ui/core/CImagePrefetch.h"
 #include "ui/core/UIDebug.h"
 #include "ui/core/UIString.h"
 
@@ -46,6 +48,13 @@ std::shared_ptr<UIImage> CUIImageCache::Get(const std::wstring& file, const std:
     if (const auto it = m_images.find(file); it != m_images.end())
         return it->second.image;
     Entry entry;
+    if (m_prefetch && !highDpi) {
+        if (std::optional<std::shared_ptr<UIImage>> prefetched = m_prefetch->Take(file); prefetched && *prefetched) {
+            entry.image = std::move(*prefetched);
+            m_images[file] = entry;
+            return entry.image;
+        }
+    }
     std::vector<uint8_t> bytes;
     const std::wstring path = JoinPath(folder, file);
     bool found = false;

@@ -17,6 +17,8 @@
 
 namespace dw::ui {
 
+class CImagePrefetch;
+
 class CUIImageCache {
 public:
     // The image of a file name as a layout writes it, looked up under folder. Null when missing
@@ -26,6 +28,9 @@ public:
     int GetScale(const std::wstring& file) const;
     void Remove(const std::wstring& file);
     void Clear();
+    // Images decoded ahead on another thread: Get takes them from there first (at 96 DPI only:
+    // the prefetch decodes the plain files, not their @2x versions).
+    void UsePrefetch(std::shared_ptr<CImagePrefetch> prefetch) { m_prefetch = std::move(prefetch); }
 
 private:
     struct Entry {
@@ -35,6 +40,7 @@ private:
 
     std::map<std::wstring, Entry> m_images;
     std::set<std::wstring> m_missingLogged;
+    std::shared_ptr<CImagePrefetch> m_prefetch;
 };
 
 }  // namespace dw::ui

@@ -107,6 +107,13 @@ void CWindowWnd::ShowWindow(bool show, bool takeFocus)
         m_host->Show(ShowCommand::Hide);
     else
         m_host->Show(takeFocus ? ShowCommand::Show : ShowCommand::ShowNoActivate);
+    TellShown();
+}
+
+void CWindowWnd::TellShown()
+{
+    if (m_hWnd != nullptr && m_host)
+        HandleMessage(WM_SHOWWINDOW, IsWindowVisible() && !IsIconic() ? 1 : 0, 0);
 }
 
 void CWindowWnd::ShowWindowCommand(int command)
@@ -135,6 +142,7 @@ void CWindowWnd::ShowWindowCommand(int command)
         m_host->Show(ShowCommand::Show);
         break;
     }
+    TellShown();
 }
 
 UINT CWindowWnd::ShowModal()

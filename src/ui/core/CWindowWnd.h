@@ -110,6 +110,8 @@ private:
     struct ModalState;
 
     static bool IsInputMessage(UINT msg);
+    // Sends WM_SHOWWINDOW with whether the window is now visible and not minimised.
+    void TellShown();
 
     CMessageLoop* m_loop = nullptr;
     HWND m_hWnd = nullptr;

@@ -20,6 +20,8 @@ inline constexpr UINT WM_ENABLE = 0x000A;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
+// Sent after the window was shown, hidden, minimised or restored: wParam 1 when it is now
+// visible and not minimised, else 0.
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_GETMINMAXINFO = 0x0024;

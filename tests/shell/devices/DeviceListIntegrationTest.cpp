@@ -6,7 +6,9 @@
 
 #include <dirent.h>
 
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "DeviceListHarness.h"
 #include "emulator/EmulatedDevice.h"
@@ -91,6 +93,41 @@ TEST_F(DeviceListTest, KeyboardByCableAppearsSelectedAndConnected)
     h.loop.SendMessage(h.window->GetHWND(), productTitle, 0, 1);
     h.loop.RunUntilIdle();
     EXPECT_FALSE(h.Visible(devlist::kNoDeviceLink)) << "a linked keyboard never shows the no-device notice";
+}
+
+TEST_F(DeviceListTest, ThePreviewTimerRestsWhileTheWindowIsHiddenOrMinimisedAndResumesWhenShown)
+{
+    WaitForFirstScan();
+    h.bus->AddDevice(DeviceModel::Keyboard).PlugCable();
+    ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kKeyboard); }));
+    CKestovarUSBDevice* keyboard = h.Device(family::kKeyboard);
+    // The link check starts the preview timer; with the window shown it keeps running.
+    h.Advance(devlist::kLinkCheckFirstMs + 100);
+    EXPECT_EQ(h.devices.ParkedPreviews(), 0u);
+
+    struct Case {
+        const char* how;
+        std::function<void()> hide;
+    };
+    const std::vector<Case> cases = {
+        {"hidden", [&] { h.window->ShowWindow(false); }},
+        {"minimised", [&] { h.window->ShowWindowCommand(ui::SW_MINIMIZE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.hide();
+        h.Advance(2 * devlist::kPaintWiredMs);
+        EXPECT_EQ(h.devices.ParkedPreviews(), 1u) << "the timer was not restarted";
+        h.Advance(1000);
+        EXPECT_EQ(h.devices.ParkedPreviews(), 1u);
+
+        h.window->ShowWindowCommand(ui::SW_RESTORE);
+        h.window->ShowWindow(true);
+        EXPECT_EQ(h.devices.ParkedPreviews(), 0u) << "showing the window starts the timer again";
+        h.Advance(2 * devlist::kPaintWiredMs);
+        EXPECT_EQ(h.devices.ParkedPreviews(), 0u);
+    }
+    EXPECT_TRUE(keyboard->CommandTransport().IsOpened());
 }
 
 TEST_F(DeviceListTest, KeyboardNotificationsResynchroniseThroughTimer1002AndFollowItsProfile)

@@ -262,6 +262,8 @@ void CQtHostWidget::changeEvent(QEvent* event)
         Deliver(WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
     else if (event->type() == QEvent::WindowStateChange && isMinimized())
         Deliver(WM_SIZE, SIZE_MINIMIZED, MakeLParam(width(), height()));
+    else if (event->type() == QEvent::WindowStateChange && isVisible())
+        Deliver(WM_SHOWWINDOW, 1, 0);   // restored by the desktop, not through ShowWindow
     QWidget::changeEvent(event);
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+// Whether a list entry's preview timer (1000) runs on. The timer pushes the device's light
+// states to the page's light controls; while the main window is hidden or minimised nothing of
+// that can be seen, so the timer is parked instead of restarted, and the window's showing starts
+// the parked timers again. An idle program with its window hidden then has no timer firing
+// every 10 ms per device.
+//
+// FIXME: the host-rendered effects' light frames go out on the same tick; once the lighting
+// engine streams them, a streaming device keeps its timer while the window is hidden.
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace dw {
+
+class CDeviceOptionUI;
+
+class CPreviewPaintGate {
+public:
+    // Whether the window is shown now (visible and not minimised).
+    using WindowShown = std::function<bool()>;
+
+    explicit CPreviewPaintGate(WindowShown windowShown);
+
+    // At the end of the entry's timer tick: true when the timer is to be restarted; false when
+    // it is parked until the window is shown.
+    bool KeepPainting(CDeviceOptionUI& entry);
+    // The window was shown: the parked entries, which are no longer parked.
+    std::vector<CDeviceOptionUI*> TakeParked();
+    // The entry's device went away (its timers were stopped) or the entry is gone.
+    void Forget(CDeviceOptionUI* entry) { m_parked.erase(entry); }
+
+    size_t ParkedCount() const { return m_parked.size(); }
+
+private:
+    WindowShown m_windowShown;
+    std::set<CDeviceOptionUI*> m_parked;
+};
+
+}  // namespace dw
