@@ -8,6 +8,8 @@
 //
 // Prints, for the cable and the receiver, the median over the runs of the wall time, the
 // requests made, the limit and the ratio of wall time to limit. Checks no limits.
+// DW_BENCH_COMMANDS=1 also prints the command byte of every request; DW_BENCH_IMMEDIATE_SAVES=1
+// writes the profile during the programming, as the program did before its saves were coalesced.
 
 #include <sys/prctl.h>
 
