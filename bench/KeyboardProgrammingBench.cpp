@@ -28,7 +28,7 @@
 #include "keyboard/CKeyboardCommandChannel.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/Utf8.h"
-#include "transport/CommandCodes.h"
+#include "protocol/CommandCodes.h"
 #include "transport/CommandFrame.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DiscoveryPass.h"

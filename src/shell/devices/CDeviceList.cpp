@@ -642,6 +642,7 @@ void CDeviceList::OnWindowShown()
             continue;
         entry->StartTimer(devlist::kTimerPaint, devlist::kPaintFirstMs);
     }
+}
 
 // ---- workers -----------------------------------------------------------------------------------------
 
