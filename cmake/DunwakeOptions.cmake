@@ -30,6 +30,8 @@ function(dw_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # Shared test helpers are included as "support/...".
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${T_NAME} PRIVATE
     DW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DW_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"

@@ -11,6 +11,7 @@
 #include "DeviceProbe.h"
 #include "emulator/EmulatorFactory.h"
 #include "emulator/VirtualHidBus.h"
+#include "support/EmulatedBus.h"
 #include "protocol/CommandProtocol.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DiscoveryPass.h"
@@ -22,22 +23,8 @@ namespace {
 
 using test::DeviceProbe;
 
-std::unique_ptr<emu::VirtualHidBus> MakeBus(std::string_view list)
-{
-    std::unique_ptr<emu::VirtualHidBus> bus;
-    std::string bad;
-    EXPECT_EQ(emu::BuildEmulatedBus(list, bus, bad), emu::kEmulateOk) << bad;
-    return bus;
-}
-
-std::map<int, DeviceInterfaceEntry> Discover(hid::IHidBackend& backend)
-{
-    CDeviceSlotList slots;
-    CHidConnection probe(&backend);
-    std::map<int, DeviceInterfaceEntry> claimed;
-    EXPECT_TRUE(RunDiscoveryPass(probe, slots, [&](int slot, const DeviceInterfaceEntry& e) { claimed[slot] = e; }));
-    return claimed;
-}
+using testsupport::Discover;
+using testsupport::MakeBus;
 
 // Opens the device's command transport on `slot` as the device list does.
 bool Connect(CKestovarUSBDevice& device, const DeviceInterfaceEntry& slot)

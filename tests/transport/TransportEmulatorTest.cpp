@@ -12,6 +12,7 @@
 #include "emulator/EmulatedDescriptors.h"
 #include "emulator/EmulatorFactory.h"
 #include "emulator/VirtualHidBus.h"
+#include "support/EmulatedBus.h"
 #include "transport/CDeviceTransport.h"
 #include "protocol/CommandCodes.h"
 #include "transport/DeviceKinds.h"
@@ -25,22 +26,8 @@ namespace {
 using emu::DeviceModel;
 using emu::Link;
 
-std::unique_ptr<emu::VirtualHidBus> MakeBus(std::string_view list)
-{
-    std::unique_ptr<emu::VirtualHidBus> bus;
-    std::string bad;
-    EXPECT_EQ(emu::BuildEmulatedBus(list, bus, bad), emu::kEmulateOk) << bad;
-    return bus;
-}
-
-std::map<int, DeviceInterfaceEntry> Discover(hid::IHidBackend& backend, CDeviceSlotList& slots)
-{
-    CHidConnection probe(&backend);
-    std::map<int, DeviceInterfaceEntry> claimed;
-    EXPECT_TRUE(RunDiscoveryPass(probe, slots, [&](int slot, const DeviceInterfaceEntry& e) { claimed[slot] = e; }));
-    EXPECT_FALSE(probe.IsOpen());
-    return claimed;
-}
+using testsupport::Discover;
+using testsupport::MakeBus;
 
 TEST(TransportOnEmulator, EverySlotOfTheFullSetIsClaimedOnce)
 {

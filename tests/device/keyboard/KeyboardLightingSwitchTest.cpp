@@ -9,6 +9,7 @@
 #include "emulator/EmulatorFactory.h"
 #include "emulator/KeyboardFirmware.h"
 #include "emulator/VirtualHidBus.h"
+#include "support/EmulatedBus.h"
 #include "protocol/CommandCodes.h"
 #include "transport/CommandFrame.h"
 #include "transport/DiscoveryPass.h"
@@ -17,22 +18,8 @@
 namespace dw {
 namespace {
 
-std::unique_ptr<emu::VirtualHidBus> MakeBus(std::string_view list)
-{
-    std::unique_ptr<emu::VirtualHidBus> bus;
-    std::string bad;
-    EXPECT_EQ(emu::BuildEmulatedBus(list, bus, bad), emu::kEmulateOk) << bad;
-    return bus;
-}
-
-std::map<int, DeviceInterfaceEntry> Discover(hid::IHidBackend& backend)
-{
-    CDeviceSlotList slots;
-    CHidConnection probe(&backend);
-    std::map<int, DeviceInterfaceEntry> claimed;
-    EXPECT_TRUE(RunDiscoveryPass(probe, slots, [&](int slot, const DeviceInterfaceEntry& e) { claimed[slot] = e; }));
-    return claimed;
-}
+using testsupport::Discover;
+using testsupport::MakeBus;
 
 // Command bytes the host wrote since the trace was cleared.
 std::vector<uint8_t> CommandsSent(emu::VirtualHidBus& bus)
