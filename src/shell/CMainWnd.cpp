@@ -11,7 +11,7 @@
 #include "platform/ipc/IProgramMessageBus.h"
 #include "platform/power/IPowerEvents.h"
 #include "shell/CLightHandOver.h"
-#include "shell/CPendingParts.h"
+#include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/CSkinObserver.h"
 #include "shell/MainWndControlBuilder.h"
 #include "shell/MainWndRouting.h"
@@ -72,26 +72,26 @@ bool IsKeyboardOrMouse(const CKestovarUSBDevice& device)
 }  // namespace
 
 CMainWnd::CMainWnd(MainWndServices services)
-    : m_pending(std::make_unique<CPendingParts>()),
+    : m_unbuilt(std::make_unique<CUnbuiltFeatureHandlers>()),
       m_services(services),
       m_messages(CRegisteredMessages::Register()),
       m_displayCheck(*this, m_pm, services.screens)
 {
-    CPendingParts* pending = m_pending.get();
+    CUnbuiltFeatureHandlers* unbuilt = m_unbuilt.get();
     if (m_services.deviceList == nullptr)
-        m_services.deviceList = pending;
+        m_services.deviceList = unbuilt;
     if (m_services.lighting == nullptr)
-        m_services.lighting = pending;
+        m_services.lighting = unbuilt;
     if (m_services.keysAndMacros == nullptr)
-        m_services.keysAndMacros = pending;
+        m_services.keysAndMacros = unbuilt;
     if (m_services.deviceSettings == nullptr)
-        m_services.deviceSettings = pending;
+        m_services.deviceSettings = unbuilt;
     if (m_services.profiles == nullptr)
-        m_services.profiles = pending;
+        m_services.profiles = unbuilt;
     if (m_services.headset == nullptr)
-        m_services.headset = pending;
+        m_services.headset = unbuilt;
     if (m_services.windows == nullptr)
-        m_services.windows = pending;
+        m_services.windows = unbuilt;
     m_lightHandOver = std::make_unique<CLightHandOver>(*m_services.deviceList, m_services.messageBus, m_pm);
 
     AddVirtualWnd(CMainPage::kVirtualWndName, &m_mainPage);

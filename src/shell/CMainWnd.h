@@ -9,7 +9,7 @@
 // profile and headset handlers, the skin, tray, about and settings windows, the message bus
 // between programs, the screens, power events and the desktop's settings) are handed in through
 // MainWndServices. A companion left null is replaced by a stand-in whose entry points do nothing
-// and say so in the diagnostic output (CPendingParts); a missing platform service disables only
+// and say so in the diagnostic output (CUnbuiltFeatureHandlers); a missing platform service disables only
 // what it carries (no bus: no messages to other programs).
 //
 // Everything here runs on the UI thread, except the worker bodies.
@@ -49,7 +49,7 @@ struct UICopyData;
 
 class CDeviceSlotList;
 class CKestovarUSBDevice;
-class CPendingParts;
+class CUnbuiltFeatureHandlers;
 class IDeviceList;
 class IDeviceSettingsHandlers;
 class IHeadsetHandlers;
@@ -180,7 +180,7 @@ private:
     void ListenToProgramMessages();
     void ConnectPlatformServices();
 
-    std::unique_ptr<CPendingParts> m_pending;
+    std::unique_ptr<CUnbuiltFeatureHandlers> m_unbuilt;
     MainWndServices m_services;
     CMainPage m_mainPage;
     CRegisteredMessages m_messages;

@@ -17,7 +17,7 @@
 #include "platform/power/CManualPowerEvents.h"
 #include "platform/screen/CFixedScreenInfo.h"
 #include "shell/CMainWnd.h"
-#include "shell/CPendingParts.h"
+#include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/CStopEvent.h"
 #include "device/CKestovarUSBDevice.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
@@ -55,7 +55,7 @@ public:
     }
 };
 
-class RecordingParts : public CPendingParts {
+class RecordingParts : public CUnbuiltFeatureHandlers {
 public:
     // Entry points reached, as "entry" or "entry (detail)".
     std::vector<std::wstring> reached;
@@ -89,7 +89,7 @@ public:
     void OnAudioData(uintptr_t kind, std::span<const uint8_t> bytes) override
     {
         audioBlockSizes.push_back(bytes.size());
-        CPendingParts::OnAudioData(kind, bytes);
+        CUnbuiltFeatureHandlers::OnAudioData(kind, bytes);
     }
 
     bool Reached(const std::wstring& entry) const

@@ -21,7 +21,7 @@
 
 namespace dw {
 
-class CPendingParts : public IDeviceList,
+class CUnbuiltFeatureHandlers : public IDeviceList,
                             public ILightingHandlers,
                             public IKeyMacroHandlers,
                             public IDeviceSettingsHandlers,
