@@ -1,7 +1,7 @@
 #pragma once
 
-// The registered messages the main window sends and receives: their names (the contract with
-// companion programs, the hook layer and the discovery thread) and this process's numbers for
+// The registered messages the main window sends and receives: their names (which companion
+// programs, the hook layer and the discovery thread use too) and this process's numbers for
 // them. The numbers come from the process-wide name table, so every copy of CRegisteredMessages
 // in the process holds the same numbers.
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Messages between this program and other programs of the user: the registered window messages
-// the design broadcasts to every application, and byte blocks sent to one program (the
+// the program broadcasts to every application of the user, and byte blocks sent to one program (the
 // WM_COPYDATA exchanges with the audio-capture program and the external tool).
 //
 // A broadcast carries the message's name, not its number: each receiving program turns the name

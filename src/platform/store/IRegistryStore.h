@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's small settings store, addressed as the design addresses its registry values:
+// The program's small settings store, addressed as registry values are addressed on Windows:
 // a key path ("SOFTWARE\\<product title>") and a value name ("LANGUAGE"). Key paths and value
 // names are compared without regard to ASCII case, as registry names are. A value is either a
 // 32-bit number (the DWORD values) or a text.

@@ -1,7 +1,7 @@
 #pragma once
 
 // Names, timer ids and periods of the device list: the control names its layouts and the main
-// window's layout give (the contract with the skin), the timers every list entry runs, and the
+// window's layout give (code and skin must agree on them), the timers every list entry runs, and the
 // discovery and synchronisation pacing.
 
 #include <chrono>

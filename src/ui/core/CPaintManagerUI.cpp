@@ -16,7 +16,7 @@ namespace dw::ui {
 
 namespace {
 
-// Process-wide state the design makes process-wide; touched on the UI thread only.
+// State shared by every window of the process (the list of paint managers); UI thread only.
 std::vector<CPaintManagerUI*>& Managers()
 {
     static std::vector<CPaintManagerUI*> managers;
