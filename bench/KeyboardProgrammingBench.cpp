@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "emulator/EmulatorFactory.h"
 #include "emulator/VirtualHidBus.h"
 #include "keyboard/CKeyboardCommandChannel.h"
-#include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/Utf8.h"
 #include "protocol/CommandCodes.h"
 #include "transport/CommandFrame.h"
@@ -113,13 +113,15 @@ RunFigures OneRun(bool receiver, std::chrono::microseconds cable, std::chrono::m
     RunFigures figures;
     std::unique_ptr<emu::VirtualHidBus> bus;
     std::string bad;
-    if (emu::BuildEmulatedBus(receiver ? "keyboard-receiver" : "keyboard", bus, bad) != emu::kEmulateOk)
+    if (emu::BuildEmulatedBus(receiver ? "keyboard-receiver" : "keyboard", bus, bad) !=
+        emu::kEmulateOk)
         return figures;
     bus->SetReportInterval(cable, radio);
 
     // The real pause before End: it is part of what the keyboard needs.
     BenchKeyboard device(bus.get());
-    device.SetProfileFolders(CProfileFolders(platform::Utf8ToWide(home.string()), platform::Utf8ToWide(DW_RESOURCES_DIR)));
+    device.SetProfileFolders(CProfileFolders(platform::Utf8ToWide(home.string()),
+                                             platform::Utf8ToWide(DW_RESOURCES_DIR)));
     device.ReloadEffectList();
     device.SetCurrentProfileName(L"2025_01_07_09_05_03_042");
     device.SetMacroSource(std::make_shared<BenchMacros>());
@@ -148,10 +150,12 @@ RunFigures OneRun(bool receiver, std::chrono::microseconds cable, std::chrono::m
     const int keyMap = device.WriteAssignments(0);
     figures.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     device.HoldSaves(false);
-    figures.ok = read == result::kSuccess && settings == result::kSuccess && macros == 0 && keyMap == result::kSuccess;
+    figures.ok = read == result::kSuccess && settings == result::kSuccess && macros == 0 &&
+                 keyMap == result::kSuccess;
 
     for (const emu::TraceEntry& entry : bus->Trace().Entries()) {
-        if (entry.direction != emu::TraceDirection::HostToDevice || entry.bytes.size() != kReportSize)
+        if (entry.direction != emu::TraceDirection::HostToDevice ||
+            entry.bytes.size() != kReportSize)
             continue;
         Report frame{};
         std::copy(entry.bytes.begin(), entry.bytes.end(), frame.begin());
@@ -184,7 +188,8 @@ int main(int argc, char** argv)
     const std::chrono::microseconds cable(argc > 2 ? std::atoi(argv[2]) : 1000);
     const std::chrono::microseconds radio(argc > 3 ? std::atoi(argv[3]) : 2000);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "dw-bench-programming-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "dw-bench-programming-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         return 1;
     const std::filesystem::path home(pattern);
@@ -197,7 +202,8 @@ int main(int argc, char** argv)
         for (int run = 0; run < runs; ++run) {
             last = OneRun(receiver, cable, radio, home);
             if (!last.ok) {
-                std::fprintf(stderr, "%s: the programming failed\n", receiver ? "receiver" : "cable");
+                std::fprintf(stderr, "%s: the programming failed\n",
+                             receiver ? "receiver" : "cable");
                 status = 1;
                 break;
             }
@@ -206,14 +212,18 @@ int main(int argc, char** argv)
         if (walls.empty())
             continue;
         const double wall = Median(walls);
-        const double reportsMs = static_cast<double>(last.requests) * std::chrono::duration<double, std::milli>(interval).count();
-        const double endPauseMs = static_cast<double>(last.ends) *
-                                  std::chrono::duration<double, std::milli>(CKeyboardCommandChannel::kEndDelay).count();
-        std::printf("%-8s interval %5.2f ms: %zu requests (%zu sessions), wall median %.1f ms over %d runs; "
+        const double reportsMs = static_cast<double>(last.requests) *
+                                 std::chrono::duration<double, std::milli>(interval).count();
+        const double endPauseMs =
+            static_cast<double>(last.ends) *
+            std::chrono::duration<double, std::milli>(CKeyboardCommandChannel::kEndDelay).count();
+        std::printf("%-8s interval %5.2f ms: %zu requests (%zu sessions), wall median %.1f ms over "
+                    "%d runs; "
                     "requests x interval %.1f ms, + End pauses %.1f ms = limit %.1f ms; "
                     "ratio %.3f to the limit, %.3f to requests x interval alone\n",
-                    receiver ? "receiver" : "cable", std::chrono::duration<double, std::milli>(interval).count(),
-                    last.requests, last.ends, wall, runs, reportsMs, endPauseMs, reportsMs + endPauseMs,
+                    receiver ? "receiver" : "cable",
+                    std::chrono::duration<double, std::milli>(interval).count(), last.requests,
+                    last.ends, wall, runs, reportsMs, endPauseMs, reportsMs + endPauseMs,
                     wall / (reportsMs + endPauseMs), wall / reportsMs);
     }
     std::error_code ignored;

@@ -61,9 +61,18 @@ void RunTransactions(benchmark::State& state, std::string_view list, size_t slot
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_TransactWired(benchmark::State& state) { RunTransactions(state, "mouse", 4, false); }
-void BM_TransactQuietWired(benchmark::State& state) { RunTransactions(state, "mouse", 4, true); }
-void BM_TransactReceiver(benchmark::State& state) { RunTransactions(state, "mouse-receiver", 6, false); }
+void BM_TransactWired(benchmark::State& state)
+{
+    RunTransactions(state, "mouse", 4, false);
+}
+void BM_TransactQuietWired(benchmark::State& state)
+{
+    RunTransactions(state, "mouse", 4, true);
+}
+void BM_TransactReceiver(benchmark::State& state)
+{
+    RunTransactions(state, "mouse-receiver", 6, false);
+}
 
 // One pass of the discovery thread over every emulated device plugged every way: list the
 // interfaces, probe the candidates, claim the slots.

@@ -31,11 +31,14 @@ std::wstring KeyboardPage()
         const int inRow = kKeys / kKeyRows + (row < kKeys % kKeyRows ? 1 : 0);
         for (int i = 0; i < inRow; ++i, ++key) {
             const std::wstring n = std::to_wstring(key);
-            xml += LR"(<VerticalLayout width="24" bkcolor="#FF303030" bordersize="1" bordercolor="#FF505050" borderround="4,4">)";
+            xml +=
+                LR"(<VerticalLayout width="24" bkcolor="#FF303030" bordersize="1" bordercolor="#FF505050" borderround="4,4">)";
             xml += L"<Button name=\"key_" + n + L"\" height=\"30\" text=\"K" + n +
                    L"\" textcolor=\"#FFFFFFFF\" hotbkcolor=\"#FF404040\" />";
-            xml += L"<Label height=\"14\" text=\"A" + n + L"\" textcolor=\"#FFB0B0B0\" align=\"center\" />";
-            xml += L"<Label height=\"14\" text=\"M" + n + L"\" textcolor=\"#FF808080\" align=\"center\" />";
+            xml += L"<Label height=\"14\" text=\"A" + n +
+                   L"\" textcolor=\"#FFB0B0B0\" align=\"center\" />";
+            xml += L"<Label height=\"14\" text=\"M" + n +
+                   L"\" textcolor=\"#FF808080\" align=\"center\" />";
             xml += L"</VerticalLayout>";
         }
         xml += L"</HorizontalLayout>";
@@ -45,7 +48,8 @@ std::wstring KeyboardPage()
     for (int i = 0; i < kPanelRows; ++i) {
         const std::wstring n = std::to_wstring(i);
         xml += L"<HorizontalLayout height=\"7\"><Label width=\"120\" text=\"Setting " + n +
-               L"\" textcolor=\"#FFE0E0E0\" /><Button text=\"" + n + L"\" bkcolor=\"#FF3A6EA5\" /></HorizontalLayout>";
+               L"\" textcolor=\"#FFE0E0E0\" /><Button text=\"" + n +
+               L"\" bkcolor=\"#FF3A6EA5\" /></HorizontalLayout>";
     }
     xml += L"</VerticalLayout></HorizontalLayout></Window>";
     return xml;
@@ -53,7 +57,9 @@ std::wstring KeyboardPage()
 
 class PageWindow : public WindowImplBase {
 public:
-    explicit PageWindow(std::wstring skin) : m_skin(std::move(skin)) {}
+    explicit PageWindow(std::wstring skin)
+        : m_skin(std::move(skin))
+    {}
     std::wstring GetWindowClassName() const override { return L"BenchPage"; }
     std::wstring GetSkinFile() override { return m_skin; }
 

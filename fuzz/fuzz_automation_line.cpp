@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace dw::app;
     // The server cuts lines at '\n' and refuses longer ones before they are parsed.
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::string_view line = input.substr(0, std::min({input.find('\n'), input.size(), kMaxAutomationLineBytes - 1}));
+    const std::string_view line =
+        input.substr(0, std::min({input.find('\n'), input.size(), kMaxAutomationLineBytes - 1}));
 
     const AutomationParseResult parsed = ParseAutomationCommand(line);
     if (!parsed.command) {
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (parsed.error.empty() || answer.find_first_of("\r\n") != std::string::npos)
             std::abort();
     } else if (parsed.command->verb == AutomationVerb::Post) {
-        if (parsed.command->messageNumber < kFirstPostableMessage || parsed.command->messageNumber > kLastPostableMessage)
+        if (parsed.command->messageNumber < kFirstPostableMessage ||
+            parsed.command->messageNumber > kLastPostableMessage)
             std::abort();
     } else if (parsed.command->verb == AutomationVerb::Type) {
         // The text went through the decoder; encoding it again gives an escape-only form of it.

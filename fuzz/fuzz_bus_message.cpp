@@ -44,8 +44,14 @@ class FuzzedBus final : public CProgramMessageBusBase {
 public:
     bool IsConnected() const override { return false; }
     bool ClaimProgramName(const std::string&) override { return false; }
-    int Broadcast(const std::wstring&, dw::ui::WPARAM, dw::ui::LPARAM) override { return dw::platform::kIpcNotSent; }
-    int SendCopyData(const std::string&, uintptr_t, std::span<const uint8_t>) override { return dw::platform::kIpcNotSent; }
+    int Broadcast(const std::wstring&, dw::ui::WPARAM, dw::ui::LPARAM) override
+    {
+        return dw::platform::kIpcNotSent;
+    }
+    int SendCopyData(const std::string&, uintptr_t, std::span<const uint8_t>) override
+    {
+        return dw::platform::kIpcNotSent;
+    }
     bool Flush(int) override { return false; }
 
     bool ReceiveSignal(const QDBusMessage& message)
@@ -53,7 +59,10 @@ public:
         const auto broadcast = dw::platform::DecodeRegisteredMessageSignal(message);
         return broadcast && DeliverMessage(broadcast->name, broadcast->wParam, broadcast->lParam);
     }
-    bool ReceiveCopyData(uintptr_t dwData, std::vector<uint8_t> bytes) { return DeliverCopyData(dwData, std::move(bytes)); }
+    bool ReceiveCopyData(uintptr_t dwData, std::vector<uint8_t> bytes)
+    {
+        return DeliverCopyData(dwData, std::move(bytes));
+    }
 };
 
 std::wstring Folded(std::wstring name)
@@ -68,8 +77,9 @@ std::vector<std::wstring> ListenedNames()
 {
     namespace msgname = dw::msgname;
     std::vector<std::wstring> names;
-    for (std::wstring_view name : {msgname::kProductTitle, msgname::kSettingsForward, msgname::kLightHandOverOut,
-                                   msgname::kLightHandOverIn, msgname::kAudioCapture})
+    for (std::wstring_view name :
+         {msgname::kProductTitle, msgname::kSettingsForward, msgname::kLightHandOverOut,
+          msgname::kLightHandOverIn, msgname::kAudioCapture})
         names.emplace_back(name);
     for (std::wstring_view name : msgname::kHookMessages)
         names.emplace_back(name);
@@ -96,14 +106,16 @@ struct Program {
             bus.Listen(name);
             listenedIds.insert(dw::ui::CMessageLoop::RegisterWindowMessage(name));
         }
-        bus.SetMessageHandler([this](dw::ui::UINT id, dw::ui::WPARAM, dw::ui::LPARAM) { delivered = id; });
+        bus.SetMessageHandler(
+            [this](dw::ui::UINT id, dw::ui::WPARAM, dw::ui::LPARAM) { delivered = id; });
         // The main window's copy-data handling: the block cut to the buffer of its kind.
         bus.SetCopyDataHandler([this](uintptr_t dwData, std::vector<uint8_t> bytes) {
             const size_t count = dw::mainwnd::AudioBlockBytes(dwData, bytes.size());
             if (count == 0)
                 return;
-            std::span<uint8_t> buffer = dwData == dw::mainwnd::kCopyDataAudioSpectrum ? std::span<uint8_t>(spectrum)
-                                                                                       : std::span<uint8_t>(levels);
+            std::span<uint8_t> buffer = dwData == dw::mainwnd::kCopyDataAudioSpectrum
+                                            ? std::span<uint8_t>(spectrum)
+                                            : std::span<uint8_t>(levels);
             if (count > buffer.size())
                 std::abort();
             std::copy_n(bytes.begin(), count, buffer.begin());
@@ -121,7 +133,8 @@ QString FuzzedName(FuzzedDataProvider& in, const Program& program)
 {
     if (in.ConsumeBool()) {
         // A listened name, its case changed here and there.
-        std::wstring name = program.names[in.ConsumeIntegralInRange<size_t>(0, program.names.size() - 1)];
+        std::wstring name =
+            program.names[in.ConsumeIntegralInRange<size_t>(0, program.names.size() - 1)];
         for (wchar_t& c : name)
             if (in.ConsumeBool())
                 c = static_cast<wchar_t>(std::towupper(c));
@@ -129,43 +142,46 @@ QString FuzzedName(FuzzedDataProvider& in, const Program& program)
     }
     // Long names too: the bound is 255 characters.
     const std::string bytes = in.ConsumeRandomLengthString(600);
-    return in.ConsumeBool() ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
-                            : QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return in.ConsumeBool()
+               ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+               : QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 QVariant FuzzedArgument(FuzzedDataProvider& in, const Program& program)
 {
     switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 0:
-        return FuzzedName(in, program);
-    case 1:
-        return QVariant::fromValue(in.ConsumeIntegral<qulonglong>());
-    case 2:
-        return QVariant::fromValue(in.ConsumeIntegral<qlonglong>());
-    case 3:
-        return QVariant::fromValue(in.ConsumeIntegral<int>());
-    case 4:
-        return QVariant::fromValue(in.ConsumeBool());
-    case 5:
-        return QVariant::fromValue(in.ConsumeFloatingPoint<double>());
-    case 6: {
-        const std::string bytes = in.ConsumeRandomLengthString(64);
-        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    }
-    default:
-        return QStringList{FuzzedName(in, program)};
+        case 0:
+            return FuzzedName(in, program);
+        case 1:
+            return QVariant::fromValue(in.ConsumeIntegral<qulonglong>());
+        case 2:
+            return QVariant::fromValue(in.ConsumeIntegral<qlonglong>());
+        case 3:
+            return QVariant::fromValue(in.ConsumeIntegral<int>());
+        case 4:
+            return QVariant::fromValue(in.ConsumeBool());
+        case 5:
+            return QVariant::fromValue(in.ConsumeFloatingPoint<double>());
+        case 6: {
+            const std::string bytes = in.ConsumeRandomLengthString(64);
+            return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        }
+        default:
+            return QStringList{FuzzedName(in, program)};
     }
 }
 
 void ReceiveSignal(FuzzedDataProvider& in, Program& program)
 {
-    QDBusMessage message = QDBusMessage::createSignal(QString::fromLatin1(dw::platform::kDBusObjectPath),
-                                                      QString::fromLatin1(dw::platform::kDBusInterface),
-                                                      QString::fromLatin1(dw::platform::kDBusRegisteredMessageSignal));
+    QDBusMessage message =
+        QDBusMessage::createSignal(QString::fromLatin1(dw::platform::kDBusObjectPath),
+                                   QString::fromLatin1(dw::platform::kDBusInterface),
+                                   QString::fromLatin1(dw::platform::kDBusRegisteredMessageSignal));
     QList<QVariant> arguments;
     if (in.ConsumeBool()) {
         // The well-formed shape, so that the delivery behind the checks is reached often.
-        arguments << FuzzedName(in, program) << QVariant::fromValue(in.ConsumeIntegral<qulonglong>())
+        arguments << FuzzedName(in, program)
+                  << QVariant::fromValue(in.ConsumeIntegral<qulonglong>())
                   << QVariant::fromValue(in.ConsumeIntegral<qlonglong>());
     } else {
         const size_t count = in.ConsumeIntegralInRange<size_t>(0, kMaxArguments);
@@ -191,10 +207,11 @@ void ReceiveSignal(FuzzedDataProvider& in, Program& program)
 
 void ReceiveCopyData(FuzzedDataProvider& in, Program& program)
 {
-    static constexpr std::array<uintptr_t, 5> kKinds{dw::mainwnd::kCopyDataAudioSpectrum, dw::mainwnd::kCopyDataAudioLevels,
-                                                     5, 10, 0};
-    const uintptr_t kind = in.ConsumeBool() ? kKinds[in.ConsumeIntegralInRange<size_t>(0, kKinds.size() - 1)]
-                                            : in.ConsumeIntegral<uintptr_t>();
+    static constexpr std::array<uintptr_t, 5> kKinds{dw::mainwnd::kCopyDataAudioSpectrum,
+                                                     dw::mainwnd::kCopyDataAudioLevels, 5, 10, 0};
+    const uintptr_t kind = in.ConsumeBool()
+                               ? kKinds[in.ConsumeIntegralInRange<size_t>(0, kKinds.size() - 1)]
+                               : in.ConsumeIntegral<uintptr_t>();
     // The block's size is chosen apart from its content, so that blocks around and beyond the
     // bound are tried without inputs of that size.
     const size_t size = in.ConsumeIntegralInRange<size_t>(0, kMaxBlockBytes);

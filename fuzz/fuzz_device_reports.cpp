@@ -63,7 +63,8 @@ std::wstring FindPath(dw::emu::VirtualHidBus& bus, const dw::SupportedInterfaceR
     if (!lister.EnumerateHidPaths())
         return {};
     while (std::optional<std::wstring> path = lister.NextHidPath()) {
-        if (dw::VendorIdOfPath(*path) == row.vendorId && dw::ProductIdOfPath(*path) == row.productId &&
+        if (dw::VendorIdOfPath(*path) == row.vendorId &&
+            dw::ProductIdOfPath(*path) == row.productId &&
             dw::InterfaceNumberOfPath(*path) == row.interfaceNumber &&
             dw::CollectionNumberOfPath(*path) == row.collectionNumber)
             return *path;
@@ -74,16 +75,16 @@ std::wstring FindPath(dw::emu::VirtualHidBus& bus, const dw::SupportedInterfaceR
 DeviceModel ModelOf(uint16_t kind)
 {
     switch (kind) {
-    case dw::kind::kKeyboard:
-    case dw::kind::kKeyboardReceiver:
-        return DeviceModel::Keyboard;
-    case dw::kind::kMouse:
-    case dw::kind::kMouseReceiver:
-        return DeviceModel::Mouse;
-    case dw::kind::kMousepad:
-        return DeviceModel::Mousepad;
-    default:
-        return DeviceModel::Headset;
+        case dw::kind::kKeyboard:
+        case dw::kind::kKeyboardReceiver:
+            return DeviceModel::Keyboard;
+        case dw::kind::kMouse:
+        case dw::kind::kMouseReceiver:
+            return DeviceModel::Mouse;
+        case dw::kind::kMousepad:
+            return DeviceModel::Mousepad;
+        default:
+            return DeviceModel::Headset;
     }
 }
 
@@ -91,8 +92,7 @@ void Drain(dw::CHidConnection& connection)
 {
     std::array<uint8_t, 128> buffer{};
     size_t got = 0;
-    while (connection.ReadReport(buffer, got, 0)) {
-    }
+    while (connection.ReadReport(buffer, got, 0)) {}
 }
 
 // One interface that notifications arrive on, opened as the notification reader opens it.
@@ -119,7 +119,8 @@ struct Devices {
     Devices()
     {
         for (const dw::SupportedInterfaceRow& row : dw::kSupportedInterfaces) {
-            const bool notificationInterface = row.role == dw::role::kNotification || row.kind == dw::kind::kHeadset;
+            const bool notificationInterface =
+                row.role == dw::role::kNotification || row.kind == dw::kind::kHeadset;
             if (!notificationInterface)
                 continue;
             NotificationInterface entry;
@@ -129,22 +130,27 @@ struct Devices {
             entry.keyboard = ModelOf(row.kind) == DeviceModel::Keyboard;
             entry.connection = std::make_unique<dw::CHidConnection>(all.get());
             const std::wstring path = FindPath(*all, row);
-            if (entry.device == nullptr || path.empty() || !entry.connection->OpenPath(path, dw::OpenMode::Notification))
+            if (entry.device == nullptr || path.empty() ||
+                !entry.connection->OpenPath(path, dw::OpenMode::Notification))
                 std::abort();
             notifications.push_back(std::move(entry));
         }
         OpenCommandLink(commands[0], "keyboard", dw::kSupportedInterfaces[0], dw::link::kWired);
-        OpenCommandLink(commands[1], "keyboard-receiver", dw::kSupportedInterfaces[2], dw::link::kReceiver);
+        OpenCommandLink(commands[1], "keyboard-receiver", dw::kSupportedInterfaces[2],
+                        dw::link::kReceiver);
     }
 
-    static void OpenCommandLink(CommandLink& command, const char* devices, const dw::SupportedInterfaceRow& row, int mode)
+    static void OpenCommandLink(CommandLink& command, const char* devices,
+                                const dw::SupportedInterfaceRow& row, int mode)
     {
         command.bus = MakeBus(devices);
         command.keyboard = command.bus->FindDevice(DeviceModel::Keyboard);
         command.transport = std::make_unique<dw::CDeviceTransport>(command.bus.get());
         const std::wstring path = FindPath(*command.bus, row);
-        const dw::LinkSide side = mode == dw::link::kReceiver ? dw::LinkSide::Receiver : dw::LinkSide::Wired;
-        if (command.keyboard == nullptr || path.empty() || !command.transport->Connect(side, path, dw::OpenMode::Command))
+        const dw::LinkSide side =
+            mode == dw::link::kReceiver ? dw::LinkSide::Receiver : dw::LinkSide::Wired;
+        if (command.keyboard == nullptr || path.empty() ||
+            !command.transport->Connect(side, path, dw::OpenMode::Command))
             std::abort();
         command.transport->SetLinkMode(mode);
     }
@@ -161,7 +167,8 @@ void CheckKeyboardEvent(uint16_t code)
     const dw::KeyboardEvent event = dw::DecodeKeyboardNotification(code);
     if (event.code != code || event.profile > dw::kbnotify::kProfileMask || event.extraState > 0x0F)
         std::abort();
-    const bool keyEvent = event.kind == dw::KeyboardEventKind::KeyPressed || event.kind == dw::KeyboardEventKind::KeyReleased;
+    const bool keyEvent = event.kind == dw::KeyboardEventKind::KeyPressed ||
+                          event.kind == dw::KeyboardEventKind::KeyReleased;
     if (keyEvent && event.key != (code & 0xFF))
         std::abort();
 }
@@ -170,11 +177,13 @@ void SendNotifications(FuzzedDataProvider& in, Devices& devices)
 {
     const size_t records = in.ConsumeIntegralInRange<size_t>(0, kMaxRecords);
     for (size_t n = 0; n < records && in.remaining_bytes() > 0; ++n) {
-        NotificationInterface& target =
-            devices.notifications[in.ConsumeIntegralInRange<size_t>(0, devices.notifications.size() - 1)];
-        const std::vector<uint8_t> report = in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(1, kMaxReportBytes));
+        NotificationInterface& target = devices.notifications[in.ConsumeIntegralInRange<size_t>(
+            0, devices.notifications.size() - 1)];
+        const std::vector<uint8_t> report =
+            in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(1, kMaxReportBytes));
         Drain(*target.connection);
-        if (report.empty() || !target.device->SendInputReport(target.link, target.interfaceNumber, report))
+        if (report.empty() ||
+            !target.device->SendInputReport(target.link, target.interfaceNumber, report))
             continue;
         // The reader's buffer has the interface's input report length; a longer report is cut to it.
         std::vector<uint8_t> buffer = target.connection->InputReportBuffer();
@@ -185,8 +194,8 @@ void SendNotifications(FuzzedDataProvider& in, Devices& devices)
         // never reaches the decoder.
         if (!target.connection->ReadReport(buffer, received, 0))
             continue;
-        const std::optional<uint16_t> code =
-            dw::DecodeNotificationReport(*target.connection, std::span<const uint8_t>(buffer).first(received));
+        const std::optional<uint16_t> code = dw::DecodeNotificationReport(
+            *target.connection, std::span<const uint8_t>(buffer).first(received));
         if (code && target.keyboard)
             CheckKeyboardEvent(*code);
     }
@@ -195,22 +204,26 @@ void SendNotifications(FuzzedDataProvider& in, Devices& devices)
 void ArmFaults(FuzzedDataProvider& in, dw::emu::EmulatedDevice& keyboard)
 {
     static constexpr std::array<uint8_t, 10> kCommands{
-        dw::cmd::kBegin, dw::cmd::kEnd, dw::cmd::kReadInfo, dw::cmd::kReadSettings, dw::cmd::kReadStatus,
-        dw::cmd::kReadKeyMap, dw::cmd::kReadSlotBytes, dw::cmd::kReadCustomColours, dw::cmd::kLinkQuery, 0x00};
+        dw::cmd::kBegin,         dw::cmd::kEnd,
+        dw::cmd::kReadInfo,      dw::cmd::kReadSettings,
+        dw::cmd::kReadStatus,    dw::cmd::kReadKeyMap,
+        dw::cmd::kReadSlotBytes, dw::cmd::kReadCustomColours,
+        dw::cmd::kLinkQuery,     0x00};
     const size_t faults = in.ConsumeIntegralInRange<size_t>(0, kMaxFaults);
     for (size_t n = 0; n < faults && in.remaining_bytes() > 0; ++n) {
         dw::emu::FaultSpec fault;
         switch (in.ConsumeIntegralInRange(0, 5)) {
-        case 0:
-            fault.kind = dw::emu::FaultKind::StatusRejected;
-            break;
-        case 1:
-            fault.kind = dw::emu::FaultKind::StatusRefused;
-            break;
-        default:
-            fault.kind = dw::emu::FaultKind::StrayReport;
-            fault.report = in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(0, kMaxReportBytes));
-            break;
+            case 0:
+                fault.kind = dw::emu::FaultKind::StatusRejected;
+                break;
+            case 1:
+                fault.kind = dw::emu::FaultKind::StatusRefused;
+                break;
+            default:
+                fault.kind = dw::emu::FaultKind::StrayReport;
+                fault.report =
+                    in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(0, kMaxReportBytes));
+                break;
         }
         if (in.ConsumeBool())
             fault.command = kCommands[in.ConsumeIntegralInRange<size_t>(0, kCommands.size() - 1)];
@@ -228,25 +241,25 @@ void RunCommands(FuzzedDataProvider& in, Devices& devices)
     const size_t operations = in.ConsumeIntegralInRange<size_t>(1, kMaxOperations);
     for (size_t n = 0; n < operations; ++n) {
         switch (in.ConsumeIntegralInRange(0, 4)) {
-        case 0:
-            (void)channel.FullRead();
-            break;
-        case 1:
-            (void)channel.ReadSettings();
-            break;
-        case 2: {
-            dw::StatusBlock block{};
-            (void)channel.ReadStatus(block);
-            break;
-        }
-        case 3: {
-            std::vector<dw::KeyColour> colours;
-            (void)channel.ReadCustomColours(in.ConsumeIntegral<uint8_t>(), colours);
-            break;
-        }
-        default:
-            (void)channel.IsLinked();
-            break;
+            case 0:
+                (void)channel.FullRead();
+                break;
+            case 1:
+                (void)channel.ReadSettings();
+                break;
+            case 2: {
+                dw::StatusBlock block{};
+                (void)channel.ReadStatus(block);
+                break;
+            }
+            case 3: {
+                std::vector<dw::KeyColour> colours;
+                (void)channel.ReadCustomColours(in.ConsumeIntegral<uint8_t>(), colours);
+                break;
+            }
+            default:
+                (void)channel.IsLinked();
+                break;
         }
         // What the channel took from the keyboard must stay within what the host can hold.
         if (link.transport->TotalLength() > dw::CDeviceTransport::kMaxTotalLength)

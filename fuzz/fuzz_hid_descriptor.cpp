@@ -22,7 +22,8 @@ constexpr size_t kLengthPrefixBytes = 2;
 constexpr size_t kMaxUsagesPerCall = 64;
 constexpr size_t kMaxReports = 16;
 
-void DecodeAgainst(const HidCollection& c, std::span<const uint8_t> report) {
+void DecodeAgainst(const HidCollection& c, std::span<const uint8_t> report)
+{
     std::array<uint16_t, kMaxUsagesPerCall> usages{};
     size_t count = 0;
     for (const auto& cap : c.buttonCaps) {
@@ -32,25 +33,31 @@ void DecodeAgainst(const HidCollection& c, std::span<const uint8_t> report) {
     for (const auto& cap : c.valueCaps) {
         uint32_t raw = 0;
         int32_t scaled = 0;
-        (void)dw::hid::GetHidUsageValue(c, cap.reportType, cap.usagePage, cap.usageMin, report, raw);
-        (void)dw::hid::GetHidUsageValue(c, cap.reportType, cap.usagePage, cap.usageMax, report, raw);
-        (void)dw::hid::GetHidScaledUsageValue(c, cap.reportType, cap.usagePage, cap.usageMax, report, scaled);
+        (void)dw::hid::GetHidUsageValue(c, cap.reportType, cap.usagePage, cap.usageMin, report,
+                                        raw);
+        (void)dw::hid::GetHidUsageValue(c, cap.reportType, cap.usagePage, cap.usageMax, report,
+                                        raw);
+        (void)dw::hid::GetHidScaledUsageValue(c, cap.reportType, cap.usagePage, cap.usageMax,
+                                              report, scaled);
     }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const std::span<const uint8_t> input(data, size);
     if (input.size() < kLengthPrefixBytes) {
         return 0;
     }
-    const size_t descriptorLength = std::min<size_t>(input[0] | (input[1] << 8), input.size() - kLengthPrefixBytes);
+    const size_t descriptorLength =
+        std::min<size_t>(input[0] | (input[1] << 8), input.size() - kLengthPrefixBytes);
     const std::span<const uint8_t> descriptor = input.subspan(kLengthPrefixBytes, descriptorLength);
     std::span<const uint8_t> rest = input.subspan(kLengthPrefixBytes + descriptorLength);
 
     dw::hid::HidReportDescriptor parsed;
-    if (dw::hid::ParseHidReportDescriptor(descriptor, parsed) != dw::hid::HidDescriptorError::None) {
+    if (dw::hid::ParseHidReportDescriptor(descriptor, parsed) !=
+        dw::hid::HidDescriptorError::None) {
         return 0;
     }
     for (size_t n = 0; n < kMaxReports && !rest.empty(); ++n) {

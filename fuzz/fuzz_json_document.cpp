@@ -50,7 +50,8 @@ void ExerciseEveryGroup(const Json::Value& settings)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const Json::Value document = dw::ParseJsonText(std::string_view(reinterpret_cast<const char*>(data), size));
+    const Json::Value document =
+        dw::ParseJsonText(std::string_view(reinterpret_cast<const char*>(data), size));
     ExerciseEveryGroup(document);
     ExerciseEveryGroup(dw::json::Element(dw::json::Member(document, "Device"), 0));
 

@@ -48,8 +48,9 @@ std::string_view Trimmed(std::string_view text)
 
 // `after` is `before` with one line replaced by `entry`, or with `entry` inserted, or with the
 // section and `entry` added at the end.
-bool OnlyTheEntryChanged(const std::vector<std::string>& before, const std::vector<std::string>& after,
-                         const std::string& section, const std::string& entry)
+bool OnlyTheEntryChanged(const std::vector<std::string>& before,
+                         const std::vector<std::string>& after, const std::string& section,
+                         const std::string& entry)
 {
     if (after.size() == before.size()) {
         size_t differing = 0;
@@ -64,9 +65,11 @@ bool OnlyTheEntryChanged(const std::vector<std::string>& before, const std::vect
             ++i;
         if (after[i] != entry)
             return false;
-        return std::equal(before.begin() + static_cast<std::ptrdiff_t>(i), before.end(), after.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return std::equal(before.begin() + static_cast<std::ptrdiff_t>(i), before.end(),
+                          after.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     }
-    return after.size() == before.size() + 2 && std::equal(before.begin(), before.end(), after.begin()) &&
+    return after.size() == before.size() + 2 &&
+           std::equal(before.begin(), before.end(), after.begin()) &&
            after[before.size()] == "[" + section + "]" && after.back() == entry;
 }
 
@@ -101,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto list = dw::ParseLanguageListText(bytes)) {
         for (const uint32_t id : {0u, 1033u, 2052u}) {
             const int index = dw::LanguageIndexForId(list, id);
-            if (index != dw::language::kDefaultIndex && (index < 0 || static_cast<size_t>(index) >= list->size()))
+            if (index != dw::language::kDefaultIndex &&
+                (index < 0 || static_cast<size_t>(index) >= list->size()))
                 std::abort();
         }
     }

@@ -42,7 +42,8 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args)
         for (const ValueOption& option : kValueOptions) {
             if (arg == option.name) {
                 matched = &option;
-            } else if (arg.size() > option.name.size() && arg.compare(0, option.name.size(), option.name) == 0 &&
+            } else if (arg.size() > option.name.size() &&
+                       arg.compare(0, option.name.size(), option.name) == 0 &&
                        arg[option.name.size()] == '=') {
                 matched = &option;
                 inlineValue = arg.substr(option.name.size() + 1);
@@ -52,14 +53,16 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args)
             return {std::nullopt, "Unknown option \"" + arg + "\"; see --help."};
         if (!inlineValue) {
             if (i + 1 >= args.size())
-                return {std::nullopt, "The option " + std::string(matched->name) + " needs a value."};
+                return {std::nullopt,
+                        "The option " + std::string(matched->name) + " needs a value."};
             inlineValue = args[++i];
         }
         if (options.*(matched->member))
             return {std::nullopt, "The option " + std::string(matched->name) + " is given twice."};
         // Only the device list may be empty (no device plugged in); an empty path is a mistake.
         if (inlineValue->empty() && matched->member != &AppOptions::emulate)
-            return {std::nullopt, "The option " + std::string(matched->name) + " needs a non-empty value."};
+            return {std::nullopt,
+                    "The option " + std::string(matched->name) + " needs a non-empty value."};
         options.*(matched->member) = std::move(*inlineValue);
     }
     return {options, {}};

@@ -37,7 +37,8 @@ std::optional<std::string_view> RestAfterWords(std::string_view text, size_t cou
             return std::nullopt;
         pos = text.find(' ', pos);
         if (pos == std::string_view::npos)
-            return i + 1 == count ? std::optional<std::string_view>(std::string_view{}) : std::nullopt;
+            return i + 1 == count ? std::optional<std::string_view>(std::string_view{})
+                                  : std::nullopt;
     }
     return text.substr(pos + 1);
 }
@@ -58,7 +59,8 @@ std::optional<T> ParseNumber(std::string_view word)
     if (word.empty())
         return std::nullopt;
     uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), magnitude, base);
+    const auto [end, error] =
+        std::from_chars(word.data(), word.data() + word.size(), magnitude, base);
     if (error != std::errc() || end != word.data() + word.size())
         return std::nullopt;
     if (!negative) {
@@ -92,7 +94,8 @@ AutomationParseResult ParseEmulate(const std::vector<std::string_view>& words)
     if (action == "plug" || action == "unplug") {
         if (words.size() != 3)
             return Fail("usage: emulate " + std::string(action) + " DEVICE");
-        command.verb = action == "plug" ? AutomationVerb::EmulatePlug : AutomationVerb::EmulateUnplug;
+        command.verb =
+            action == "plug" ? AutomationVerb::EmulatePlug : AutomationVerb::EmulateUnplug;
         return Ok(std::move(command));
     }
     if (action == "power") {
@@ -163,7 +166,8 @@ AutomationParseResult ParseAutomationCommand(std::string_view line)
     if (verb == "type") {
         if (words.size() < 2)
             return Fail("usage: type NAME TEXT");
-        const std::optional<std::string> text = PercentDecode(RestAfterWords(line, 2).value_or(std::string_view{}));
+        const std::optional<std::string> text =
+            PercentDecode(RestAfterWords(line, 2).value_or(std::string_view{}));
         if (!text)
             return Fail("bad percent escape in text");
         command.verb = AutomationVerb::Type;
@@ -180,7 +184,8 @@ AutomationParseResult ParseAutomationCommand(std::string_view line)
             return Fail("bad message parameters");
         // The name is everything between the verb and the two numbers, spaces included.
         const size_t nameStart = static_cast<size_t>(words[1].data() - line.data());
-        const size_t nameEnd = static_cast<size_t>(words[words.size() - 3].data() - line.data()) + words[words.size() - 3].size();
+        const size_t nameEnd = static_cast<size_t>(words[words.size() - 3].data() - line.data()) +
+                               words[words.size() - 3].size();
         command.verb = AutomationVerb::Message;
         command.name = std::string(line.substr(nameStart, nameEnd - nameStart));
         command.wParam = *wParam;
@@ -229,7 +234,8 @@ std::string PercentEncode(std::string_view text)
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                                byte == '_' || byte == '~';
         if (unreserved) {
             encoded.push_back(c);
         } else {
@@ -273,8 +279,8 @@ std::optional<std::string> PercentDecode(std::string_view text)
 
 std::string FormatGetAnswer(std::string_view utf8Text, bool visible, bool enabled, bool selected)
 {
-    return "ok text=" + PercentEncode(utf8Text) + " visible=" + (visible ? "1" : "0") + " enabled=" +
-           (enabled ? "1" : "0") + " selected=" + (selected ? "1" : "0");
+    return "ok text=" + PercentEncode(utf8Text) + " visible=" + (visible ? "1" : "0") +
+           " enabled=" + (enabled ? "1" : "0") + " selected=" + (selected ? "1" : "0");
 }
 
 std::string FormatError(std::string_view reason)

@@ -32,12 +32,15 @@ CAutomationChannel::CAutomationChannel(ui::CMessageLoop& loop, CAppMessageWindow
       m_mailbox(mailbox),
       m_executor(executor),
       m_server(std::move(socketPath),
-               [this](const std::string& line, const std::atomic<bool>& stopping) { return HandleLine(line, stopping); })
+               [this](const std::string& line, const std::atomic<bool>& stopping) {
+                   return HandleLine(line, stopping);
+               })
 {
-    m_mailbox.SetMessageHandler(kMsgRunCommand, [this](ui::WPARAM stage, ui::LPARAM lParam) -> ui::LRESULT {
-        RunRequest(static_cast<uintptr_t>(stage), *reinterpret_cast<Request*>(lParam));
-        return 1;
-    });
+    m_mailbox.SetMessageHandler(
+        kMsgRunCommand, [this](ui::WPARAM stage, ui::LPARAM lParam) -> ui::LRESULT {
+            RunRequest(static_cast<uintptr_t>(stage), *reinterpret_cast<Request*>(lParam));
+            return 1;
+        });
 }
 
 void CAutomationChannel::RunRequest(uintptr_t stage, Request& request)
@@ -82,7 +85,8 @@ void CAutomationChannel::Stop()
     m_server.Stop();
 }
 
-std::string CAutomationChannel::HandleLine(const std::string& line, const std::atomic<bool>& stopping)
+std::string CAutomationChannel::HandleLine(const std::string& line,
+                                           const std::atomic<bool>& stopping)
 {
     AutomationParseResult parsed = ParseAutomationCommand(line);
     if (!parsed.command)

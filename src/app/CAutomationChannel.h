@@ -27,8 +27,8 @@ public:
     // The message number the channel takes on the message window.
     static constexpr unsigned kMsgRunCommand = 0x8000 + 0x0A01;  // WM_APP + 0xA01
 
-    CAutomationChannel(ui::CMessageLoop& loop, CAppMessageWindow& mailbox, CAutomationExecutor& executor,
-                       std::string socketPath);
+    CAutomationChannel(ui::CMessageLoop& loop, CAppMessageWindow& mailbox,
+                       CAutomationExecutor& executor, std::string socketPath);
     ~CAutomationChannel();
     CAutomationChannel(const CAutomationChannel&) = delete;
     CAutomationChannel& operator=(const CAutomationChannel&) = delete;

@@ -57,8 +57,8 @@ bool AnswerWaitsForQueue(AutomationVerb verb)
 
 bool MessageCarriesAddress(uint32_t messageNumber)
 {
-    return std::find(kMessagesCarryingAddresses.begin(), kMessagesCarryingAddresses.end(), messageNumber) !=
-           kMessagesCarryingAddresses.end();
+    return std::find(kMessagesCarryingAddresses.begin(), kMessagesCarryingAddresses.end(),
+                     messageNumber) != kMessagesCarryingAddresses.end();
 }
 
 bool IsShownInTree(const ui::CControlUI* control)
@@ -81,37 +81,38 @@ bool IsEnabledInTree(const ui::CControlUI* control)
 
 CAutomationExecutor::CAutomationExecutor(ui::CMessageLoop& loop, ui::WindowImplBase& mainWindow,
                                          CEmulatorControl* emulator)
-    : m_loop(loop), m_window(mainWindow), m_emulator(emulator)
-{
-}
+    : m_loop(loop),
+      m_window(mainWindow),
+      m_emulator(emulator)
+{}
 
 std::string CAutomationExecutor::Execute(const AutomationCommand& command)
 {
     if (m_window.GetHWND() == nullptr)
         return FormatError("the main window is gone");
     switch (command.verb) {
-    case AutomationVerb::Click:
-        return Click(command.name);
-    case AutomationVerb::Select:
-        return Select(command.name, command.index);
-    case AutomationVerb::Type:
-        return Type(command.name, command.text);
-    case AutomationVerb::Get:
-        return Get(command.name);
-    case AutomationVerb::Message:
-        return Message(command);
-    case AutomationVerb::Post:
-        return Post(command);
-    case AutomationVerb::EmulatePlug:
-    case AutomationVerb::EmulateUnplug:
-    case AutomationVerb::EmulatePower:
-    case AutomationVerb::EmulateNotify:
-    case AutomationVerb::EmulateKeys:
-        return Emulate(command);
-    case AutomationVerb::Screenshot:
-        return Screenshot(command.file);
-    case AutomationVerb::Quit:
-        return Quit();
+        case AutomationVerb::Click:
+            return Click(command.name);
+        case AutomationVerb::Select:
+            return Select(command.name, command.index);
+        case AutomationVerb::Type:
+            return Type(command.name, command.text);
+        case AutomationVerb::Get:
+            return Get(command.name);
+        case AutomationVerb::Message:
+            return Message(command);
+        case AutomationVerb::Post:
+            return Post(command);
+        case AutomationVerb::EmulatePlug:
+        case AutomationVerb::EmulateUnplug:
+        case AutomationVerb::EmulatePower:
+        case AutomationVerb::EmulateNotify:
+        case AutomationVerb::EmulateKeys:
+            return Emulate(command);
+        case AutomationVerb::Screenshot:
+            return Screenshot(command.file);
+        case AutomationVerb::Quit:
+            return Quit();
     }
     return FormatError("unknown command");
 }
@@ -141,7 +142,8 @@ std::vector<ui::WindowImplBase*> CAutomationExecutor::WindowsInFront() const
     return windows;
 }
 
-CAutomationExecutor::Found CAutomationExecutor::FindControl(const std::string& name, std::string& error) const
+CAutomationExecutor::Found CAutomationExecutor::FindControl(const std::string& name,
+                                                            std::string& error) const
 {
     const ControlReference reference = ParseControlReference(name);
     const std::wstring wanted = Utf8ToWide(reference.name);
@@ -203,8 +205,9 @@ std::string CAutomationExecutor::Click(const std::string& name)
         return FormatError(name + " is outside the window");
     const ui::CControlUI* hit = manager.FindControl(pt);
     if (hit != nullptr && !IsSameOrRelated(hit, control))
-        return FormatError(name + " is covered by " + (hit->GetName().empty() ? std::string("another control")
-                                                                               : WideToUtf8(hit->GetName())));
+        return FormatError(
+            name + " is covered by " +
+            (hit->GetName().empty() ? std::string("another control") : WideToUtf8(hit->GetName())));
 
     // The same messages the backend delivers for a real pointer: move there, press, release.
     const ui::LPARAM position = ui::MakeLParam(pt.x, pt.y);
@@ -287,7 +290,8 @@ std::string CAutomationExecutor::Get(const std::string& name)
         selected = option->IsSelected();
     else if (auto* item = static_cast<ui::IListItemUI*>(control->GetInterface(L"ListItem")))
         selected = item->IsSelected();
-    return FormatGetAnswer(WideToUtf8(control->GetText()), IsShown(*found.window) && IsShownInTree(control),
+    return FormatGetAnswer(WideToUtf8(control->GetText()),
+                           IsShown(*found.window) && IsShownInTree(control),
                            IsEnabledInTree(control), selected);
 }
 
@@ -296,7 +300,8 @@ std::string CAutomationExecutor::Message(const AutomationCommand& command)
     const ui::UINT id = ui::CMessageLoop::RegisterWindowMessage(Utf8ToWide(command.name));
     if (id == 0)
         return FormatError("cannot register message " + command.name);
-    m_window.SendMessage(id, static_cast<ui::WPARAM>(command.wParam), static_cast<ui::LPARAM>(command.lParam));
+    m_window.SendMessage(id, static_cast<ui::WPARAM>(command.wParam),
+                         static_cast<ui::LPARAM>(command.lParam));
     return "ok";
 }
 
@@ -304,12 +309,16 @@ std::string CAutomationExecutor::Post(const AutomationCommand& command)
 {
     // The parser keeps the number in the private range; this is the last line of defence for
     // callers that build commands themselves.
-    if (command.messageNumber < kFirstPostableMessage || command.messageNumber > kLastPostableMessage)
-        return FormatError("message number " + std::to_string(command.messageNumber) + " is outside 0x0400..0xBFFF");
+    if (command.messageNumber < kFirstPostableMessage ||
+        command.messageNumber > kLastPostableMessage)
+        return FormatError("message number " + std::to_string(command.messageNumber) +
+                           " is outside 0x0400..0xBFFF");
     if (MessageCarriesAddress(command.messageNumber))
-        return FormatError("message " + std::to_string(command.messageNumber) + " carries an address and cannot be posted");
+        return FormatError("message " + std::to_string(command.messageNumber) +
+                           " carries an address and cannot be posted");
     if (!m_loop.PostMessage(m_window.GetHWND(), static_cast<ui::UINT>(command.messageNumber),
-                            static_cast<ui::WPARAM>(command.wParam), static_cast<ui::LPARAM>(command.lParam)))
+                            static_cast<ui::WPARAM>(command.wParam),
+                            static_cast<ui::LPARAM>(command.lParam)))
         return FormatError("the main window is gone");
     return "ok";
 }
@@ -320,24 +329,24 @@ std::string CAutomationExecutor::Emulate(const AutomationCommand& command)
         return FormatError("not running on emulated devices (start with --emulate)");
     std::string reason;
     switch (command.verb) {
-    case AutomationVerb::EmulatePlug:
-        reason = m_emulator->Plug(command.device);
-        break;
-    case AutomationVerb::EmulateUnplug:
-        reason = m_emulator->Unplug(command.device);
-        break;
-    case AutomationVerb::EmulatePower:
-        reason = m_emulator->SetPower(command.device, command.on);
-        break;
-    case AutomationVerb::EmulateNotify:
-        reason = m_emulator->Notify(command.device, command.code);
-        break;
-    case AutomationVerb::EmulateKeys:
-        reason = m_emulator->TypeKeys(command.device, command.count);
-        break;
-    default:
-        reason = "not an emulate command";
-        break;
+        case AutomationVerb::EmulatePlug:
+            reason = m_emulator->Plug(command.device);
+            break;
+        case AutomationVerb::EmulateUnplug:
+            reason = m_emulator->Unplug(command.device);
+            break;
+        case AutomationVerb::EmulatePower:
+            reason = m_emulator->SetPower(command.device, command.on);
+            break;
+        case AutomationVerb::EmulateNotify:
+            reason = m_emulator->Notify(command.device, command.code);
+            break;
+        case AutomationVerb::EmulateKeys:
+            reason = m_emulator->TypeKeys(command.device, command.count);
+            break;
+        default:
+            reason = "not an emulate command";
+            break;
     }
     return reason.empty() ? std::string("ok") : FormatError(reason);
 }
@@ -356,7 +365,8 @@ std::string CAutomationExecutor::Quit()
     // The tray menu reports its "exit" item to the main window in this message.
     auto command = std::make_shared<std::wstring>(kExitMenuCommand);
     const auto wParam = reinterpret_cast<ui::WPARAM>(command.get());
-    if (!m_loop.PostMessageOwning(m_window.GetHWND(), ui::WM_MENUCLICK, wParam, 0, std::move(command)))
+    if (!m_loop.PostMessageOwning(m_window.GetHWND(), ui::WM_MENUCLICK, wParam, 0,
+                                  std::move(command)))
         return FormatError("the main window is gone");
     return "ok";
 }

@@ -38,7 +38,8 @@ inline constexpr std::string_view kMainWindowName = "@window";
 class CAutomationExecutor {
 public:
     // `emulator` is null when the program runs on real devices.
-    CAutomationExecutor(ui::CMessageLoop& loop, ui::WindowImplBase& mainWindow, CEmulatorControl* emulator);
+    CAutomationExecutor(ui::CMessageLoop& loop, ui::WindowImplBase& mainWindow,
+                        CEmulatorControl* emulator);
 
     // UI thread only.
     std::string Execute(const AutomationCommand& command);

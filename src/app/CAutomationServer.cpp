@@ -31,9 +31,9 @@ void Log(const std::string& text)
 }  // namespace
 
 CAutomationServer::CAutomationServer(std::string path, LineHandler handler)
-    : m_path(std::move(path)), m_handler(std::move(handler))
-{
-}
+    : m_path(std::move(path)),
+      m_handler(std::move(handler))
+{}
 
 CAutomationServer::~CAutomationServer()
 {
@@ -67,7 +67,8 @@ int CAutomationServer::Start()
     std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
     // The socket is the user's own: nobody else may drive the program.
     const mode_t oldMask = ::umask(0077);
-    const int bound = ::bind(m_listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    const int bound =
+        ::bind(m_listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
     ::umask(oldMask);
     if (bound != 0 || ::listen(m_listenFd, kListenBacklog) != 0) {
         Log("cannot listen on " + m_path + ": " + std::strerror(errno));
@@ -152,8 +153,9 @@ void CAutomationServer::ServeClient(int client)
                 skippingLongLine = false;
                 continue;
             }
-            const std::string answer = line.size() >= kMaxAutomationLineBytes ? FormatError("line too long")
-                                                                               : m_handler(line, m_stopping);
+            const std::string answer = line.size() >= kMaxAutomationLineBytes
+                                           ? FormatError("line too long")
+                                           : m_handler(line, m_stopping);
             if (!WriteAll(client, answer + "\n"))
                 return;
         }

@@ -19,15 +19,16 @@ namespace dw::app {
 
 // Result codes of Start.
 inline constexpr int kAutomationOk = 1;
-inline constexpr int kAutomationBadPath = -201;   // empty, or too long for a socket address
-inline constexpr int kAutomationSocketFailed = -1; // socket, bind or listen failed
+inline constexpr int kAutomationBadPath = -201;     // empty, or too long for a socket address
+inline constexpr int kAutomationSocketFailed = -1;  // socket, bind or listen failed
 
 class CAutomationServer {
 public:
     // Called on the reader thread with one line (no line end); returns the answer (no line end).
     // `stopping` turns true when the server is being stopped; a handler that waits should give
     // up then.
-    using LineHandler = std::function<std::string(const std::string& line, const std::atomic<bool>& stopping)>;
+    using LineHandler =
+        std::function<std::string(const std::string& line, const std::atomic<bool>& stopping)>;
 
     static constexpr int kWriteTimeoutMs = 5000;
 

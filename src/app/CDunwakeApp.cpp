@@ -20,12 +20,12 @@
 #include "platform/ipc/CDBusProgramMessageBus.h"
 #include "platform/power/CLogindPowerEvents.h"
 #include "platform/screen/CQtScreenInfo.h"
-#include "shell/CMainWnd.h"
-#include "shell/frame/CShellWindows.h"
 #include "platform/store/CJsonRegistryStore.h"
+#include "shell/CMainWnd.h"
 #include "shell/MainWndMessages.h"
 #include "shell/devices/CDeviceList.h"
 #include "shell/devices/DeviceVersions.h"
+#include "shell/frame/CShellWindows.h"
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
 #include "ui/core/CControlFactory.h"
@@ -53,8 +53,8 @@ constexpr int kWakeFlushMs = 1000;
 // The style the main window is created with: a skinned pop-up with the caption functions. It is
 // created hidden: its "windowinit" would hide it at once anyway, and the first device scan shows
 // it, so a visible creation only cost a paint nobody saw (and a flash on the desktop).
-constexpr ui::DWORD kMainWindowStyle = ui::WS_POPUP | ui::WS_CLIPSIBLINGS | ui::WS_CLIPCHILDREN | ui::WS_CAPTION |
-                                       ui::WS_SYSMENU | ui::WS_MINIMIZEBOX;
+constexpr ui::DWORD kMainWindowStyle = ui::WS_POPUP | ui::WS_CLIPSIBLINGS | ui::WS_CLIPCHILDREN |
+                                       ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX;
 
 void Debug(const std::wstring& text)
 {
@@ -85,9 +85,9 @@ void UseOffscreenPlatform()
 }  // namespace
 
 CDunwakeApp::CDunwakeApp(AppOptions options, std::chrono::steady_clock::time_point processStart)
-    : m_options(std::move(options)), m_processStart(processStart)
-{
-}
+    : m_options(std::move(options)),
+      m_processStart(processStart)
+{}
 
 CDunwakeApp::~CDunwakeApp() = default;
 
@@ -97,7 +97,8 @@ int CDunwakeApp::Run()
         std::cout << AppUsage();
         return kExitSuccess;
     }
-    const bool display = HasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QT_QPA_PLATFORM"));
+    const bool display = HasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                    std::getenv("QT_QPA_PLATFORM"));
     if (m_options.headless || (m_options.screenshotPath && !display)) {
         UseOffscreenPlatform();
     } else if (!display) {
@@ -140,20 +141,24 @@ int CDunwakeApp::Run()
         Debug(L"the resource index res.xml could not be loaded");
     // Declared after the backend it decodes with, so that it ends (and joins its thread) first.
     auto imagePrefetch = std::make_shared<ui::CImagePrefetch>(
-        backend, ui::CPaintManagerUI::GetResourcePath(), ui::CResourceManager::GetInstance().GetXmlPath(CMainWnd::kSkinId));
+        backend, ui::CPaintManagerUI::GetResourcePath(),
+        ui::CResourceManager::GetInstance().GetXmlPath(CMainWnd::kSkinId));
 
     // 1. Private fonts.
     LoadPrivateFonts(backend, resources.folder);
 
     // 4. The product-title message, before the instance test: a second instance needs it.
-    const ui::UINT productTitleMessage = ui::CMessageLoop::RegisterWindowMessage(std::wstring(msgname::kProductTitle));
+    const ui::UINT productTitleMessage =
+        ui::CMessageLoop::RegisterWindowMessage(std::wstring(msgname::kProductTitle));
     Debug(L"product-title message: " + std::to_wstring(productTitleMessage));
 
     // 5. Single instance.
     platform::CFlockSingleInstance instance = platform::CFlockSingleInstance::FromEnvironment();
     if (instance.Acquire() == platform::InstanceRole::Second) {
-        std::unique_ptr<platform::CDBusProgramMessageBus> bus = platform::CDBusProgramMessageBus::ConnectToSessionBus();
-        const int sent = bus->Broadcast(std::wstring(msgname::kProductTitle), 0, mainwnd::kShowFromSecondInstance);
+        std::unique_ptr<platform::CDBusProgramMessageBus> bus =
+            platform::CDBusProgramMessageBus::ConnectToSessionBus();
+        const int sent = bus->Broadcast(std::wstring(msgname::kProductTitle), 0,
+                                        mainwnd::kShowFromSecondInstance);
         if (sent != platform::kIpcOk || !bus->Flush(kWakeFlushMs))
             std::cerr << "dunwake: already running, but it could not be asked to show its window "
                          "(no session bus).\n";
@@ -184,11 +189,14 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     // The platform services the main window is built on. Each works, or degrades to nothing,
     // on its own: no session bus means no messages between programs, no system bus no
     // suspend and resume.
-    std::unique_ptr<platform::CDBusProgramMessageBus> bus = platform::CDBusProgramMessageBus::ConnectToSessionBus();
+    std::unique_ptr<platform::CDBusProgramMessageBus> bus =
+        platform::CDBusProgramMessageBus::ConnectToSessionBus();
     bus->ClaimProgramName(std::string(platform::kMainProgramName));
-    std::unique_ptr<platform::CLogindPowerEvents> power = platform::CLogindPowerEvents::ConnectToSystemBus();
+    std::unique_ptr<platform::CLogindPowerEvents> power =
+        platform::CLogindPowerEvents::ConnectToSystemBus();
     platform::CQtScreenInfo screens;
-    platform::CDesktopSettingsLauncher desktopSettings = platform::CDesktopSettingsLauncher::FromEnvironment();
+    platform::CDesktopSettingsLauncher desktopSettings =
+        platform::CDesktopSettingsLauncher::FromEnvironment();
 
     // The device list: discovery, hot-plug and the list entries (on the active HID backend).
     CDeviceList deviceList;
@@ -210,15 +218,19 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mainWindow->GetPaintManager().UseImagePrefetch(std::move(imagePrefetch));
     deviceList.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
-    shellWindows.SetTrayGeometrySource([window = mainWindow.get()] { return window->GetTrayIcon().GetGeometry(); });
+    shellWindows.SetTrayGeometrySource(
+        [window = mainWindow.get()] { return window->GetTrayIcon().GetGeometry(); });
     // The settings window: the main window's language, and the versions of the devices listed.
     SettingsWindowSources settingsSources;
     settingsSources.paths = SetWndPaths::ForProgram();
-    settingsSources.languageIndex = [&shellWindows] { return shellWindows.GetLanguageSwitcher().GetCurrentIndex(); };
+    settingsSources.languageIndex = [&shellWindows] {
+        return shellWindows.GetLanguageSwitcher().GetCurrentIndex();
+    };
     settingsSources.deviceVersions = [&deviceList] { return ReadDeviceVersions(deviceList); };
-    shellWindows.SetSettingsWindowOpener([window = mainWindow.get(), &settingsSources](std::optional<ui::UIPoint> topRight) {
-        OpenSettingsWindow(*window, settingsSources, topRight);
-    });
+    shellWindows.SetSettingsWindowOpener(
+        [window = mainWindow.get(), &settingsSources](std::optional<ui::UIPoint> topRight) {
+            OpenSettingsWindow(*window, settingsSources, topRight);
+        });
     if (!mainWindow->Create(loop, nullptr, kMainWindowCaption, kMainWindowStyle, 0,
                             {0, 0, kMainWindowWidth, kMainWindowHeight})) {
         Debug(L"the main window could not be created");
@@ -232,9 +244,11 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     CAutomationExecutor executor(loop, *mainWindow, m_emulator.get());
     std::unique_ptr<CAutomationChannel> automation;
     if (m_options.automationPath) {
-        automation = std::make_unique<CAutomationChannel>(loop, mailbox, executor, *m_options.automationPath);
+        automation = std::make_unique<CAutomationChannel>(loop, mailbox, executor,
+                                                          *m_options.automationPath);
         if (automation->Start() != kAutomationOk)
-            std::cerr << "dunwake: the automation channel cannot listen on " << *m_options.automationPath << '\n';
+            std::cerr << "dunwake: the automation channel cannot listen on "
+                      << *m_options.automationPath << '\n';
     }
     WatchStartup(loop, mailbox, *mainWindow);
 
@@ -255,40 +269,44 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     return kExitSuccess;
 }
 
-void CDunwakeApp::WatchStartup(ui::CMessageLoop& loop, CAppMessageWindow& mailbox, ui::WindowImplBase& mainWindow)
+void CDunwakeApp::WatchStartup(ui::CMessageLoop& loop, CAppMessageWindow& mailbox,
+                               ui::WindowImplBase& mainWindow)
 {
     const uint64_t started = loop.GetTickCount();
     // Posted now, handled after the window's "windowinit" (queued before it), which hides the
     // window until the first device scan.
-    mailbox.SetMessageHandler(kMsgStartWatch, [this, &loop, &mailbox, &mainWindow, started](ui::WPARAM, ui::LPARAM) {
+    mailbox.SetMessageHandler(kMsgStartWatch, [this, &loop, &mailbox, &mainWindow,
+                                               started](ui::WPARAM, ui::LPARAM) {
         // A window that "windowinit" left visible waits for no scan.
         if (mainWindow.GetHWND() != nullptr && mainWindow.IsWindowVisible()) {
             OnMainWindowShown(loop, mailbox, mainWindow, false);
             return 0;
         }
-        mailbox.StartTimer(kTimerStartupWatch, kShownPollMs, [this, &loop, &mailbox, &mainWindow, started] {
-            const bool shown = mainWindow.GetHWND() != nullptr && mainWindow.IsWindowVisible();
-            const bool timedOut = loop.GetTickCount() - started >= kScreenshotWaitMs;
-            if (shown || timedOut) {
-                mailbox.StopTimer(kTimerStartupWatch);
-                OnMainWindowShown(loop, mailbox, mainWindow, !shown);
-            }
-        });
+        mailbox.StartTimer(
+            kTimerStartupWatch, kShownPollMs, [this, &loop, &mailbox, &mainWindow, started] {
+                const bool shown = mainWindow.GetHWND() != nullptr && mainWindow.IsWindowVisible();
+                const bool timedOut = loop.GetTickCount() - started >= kScreenshotWaitMs;
+                if (shown || timedOut) {
+                    mailbox.StopTimer(kTimerStartupWatch);
+                    OnMainWindowShown(loop, mailbox, mainWindow, !shown);
+                }
+            });
         return 0;
     });
     mailbox.PostMessage(kMsgStartWatch, 0, 0);
 }
 
-void CDunwakeApp::OnMainWindowShown(ui::CMessageLoop& loop, CAppMessageWindow& mailbox, ui::WindowImplBase& mainWindow,
-                                    bool timedOut)
+void CDunwakeApp::OnMainWindowShown(ui::CMessageLoop& loop, CAppMessageWindow& mailbox,
+                                    ui::WindowImplBase& mainWindow, bool timedOut)
 {
     if (m_shownHandled)
         return;
     m_shownHandled = true;
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_processStart);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - m_processStart);
     if (timedOut)
-        Debug(L"the window was not shown by a first device scan within " + std::to_wstring(kScreenshotWaitMs) + L" ms");
+        Debug(L"the window was not shown by a first device scan within " +
+              std::to_wstring(kScreenshotWaitMs) + L" ms");
     else
         Debug(L"window shown " + std::to_wstring(elapsed.count()) + L" ms after start");
 
@@ -299,21 +317,24 @@ void CDunwakeApp::OnMainWindowShown(ui::CMessageLoop& loop, CAppMessageWindow& m
         SaveScreenshotAndLeave(loop, mainWindow);
         return;
     }
-    mailbox.StartTimer(kTimerScreenshotSettle, kScreenshotSettleMs, [this, &loop, &mailbox, &mainWindow] {
-        mailbox.StopTimer(kTimerScreenshotSettle);
-        SaveScreenshotAndLeave(loop, mainWindow);
-    });
+    mailbox.StartTimer(kTimerScreenshotSettle, kScreenshotSettleMs,
+                       [this, &loop, &mailbox, &mainWindow] {
+                           mailbox.StopTimer(kTimerScreenshotSettle);
+                           SaveScreenshotAndLeave(loop, mainWindow);
+                       });
 }
 
 void CDunwakeApp::SaveScreenshotAndLeave(ui::CMessageLoop& loop, ui::WindowImplBase& mainWindow)
 {
     ui::IUIBackend* backend = mainWindow.GetBackend();
-    if (backend == nullptr || !backend->SaveWindowImage(mainWindow.GetHWND(), *m_options.screenshotPath))
+    if (backend == nullptr ||
+        !backend->SaveWindowImage(mainWindow.GetHWND(), *m_options.screenshotPath))
         std::cerr << "dunwake: cannot save the window to " << *m_options.screenshotPath << '\n';
     // Leave through the tray's "exit" path, so the workers stop as they always do.
     auto command = std::make_shared<std::wstring>(L"exit");
     const auto wParam = reinterpret_cast<ui::WPARAM>(command.get());
-    if (!loop.PostMessageOwning(mainWindow.GetHWND(), ui::WM_MENUCLICK, wParam, 0, std::move(command)))
+    if (!loop.PostMessageOwning(mainWindow.GetHWND(), ui::WM_MENUCLICK, wParam, 0,
+                                std::move(command)))
         loop.PostQuitMessage(kExitSuccess);
 }
 

@@ -57,12 +57,14 @@ public:
 
 private:
     // `imagePrefetch` decodes the main window's images meanwhile (null: none).
-    int RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backend, std::shared_ptr<ui::CImagePrefetch> imagePrefetch);
+    int RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backend,
+                         std::shared_ptr<ui::CImagePrefetch> imagePrefetch);
     // Watches for the main window to be shown after the first device scan: notes the time and,
     // with --screenshot, saves the picture and leaves.
-    void WatchStartup(ui::CMessageLoop& loop, CAppMessageWindow& mailbox, ui::WindowImplBase& mainWindow);
-    void OnMainWindowShown(ui::CMessageLoop& loop, CAppMessageWindow& mailbox, ui::WindowImplBase& mainWindow,
-                           bool timedOut);
+    void WatchStartup(ui::CMessageLoop& loop, CAppMessageWindow& mailbox,
+                      ui::WindowImplBase& mainWindow);
+    void OnMainWindowShown(ui::CMessageLoop& loop, CAppMessageWindow& mailbox,
+                           ui::WindowImplBase& mainWindow, bool timedOut);
     void SaveScreenshotAndLeave(ui::CMessageLoop& loop, ui::WindowImplBase& mainWindow);
 
     AppOptions m_options;

@@ -21,14 +21,18 @@ std::string UnknownDevice(const std::string& device)
 
 }  // namespace
 
-CEmulatorControl::CEmulatorControl(std::shared_ptr<emu::VirtualHidBus> bus) : m_bus(std::move(bus)) {}
+CEmulatorControl::CEmulatorControl(std::shared_ptr<emu::VirtualHidBus> bus)
+    : m_bus(std::move(bus))
+{}
 
 CEmulatorControl::~CEmulatorControl() = default;
 
-std::unique_ptr<CEmulatorControl> CEmulatorControl::Create(const std::string& list, std::string& error)
+std::unique_ptr<CEmulatorControl> CEmulatorControl::Create(const std::string& list,
+                                                           std::string& error)
 {
     if (IsBlank(list))
-        return std::unique_ptr<CEmulatorControl>(new CEmulatorControl(std::make_shared<emu::VirtualHidBus>()));
+        return std::unique_ptr<CEmulatorControl>(
+            new CEmulatorControl(std::make_shared<emu::VirtualHidBus>()));
     std::unique_ptr<emu::VirtualHidBus> bus;
     std::string badName;
     if (emu::BuildEmulatedBus(list, bus, badName) != emu::kEmulateOk || !bus) {
@@ -36,7 +40,8 @@ std::unique_ptr<CEmulatorControl> CEmulatorControl::Create(const std::string& li
                 std::string(emu::EmulatedDeviceNames()) + ".";
         return nullptr;
     }
-    return std::unique_ptr<CEmulatorControl>(new CEmulatorControl(std::shared_ptr<emu::VirtualHidBus>(std::move(bus))));
+    return std::unique_ptr<CEmulatorControl>(
+        new CEmulatorControl(std::shared_ptr<emu::VirtualHidBus>(std::move(bus))));
 }
 
 std::shared_ptr<hid::IHidBackend> CEmulatorControl::Backend() const
@@ -64,8 +69,8 @@ std::string CEmulatorControl::Unplug(const std::string& device)
     if (!emu::LookupEmulatedDeviceName(device, model, link))
         return UnknownDevice(device);
     emu::EmulatedDevice* found = m_bus->FindDevice(model);
-    const bool changed =
-        found != nullptr && (link == emu::Link::Cable ? found->UnplugCable() : found->UnplugReceiver());
+    const bool changed = found != nullptr && (link == emu::Link::Cable ? found->UnplugCable()
+                                                                       : found->UnplugReceiver());
     return changed ? std::string() : device + " is not plugged in";
 }
 
@@ -101,7 +106,8 @@ std::string CEmulatorControl::TypeKeys(const std::string& device, uint32_t count
     if (!emu::LookupEmulatedDeviceName(device, model, link))
         return UnknownDevice(device);
     emu::EmulatedDevice* found = m_bus->FindDevice(model);
-    const std::vector<uint8_t> slots = found != nullptr ? found->KeySlots() : std::vector<uint8_t>{};
+    const std::vector<uint8_t> slots =
+        found != nullptr ? found->KeySlots() : std::vector<uint8_t>{};
     if (slots.empty())
         return device + " has no keys to type";
     for (uint32_t i = 0; i < count; ++i) {

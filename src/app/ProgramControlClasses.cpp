@@ -3,14 +3,14 @@
 #include <array>
 #include <string>
 
-#include "widgets/CDeviceKeyButtonUI.h"
-#include "widgets/CSelectPanelUI.h"
-#include "shell/devices/DeviceListControls.h"
 #include "device/CKestovarUSBDevice.h"
+#include "shell/devices/DeviceListControls.h"
 #include "shell/settings/CCloudShareListItemUI.h"
 #include "shell/settings/CComboEditContainerElementUI.h"
 #include "shell/settings/CUpdateInfoListItemUI.h"
 #include "ui/core/CControlFactory.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
 
 namespace dw::app {
 

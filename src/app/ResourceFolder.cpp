@@ -28,7 +28,8 @@ bool IsExistingFolder(const std::string& path)
 
 }  // namespace
 
-ResourceFolderLookup ResolveResourceFolder(const char* overrideFolder, const std::string& executableFolder,
+ResourceFolderLookup ResolveResourceFolder(const char* overrideFolder,
+                                           const std::string& executableFolder,
                                            const std::function<bool(const std::string&)>& isFolder)
 {
     ResourceFolderLookup lookup;
@@ -72,7 +73,8 @@ std::string ExecutableFolder()
 
 ResourceFolderLookup FindResourceFolder()
 {
-    return ResolveResourceFolder(std::getenv(kResourcesEnvironmentVariable), ExecutableFolder(), IsExistingFolder);
+    return ResolveResourceFolder(std::getenv(kResourcesEnvironmentVariable), ExecutableFolder(),
+                                 IsExistingFolder);
 }
 
 std::string NormaliseResourceName(std::string_view name)
@@ -80,7 +82,9 @@ std::string NormaliseResourceName(std::string_view name)
     std::string normalised;
     normalised.reserve(name.size());
     size_t componentStart = 0;
-    auto componentIsParent = [&] { return normalised.compare(componentStart, std::string::npos, "..") == 0; };
+    auto componentIsParent = [&] {
+        return normalised.compare(componentStart, std::string::npos, "..") == 0;
+    };
     for (char c : name) {
         if (c == '\\' || c == '/') {
             if (normalised.empty() || normalised.back() == '/')

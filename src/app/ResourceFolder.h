@@ -32,7 +32,8 @@ struct ResourceFolderLookup {
 // The lookup over given inputs; pure apart from `isFolder`. `overrideFolder` may be null.
 // An override that is set is taken even when it is not a folder: a developer who sets it wants
 // those resources or a clear failure, never a silent fallback to other ones.
-ResourceFolderLookup ResolveResourceFolder(const char* overrideFolder, const std::string& executableFolder,
+ResourceFolderLookup ResolveResourceFolder(const char* overrideFolder,
+                                           const std::string& executableFolder,
                                            const std::function<bool(const std::string&)>& isFolder);
 
 // The folder of the running executable (from /proc/self/exe), without a trailing '/'; empty when

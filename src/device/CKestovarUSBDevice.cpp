@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "widgets/CDeviceKeyButtonUI.h"
-#include "widgets/CSelectPanelUI.h"
-#include "transport/DeviceKinds.h"
-#include "transport/TransportResult.h"
 #include "device/IAudioLightPanel.h"
 #include "device/IDevicePowerControl.h"
 #include "device/NameIndex.h"
+#include "transport/DeviceKinds.h"
+#include "transport/TransportResult.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CTabLayoutUI.h"
 #include "ui/core/UIString.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
 
 namespace dw {
 namespace {
@@ -27,22 +27,22 @@ struct FunctionTabPages {
 FunctionTabPages PagesForState(int state, int kind)
 {
     switch (state) {
-    case 2:
-    case 6:
-        return {0, 1};
-    case 3:
-    case 8:
-        return {1, kKeepPage};
-    case 4:
-        if (kind == kind::kKeyboard || kind == kind::kMouse)
-            return {3, kKeepPage};
-        return {0, 2};
-    case 7:
-        return {0, 2};
-    case 5:
-        return {2, kKeepPage};
-    default:
-        return {0, 0};
+        case 2:
+        case 6:
+            return {0, 1};
+        case 3:
+        case 8:
+            return {1, kKeepPage};
+        case 4:
+            if (kind == kind::kKeyboard || kind == kind::kMouse)
+                return {3, kKeepPage};
+            return {0, 2};
+        case 7:
+            return {0, 2};
+        case 5:
+            return {2, kKeepPage};
+        default:
+            return {0, 0};
     }
 }
 
@@ -72,7 +72,10 @@ CKestovarUSBDevice::~CKestovarUSBDevice() = default;
 
 // ---- control --------------------------------------------------------------------------------
 
-std::wstring CKestovarUSBDevice::GetClass() const { return kClassName; }
+std::wstring CKestovarUSBDevice::GetClass() const
+{
+    return kClassName;
+}
 
 void* CKestovarUSBDevice::GetInterface(std::wstring_view name)
 {
@@ -123,7 +126,8 @@ void CKestovarUSBDevice::BindPageControls()
     for (int i = 0; i < GetCount() && m_selectPanel == nullptr; ++i) {
         ui::CControlUI* child = GetItemAt(i);
         if (ui::EqualsNoCase(child->GetClass(), CSelectPanelUI::kClassName))
-            m_selectPanel = static_cast<CSelectPanelUI*>(child->GetInterface(CSelectPanelUI::kClassName));
+            m_selectPanel =
+                static_cast<CSelectPanelUI*>(child->GetInterface(CSelectPanelUI::kClassName));
     }
     if (m_selectPanel == nullptr)
         return;
@@ -132,10 +136,12 @@ void CKestovarUSBDevice::BindPageControls()
         ui::CControlUI* child = m_selectPanel->GetItemAt(i);
         if (!ui::EqualsNoCase(child->GetClass(), CDeviceKeyButtonUI::kClassName))
             continue;
-        auto* button = static_cast<CDeviceKeyButtonUI*>(child->GetInterface(CDeviceKeyButtonUI::kClassName));
+        auto* button =
+            static_cast<CDeviceKeyButtonUI*>(child->GetInterface(CDeviceKeyButtonUI::kClassName));
         if (button == nullptr)
             continue;
-        if (const auto key = IndexAfterPrefix(button->GetName(), kKeyButtonPrefix); key && *key < m_keyButtons.size())
+        if (const auto key = IndexAfterPrefix(button->GetName(), kKeyButtonPrefix);
+            key && *key < m_keyButtons.size())
             m_keyButtons[*key] = button;
         if (const auto light = IndexAfterPrefix(button->GetUserData(), kLightPrefix);
             light && *light < m_lightControls.size()) {
@@ -160,7 +166,10 @@ void CKestovarUSBDevice::SetLightCount(size_t count)
     m_preview.SetLightCount(count);
 }
 
-size_t CKestovarUSBDevice::GetLightCount() const { return m_preview.LightCount(); }
+size_t CKestovarUSBDevice::GetLightCount() const
+{
+    return m_preview.LightCount();
+}
 
 CDeviceKeyButtonUI* CKestovarUSBDevice::GetKeyButton(size_t index) const
 {
@@ -201,7 +210,10 @@ void CKestovarUSBDevice::SelectFunctionTab(int state)
         m_keyFunctionTab->SelectItem(pages.keyFunction);
 }
 
-int CKestovarUSBDevice::GetFunctionTabState() const { return m_functionTabState; }
+int CKestovarUSBDevice::GetFunctionTabState() const
+{
+    return m_functionTabState;
+}
 
 // ---- identity -------------------------------------------------------------------------------
 
@@ -245,15 +257,39 @@ void CKestovarUSBDevice::SetLightState(int index, uint32_t colour, uint8_t flag)
     m_preview.SetLightState(index, colour, flag);
 }
 
-LightState CKestovarUSBDevice::GetLightState(int index) const { return m_preview.GetLightState(index); }
+LightState CKestovarUSBDevice::GetLightState(int index) const
+{
+    return m_preview.GetLightState(index);
+}
 
-void CKestovarUSBDevice::PreviewStepBreath() { m_preview.StepBreath(); }
-void CKestovarUSBDevice::PreviewStepFourColour() { m_preview.StepFourColour(); }
-void CKestovarUSBDevice::PreviewStepStatic() { m_preview.StepStatic(); }
-void CKestovarUSBDevice::PreviewStepCycle() { m_preview.StepCycle(); }
-void CKestovarUSBDevice::PreviewStepBlinkCycle() { m_preview.StepBlinkCycle(); }
-void CKestovarUSBDevice::PreviewStepBlinkFourColour() { m_preview.StepBlinkFourColour(); }
-void CKestovarUSBDevice::PreviewStepOff() { m_preview.StepOff(); }
+void CKestovarUSBDevice::PreviewStepBreath()
+{
+    m_preview.StepBreath();
+}
+void CKestovarUSBDevice::PreviewStepFourColour()
+{
+    m_preview.StepFourColour();
+}
+void CKestovarUSBDevice::PreviewStepStatic()
+{
+    m_preview.StepStatic();
+}
+void CKestovarUSBDevice::PreviewStepCycle()
+{
+    m_preview.StepCycle();
+}
+void CKestovarUSBDevice::PreviewStepBlinkCycle()
+{
+    m_preview.StepBlinkCycle();
+}
+void CKestovarUSBDevice::PreviewStepBlinkFourColour()
+{
+    m_preview.StepBlinkFourColour();
+}
+void CKestovarUSBDevice::PreviewStepOff()
+{
+    m_preview.StepOff();
+}
 
 void CKestovarUSBDevice::PaintPreview()
 {
@@ -270,9 +306,15 @@ void CKestovarUSBDevice::PaintPreview()
     }
 }
 
-void CKestovarUSBDevice::SetLightingRecord(const LightingRecord& record) { m_preview.SetLightingRecord(record); }
+void CKestovarUSBDevice::SetLightingRecord(const LightingRecord& record)
+{
+    m_preview.SetLightingRecord(record);
+}
 
-LightingRecord CKestovarUSBDevice::GetLightingRecord() const { return m_preview.GetLightingRecord(); }
+LightingRecord CKestovarUSBDevice::GetLightingRecord() const
+{
+    return m_preview.GetLightingRecord();
+}
 
 void CKestovarUSBDevice::SetAudioLightRecord(const AudioLightRecord& record)
 {
@@ -290,10 +332,22 @@ AudioLightRecord CKestovarUSBDevice::GetAudioLightRecord(bool takeColour)
 
 // ---- effect buffers ---------------------------------------------------------------------------
 
-void CKestovarUSBDevice::FadeKeyLevel(int keyIndex, int mode) { m_preview.FadeKeyLevel(keyIndex, mode); }
-void CKestovarUSBDevice::RaiseMarkedLevels() { m_preview.RaiseMarkedLevels(); }
-void CKestovarUSBDevice::RotateColumns(int direction) { m_preview.RotateColumns(direction); }
-void CKestovarUSBDevice::ClearEffectBuffers() { m_preview.ClearEffectBuffers(); }
+void CKestovarUSBDevice::FadeKeyLevel(int keyIndex, int mode)
+{
+    m_preview.FadeKeyLevel(keyIndex, mode);
+}
+void CKestovarUSBDevice::RaiseMarkedLevels()
+{
+    m_preview.RaiseMarkedLevels();
+}
+void CKestovarUSBDevice::RotateColumns(int direction)
+{
+    m_preview.RotateColumns(direction);
+}
+void CKestovarUSBDevice::ClearEffectBuffers()
+{
+    m_preview.ClearEffectBuffers();
+}
 
 // ---- files ------------------------------------------------------------------------------------
 
@@ -314,28 +368,70 @@ std::wstring CKestovarUSBDevice::GetDefaultProfileFile() const
 
 // ---- operations the device classes override ------------------------------------------------------
 
-int CKestovarUSBDevice::ApplyLightingEffect() { return 0; }
+int CKestovarUSBDevice::ApplyLightingEffect()
+{
+    return 0;
+}
 void CKestovarUSBDevice::RefreshFromDevice() {}
 void CKestovarUSBDevice::ReloadSettings() {}
 void CKestovarUSBDevice::ReadPowerStatus() {}
-bool CKestovarUSBDevice::IsLinkUp() { return true; }
-int CKestovarUSBDevice::LoadWorkingProfile() { return 0; }
+bool CKestovarUSBDevice::IsLinkUp()
+{
+    return true;
+}
+int CKestovarUSBDevice::LoadWorkingProfile()
+{
+    return 0;
+}
 void CKestovarUSBDevice::RefreshPage() {}
 void CKestovarUSBDevice::RefreshKeyLabels() {}
 void CKestovarUSBDevice::ReloadProfile() {}
-std::vector<int> CKestovarUSBDevice::CollectUsedMacros() { return {}; }
-int CKestovarUSBDevice::WriteButtonTable(int, const std::vector<KeyEntry>&) { return 0; }
-int CKestovarUSBDevice::WriteAssignments(int) { return 0; }
-int CKestovarUSBDevice::WriteAssignmentsLayer2(int) { return 0; }
-int CKestovarUSBDevice::WriteButtonTableLayer2(int, const std::vector<KeyEntry>&) { return 0; }
-int CKestovarUSBDevice::WriteMacros(const std::vector<int>&) { return 0; }
-int CKestovarUSBDevice::ApplySettings(int, uint8_t, int, int, int) { return 0; }
+std::vector<int> CKestovarUSBDevice::CollectUsedMacros()
+{
+    return {};
+}
+int CKestovarUSBDevice::WriteButtonTable(int, const std::vector<KeyEntry>&)
+{
+    return 0;
+}
+int CKestovarUSBDevice::WriteAssignments(int)
+{
+    return 0;
+}
+int CKestovarUSBDevice::WriteAssignmentsLayer2(int)
+{
+    return 0;
+}
+int CKestovarUSBDevice::WriteButtonTableLayer2(int, const std::vector<KeyEntry>&)
+{
+    return 0;
+}
+int CKestovarUSBDevice::WriteMacros(const std::vector<int>&)
+{
+    return 0;
+}
+int CKestovarUSBDevice::ApplySettings(int, uint8_t, int, int, int)
+{
+    return 0;
+}
 void CKestovarUSBDevice::LoadDeviceConfig() {}
-void CKestovarUSBDevice::SetKeyIndexMap(const std::map<int, int>& map) { m_keyIndexMap = map; }
+void CKestovarUSBDevice::SetKeyIndexMap(const std::map<int, int>& map)
+{
+    m_keyIndexMap = map;
+}
 void CKestovarUSBDevice::UpdateProfilePaths() {}
-std::wstring CKestovarUSBDevice::GetProfileFilePath() const { return {}; }
-void CKestovarUSBDevice::SaveProfile() { m_profileSave.Request(); }
-bool CKestovarUSBDevice::WriteProfile() { return true; }
+std::wstring CKestovarUSBDevice::GetProfileFilePath() const
+{
+    return {};
+}
+void CKestovarUSBDevice::SaveProfile()
+{
+    m_profileSave.Request();
+}
+bool CKestovarUSBDevice::WriteProfile()
+{
+    return true;
+}
 
 void CKestovarUSBDevice::DoEvent(ui::TEventUI& event)
 {
@@ -345,10 +441,22 @@ void CKestovarUSBDevice::DoEvent(ui::TEventUI& event)
     }
     CHorizontalLayoutUI::DoEvent(event);
 }
-void CKestovarUSBDevice::SetDeviceOrdinal(int ordinal) { m_deviceOrdinal = ordinal; }
-int CKestovarUSBDevice::GetDeviceOrdinal() const { return m_deviceOrdinal; }
-void CKestovarUSBDevice::SelectKey(int index) { m_selectedKey = index; }
-void CKestovarUSBDevice::SelectLight(int index) { m_selectedLight = index; }
+void CKestovarUSBDevice::SetDeviceOrdinal(int ordinal)
+{
+    m_deviceOrdinal = ordinal;
+}
+int CKestovarUSBDevice::GetDeviceOrdinal() const
+{
+    return m_deviceOrdinal;
+}
+void CKestovarUSBDevice::SelectKey(int index)
+{
+    m_selectedKey = index;
+}
+void CKestovarUSBDevice::SelectLight(int index)
+{
+    m_selectedLight = index;
+}
 void CKestovarUSBDevice::FeedAudioSpectrum(std::span<const int32_t>) {}
 void CKestovarUSBDevice::FeedExternalColour(std::span<const int32_t>) {}
 

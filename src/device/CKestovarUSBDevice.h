@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "device/CLightPreview.h"
+#include "model/AudioLightRecord.h"
+#include "model/DeviceLightState.h"
 #include "model/KeyEntry.h"
 #include "model/LightingRecord.h"
 #include "profiles/CSaveCoalescer.h"
 #include "profiles/ProfileFolders.h"
 #include "transport/CDeviceTransport.h"
 #include "transport/DeviceInterfaceEntry.h"
-#include "model/AudioLightRecord.h"
-#include "model/DeviceLightState.h"
 #include "ui/core/CHorizontalLayoutUI.h"
 #include "ui/core/CNotifyPump.h"
 
@@ -47,7 +47,9 @@ class CDeviceOptionUI;
 class IAudioLightPanel;
 class IDevicePowerControl;
 
-class CKestovarUSBDevice : public ui::CHorizontalLayoutUI, public ui::CNotifyPump, public ui::INotifyUI {
+class CKestovarUSBDevice : public ui::CHorizontalLayoutUI,
+                           public ui::CNotifyPump,
+                           public ui::INotifyUI {
 public:
     static constexpr const wchar_t* kClassName = L"KestovarUSBDevice";
 
@@ -116,7 +118,8 @@ public:
     virtual int WriteAssignmentsLayer2(int profile);
     virtual int WriteButtonTableLayer2(int profile, const std::vector<KeyEntry>& keys);
     virtual int WriteMacros(const std::vector<int>& macros);
-    virtual int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth, int screenHeight);
+    virtual int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth,
+                              int screenHeight);
     // Loads the macro list and the lighting configuration files.
     virtual void LoadDeviceConfig();
     virtual void SetKeyIndexMap(const std::map<int, int>& map);

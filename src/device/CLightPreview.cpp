@@ -12,16 +12,20 @@ namespace {
 // Counter ranges of the previews.
 constexpr unsigned kBreathSteps = lighting::kBreathCurve.size();  // 128
 constexpr unsigned kHueSteps = lighting::kHueCycle;               // 192
-constexpr unsigned kColourAdvance = 16;                           // colour per breath, step per blink
+constexpr unsigned kColourAdvance = 16;  // colour per breath, step per blink
 constexpr unsigned kFourColourCount = lighting::kFourColours.size();
 
 // A curve level applied to a brightness value: the high byte of their product.
-uint8_t ScaleLevel(uint8_t level, uint8_t value) { return static_cast<uint8_t>(unsigned{level} * value / 256); }
+uint8_t ScaleLevel(uint8_t level, uint8_t value)
+{
+    return static_cast<uint8_t>(unsigned{level} * value / 256);
+}
 
 uint64_t SteadyMilliseconds()
 {
     using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace
@@ -32,7 +36,10 @@ void CLightPreview::SetClock(Clock clock)
     m_clock = std::move(clock);
 }
 
-uint64_t CLightPreview::NowLocked() const { return m_clock ? m_clock() : SteadyMilliseconds(); }
+uint64_t CLightPreview::NowLocked() const
+{
+    return m_clock ? m_clock() : SteadyMilliseconds();
+}
 
 // ---- lights -----------------------------------------------------------------------------------
 
@@ -124,14 +131,17 @@ void CLightPreview::StepBreath()
 {
     std::lock_guard lock(m_lightLock);
     const LightingRecord& record = m_lightingRecord;
-    m_counters.step = static_cast<uint8_t>(StepWithin(m_counters.step, kBreathSteps, 1, record.Fx != 0));
+    m_counters.step =
+        static_cast<uint8_t>(StepWithin(m_counters.step, kBreathSteps, 1, record.Fx != 0));
     if (m_counters.step == 0) {
         const unsigned next = unsigned{m_counters.colour} + kColourAdvance;
         m_counters.colour = static_cast<uint8_t>(next > kHueSteps ? 0 : next);
     }
-    const lighting::Rgb colour = record.MultiColor != 0 ? lighting::HueColour(m_counters.colour)
-                                                        : lighting::Rgb{record.Red, record.Green, record.Blue};
-    const uint8_t level = ScaleLevel(lighting::BreathCurve(m_counters.step), lighting::BrightnessValue(record.Light));
+    const lighting::Rgb colour = record.MultiColor != 0
+                                     ? lighting::HueColour(m_counters.colour)
+                                     : lighting::Rgb{record.Red, record.Green, record.Blue};
+    const uint8_t level =
+        ScaleLevel(lighting::BreathCurve(m_counters.step), lighting::BrightnessValue(record.Light));
     FillLightsLocked(colour.red, colour.green, colour.blue, level);
 }
 
@@ -139,11 +149,13 @@ void CLightPreview::StepFourColour()
 {
     std::lock_guard lock(m_lightLock);
     const LightingRecord& record = m_lightingRecord;
-    m_counters.step = static_cast<uint8_t>(StepWithin(m_counters.step, kBreathSteps, 1, record.Fx != 0));
+    m_counters.step =
+        static_cast<uint8_t>(StepWithin(m_counters.step, kBreathSteps, 1, record.Fx != 0));
     if (m_counters.step == 0)
         m_counters.colour = static_cast<uint8_t>((m_counters.colour + 1u) % kFourColourCount);
     const lighting::Rgb colour = lighting::FourColour(m_counters.colour);
-    const uint8_t level = ScaleLevel(lighting::BreathCurve(m_counters.step), lighting::BrightnessValue(record.Light));
+    const uint8_t level =
+        ScaleLevel(lighting::BreathCurve(m_counters.step), lighting::BrightnessValue(record.Light));
     FillLightsLocked(colour.red, colour.green, colour.blue, level);
 }
 
@@ -151,22 +163,26 @@ void CLightPreview::StepStatic()
 {
     std::lock_guard lock(m_lightLock);
     const LightingRecord& record = m_lightingRecord;
-    FillLightsLocked(record.Red, record.Green, record.Blue, lighting::BrightnessValue(record.Light));
+    FillLightsLocked(record.Red, record.Green, record.Blue,
+                     lighting::BrightnessValue(record.Light));
 }
 
 void CLightPreview::StepCycle()
 {
     std::lock_guard lock(m_lightLock);
     const LightingRecord& record = m_lightingRecord;
-    m_counters.step = static_cast<uint8_t>(StepWithin(m_counters.step, kHueSteps, 1, record.Fx != 0));
+    m_counters.step =
+        static_cast<uint8_t>(StepWithin(m_counters.step, kHueSteps, 1, record.Fx != 0));
     const lighting::Rgb colour = lighting::HueColour(m_counters.step);
-    FillLightsLocked(colour.red, colour.green, colour.blue, lighting::BrightnessValue(record.Light));
+    FillLightsLocked(colour.red, colour.green, colour.blue,
+                     lighting::BrightnessValue(record.Light));
 }
 
 bool CLightPreview::BlinkDueLocked()
 {
     const uint64_t now = NowLocked();
-    const uint64_t interval = uint64_t{lighting::BlinkInterval(m_lightingRecord.Speed)} * lighting::kBlinkUnitMs;
+    const uint64_t interval =
+        uint64_t{lighting::BlinkInterval(m_lightingRecord.Speed)} * lighting::kBlinkUnitMs;
     if (now - m_counters.lastToggle < interval)
         return false;
     m_counters.blink = m_counters.blink != 0 ? 0 : 1;
@@ -186,9 +202,11 @@ void CLightPreview::StepBlinkCycle()
         FillLightsLocked(0, 0, 0, 0);
         return;
     }
-    const lighting::Rgb colour = record.MultiColor != 0 ? lighting::HueColour(m_counters.step)
-                                                        : lighting::Rgb{record.Red, record.Green, record.Blue};
-    FillLightsLocked(colour.red, colour.green, colour.blue, lighting::BrightnessValue(record.Light));
+    const lighting::Rgb colour = record.MultiColor != 0
+                                     ? lighting::HueColour(m_counters.step)
+                                     : lighting::Rgb{record.Red, record.Green, record.Blue};
+    FillLightsLocked(colour.red, colour.green, colour.blue,
+                     lighting::BrightnessValue(record.Light));
 }
 
 void CLightPreview::StepBlinkFourColour()
@@ -202,7 +220,8 @@ void CLightPreview::StepBlinkFourColour()
         return;
     }
     const lighting::Rgb colour = lighting::FourColour(m_counters.step);
-    FillLightsLocked(colour.red, colour.green, colour.blue, lighting::BrightnessValue(record.Light));
+    FillLightsLocked(colour.red, colour.green, colour.blue,
+                     lighting::BrightnessValue(record.Light));
 }
 
 void CLightPreview::StepOff()
@@ -217,8 +236,9 @@ void CLightPreview::FadeKeyLevel(int keyIndex, int mode)
 {
     if (keyIndex < 0 || static_cast<size_t>(keyIndex) >= kPerKeyLevelCount)
         return;
-    const lighting::FadeKind kind = mode < 0 ? lighting::FadeKind::kStandard
-                                             : lighting::FadeKindForMode(static_cast<unsigned>(mode));
+    const lighting::FadeKind kind = mode < 0
+                                        ? lighting::FadeKind::kStandard
+                                        : lighting::FadeKindForMode(static_cast<unsigned>(mode));
     std::lock_guard lock(m_effectLock);
     uint8_t& level = m_keyLevels[static_cast<size_t>(keyIndex)];
     level = lighting::FadeStep(level, kind);

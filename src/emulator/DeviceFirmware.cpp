@@ -5,7 +5,8 @@
 namespace dw::emu {
 
 DeviceFirmware::DeviceFirmware(DeviceModel model, size_t settingsBytes)
-    : settings_(settingsBytes, 0), model_(model)
+    : settings_(settingsBytes, 0),
+      model_(model)
 {
     info_[info::kProtocolVersion] = 0x01;
     info_[info::kFirmwareLow] = static_cast<uint8_t>(DescribeModel(model).cable.version & 0xFF);
@@ -40,8 +41,13 @@ std::optional<Report> DeviceFirmware::HandleCommand(std::span<const uint8_t> rep
 
     Report reply = BuildStatusReply(request, kStatusOk);
     std::span<uint8_t> replyData = std::span<uint8_t>(reply).subspan(frame::kData, length);
-    CommandContext ctx{request, reply, link, length, FrameOffset(request),
-                       std::span<const uint8_t>(request).subspan(frame::kData, length), replyData};
+    CommandContext ctx{request,
+                       reply,
+                       link,
+                       length,
+                       FrameOffset(request),
+                       std::span<const uint8_t>(request).subspan(frame::kData, length),
+                       replyData};
     const uint8_t statusByte = Execute(command, ctx).value_or(frame::kStatusRejected);
     if (statusByte != kStatusOk)
         std::fill(reply.begin() + frame::kData, reply.end(), 0);
@@ -52,7 +58,8 @@ std::optional<Report> DeviceFirmware::HandleCommand(std::span<const uint8_t> rep
 
 void DeviceFirmware::HandleOutputReport(std::span<const uint8_t>) {}
 
-uint8_t DeviceFirmware::ReadRegion(std::span<const uint8_t> memory, size_t base, CommandContext& ctx)
+uint8_t DeviceFirmware::ReadRegion(std::span<const uint8_t> memory, size_t base,
+                                   CommandContext& ctx)
 {
     const size_t start = base + ctx.offset;
     if (start > memory.size() || memory.size() - start < ctx.length)
@@ -61,7 +68,8 @@ uint8_t DeviceFirmware::ReadRegion(std::span<const uint8_t> memory, size_t base,
     return kStatusOk;
 }
 
-uint8_t DeviceFirmware::WriteRegion(std::span<uint8_t> memory, size_t base, const CommandContext& ctx)
+uint8_t DeviceFirmware::WriteRegion(std::span<uint8_t> memory, size_t base,
+                                    const CommandContext& ctx)
 {
     const size_t start = base + ctx.offset;
     if (start > memory.size() || memory.size() - start < ctx.length)
@@ -84,11 +92,20 @@ uint8_t DeviceFirmware::OnEnd(CommandContext&)
     return kStatusOk;
 }
 
-uint8_t DeviceFirmware::OnReadInfo(CommandContext& ctx) { return ReadRegion(info_, 0, ctx); }
+uint8_t DeviceFirmware::OnReadInfo(CommandContext& ctx)
+{
+    return ReadRegion(info_, 0, ctx);
+}
 
-uint8_t DeviceFirmware::OnReadSettings(CommandContext& ctx) { return ReadRegion(settings_, 0, ctx); }
+uint8_t DeviceFirmware::OnReadSettings(CommandContext& ctx)
+{
+    return ReadRegion(settings_, 0, ctx);
+}
 
-uint8_t DeviceFirmware::OnWriteSettings(CommandContext& ctx) { return WriteRegion(settings_, 0, ctx); }
+uint8_t DeviceFirmware::OnWriteSettings(CommandContext& ctx)
+{
+    return WriteRegion(settings_, 0, ctx);
+}
 
 uint8_t DeviceFirmware::OnReadStatus(CommandContext& ctx)
 {
@@ -114,7 +131,7 @@ std::array<uint8_t, status::kSize> DeviceFirmware::BuildStatus(Link link) const
     else if (batteryPowered_ && link == Link::Receiver)
         power = status::kOnBattery;
     else if (batteryPowered_ && battery_ < 100)
-        power = status::kCharging;   // the cable charges the battery
+        power = status::kCharging;  // the cable charges the battery
     block[status::kPowerState] = power;
     block[status::kThroughReceiver] = link == Link::Receiver ? 1 : 0;
     block[status::kMode] = modeByte_;

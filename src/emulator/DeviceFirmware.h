@@ -33,11 +33,11 @@ inline constexpr uint8_t kStatusOk = 0x00;
 // Device info block (34 bytes) offsets every kind fills.
 namespace info {
 inline constexpr size_t kSize = 34;
-inline constexpr size_t kProtocolVersion = 0;   // not read by the host; kept plausible
-inline constexpr size_t kFirmwareLow = 1;       // not read by the host
+inline constexpr size_t kProtocolVersion = 0;  // not read by the host; kept plausible
+inline constexpr size_t kFirmwareLow = 1;      // not read by the host
 inline constexpr size_t kFirmwareHigh = 2;
 inline constexpr size_t kSlotCount = 5;
-inline constexpr size_t kMacroUnits = 6;        // macro memory in units of kMacroUnitBytes
+inline constexpr size_t kMacroUnits = 6;  // macro memory in units of kMacroUnitBytes
 inline constexpr size_t kLinkState = 7;
 inline constexpr uint8_t kLinked = 0x40;
 inline constexpr size_t kMacroUnitBytes = 128;
@@ -45,7 +45,7 @@ inline constexpr size_t kMacroUnitBytes = 128;
 
 // Status block (command 0x1A).
 namespace status {
-inline constexpr size_t kSize = 16;             // the block the firmware serves; the host reads 6
+inline constexpr size_t kSize = 16;  // the block the firmware serves; the host reads 6
 inline constexpr size_t kBattery = 0;
 inline constexpr size_t kPowerState = 1;
 inline constexpr size_t kThroughReceiver = 3;
@@ -61,10 +61,10 @@ struct CommandContext {
     const Report& request;
     Report& reply;
     Link link;
-    uint8_t length;                        // request byte 4
-    uint16_t offset;                       // request bytes 5..6
-    std::span<const uint8_t> data;         // the request's `length` data bytes
-    std::span<uint8_t> replyData;          // the reply's `length` data bytes
+    uint8_t length;                 // request byte 4
+    uint16_t offset;                // request bytes 5..6
+    std::span<const uint8_t> data;  // the request's `length` data bytes
+    std::span<uint8_t> replyData;   // the reply's `length` data bytes
 };
 
 class DeviceFirmware {
@@ -101,7 +101,7 @@ public:
     void SetActiveProfile(uint8_t profile);
     int BeginCount() const;
     int EndCount() const;
-    bool SessionOpen() const;        // a Begin not yet closed by End
+    bool SessionOpen() const;  // a Begin not yet closed by End
     int CommandCount(uint8_t command) const;
 
 protected:
@@ -115,7 +115,8 @@ protected:
 
     // Runs the handler for ctx's command from `table`; empty when the table has none.
     template <class Firmware, size_t N>
-    static std::optional<uint8_t> Dispatch(Firmware& firmware, const std::array<CommandHandler<Firmware>, N>& table,
+    static std::optional<uint8_t> Dispatch(Firmware& firmware,
+                                           const std::array<CommandHandler<Firmware>, N>& table,
                                            uint8_t command, CommandContext& ctx)
     {
         for (const auto& entry : table) {
@@ -150,8 +151,8 @@ protected:
     uint8_t battery_ = 85;
     std::optional<uint8_t> powerState_;
     uint8_t modeByte_ = 0;
-    bool batteryPowered_ = true;     // false for devices powered by the bus only
-    uint8_t phoneType_ = 0;          // mousepad only
+    bool batteryPowered_ = true;  // false for devices powered by the bus only
+    uint8_t phoneType_ = 0;       // mousepad only
     bool sessionOpen_ = false;
     int beginCount_ = 0;
     int endCount_ = 0;

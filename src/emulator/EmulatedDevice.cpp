@@ -10,9 +10,10 @@
 namespace dw::emu {
 
 EmulatedDevice::EmulatedDevice(std::shared_ptr<VirtualBusCore> core, DeviceState& state)
-    : core_(std::move(core)), state_(state), model_(state.model)
-{
-}
+    : core_(std::move(core)),
+      state_(state),
+      model_(state.model)
+{}
 
 bool EmulatedDevice::PlugCable()
 {
@@ -90,7 +91,8 @@ bool EmulatedDevice::SendNotification(uint16_t code)
     if (node == nullptr)
         return false;
     core_->Deliver(*node,
-                   {node->layout->notifyReportId, static_cast<uint8_t>(code & 0xFF), static_cast<uint8_t>(code >> 8)},
+                   {node->layout->notifyReportId, static_cast<uint8_t>(code & 0xFF),
+                    static_cast<uint8_t>(code >> 8)},
                    0);
     return true;
 }
@@ -145,10 +147,12 @@ bool EmulatedDevice::SwitchProfileOnDevice(uint8_t profile)
         return false;
     state_.firmware->SetActiveProfile(profile);
     const bool reportsProfiles = model_ == DeviceModel::Keyboard || model_ == DeviceModel::Mouse;
-    return SendNotification(reportsProfiles ? static_cast<uint16_t>(kProfileCode | profile) : kResyncCode);
+    return SendNotification(reportsProfiles ? static_cast<uint16_t>(kProfileCode | profile)
+                                            : kResyncCode);
 }
 
-bool EmulatedDevice::SendInputReport(Link link, int interfaceNumber, std::span<const uint8_t> report)
+bool EmulatedDevice::SendInputReport(Link link, int interfaceNumber,
+                                     std::span<const uint8_t> report)
 {
     std::lock_guard lock(core_->mutex);
     BusNode* node = VirtualBusCore::FindNode(state_, link, interfaceNumber);
@@ -170,26 +174,33 @@ void EmulatedDevice::ClearFaults()
     state_.faults.Clear();
 }
 
-DeviceFirmware* EmulatedDevice::Firmware() const { return state_.firmware.get(); }
+DeviceFirmware* EmulatedDevice::Firmware() const
+{
+    return state_.firmware.get();
+}
 
 KeyboardFirmware* EmulatedDevice::Keyboard() const
 {
-    return model_ == DeviceModel::Keyboard ? static_cast<KeyboardFirmware*>(state_.firmware.get()) : nullptr;
+    return model_ == DeviceModel::Keyboard ? static_cast<KeyboardFirmware*>(state_.firmware.get())
+                                           : nullptr;
 }
 
 MouseFirmware* EmulatedDevice::Mouse() const
 {
-    return model_ == DeviceModel::Mouse ? static_cast<MouseFirmware*>(state_.firmware.get()) : nullptr;
+    return model_ == DeviceModel::Mouse ? static_cast<MouseFirmware*>(state_.firmware.get())
+                                        : nullptr;
 }
 
 MousepadFirmware* EmulatedDevice::Mousepad() const
 {
-    return model_ == DeviceModel::Mousepad ? static_cast<MousepadFirmware*>(state_.firmware.get()) : nullptr;
+    return model_ == DeviceModel::Mousepad ? static_cast<MousepadFirmware*>(state_.firmware.get())
+                                           : nullptr;
 }
 
 HeadsetFirmware* EmulatedDevice::Headset() const
 {
-    return model_ == DeviceModel::Headset ? static_cast<HeadsetFirmware*>(state_.firmware.get()) : nullptr;
+    return model_ == DeviceModel::Headset ? static_cast<HeadsetFirmware*>(state_.firmware.get())
+                                          : nullptr;
 }
 
 std::vector<std::string> EmulatedDevice::NodeNames(Link link) const

@@ -54,7 +54,8 @@ bool LookupEmulatedDeviceName(std::string_view name, DeviceModel& model, Link& l
     return false;
 }
 
-int BuildEmulatedBus(std::string_view list, std::unique_ptr<VirtualHidBus>& bus, std::string& badName)
+int BuildEmulatedBus(std::string_view list, std::unique_ptr<VirtualHidBus>& bus,
+                     std::string& badName)
 {
     bus.reset();
     badName.clear();

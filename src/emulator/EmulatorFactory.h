@@ -15,12 +15,13 @@
 namespace dw::emu {
 
 inline constexpr int kEmulateOk = 0;
-inline constexpr int kEmulateUnknownDevice = -201;   // a name not in the list above
+inline constexpr int kEmulateUnknownDevice = -201;  // a name not in the list above
 inline constexpr int kEmulateEmptyList = -202;
 
 // Fills `bus` with the listed devices, plugged. On failure `bus` is left empty and `badName`
 // holds the offending name (empty for an empty list).
-int BuildEmulatedBus(std::string_view list, std::unique_ptr<VirtualHidBus>& bus, std::string& badName);
+int BuildEmulatedBus(std::string_view list, std::unique_ptr<VirtualHidBus>& bus,
+                     std::string& badName);
 
 // The names BuildEmulatedBus accepts, comma-separated, for help texts.
 std::string_view EmulatedDeviceNames();

@@ -60,9 +60,11 @@ bool ParseFaultSpec(std::string_view text, FaultSpec& fault)
         } else if (token == "sticky") {
             parsed.mode = FaultMode::UntilCleared;
         } else if (token.size() > 2 && token.substr(token.size() - 2) == "ms" &&
-                   ParseWhole(token.substr(0, token.size() - 2), 10, value) && value >= 0 && value <= kLongestDelayMs) {
+                   ParseWhole(token.substr(0, token.size() - 2), 10, value) && value >= 0 &&
+                   value <= kLongestDelayMs) {
             parsed.delayMs = value;
-        } else if (token.substr(0, 4) == "cmd=" && ParseWhole(token.substr(4), 16, value) && value >= 0 && value <= 0xFF) {
+        } else if (token.substr(0, 4) == "cmd=" && ParseWhole(token.substr(4), 16, value) &&
+                   value >= 0 && value <= 0xFF) {
             parsed.command = static_cast<uint8_t>(value);
         } else {
             return false;
@@ -74,9 +76,15 @@ bool ParseFaultSpec(std::string_view text, FaultSpec& fault)
     return true;
 }
 
-void FaultPlan::Arm(const FaultSpec& fault) { faults_.push_back(fault); }
+void FaultPlan::Arm(const FaultSpec& fault)
+{
+    faults_.push_back(fault);
+}
 
-void FaultPlan::Clear() { faults_.clear(); }
+void FaultPlan::Clear()
+{
+    faults_.clear();
+}
 
 std::optional<FaultSpec> FaultPlan::Take(uint8_t command)
 {

@@ -13,8 +13,8 @@ constexpr size_t kReportId = 0;
 constexpr size_t kZone = 1;
 constexpr size_t kGroup = 2;
 constexpr size_t kValues = 3;
-constexpr size_t kLowGroupLeds = 7;    // LEDs 0-6
-constexpr size_t kHighGroupLeds = 6;   // LEDs 7-12
+constexpr size_t kLowGroupLeds = 7;   // LEDs 0-6
+constexpr size_t kHighGroupLeds = 6;  // LEDs 7-12
 }  // namespace led
 
 struct LedGroup {

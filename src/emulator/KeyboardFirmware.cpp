@@ -15,7 +15,7 @@ static_assert(kKeyMapBytes <= KeyboardFirmware::kKeyMapBytesPerProfile);
 namespace block {
 constexpr size_t kEffect = 1;
 constexpr size_t kBrightness = 2;
-constexpr size_t kSpeed = 3;        // stored as 4 - speed
+constexpr size_t kSpeed = 3;  // stored as 4 - speed
 constexpr size_t kMultiColour = 5;
 constexpr size_t kRed = 6;
 constexpr size_t kGreen = 7;
@@ -47,7 +47,8 @@ void KeyboardFirmware::LoadFactoryState()
 {
     std::fill(settings_.begin(), settings_.end(), uint8_t{0});
     for (int p = 0; p < kProfileCount; ++p) {
-        uint8_t* area = settings_.data() + kProfileBytes * static_cast<size_t>(p);   // block byte 0 precedes it
+        uint8_t* area =
+            settings_.data() + kProfileBytes * static_cast<size_t>(p);  // block byte 0 precedes it
         area[block::kEffect] = kFactoryEffect;
         area[block::kBrightness] = kFactoryBrightness;
         area[block::kSpeed] = kFactorySpeedByte;
@@ -56,7 +57,7 @@ void KeyboardFirmware::LoadFactoryState()
         area[block::kGreen] = 0xFF;
         area[block::kBlue] = 0xFF;
     }
-    settings_[0] = 0;   // active profile
+    settings_[0] = 0;  // active profile
 
     keyMap1_.assign(kKeyMapBytesPerProfile * kProfileCount, 0);
     keyMap2_.assign(kKeyMapBytesPerProfile * kProfileCount, 0);
@@ -69,7 +70,8 @@ void KeyboardFirmware::LoadFactoryState()
 
     const std::vector<uint8_t> factory = FactoryKeyMap();
     for (int p = 0; p < kProfileCount; ++p)
-        std::copy(factory.begin(), factory.end(), keyMap1_.begin() + static_cast<ptrdiff_t>(kKeyMapBytesPerProfile * p));
+        std::copy(factory.begin(), factory.end(),
+                  keyMap1_.begin() + static_cast<ptrdiff_t>(kKeyMapBytesPerProfile * p));
     for (const FactoryKey& key : kKeyboard75Layout) {
         slotBytes_[key.slot] = 1;
         // Custom group 0 starts white on every key's light, the other groups dark.
@@ -111,23 +113,47 @@ std::optional<uint8_t> KeyboardFirmware::Execute(uint8_t command, CommandContext
     return Dispatch(*this, kCommands, command, ctx);
 }
 
-uint8_t KeyboardFirmware::OnReadKeyMap(CommandContext& ctx) { return ReadRegion(keyMap1_, 0, ctx); }
+uint8_t KeyboardFirmware::OnReadKeyMap(CommandContext& ctx)
+{
+    return ReadRegion(keyMap1_, 0, ctx);
+}
 
-uint8_t KeyboardFirmware::OnWriteKeyMap(CommandContext& ctx) { return WriteRegion(keyMap1_, 0, ctx); }
+uint8_t KeyboardFirmware::OnWriteKeyMap(CommandContext& ctx)
+{
+    return WriteRegion(keyMap1_, 0, ctx);
+}
 
-uint8_t KeyboardFirmware::OnWriteKeyMapLayer2(CommandContext& ctx) { return WriteRegion(keyMap2_, 0, ctx); }
+uint8_t KeyboardFirmware::OnWriteKeyMapLayer2(CommandContext& ctx)
+{
+    return WriteRegion(keyMap2_, 0, ctx);
+}
 
-uint8_t KeyboardFirmware::OnReadSlotBytes(CommandContext& ctx) { return ReadRegion(slotBytes_, 0, ctx); }
+uint8_t KeyboardFirmware::OnReadSlotBytes(CommandContext& ctx)
+{
+    return ReadRegion(slotBytes_, 0, ctx);
+}
 
-uint8_t KeyboardFirmware::OnReadCustomColours(CommandContext& ctx) { return ReadRegion(colours_, 0, ctx); }
+uint8_t KeyboardFirmware::OnReadCustomColours(CommandContext& ctx)
+{
+    return ReadRegion(colours_, 0, ctx);
+}
 
-uint8_t KeyboardFirmware::OnWriteCustomBitmap(CommandContext& ctx) { return WriteRegion(bitmap_, 0, ctx); }
+uint8_t KeyboardFirmware::OnWriteCustomBitmap(CommandContext& ctx)
+{
+    return WriteRegion(bitmap_, 0, ctx);
+}
 
-uint8_t KeyboardFirmware::OnLightFrame(CommandContext& ctx) { return WriteRegion(lightFrame_, 0, ctx); }
+uint8_t KeyboardFirmware::OnLightFrame(CommandContext& ctx)
+{
+    return WriteRegion(lightFrame_, 0, ctx);
+}
 
 // The image is stored as sent; the firmware parses it when a macro key is pressed, so a
 // malformed image is the host's fault and is kept as it came.
-uint8_t KeyboardFirmware::OnWriteMacros(CommandContext& ctx) { return WriteRegion(macros_, 0, ctx); }
+uint8_t KeyboardFirmware::OnWriteMacros(CommandContext& ctx)
+{
+    return WriteRegion(macros_, 0, ctx);
+}
 
 uint8_t KeyboardFirmware::OnHostLighting(CommandContext&)
 {
@@ -160,7 +186,8 @@ std::vector<uint8_t> KeyboardFirmware::CustomColours(int group) const
     return {start, start + kKeyMapBytes};
 }
 
-void KeyboardFirmware::SetKeyColour(int group, size_t slot, uint8_t red, uint8_t green, uint8_t blue)
+void KeyboardFirmware::SetKeyColour(int group, size_t slot, uint8_t red, uint8_t green,
+                                    uint8_t blue)
 {
     if (group < 0 || group >= kCustomGroupCount)
         return;
@@ -169,7 +196,8 @@ void KeyboardFirmware::SetKeyColour(int group, size_t slot, uint8_t red, uint8_t
     if (key == kKeyboard75Layout.end())
         return;
     std::lock_guard lock(mutex_);
-    const size_t at = kCustomGroupBytes * static_cast<size_t>(group) + 3 * size_t{key->lightPosition};
+    const size_t at =
+        kCustomGroupBytes * static_cast<size_t>(group) + 3 * size_t{key->lightPosition};
     colours_[at] = red;
     colours_[at + 1] = green;
     colours_[at + 2] = blue;

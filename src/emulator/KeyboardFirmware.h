@@ -30,7 +30,7 @@ public:
     static constexpr int kCustomGroupCount = 4;
     static constexpr size_t kCustomGroupBytes = 512;
     static constexpr size_t kBitmapBytes = 64;
-    static constexpr uint8_t kMacroUnits = 32;   // 4096 bytes
+    static constexpr uint8_t kMacroUnits = 32;  // 4096 bytes
 
     KeyboardFirmware();
 
@@ -45,7 +45,7 @@ public:
     std::vector<uint8_t> CustomBitmap() const;
     std::vector<uint8_t> LightFrame() const;
     std::vector<uint8_t> MacroMemory() const;
-    bool HostLightingActive() const;   // set by command 0x1C, kept until power-off
+    bool HostLightingActive() const;  // set by command 0x1C, kept until power-off
 
     // The factory key map (layer 1) as 3 x slot count bytes.
     static std::vector<uint8_t> FactoryKeyMap();
@@ -56,7 +56,7 @@ public:
     void FactoryReset();
 
 private:
-    void LoadFactoryState();   // called with the memory lock held or before any command
+    void LoadFactoryState();  // called with the memory lock held or before any command
 
     std::optional<uint8_t> Execute(uint8_t command, CommandContext& ctx) override;
 

@@ -28,7 +28,8 @@ InputReport KeyboardReport(uint8_t modifiers, uint8_t usage)
 
 InputReport ConsumerReport(uint16_t usage)
 {
-    return {kConsumerReportId, static_cast<uint8_t>(usage & 0xFF), static_cast<uint8_t>(usage >> 8)};
+    return {kConsumerReportId, static_cast<uint8_t>(usage & 0xFF),
+            static_cast<uint8_t>(usage >> 8)};
 }
 
 }  // namespace
@@ -38,16 +39,17 @@ std::vector<InputReport> KeystrokeReports(uint8_t slot, std::span<const uint8_t,
     std::vector<InputReport> press;
     std::vector<InputReport> release;
     switch (entry[kEntryType]) {
-    case kKeystrokeType:
-        press.push_back(KeyboardReport(entry[kEntryValue1], entry[kEntryValue2]));
-        release.push_back(KeyboardReport(0, 0));
-        break;
-    case kMediaKeyType:
-        press.push_back(ConsumerReport(static_cast<uint16_t>(entry[kEntryValue1] | entry[kEntryValue2] << 8)));
-        release.push_back(ConsumerReport(0));
-        break;
-    default:
-        break;
+        case kKeystrokeType:
+            press.push_back(KeyboardReport(entry[kEntryValue1], entry[kEntryValue2]));
+            release.push_back(KeyboardReport(0, 0));
+            break;
+        case kMediaKeyType:
+            press.push_back(ConsumerReport(
+                static_cast<uint16_t>(entry[kEntryValue1] | entry[kEntryValue2] << 8)));
+            release.push_back(ConsumerReport(0));
+            break;
+        default:
+            break;
     }
     press.push_back(ConsumerReport(static_cast<uint16_t>(kKeyPressedCode | slot)));
     release.push_back(ConsumerReport(static_cast<uint16_t>(kKeyReleasedCode | slot)));

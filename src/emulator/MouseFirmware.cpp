@@ -19,7 +19,7 @@ constexpr size_t kLowestDpi = 14;
 namespace area {
 constexpr size_t kEffect = 1;
 constexpr size_t kBrightness = 2;
-constexpr size_t kSpeed = 3;          // stored as 4 - speed
+constexpr size_t kSpeed = 3;  // stored as 4 - speed
 constexpr size_t kMultiColour = 5;
 constexpr size_t kRed = 6;
 constexpr size_t kReportRate = 11;
@@ -52,18 +52,18 @@ struct FactoryButton {
 // The slot order is the sensor board's, not the host's button numbering: back and forward,
 // and the DPI keys, sit in another order than the host lists them.
 constexpr std::array<FactoryButton, MouseFirmware::kButtonSlots> kFactoryButtons = {{
-    {0x10, 0x01, 0x00},   // left
-    {0x10, 0x02, 0x00},   // right
-    {0x10, 0x04, 0x00},   // middle
-    {0x10, 0x08, 0x00},   // back
-    {0x10, 0x10, 0x00},   // forward
-    {0x13, 0x03, 0x00},   // DPI cycle
-    {0x13, 0x01, 0x00},   // DPI up
-    {0x13, 0x02, 0x00},   // DPI down
-    {0x14, 0x78, 0x02},   // fire key
-    {0x16, 0x90, 0x01},   // DPI shift
-    {0xA0, 0x1B, 0x00},   // game mode
-    {0xA0, 0x00, 0x00},   // unused slots: nothing
+    {0x10, 0x01, 0x00},  // left
+    {0x10, 0x02, 0x00},  // right
+    {0x10, 0x04, 0x00},  // middle
+    {0x10, 0x08, 0x00},  // back
+    {0x10, 0x10, 0x00},  // forward
+    {0x13, 0x03, 0x00},  // DPI cycle
+    {0x13, 0x01, 0x00},  // DPI up
+    {0x13, 0x02, 0x00},  // DPI down
+    {0x14, 0x78, 0x02},  // fire key
+    {0x16, 0x90, 0x01},  // DPI shift
+    {0xA0, 0x1B, 0x00},  // game mode
+    {0xA0, 0x00, 0x00},  // unused slots: nothing
     {0xA0, 0x00, 0x00},
     {0xA0, 0x00, 0x00},
     {0xA0, 0x00, 0x00},
@@ -102,8 +102,8 @@ MouseFirmware::MouseFirmware()
         profile[area::kCurrentStage] = 1;
         for (size_t i = 0; i < kFactoryStages.size(); ++i) {
             uint8_t* stage = profile + area::kStages + area::kStageBytes * i;
-            stage[0] = 1;   // in the DPI cycle
-            stage[1] = 0;   // X and Y together
+            stage[0] = 1;  // in the DPI cycle
+            stage[1] = 0;  // X and Y together
             PutLe16(stage + 2, kFactoryStages[i].dpiIndex);
             PutLe16(stage + 4, kFactoryStages[i].dpiIndex);
             stage[6] = kFactoryStages[i].red;
@@ -114,11 +114,12 @@ MouseFirmware::MouseFirmware()
         PutLe16(profile + area::kScreenWidth, 1920);
         PutLe16(profile + area::kScreenHeight, 1080);
     }
-    settings_[0] = 0;   // active profile
+    settings_[0] = 0;  // active profile
 
     const std::vector<uint8_t> factory = FactoryButtonTable();
     for (int p = 0; p < kProfileCount; ++p)
-        std::copy(factory.begin(), factory.end(), buttons_.begin() + static_cast<ptrdiff_t>(kButtonBytesPerProfile * p));
+        std::copy(factory.begin(), factory.end(),
+                  buttons_.begin() + static_cast<ptrdiff_t>(kButtonBytesPerProfile * p));
 }
 
 std::vector<uint8_t> MouseFirmware::FactoryButtonTable()
@@ -151,13 +152,25 @@ std::optional<uint8_t> MouseFirmware::Execute(uint8_t command, CommandContext& c
     return Dispatch(*this, kCommands, command, ctx);
 }
 
-uint8_t MouseFirmware::OnReadButtons(CommandContext& ctx) { return ReadRegion(buttons_, 0, ctx); }
+uint8_t MouseFirmware::OnReadButtons(CommandContext& ctx)
+{
+    return ReadRegion(buttons_, 0, ctx);
+}
 
-uint8_t MouseFirmware::OnWriteButtons(CommandContext& ctx) { return WriteRegion(buttons_, 0, ctx); }
+uint8_t MouseFirmware::OnWriteButtons(CommandContext& ctx)
+{
+    return WriteRegion(buttons_, 0, ctx);
+}
 
-uint8_t MouseFirmware::OnWriteMacros(CommandContext& ctx) { return WriteRegion(macros_, 0, ctx); }
+uint8_t MouseFirmware::OnWriteMacros(CommandContext& ctx)
+{
+    return WriteRegion(macros_, 0, ctx);
+}
 
-uint8_t MouseFirmware::OnWriteRecoil(CommandContext& ctx) { return WriteRegion(recoil_, 0, ctx); }
+uint8_t MouseFirmware::OnWriteRecoil(CommandContext& ctx)
+{
+    return WriteRegion(recoil_, 0, ctx);
+}
 
 std::vector<uint8_t> MouseFirmware::ButtonTable(int profile) const
 {

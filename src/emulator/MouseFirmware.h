@@ -22,11 +22,11 @@ public:
     static constexpr size_t kProfileBytes = 128;
     static constexpr size_t kButtonSlots = 16;
     static constexpr size_t kButtonBytesPerProfile = 512;
-    static constexpr uint8_t kMacroUnits = 16;       // 2048 bytes
+    static constexpr uint8_t kMacroUnits = 16;  // 2048 bytes
     static constexpr size_t kRecoilBytes = 4096;
     static constexpr uint16_t kSensorCode = 0x3325;
     static constexpr uint8_t kDpiStep = 100;
-    static constexpr uint16_t kHighestDpiIndex = 73;   // 9900 DPI on the two-step scale
+    static constexpr uint16_t kHighestDpiIndex = 73;  // 9900 DPI on the two-step scale
     static constexpr uint16_t kLowestDpi = 100;
 
     MouseFirmware();

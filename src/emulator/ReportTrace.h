@@ -16,14 +16,15 @@
 namespace dw::emu {
 
 enum class TraceDirection : uint8_t {
-    HostToDevice,   // an output report written by the host
-    DeviceToHost,   // an input report sent by the device
+    HostToDevice,  // an output report written by the host
+    DeviceToHost,  // an input report sent by the device
 };
 
 struct TraceEntry {
     TraceDirection direction = TraceDirection::HostToDevice;
-    std::string node;               // the node name the report travelled on
-    std::vector<uint8_t> bytes;     // the report as on the wire, report id first when the node uses ids
+    std::string node;  // the node name the report travelled on
+    std::vector<uint8_t>
+        bytes;  // the report as on the wire, report id first when the node uses ids
 };
 
 // One line: "-> /dev/hidraw-emu3 04 01 00 01 ..." (host to device) or "<- ..." (device to host).

@@ -18,7 +18,8 @@ uint8_t WrongEchoOf(uint8_t command)
     return wrong == frame::kNotLinkedEcho ? static_cast<uint8_t>(0x2A) : wrong;
 }
 
-const OutputReportShape* FindOutputShape(const InterfaceLayout& layout, uint8_t reportId, size_t byteLength)
+const OutputReportShape* FindOutputShape(const InterfaceLayout& layout, uint8_t reportId,
+                                         size_t byteLength)
 {
     for (const OutputReportShape& shape : layout.outputReports) {
         if (shape.reportId == reportId && shape.byteLength == byteLength)
@@ -33,7 +34,8 @@ int VirtualBusCore::LowestFreeNumber() const
 {
     // As hidraw hands out minor numbers: the lowest one no present node holds.
     for (int number = 0;; ++number) {
-        const bool used = std::any_of(nodes.begin(), nodes.end(), [&](const auto& n) { return n->number == number; });
+        const bool used = std::any_of(nodes.begin(), nodes.end(),
+                                      [&](const auto& n) { return n->number == number; });
         if (!used)
             return number;
     }
@@ -65,7 +67,8 @@ bool VirtualBusCore::Plug(DeviceState& device, Link link)
         nodes.push_back(node);
         NoteChange();
     }
-    std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a->number < b->number; });
+    std::sort(nodes.begin(), nodes.end(),
+              [](const auto& a, const auto& b) { return a->number < b->number; });
     return true;
 }
 
@@ -80,7 +83,8 @@ bool VirtualBusCore::Unplug(DeviceState& device, Link link)
         // Reports already delivered stay readable, as hidraw keeps them; replies still held
         // back by a late-reply fault never leave the device.
         for (const auto& reader : node->readers) {
-            std::erase_if(reader->reports, [&](const HandleQueue::Pending& p) { return p.due > now; });
+            std::erase_if(reader->reports,
+                          [&](const HandleQueue::Pending& p) { return p.due > now; });
             reader->wake.notify_all();
         }
         std::erase(nodes, node);
@@ -142,7 +146,7 @@ void VirtualBusCore::HandleOutput(BusNode& node, std::span<const uint8_t> report
     const uint8_t reportId = layout.usesReportIds ? report[0] : 0;
     const size_t byteLength = layout.usesReportIds ? report.size() : wire.size() + 1;
     if (FindOutputShape(layout, reportId, byteLength) == nullptr)
-        return;   // not a report this interface declares: the device ignores it
+        return;  // not a report this interface declares: the device ignores it
     if (node.device->firmware == nullptr)
         return;
     if (layout.commandReportId != 0 && reportId == layout.commandReportId) {
@@ -163,25 +167,25 @@ void VirtualBusCore::HandleCommandFrame(BusNode& node, const Report& frameBytes)
     std::optional<Report> reply;
     if (fault) {
         switch (fault->kind) {
-        case FaultKind::NoReply:
-            return;
-        case FaultKind::UnplugDuringTransfer:
-            Unplug(device, node.link);
-            return;
-        case FaultKind::StatusRejected:
-            reply = BuildStatusReply(frameBytes, frame::kStatusRejected);
-            break;
-        case FaultKind::StatusRefused:
-            reply = BuildStatusReply(frameBytes, frame::kStatusRefused);
-            break;
-        case FaultKind::LateReply:
-            delayMs = std::max(0, fault->delayMs);
-            break;
-        case FaultKind::WrongEcho:
-            break;
-        case FaultKind::StrayReport:
-            Deliver(node, fault->report, 0);
-            break;
+            case FaultKind::NoReply:
+                return;
+            case FaultKind::UnplugDuringTransfer:
+                Unplug(device, node.link);
+                return;
+            case FaultKind::StatusRejected:
+                reply = BuildStatusReply(frameBytes, frame::kStatusRejected);
+                break;
+            case FaultKind::StatusRefused:
+                reply = BuildStatusReply(frameBytes, frame::kStatusRefused);
+                break;
+            case FaultKind::LateReply:
+                delayMs = std::max(0, fault->delayMs);
+                break;
+            case FaultKind::WrongEcho:
+                break;
+            case FaultKind::StrayReport:
+                Deliver(node, fault->report, 0);
+                break;
         }
     }
     if (!reply) {
@@ -208,14 +212,15 @@ void VirtualBusCore::Deliver(BusNode& node, std::vector<uint8_t> wire, int delay
     Clock::time_point leaves = now + std::chrono::milliseconds(delayMs);
     // An interrupt endpoint is polled once per interval: the report waits for the next poll,
     // and the device sends at most one report per poll. The reader sleeps until then.
-    const std::chrono::microseconds interval = node.link == Link::Cable ? cableInterval : receiverInterval;
+    const std::chrono::microseconds interval =
+        node.link == Link::Cable ? cableInterval : receiverInterval;
     if (interval.count() > 0) {
         leaves = std::max(leaves + interval, node.lastReportDue + interval);
         node.lastReportDue = leaves;
     }
     for (const auto& reader : node.readers) {
         if (reader->reports.size() >= HandleQueue::kCapacity)
-            continue;   // the reader lags: the newest report is lost, as with hidraw
+            continue;  // the reader lags: the newest report is lost, as with hidraw
         Clock::time_point due = leaves;
         // Reports leave the device's endpoint in order: nothing overtakes a held-back reply.
         if (!reader->reports.empty())

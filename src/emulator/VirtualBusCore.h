@@ -36,7 +36,7 @@ struct HandleQueue {
     static constexpr size_t kCapacity = hid::kMaxPendingInputReports;
 
     struct Pending {
-        Clock::time_point due;      // a late reply is held back until then
+        Clock::time_point due;  // a late reply is held back until then
         std::vector<uint8_t> bytes;
     };
     std::deque<Pending> reports;
@@ -62,11 +62,11 @@ struct BusNode {
 // One physical device and how it is attached.
 struct DeviceState {
     DeviceModel model = DeviceModel::Keyboard;
-    std::unique_ptr<DeviceFirmware> firmware;   // null for a device that speaks another protocol
+    std::unique_ptr<DeviceFirmware> firmware;  // null for a device that speaks another protocol
     bool powered = true;
     FaultPlan faults;
-    std::vector<std::shared_ptr<BusNode>> cableNodes;      // empty while unplugged
-    std::vector<std::shared_ptr<BusNode>> receiverNodes;   // empty while the receiver is out
+    std::vector<std::shared_ptr<BusNode>> cableNodes;     // empty while unplugged
+    std::vector<std::shared_ptr<BusNode>> receiverNodes;  // empty while the receiver is out
 };
 
 class VirtualBusCore {
@@ -74,10 +74,10 @@ public:
     std::mutex mutex;
 
     // All members below require `mutex` held.
-    std::vector<std::shared_ptr<BusNode>> nodes;   // present nodes, by number
+    std::vector<std::shared_ptr<BusNode>> nodes;  // present nodes, by number
     std::vector<std::unique_ptr<DeviceState>> devices;
     uint64_t changeCount = 0;
-    ReportTrace trace;                              // has its own lock
+    ReportTrace trace;  // has its own lock
     // An eventfd made readable by every plug and unplug, as a udev monitor is; the bus owns it.
     int changeEventFd = -1;
     // The report interval of each link (zero: reports leave at once).

@@ -19,23 +19,24 @@ namespace {
 std::unique_ptr<DeviceFirmware> MakeFirmware(DeviceModel model)
 {
     switch (model) {
-    case DeviceModel::Keyboard:
-        return std::make_unique<KeyboardFirmware>();
-    case DeviceModel::Mouse:
-        return std::make_unique<MouseFirmware>();
-    case DeviceModel::Mousepad:
-        return std::make_unique<MousepadFirmware>();
-    case DeviceModel::Headset:
-        return std::make_unique<HeadsetFirmware>();
-    case DeviceModel::OtherMouse:
-        return nullptr;   // another vendor's protocol: it never answers our frames
+        case DeviceModel::Keyboard:
+            return std::make_unique<KeyboardFirmware>();
+        case DeviceModel::Mouse:
+            return std::make_unique<MouseFirmware>();
+        case DeviceModel::Mousepad:
+            return std::make_unique<MousepadFirmware>();
+        case DeviceModel::Headset:
+            return std::make_unique<HeadsetFirmware>();
+        case DeviceModel::OtherMouse:
+            return nullptr;  // another vendor's protocol: it never answers our frames
     }
     return nullptr;
 }
 
 }  // namespace
 
-VirtualHidBus::VirtualHidBus() : core_(std::make_shared<VirtualBusCore>())
+VirtualHidBus::VirtualHidBus()
+    : core_(std::make_shared<VirtualBusCore>())
 {
     core_->changeEventFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
@@ -72,7 +73,8 @@ bool VirtualHidBus::TryListNodes(std::vector<hid::HidNodeInfo>& list)
     return true;
 }
 
-std::unique_ptr<hid::IHidNode> VirtualHidBus::Open(const std::string& name, const hid::OpenMode& mode)
+std::unique_ptr<hid::IHidNode> VirtualHidBus::Open(const std::string& name,
+                                                   const hid::OpenMode& mode)
 {
     std::lock_guard lock(core_->mutex);
     for (const auto& node : core_->nodes) {
@@ -92,7 +94,8 @@ uint64_t VirtualHidBus::ChangeCount()
     return core_->changeCount;
 }
 
-void VirtualHidBus::SetReportInterval(std::chrono::microseconds cable, std::chrono::microseconds receiver)
+void VirtualHidBus::SetReportInterval(std::chrono::microseconds cable,
+                                      std::chrono::microseconds receiver)
 {
     std::lock_guard lock(core_->mutex);
     core_->cableInterval = std::max(cable, std::chrono::microseconds(0));
@@ -134,6 +137,9 @@ std::vector<EmulatedDevice*> VirtualHidBus::Devices()
     return list;
 }
 
-ReportTrace& VirtualHidBus::Trace() { return core_->trace; }
+ReportTrace& VirtualHidBus::Trace()
+{
+    return core_->trace;
+}
 
 }  // namespace dw::emu

@@ -40,7 +40,8 @@ public:
 
     std::vector<hid::HidNodeInfo> ListNodes() override;
     bool TryListNodes(std::vector<hid::HidNodeInfo>& nodes) override;
-    std::unique_ptr<hid::IHidNode> Open(const std::string& node, const hid::OpenMode& mode) override;
+    std::unique_ptr<hid::IHidNode> Open(const std::string& node,
+                                        const hid::OpenMode& mode) override;
     uint64_t ChangeCount() override;
     // Readable after a plug or unplug until ChangeCount is read, as the hidraw backend's udev
     // monitor is, so the discovery worker reacts at once on either backend.
@@ -69,7 +70,7 @@ public:
 
 private:
     std::shared_ptr<VirtualBusCore> core_;
-    std::vector<std::unique_ptr<EmulatedDevice>> devices_;   // guarded by the core's mutex
+    std::vector<std::unique_ptr<EmulatedDevice>> devices_;  // guarded by the core's mutex
     std::atomic<bool> listingFails_{false};
 };
 

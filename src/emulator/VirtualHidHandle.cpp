@@ -4,9 +4,12 @@
 
 namespace dw::emu {
 
-VirtualHidHandle::VirtualHidHandle(std::shared_ptr<VirtualBusCore> core, std::shared_ptr<BusNode> node,
-                                   const hid::OpenMode& mode)
-    : core_(std::move(core)), node_(std::move(node)), queue_(std::make_shared<HandleQueue>()), mode_(mode)
+VirtualHidHandle::VirtualHidHandle(std::shared_ptr<VirtualBusCore> core,
+                                   std::shared_ptr<BusNode> node, const hid::OpenMode& mode)
+    : core_(std::move(core)),
+      node_(std::move(node)),
+      queue_(std::make_shared<HandleQueue>()),
+      mode_(mode)
 {
     // Called with the core's lock held by VirtualHidBus::Open.
     if (mode_.read)
@@ -19,7 +22,8 @@ VirtualHidHandle::~VirtualHidHandle()
     std::erase(node_->readers, queue_);
 }
 
-hid::IoResult VirtualHidHandle::Write(std::span<const uint8_t> report, int /*timeoutMs*/, size_t& transferred)
+hid::IoResult VirtualHidHandle::Write(std::span<const uint8_t> report, int /*timeoutMs*/,
+                                      size_t& transferred)
 {
     transferred = 0;
     std::lock_guard lock(core_->mutex);
@@ -42,7 +46,8 @@ hid::IoResult VirtualHidHandle::Read(std::span<uint8_t> buffer, int timeoutMs, s
     if (!mode_.read)
         return hid::IoResult::Failed;
     const bool forever = timeoutMs < 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(forever ? 0 : timeoutMs);
     for (;;) {
         if (queue_->abortPending) {
             queue_->abortPending = false;

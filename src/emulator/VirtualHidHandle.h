@@ -13,13 +13,15 @@ namespace dw::emu {
 
 class VirtualHidHandle final : public hid::IHidNode {
 public:
-    VirtualHidHandle(std::shared_ptr<VirtualBusCore> core, std::shared_ptr<BusNode> node, const hid::OpenMode& mode);
+    VirtualHidHandle(std::shared_ptr<VirtualBusCore> core, std::shared_ptr<BusNode> node,
+                     const hid::OpenMode& mode);
     ~VirtualHidHandle() override;
 
     VirtualHidHandle(const VirtualHidHandle&) = delete;
     VirtualHidHandle& operator=(const VirtualHidHandle&) = delete;
 
-    hid::IoResult Write(std::span<const uint8_t> report, int timeoutMs, size_t& transferred) override;
+    hid::IoResult Write(std::span<const uint8_t> report, int timeoutMs,
+                        size_t& transferred) override;
     hid::IoResult Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred) override;
     size_t DiscardPending(size_t limit) override;
     void Abort() override;

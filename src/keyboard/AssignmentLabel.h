@@ -17,18 +17,18 @@
 namespace dw {
 
 enum class LabelKind : uint8_t {
-  kNone,       // the function has no display name
-  kNameKeys,   // language name keys, shown joined with kLabelJoiner
-  kMacroName,  // the name of macro number `macroIndex` of the macro list
-  kFixedText,  // kOffLabel, shown as it is
+    kNone,       // the function has no display name
+    kNameKeys,   // language name keys, shown joined with kLabelJoiner
+    kMacroName,  // the name of macro number `macroIndex` of the macro list
+    kFixedText,  // kOffLabel, shown as it is
 };
 
 struct AssignmentLabel {
-  LabelKind kind = LabelKind::kNone;
-  std::vector<std::wstring_view> nameKeys;
-  size_t macroIndex = 0;
+    LabelKind kind = LabelKind::kNone;
+    std::vector<std::wstring_view> nameKeys;
+    size_t macroIndex = 0;
 
-  friend bool operator==(const AssignmentLabel&, const AssignmentLabel&) = default;
+    friend bool operator==(const AssignmentLabel&, const AssignmentLabel&) = default;
 };
 
 inline constexpr std::wstring_view kLabelJoiner = L"+";

@@ -26,8 +26,8 @@ namespace dw {
 
 namespace effect {
 // Indices the program gives a meaning of its own.
-inline constexpr size_t kCustomLight = 21;   // per-key colours of a custom group
-inline constexpr size_t kAudioReactive = 29; // rendered on the host from the sound
+inline constexpr size_t kCustomLight = 21;     // per-key colours of a custom group
+inline constexpr size_t kAudioReactive = 29;   // rendered on the host from the sound
 inline constexpr size_t kExternalColour = 30;  // rendered on the host from an outside colour
 // The effect code that tells the keyboard to show the frames the host streams.
 inline constexpr uint8_t kHostRenderedCode = 0xFE;
@@ -42,29 +42,34 @@ inline constexpr size_t kKeyboardModelIndex = 0;
 }  // namespace effect
 
 struct EffectEntry {
-  std::string nameKey;          // language key of the display name ("LightName")
-  bool visible = false;         // shown by the lighting control
-  std::optional<uint8_t> code;  // "value"; empty when the document holds no usable byte
-  friend bool operator==(const EffectEntry&, const EffectEntry&) = default;
+    std::string nameKey;          // language key of the display name ("LightName")
+    bool visible = false;         // shown by the lighting control
+    std::optional<uint8_t> code;  // "value"; empty when the document holds no usable byte
+    friend bool operator==(const EffectEntry&, const EffectEntry&) = default;
 };
 
 class EffectList {
- public:
-  EffectList() = default;
-  explicit EffectList(std::vector<EffectEntry> entries) : entries_(std::move(entries)) {}
+public:
+    EffectList() = default;
+    explicit EffectList(std::vector<EffectEntry> entries)
+        : entries_(std::move(entries))
+    {}
 
-  size_t Size() const { return entries_.size(); }
-  bool Empty() const { return entries_.empty(); }
-  const std::vector<EffectEntry>& Entries() const { return entries_; }
-  const EffectEntry* At(size_t index) const { return index < entries_.size() ? &entries_[index] : nullptr; }
+    size_t Size() const { return entries_.size(); }
+    bool Empty() const { return entries_.empty(); }
+    const std::vector<EffectEntry>& Entries() const { return entries_; }
+    const EffectEntry* At(size_t index) const
+    {
+        return index < entries_.size() ? &entries_[index] : nullptr;
+    }
 
-  // The index of the first entry whose code is `code`.
-  std::optional<size_t> IndexOfCode(uint8_t code) const;
-  // The code of entry `index`, if it exists and has one.
-  std::optional<uint8_t> CodeOfIndex(size_t index) const;
+    // The index of the first entry whose code is `code`.
+    std::optional<size_t> IndexOfCode(uint8_t code) const;
+    // The code of entry `index`, if it exists and has one.
+    std::optional<uint8_t> CodeOfIndex(size_t index) const;
 
- private:
-  std::vector<EffectEntry> entries_;
+private:
+    std::vector<EffectEntry> entries_;
 };
 
 // Model `modelIndex`'s effects from a parsed document. Entries that are not objects, or whose

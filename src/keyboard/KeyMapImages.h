@@ -15,8 +15,8 @@
 #include <span>
 #include <vector>
 
-#include "model/KeyEntry.h"
 #include "keyboard/KeySlotMaps.h"
+#include "model/KeyEntry.h"
 
 namespace dw {
 
@@ -27,26 +27,28 @@ std::vector<size_t> CollectMacroSlots(std::span<const KeyEntry> layer1, const Lo
                                       size_t macroCount);
 
 struct Layer1KeyMap {
-  std::vector<uint8_t> image;       // 3 x slot count bytes
-  std::vector<size_t> macroSlots;   // device slot k runs macro macroSlots[k]
+    std::vector<uint8_t> image;      // 3 x slot count bytes
+    std::vector<size_t> macroSlots;  // device slot k runs macro macroSlots[k]
 };
 
 // The code the layer-1 image gives each key of `layer1` (entry i for logical key i): for every
 // grid key with a slot its current assignment, macro indices translated to device slots and
 // stale macro references replaced by the key's default assignment; nothing for other keys.
-std::vector<std::optional<Assignment>> WrittenAssignments(std::span<const KeyEntry> layer1, const LogicalKeyMap& slots,
-                                                          size_t macroCount);
+std::vector<std::optional<Assignment>>
+WrittenAssignments(std::span<const KeyEntry> layer1, const LogicalKeyMap& slots, size_t macroCount);
 
 // The layer-1 image: the cached image (cut or zero-padded to 3 x slotCount bytes), then every
 // grid key with a slot takes its current assignment, macro indices translated to device slots
 // and stale macro references replaced by the key's default assignment.
 Layer1KeyMap BuildLayer1KeyMap(std::span<const uint8_t> cachedImage, size_t slotCount,
-                               std::span<const KeyEntry> layer1, const LogicalKeyMap& slots, size_t macroCount);
+                               std::span<const KeyEntry> layer1, const LogicalKeyMap& slots,
+                               size_t macroCount);
 
 // The layer-2 image: zero-filled, then every logical key with a slot takes its layer-2
 // assignment. Logical key 0 is the exception: while its layer-2 assignment is its default and
 // it is not `selectedKey` (the key selected in the layer-2 editor), its slot stays zero.
-std::vector<uint8_t> BuildLayer2KeyMap(size_t slotCount, std::span<const KeyEntry> layer2, const LogicalKeyMap& slots,
+std::vector<uint8_t> BuildLayer2KeyMap(size_t slotCount, std::span<const KeyEntry> layer2,
+                                       const LogicalKeyMap& slots,
                                        std::optional<size_t> selectedKey);
 
 }  // namespace dw

@@ -22,21 +22,23 @@
 namespace dw {
 
 struct LearnedKeySlots {
-  size_t slotCount = 0;  // the slot count of the keyboard they were learned on; 0 for none
-  LogicalKeyMap byKey = EmptyKeyMap();
+    size_t slotCount = 0;  // the slot count of the keyboard they were learned on; 0 for none
+    LogicalKeyMap byKey = EmptyKeyMap();
 
-  static LogicalKeyMap EmptyKeyMap() {
-    LogicalKeyMap map;
-    map.fill(slotmap::kNone);
-    return map;
-  }
-  friend bool operator==(const LearnedKeySlots&, const LearnedKeySlots&) = default;
+    static LogicalKeyMap EmptyKeyMap()
+    {
+        LogicalKeyMap map;
+        map.fill(slotmap::kNone);
+        return map;
+    }
+    friend bool operator==(const LearnedKeySlots&, const LearnedKeySlots&) = default;
 };
 
 // Learns the keys not learned yet from `layer1Image` (the first `slotCount` slots of it, at most
 // slotmap::kMaxSlots). A `slotCount` other than the learned one discards what was learned first.
 // An empty image teaches nothing. True when `learned` changed.
-bool LearnKeySlots(std::span<const uint8_t> layer1Image, size_t slotCount, LearnedKeySlots& learned);
+bool LearnKeySlots(std::span<const uint8_t> layer1Image, size_t slotCount,
+                   LearnedKeySlots& learned);
 
 // The document form: {"SlotCount": n, "Slots": [slot of logical key 0, 1, ...]} with 255 for a
 // key not learned.

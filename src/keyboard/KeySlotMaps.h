@@ -11,8 +11,8 @@
 #include <optional>
 #include <span>
 
-#include "model/KeyEntry.h"
 #include "keyboard/LogicalKeys.h"
+#include "model/KeyEntry.h"
 
 namespace dw {
 
@@ -41,7 +41,8 @@ LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCoun
 //      Lock remapped to Left Ctrl keeps both keys apart).
 // Otherwise the key has no slot, and writes skip it. Keys beyond `written` and entries without a
 // value expect nothing.
-LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCount, const LogicalKeyMap& learned,
+LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCount,
+                           const LogicalKeyMap& learned,
                            std::span<const std::optional<Assignment>> written);
 
 // The light position of each grid key that has a slot: the slot, less the count of slots that
@@ -51,26 +52,26 @@ LogicalKeyMap BuildSlotMap(std::span<const uint8_t> layer1Image, size_t slotCoun
 LogicalKeyMap BuildLightMap(const LogicalKeyMap& slotMap);
 
 class KeySlotMaps {
- public:
-  KeySlotMaps();
+public:
+    KeySlotMaps();
 
-  // Rebuilds both maps from a layer-1 key map image.
-  void Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount);
-  // The same from learned slots and the codes last written (BuildSlotMap with both).
-  void Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount, const LogicalKeyMap& learned,
-               std::span<const std::optional<Assignment>> written);
+    // Rebuilds both maps from a layer-1 key map image.
+    void Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount);
+    // The same from learned slots and the codes last written (BuildSlotMap with both).
+    void Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount,
+                 const LogicalKeyMap& learned, std::span<const std::optional<Assignment>> written);
 
-  uint8_t SlotOf(size_t logicalKey) const;           // slotmap::kNone when none
-  uint8_t LightPositionOf(size_t logicalKey) const;  // slotmap::kNone when none
-  // The logical key whose slot is `slot` (the keyboard reports key presses by slot).
-  std::optional<size_t> LogicalKeyOfSlot(size_t slot) const;
+    uint8_t SlotOf(size_t logicalKey) const;           // slotmap::kNone when none
+    uint8_t LightPositionOf(size_t logicalKey) const;  // slotmap::kNone when none
+    // The logical key whose slot is `slot` (the keyboard reports key presses by slot).
+    std::optional<size_t> LogicalKeyOfSlot(size_t slot) const;
 
-  const LogicalKeyMap& Slots() const { return slots_; }
-  const LogicalKeyMap& LightPositions() const { return lights_; }
+    const LogicalKeyMap& Slots() const { return slots_; }
+    const LogicalKeyMap& LightPositions() const { return lights_; }
 
- private:
-  LogicalKeyMap slots_;
-  LogicalKeyMap lights_;
+private:
+    LogicalKeyMap slots_;
+    LogicalKeyMap lights_;
 };
 
 }  // namespace dw

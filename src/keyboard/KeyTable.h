@@ -11,16 +11,16 @@
 #include <optional>
 #include <string_view>
 
-#include "model/Assignment.h"
 #include "keyboard/FunctionTypes.h"
+#include "model/Assignment.h"
 
 namespace dw {
 
 struct KeyTableRow {
-  std::wstring_view nameKey;
-  uint16_t virtualKey = 0;  // 0xFF when the key has none, 0 for the keyboard's own keys
-  uint16_t scanCode = 0;    // set 1; 0x100 added for E0-prefixed keys; kNoScanCode if none
-  Assignment code;
+    std::wstring_view nameKey;
+    uint16_t virtualKey = 0;  // 0xFF when the key has none, 0 for the keyboard's own keys
+    uint16_t scanCode = 0;    // set 1; 0x100 added for E0-prefixed keys; kNoScanCode if none
+    Assignment code;
 };
 
 namespace keytable {
@@ -44,24 +44,32 @@ inline constexpr size_t kScanCodeRowCount = 113;
 inline constexpr std::wstring_view kUnusedNameKey = L"keyboard_key_COLOR";
 
 namespace detail {
-constexpr KeyTableRow Modifier(std::wstring_view name, uint16_t vk, uint16_t scan, uint8_t bit) {
-  return {name, vk, scan, {fn::kKeyboardKey, bit, 0}};
+constexpr KeyTableRow Modifier(std::wstring_view name, uint16_t vk, uint16_t scan, uint8_t bit)
+{
+    return {name, vk, scan, {fn::kKeyboardKey, bit, 0}};
 }
-constexpr KeyTableRow Key(std::wstring_view name, uint16_t vk, uint16_t scan, uint8_t usage) {
-  return {name, vk, scan, {fn::kKeyboardKey, 0, usage}};
+constexpr KeyTableRow Key(std::wstring_view name, uint16_t vk, uint16_t scan, uint8_t usage)
+{
+    return {name, vk, scan, {fn::kKeyboardKey, 0, usage}};
 }
-constexpr KeyTableRow Consumer(std::wstring_view name, uint16_t vk, uint16_t usage) {
-  return {name, vk, kNoScanCode,
-          {fn::kConsumer, static_cast<uint8_t>(usage & 0xFF), static_cast<uint8_t>(usage >> 8)}};
+constexpr KeyTableRow Consumer(std::wstring_view name, uint16_t vk, uint16_t usage)
+{
+    return {name,
+            vk,
+            kNoScanCode,
+            {fn::kConsumer, static_cast<uint8_t>(usage & 0xFF), static_cast<uint8_t>(usage >> 8)}};
 }
-constexpr KeyTableRow System(std::wstring_view name, uint16_t vk, uint8_t bit) {
-  return {name, vk, kNoScanCode, {fn::kSystem, bit, 0}};
+constexpr KeyTableRow System(std::wstring_view name, uint16_t vk, uint8_t bit)
+{
+    return {name, vk, kNoScanCode, {fn::kSystem, bit, 0}};
 }
-constexpr KeyTableRow OnboardMacro(std::wstring_view name, uint8_t number) {
-  return {name, 0, kNoScanCode, {fn::kOnboardMacro, fn::kOnboardMacroMarker, number}};
+constexpr KeyTableRow OnboardMacro(std::wstring_view name, uint8_t number)
+{
+    return {name, 0, kNoScanCode, {fn::kOnboardMacro, fn::kOnboardMacroMarker, number}};
 }
-constexpr KeyTableRow Special(std::wstring_view name, uint8_t value) {
-  return {name, 0, kNoScanCode, {fn::kSpecial, value, 0}};
+constexpr KeyTableRow Special(std::wstring_view name, uint8_t value)
+{
+    return {name, 0, kNoScanCode, {fn::kSpecial, value, 0}};
 }
 }  // namespace detail
 }  // namespace keytable
@@ -232,13 +240,14 @@ std::optional<size_t> FindKeyRowByScanCode(uint8_t scanCode, bool extended);
 
 // Index of the row with this name key, or keytable::kRowCount when there is none. Usable in
 // constant expressions, so tables that refer to keys by name are checked when compiled.
-constexpr size_t KeyRowIndexOf(std::wstring_view nameKey) {
-  for (size_t i = 0; i < kKeyTable.size(); ++i) {
-    if (kKeyTable[i].nameKey == nameKey) {
-      return i;
+constexpr size_t KeyRowIndexOf(std::wstring_view nameKey)
+{
+    for (size_t i = 0; i < kKeyTable.size(); ++i) {
+        if (kKeyTable[i].nameKey == nameKey) {
+            return i;
+        }
     }
-  }
-  return keytable::kRowCount;
+    return keytable::kRowCount;
 }
 
 }  // namespace dw

@@ -30,16 +30,18 @@ using CustomLightBitmap = std::array<uint8_t, customlight::kBitmapSize>;
 
 // The bitmap of the keys whose flag in `litByLogicalKey` (one byte per logical key, non-zero =
 // lit) is set and whose light position is known.
-CustomLightBitmap BuildCustomLightBitmap(std::span<const uint8_t> litByLogicalKey, const LogicalKeyMap& lightPositions);
+CustomLightBitmap BuildCustomLightBitmap(std::span<const uint8_t> litByLogicalKey,
+                                         const LogicalKeyMap& lightPositions);
 
 struct KeyColour {
-  size_t logicalKey = 0;
-  lighting::Rgb colour;
-  friend bool operator==(const KeyColour&, const KeyColour&) = default;
+    size_t logicalKey = 0;
+    lighting::Rgb colour;
+    friend bool operator==(const KeyColour&, const KeyColour&) = default;
 };
 
 // The colour of every key with a light position from a custom colour image (red, green, blue at
 // 3 x position). Keys whose bytes lie beyond the image are left out.
-std::vector<KeyColour> CustomColoursByKey(std::span<const uint8_t> colourImage, const LogicalKeyMap& lightPositions);
+std::vector<KeyColour> CustomColoursByKey(std::span<const uint8_t> colourImage,
+                                          const LogicalKeyMap& lightPositions);
 
 }  // namespace dw

@@ -35,7 +35,8 @@ inline constexpr size_t kRed = 6;
 inline constexpr size_t kGreen = 7;
 inline constexpr size_t kBlue = 8;
 inline constexpr size_t kAlwaysZero = 16;
-inline constexpr size_t kExtraState = 17;  // set from the 0x11xy notification; meaning not documented
+inline constexpr size_t kExtraState =
+    17;  // set from the 0x11xy notification; meaning not documented
 inline constexpr size_t kModeExtension = 18;
 inline constexpr size_t kWFlag = 19;
 inline constexpr size_t kKey6Flag = 20;
@@ -50,8 +51,9 @@ inline constexpr uint8_t kMaxLevel = 4;
 using SettingsBlock = std::array<uint8_t, kbsettings::kSize>;
 
 // Where profile `profile`'s block starts in the settings memory.
-constexpr uint16_t SettingsBlockOffset(uint8_t profile) {
-  return static_cast<uint16_t>(kbsettings::kProfileStride * profile);
+constexpr uint16_t SettingsBlockOffset(uint8_t profile)
+{
+    return static_cast<uint16_t>(kbsettings::kProfileStride * profile);
 }
 
 // The block to write: `lastRead` with bytes 1..8, 16, 18..22 and 25 filled from the record and
@@ -66,9 +68,9 @@ SettingsBlock EncodeSettingsBlock(const SettingsBlock& lastRead, const LightingR
 
 // A block read from the keyboard, taken apart.
 struct DecodedSettings {
-  SettingsBlock cached{};  // the block as the cache keeps it: byte 16 forced to 0
-  LightingRecord record;
-  KeyboardSystemStages stages;
+    SettingsBlock cached{};  // the block as the cache keeps it: byte 16 forced to 0
+    LightingRecord record;
+    KeyboardSystemStages stages;
 };
 
 // Takes a block read from the keyboard apart on top of the current `record` and `stages`.

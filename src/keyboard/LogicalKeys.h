@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
+#include "keyboard/KeyTable.h"
 #include "model/Assignment.h"
 #include "model/KeyEntry.h"
-#include "keyboard/KeyTable.h"
 
 namespace dw {
 
@@ -168,23 +168,27 @@ inline constexpr std::array<uint8_t, logicalkey::kGridCount> kGridKeyRows = [] {
 
 // A misspelt name above would give keytable::kRowCount; catch it where it is written.
 static_assert([] {
-  for (uint8_t row : kGridKeyRows) {
-    if (row != logicalkey::kNoKeyRow && row >= keytable::kRowCount) {
-      return false;
+    for (uint8_t row : kGridKeyRows) {
+        if (row != logicalkey::kNoKeyRow && row >= keytable::kRowCount) {
+            return false;
+        }
     }
-  }
-  return true;
+    return true;
 }());
 
-constexpr bool IsGridKey(size_t logicalKey) { return logicalKey < logicalkey::kGridCount; }
+constexpr bool IsGridKey(size_t logicalKey)
+{
+    return logicalKey < logicalkey::kGridCount;
+}
 
 // The default assignment of a logical key: the code of its key-table row for a grid key,
 // logicalkey::kNoKey for key 104, keys 126..169 and any number past the end.
-constexpr Assignment DefaultAssignmentOf(size_t logicalKey) {
-  if (!IsGridKey(logicalKey) || kGridKeyRows[logicalKey] == logicalkey::kNoKeyRow) {
-    return logicalkey::kNoKey;
-  }
-  return kKeyTable[kGridKeyRows[logicalKey]].code;
+constexpr Assignment DefaultAssignmentOf(size_t logicalKey)
+{
+    if (!IsGridKey(logicalKey) || kGridKeyRows[logicalKey] == logicalkey::kNoKeyRow) {
+        return logicalkey::kNoKey;
+    }
+    return kKeyTable[kGridKeyRows[logicalKey]].code;
 }
 
 // The grid key a default assignment identifies (0x20 0 0x29 is key 0, Esc). The "no key"

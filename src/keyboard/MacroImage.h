@@ -41,11 +41,11 @@ inline constexpr uint32_t kMaxDelay = 0xFFFF;
 
 // One event of a macro in the form the keyboard stores.
 struct MacroDeviceEvent {
-  uint32_t delay = 0;  // milliseconds; sent as 16 bits, saturated
-  uint8_t type = 0;    // bit 7 is set on the device when `down`
-  bool down = false;
-  uint8_t button = 0;
-  friend bool operator==(const MacroDeviceEvent&, const MacroDeviceEvent&) = default;
+    uint32_t delay = 0;  // milliseconds; sent as 16 bits, saturated
+    uint8_t type = 0;    // bit 7 is set on the device when `down`
+    bool down = false;
+    uint8_t button = 0;
+    friend bool operator==(const MacroDeviceEvent&, const MacroDeviceEvent&) = default;
 };
 
 using MacroEvents = std::vector<MacroDeviceEvent>;
@@ -53,12 +53,12 @@ using MacroEvents = std::vector<MacroDeviceEvent>;
 // Where the macros come from: the macro list and the event files. The macro files are read by
 // the macro code; the keyboard layer only needs these two answers.
 class IMacroSource {
- public:
-  virtual ~IMacroSource() = default;
-  // The number of macros in the macro list; empty when the list cannot be read.
-  virtual std::optional<size_t> MacroCount() const = 0;
-  // The events of macro `index` of the list; empty when its file cannot be read.
-  virtual std::optional<MacroEvents> Events(size_t index) const = 0;
+public:
+    virtual ~IMacroSource() = default;
+    // The number of macros in the macro list; empty when the list cannot be read.
+    virtual std::optional<size_t> MacroCount() const = 0;
+    // The events of macro `index` of the list; empty when its file cannot be read.
+    virtual std::optional<MacroEvents> Events(size_t index) const = 0;
 };
 
 // Length of the image of `eventCounts` (one entry per macro): 16 + 6 n + 4 x events.

@@ -11,15 +11,15 @@
 #include <span>
 #include <string_view>
 
-#include "model/Assignment.h"
 #include "keyboard/FunctionTypes.h"
+#include "model/Assignment.h"
 
 namespace dw {
 
 struct VocabularyRow {
-  uint16_t identifier = 0;
-  Assignment code;
-  std::wstring_view nameKey;
+    uint16_t identifier = 0;
+    Assignment code;
+    std::wstring_view nameKey;
 };
 
 // clang-format off
@@ -147,23 +147,26 @@ inline constexpr std::wstring_view kMoveRightKey = L"mouse_key_right_Swing";
 
 // Which bytes of an assignment a lookup compares.
 enum class VocabularyMatch : uint8_t {
-  kType,               // type only
-  kTypeValue1,         // type and value 1
-  kTypeValue1Value2,   // all three bytes
+    kType,              // type only
+    kTypeValue1,        // type and value 1
+    kTypeValue1Value2,  // all three bytes
 };
 
 // The first row of `table` that equals `code` in the compared bytes.
 constexpr std::optional<VocabularyRow> FindVocabularyRow(std::span<const VocabularyRow> table,
-                                                         const Assignment& code, VocabularyMatch match) {
-  for (const VocabularyRow& row : table) {
-    const bool same = row.code.type == code.type &&
-                      (match == VocabularyMatch::kType || row.code.value1 == code.value1) &&
-                      (match != VocabularyMatch::kTypeValue1Value2 || row.code.value2 == code.value2);
-    if (same) {
-      return row;
+                                                         const Assignment& code,
+                                                         VocabularyMatch match)
+{
+    for (const VocabularyRow& row : table) {
+        const bool same =
+            row.code.type == code.type &&
+            (match == VocabularyMatch::kType || row.code.value1 == code.value1) &&
+            (match != VocabularyMatch::kTypeValue1Value2 || row.code.value2 == code.value2);
+        if (same) {
+            return row;
+        }
     }
-  }
-  return std::nullopt;
+    return std::nullopt;
 }
 
 }  // namespace dw

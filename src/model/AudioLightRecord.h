@@ -18,7 +18,10 @@ struct AudioLightRecord {
     {
         return uint32_t{b0} | (uint32_t{b1} << 8) | (uint32_t{b2} << 16) | (uint32_t{b3} << 24);
     }
-    static constexpr uint8_t ByteOf(uint32_t word, unsigned n) { return static_cast<uint8_t>((word >> (8 * n)) & 0xFF); }
+    static constexpr uint8_t ByteOf(uint32_t word, unsigned n)
+    {
+        return static_cast<uint8_t>((word >> (8 * n)) & 0xFF);
+    }
 
     constexpr uint8_t AudioMode() const { return ByteOf(modeAndBackground, 0); }
     constexpr uint8_t BackgroundRed() const { return ByteOf(modeAndBackground, 1); }

@@ -31,13 +31,16 @@ static_assert(sizeof(LightExtra) == 14);
 // blue, and the brightness in the high byte.
 constexpr uint32_t PackLightColour(uint8_t red, uint8_t green, uint8_t blue, uint8_t brightness)
 {
-    return uint32_t{red} | (uint32_t{green} << 8) | (uint32_t{blue} << 16) | (uint32_t{brightness} << 24);
+    return uint32_t{red} | (uint32_t{green} << 8) | (uint32_t{blue} << 16) |
+           (uint32_t{brightness} << 24);
 }
 
 constexpr LightState UnpackLightColour(uint32_t colour, uint8_t flag)
 {
-    return LightState{static_cast<uint8_t>(colour & 0xFF), static_cast<uint8_t>((colour >> 8) & 0xFF),
-                      static_cast<uint8_t>((colour >> 16) & 0xFF), static_cast<uint8_t>((colour >> 24) & 0xFF), flag};
+    return LightState{static_cast<uint8_t>(colour & 0xFF),
+                      static_cast<uint8_t>((colour >> 8) & 0xFF),
+                      static_cast<uint8_t>((colour >> 16) & 0xFF),
+                      static_cast<uint8_t>((colour >> 24) & 0xFF), flag};
 }
 
 }  // namespace dw

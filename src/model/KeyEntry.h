@@ -17,37 +17,40 @@ namespace dw {
 
 namespace keyentry {
 inline constexpr size_t kSize = 12;
-inline constexpr size_t kNumber = 0;            // 2 bytes
-inline constexpr size_t kCurrent = 2;           // 3 bytes
+inline constexpr size_t kNumber = 0;   // 2 bytes
+inline constexpr size_t kCurrent = 2;  // 3 bytes
 inline constexpr size_t kCurrentPad = 5;
-inline constexpr size_t kDefaultNumber = 6;     // 2 bytes
-inline constexpr size_t kDefault = 8;           // 3 bytes
+inline constexpr size_t kDefaultNumber = 6;  // 2 bytes
+inline constexpr size_t kDefault = 8;        // 3 bytes
 inline constexpr size_t kDefaultPad = 11;
 }  // namespace keyentry
 
 using PackedKeyEntry = std::array<uint8_t, keyentry::kSize>;
 
 struct KeyEntry {
-  uint16_t number = 0;
-  Assignment current;
-  uint16_t defaultNumber = 0;  // kept as found; a well-formed entry repeats `number`
-  Assignment defaults;
+    uint16_t number = 0;
+    Assignment current;
+    uint16_t defaultNumber = 0;  // kept as found; a well-formed entry repeats `number`
+    Assignment defaults;
 
-  // The key still does what it does out of the box. Key numbers are not compared.
-  constexpr bool IsUnchanged() const { return current == defaults; }
+    // The key still does what it does out of the box. Key numbers are not compared.
+    constexpr bool IsUnchanged() const { return current == defaults; }
 
-  // Bytes 0..5 take bytes 6..11: the key gets its default assignment back.
-  constexpr void ResetToDefault() {
-    number = defaultNumber;
-    current = defaults;
-  }
+    // Bytes 0..5 take bytes 6..11: the key gets its default assignment back.
+    constexpr void ResetToDefault()
+    {
+        number = defaultNumber;
+        current = defaults;
+    }
 
-  friend constexpr bool operator==(const KeyEntry&, const KeyEntry&) = default;
+    friend constexpr bool operator==(const KeyEntry&, const KeyEntry&) = default;
 };
 
 // An entry for logical key `number` with the given assignments.
-constexpr KeyEntry MakeKeyEntry(uint16_t number, const Assignment& current, const Assignment& defaults) {
-  return KeyEntry{number, current, number, defaults};
+constexpr KeyEntry MakeKeyEntry(uint16_t number, const Assignment& current,
+                                const Assignment& defaults)
+{
+    return KeyEntry{number, current, number, defaults};
 }
 
 PackedKeyEntry PackKeyEntry(const KeyEntry& entry);

@@ -17,11 +17,11 @@ inline constexpr unsigned kSize = 14;
 }  // namespace lightrecord
 
 struct LightingRecord {
-    uint8_t SelectItem = 0;   // index of the effect in the model's effect list, 0..45
-    uint8_t Light = 4;        // brightness level 0..4
-    uint8_t Speed = 2;        // speed level 0..4
-    uint8_t Fx = 0;           // direction or variant, 0 or 1
-    uint8_t MultiColor = 1;   // multi-colour flag, stored as a JSON boolean
+    uint8_t SelectItem = 0;  // index of the effect in the model's effect list, 0..45
+    uint8_t Light = 4;       // brightness level 0..4
+    uint8_t Speed = 2;       // speed level 0..4
+    uint8_t Fx = 0;          // direction or variant, 0 or 1
+    uint8_t MultiColor = 1;  // multi-colour flag, stored as a JSON boolean
     uint8_t Red = 255;
     uint8_t Green = 255;
     uint8_t Blue = 255;

@@ -132,7 +132,8 @@ std::string WideToUtf8(std::wstring_view text)
         if (cp >= kHighSurrogateFirst && cp <= kHighSurrogateLast && i + 1 < text.size()) {
             const char32_t low = WideCodeUnit(text[i + 1]);
             if (low >= kLowSurrogateFirst && low <= kLowSurrogateLast) {
-                cp = kFirstSupplementary + ((cp - kHighSurrogateFirst) << 10) + (low - kLowSurrogateFirst);
+                cp = kFirstSupplementary + ((cp - kHighSurrogateFirst) << 10) +
+                     (low - kLowSurrogateFirst);
                 ++i;
             }
         }

@@ -24,7 +24,8 @@ bool CBasicProfiledata::PrepareForRewrite(const std::wstring& path, DocumentRead
     // The factory document is the program's own; it is never moved, nor written over here.
     const std::string shown = platform::WideToUtf8(path);
     if (path == defaultProfilePath_) {
-        DebugOutput(L"factory profile " + platform::Utf8ToWide(shown) + L" cannot be used; it is left as it is");
+        DebugOutput(L"factory profile " + platform::Utf8ToWide(shown) +
+                    L" cannot be used; it is left as it is");
         return false;
     }
     const wchar_t* why = read.state == DocumentState::Unreadable ? L"cannot be read"
@@ -89,8 +90,8 @@ const Json::Value& CBasicProfiledata::DeviceElementOf(const Json::Value& documen
     static const Json::Value kNull;
     if (!DeviceIndexValid())
         return kNull;
-    const Json::Value& element =
-        json::Element(json::Member(document, kDeviceKey), static_cast<Json::ArrayIndex>(deviceIndex_));
+    const Json::Value& element = json::Element(json::Member(document, kDeviceKey),
+                                               static_cast<Json::ArrayIndex>(deviceIndex_));
     // Settings are an object; any other shape is treated as missing and refilled.
     return element.isObject() ? element : kNull;
 }

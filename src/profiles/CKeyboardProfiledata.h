@@ -19,7 +19,9 @@ public:
     // for a key list element that lacks its own, and the number of keys a key list and a
     // custom-light group hold. The keyboard's key vocabulary supplies it
     // (KeyboardDefaultAssignments()); the span must outlive the profile data.
-    explicit CKeyboardProfiledata(std::span<const Assignment> keyDefaults) : keyDefaults_(keyDefaults) {}
+    explicit CKeyboardProfiledata(std::span<const Assignment> keyDefaults)
+        : keyDefaults_(keyDefaults)
+    {}
 
     // The system settings: read from "SystemStages" of the device settings, each member cut to
     // 16 bits, all 0 when the group (or a member) is missing. The record is also kept.

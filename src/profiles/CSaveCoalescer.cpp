@@ -2,7 +2,9 @@
 
 namespace dw {
 
-CSaveCoalescer::CSaveCoalescer(Write write) : m_write(std::move(write)) {}
+CSaveCoalescer::CSaveCoalescer(Write write)
+    : m_write(std::move(write))
+{}
 
 void CSaveCoalescer::Request()
 {

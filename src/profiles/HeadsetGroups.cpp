@@ -19,7 +19,8 @@ void ReadBands(const Json::Value& bands, EqGains& gains, json::FieldTally& tally
 {
     gains.fill(0);
     for (size_t i = 0; i < kEqBandCount; ++i)
-        tally.Take(gains[i], ReadInt(Member(json::Element(bands, static_cast<Json::ArrayIndex>(i)), kBandValueKey)));
+        tally.Take(gains[i], ReadInt(Member(json::Element(bands, static_cast<Json::ArrayIndex>(i)),
+                                            kBandValueKey)));
 }
 
 Json::Value BandsValue(const EqGains& gains)
@@ -88,7 +89,8 @@ json::GroupRead ReadPresetGains(const Json::Value& settings, int eqType, EqGains
     gains.fill(0);
     if (eqType == kCustomEqType)
         return json::GroupRead::Missing;
-    const int preset = (eqType < kFirstEqPreset || eqType > kCustomEqType) ? kFirstEqPreset : eqType;
+    const int preset =
+        (eqType < kFirstEqPreset || eqType > kCustomEqType) ? kFirstEqPreset : eqType;
     const Json::Value& presets = Member(settings, kEqHzValueInfoKey);
     const Json::Value& bands = json::Element(presets, static_cast<Json::ArrayIndex>(preset));
     if (!bands.isArray())
@@ -103,7 +105,8 @@ void WritePresetGains(Json::Value& settings, int preset, const EqGains& gains)
     if (preset < kFirstEqPreset || preset > kLastEqPreset)
         return;
     const auto index = static_cast<Json::ArrayIndex>(preset);
-    Json::Value& presets = json::EnsureArray(json::ObjectMember(settings, kEqHzValueInfoKey), index + 1);
+    Json::Value& presets =
+        json::EnsureArray(json::ObjectMember(settings, kEqHzValueInfoKey), index + 1);
     presets[index] = BandsValue(gains);
 }
 
@@ -116,7 +119,8 @@ json::GroupRead ReadCustomEqNames(const Json::Value& settings, std::vector<std::
     json::FieldTally tally;
     const size_t count = std::min<size_t>(list.size(), kMaxCustomEqCurves);
     for (size_t i = 0; i < count; ++i) {
-        const auto name = json::ReadString(Member(list[static_cast<Json::ArrayIndex>(i)], kCurveNameKey));
+        const auto name =
+            json::ReadString(Member(list[static_cast<Json::ArrayIndex>(i)], kCurveNameKey));
         tally.Count(name.has_value());
         names.push_back(name ? platform::Utf8ToWide(*name) : std::wstring());
     }

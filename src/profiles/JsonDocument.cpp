@@ -35,7 +35,9 @@ void Debug(std::wstring_view what, const std::string& path)
 // A file descriptor closed when it goes out of scope.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd)
+        : fd_(fd)
+    {}
     ~FileDescriptor()
     {
         if (fd_ >= 0)
@@ -68,21 +70,35 @@ void AppendQuoted(std::string& out, std::string_view text)
     for (const char ch : valid) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out.push_back(kHex[c >> 4]);
-                out.push_back(kHex[c & 0xF]);
-            } else {
-                out.push_back(ch);
-            }
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out.push_back(kHex[c >> 4]);
+                    out.push_back(kHex[c & 0xF]);
+                } else {
+                    out.push_back(ch);
+                }
         }
     }
     out.push_back('"');
@@ -106,22 +122,29 @@ std::string ScalarText(const Json::Value& value)
 {
     std::string text;
     switch (value.type()) {
-    case Json::nullValue: return "null";
-    case Json::intValue: return std::to_string(value.asLargestInt());
-    case Json::uintValue: return std::to_string(value.asLargestUInt());
-    case Json::realValue: return DoubleText(value.asDouble());
-    case Json::booleanValue: return value.asBool() ? "true" : "false";
-    case Json::stringValue: {
-        const char* begin = nullptr;
-        const char* end = nullptr;
-        if (value.getString(&begin, &end))
-            AppendQuoted(text, std::string_view(begin, static_cast<size_t>(end - begin)));
-        else
-            text = "\"\"";
-        return text;
-    }
-    case Json::arrayValue: return "[]";
-    case Json::objectValue: return "{}";
+        case Json::nullValue:
+            return "null";
+        case Json::intValue:
+            return std::to_string(value.asLargestInt());
+        case Json::uintValue:
+            return std::to_string(value.asLargestUInt());
+        case Json::realValue:
+            return DoubleText(value.asDouble());
+        case Json::booleanValue:
+            return value.asBool() ? "true" : "false";
+        case Json::stringValue: {
+            const char* begin = nullptr;
+            const char* end = nullptr;
+            if (value.getString(&begin, &end))
+                AppendQuoted(text, std::string_view(begin, static_cast<size_t>(end - begin)));
+            else
+                text = "\"\"";
+            return text;
+        }
+        case Json::arrayValue:
+            return "[]";
+        case Json::objectValue:
+            return "{}";
     }
     return "null";
 }
@@ -304,7 +327,8 @@ bool WriteFileAtomically(const std::string& target, std::string_view bytes)
         return false;
     }
     // Make the rename itself durable; a failure here leaves the new document in place anyway.
-    const FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor folder(
+        ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0)
         (void)::fsync(folder.Get());
     return true;
@@ -320,7 +344,8 @@ DocumentState ReadFileChecked(const std::wstring& path, std::string& text)
         return DocumentState::Absent;
     // Non-blocking so that a pipe or device node given as a path cannot stall the reader; such
     // files are refused below anyway.
-    const FileDescriptor fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const FileDescriptor fd(
+        ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) {
         const bool absent = errno == ENOENT;
         Debug(L"document not opened: ", nativePath);
@@ -355,7 +380,7 @@ DocumentState ReadFileChecked(const std::wstring& path, std::string& text)
 std::string CompactTimestamp(std::chrono::system_clock::time_point when)
 {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local {};
+    std::tm local{};
     if (::localtime_r(&t, &local) == nullptr)
         return {};
     char buffer[32];
@@ -496,21 +521,26 @@ std::string MakeTimestampId(std::chrono::system_clock::time_point when)
 {
     const auto sinceEpoch = when.time_since_epoch();
     const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count();
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count();
     const std::time_t t = static_cast<std::time_t>(seconds.count());
-    std::tm local {};
+    std::tm local{};
     if (::localtime_r(&t, &local) == nullptr)
         return {};
     char buffer[kMaxFileNameBytes];
-    const int length = std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d_%02d_%02d_%02d_%03d", local.tm_year + 1900,
-                                     local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                                     static_cast<int>(millis));
+    const int length =
+        std::snprintf(buffer, sizeof(buffer), "%d_%02d_%02d_%02d_%02d_%02d_%03d",
+                      local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                      local.tm_min, local.tm_sec, static_cast<int>(millis));
     if (length <= 0)
         return {};
     return std::string(buffer, std::min(static_cast<size_t>(length), sizeof(buffer) - 1));
 }
 
-std::string MakeTimestampId() { return MakeTimestampId(std::chrono::system_clock::now()); }
+std::string MakeTimestampId()
+{
+    return MakeTimestampId(std::chrono::system_clock::now());
+}
 
 std::wstring FileTitleOf(std::wstring_view path)
 {

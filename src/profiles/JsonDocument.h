@@ -57,7 +57,8 @@ DocumentRead ReadJsonDocumentChecked(const std::wstring& path);
 // "<file name>.<YYYYMMDD-HHMMSS>.bad" (local time of `when`), with "-2", "-3", ... before
 // ".bad" when that name is taken; an earlier file is never replaced. The new path, or empty
 // when the file could not be moved (it is then left as it was).
-std::wstring KeepDocumentAside(const std::wstring& path, std::chrono::system_clock::time_point when);
+std::wstring KeepDocumentAside(const std::wstring& path,
+                               std::chrono::system_clock::time_point when);
 std::wstring KeepDocumentAside(const std::wstring& path);
 
 // The document's text as it is written to disk: the styled layout (one member per line, three

@@ -30,7 +30,8 @@ json::GroupRead ReadKeyList(const Json::Value& holder, std::span<const Assignmen
         const auto currentRead = ReadAssignment(json::Member(element, kAssignmentKey));
         tally.Count(defaultRead.has_value());
         tally.Count(currentRead.has_value());
-        entries.push_back(MakeKeyEntry(static_cast<uint16_t>(i), currentRead.value_or(fallback), fallback));
+        entries.push_back(
+            MakeKeyEntry(static_cast<uint16_t>(i), currentRead.value_or(fallback), fallback));
     }
     return tally.Result();
 }
@@ -45,7 +46,8 @@ void WriteKeyList(Json::Value& holder, const std::vector<KeyEntry>& entries)
             element = Json::Value(Json::objectValue);
         element[kAssignmentKey] = static_cast<Json::Int>(AssignmentToJsonInt(entries[i].current));
         if (!ReadAssignment(json::Member(element, kDefaultAssignmentKey)))
-            element[kDefaultAssignmentKey] = static_cast<Json::Int>(AssignmentToJsonInt(entries[i].defaults));
+            element[kDefaultAssignmentKey] =
+                static_cast<Json::Int>(AssignmentToJsonInt(entries[i].defaults));
     }
 }
 

@@ -4,8 +4,8 @@ namespace dw {
 
 using json::Member;
 using json::ReadBool;
-using json::ReadUint8;
 using json::ReadUint16;
+using json::ReadUint8;
 
 namespace {
 
@@ -133,7 +133,8 @@ json::GroupRead ReadCustomLightGroup(const Json::Value& settings, int group, siz
     return tally.Result();
 }
 
-bool WriteCustomLightGroup(Json::Value& settings, int group, const std::vector<CustomKeyColor>& colors)
+bool WriteCustomLightGroup(Json::Value& settings, int group,
+                           const std::vector<CustomKeyColor>& colors)
 {
     if (group < 0 || group >= kMaxCustomLightGroups)
         return false;

@@ -68,6 +68,7 @@ json::GroupRead ReadCustomLightGroup(const Json::Value& settings, int group, siz
                                      std::vector<CustomKeyColor>& colors);
 // Stores group `group`; groups before it that do not exist yet are created with `colors.size()`
 // zero elements. False (nothing changed) for a group number outside 0..kMaxCustomLightGroups-1.
-bool WriteCustomLightGroup(Json::Value& settings, int group, const std::vector<CustomKeyColor>& colors);
+bool WriteCustomLightGroup(Json::Value& settings, int group,
+                           const std::vector<CustomKeyColor>& colors);
 
 }  // namespace dw

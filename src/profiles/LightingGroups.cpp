@@ -6,8 +6,8 @@ namespace dw {
 
 using json::Member;
 using json::ReadBool;
-using json::ReadUint8;
 using json::ReadUint32;
+using json::ReadUint8;
 
 json::GroupRead ReadLightingRecord(const Json::Value& settings, LightingRecord& record)
 {

@@ -23,9 +23,9 @@ struct LightStep {
     uint8_t red = 0;
     uint8_t green = 0;
     uint8_t blue = 0;
-    uint32_t Time = 0;          // how long the step plays, in milliseconds
-    uint32_t Cyle = 0;          // repeat count
-    bool valid = false;         // false for a step read from a null element
+    uint32_t Time = 0;   // how long the step plays, in milliseconds
+    uint32_t Cyle = 0;   // repeat count
+    bool valid = false;  // false for a step read from a null element
     friend bool operator==(const LightStep&, const LightStep&) = default;
 };
 

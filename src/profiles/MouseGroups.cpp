@@ -8,8 +8,8 @@ namespace dw {
 
 using json::Member;
 using json::ReadInt;
-using json::ReadUint8;
 using json::ReadUint16;
+using json::ReadUint8;
 
 namespace {
 
@@ -19,7 +19,8 @@ constexpr const char* kPointerKey = "SystemStages";
 
 }  // namespace
 
-json::GroupRead ReadDpiStages(const Json::Value& settings, std::vector<DpiStage>& stages, int& currentStage)
+json::GroupRead ReadDpiStages(const Json::Value& settings, std::vector<DpiStage>& stages,
+                              int& currentStage)
 {
     const Json::Value& group = Member(settings, kDpiStagesKey);
     if (!group.isObject())
@@ -85,7 +86,8 @@ json::GroupRead ReadMousePointerSettings(const Json::Value& settings, MousePoint
     tally.Take(pointer.PointerPrecision, ReadUint16(Member(group, "PointerPrecision")));
     tally.Take(pointer.ScorllPage, ReadUint16(Member(group, "ScorllPage")));
     tally.Take(pointer.WheelScorlllinse, ReadUint16(Member(group, "WheelScorlllinse")));
-    tally.Take(pointer.ReportRate, ReadUint16(Member(Member(settings, kReportStagesKey), kStageActiveKey)));
+    tally.Take(pointer.ReportRate,
+               ReadUint16(Member(Member(settings, kReportStagesKey), kStageActiveKey)));
     return tally.Result();
 }
 
@@ -99,7 +101,8 @@ void WriteMousePointerSettings(Json::Value& settings, const MousePointerSettings
     group["PointerPrecision"] = pointer.PointerPrecision;
     group["ScorllPage"] = pointer.ScorllPage;
     group["WheelScorlllinse"] = pointer.WheelScorlllinse;
-    json::ObjectMember(json::ObjectMember(settings, kReportStagesKey), kStageActiveKey) = pointer.ReportRate;
+    json::ObjectMember(json::ObjectMember(settings, kReportStagesKey), kStageActiveKey) =
+        pointer.ReportRate;
 }
 
 json::GroupRead ReadCorrectInfo(const Json::Value& settings, std::vector<CorrectEntry>& entries)

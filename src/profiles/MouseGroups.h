@@ -77,7 +77,8 @@ inline constexpr std::array<Assignment, kMouseButtonCount> kMouseFactoryButtons{
 // Reads "DPIStages": "StageActive" into `currentStage`, and each element of "StageDPIs" over
 // the stage at the same index (appended past the end), so reading never shortens `stages`. A
 // missing group or "StageDPIs" leaves `stages` unchanged.
-json::GroupRead ReadDpiStages(const Json::Value& settings, std::vector<DpiStage>& stages, int& currentStage);
+json::GroupRead ReadDpiStages(const Json::Value& settings, std::vector<DpiStage>& stages,
+                              int& currentStage);
 // Rewrites every member of every stage in "StageDPIs".
 void WriteDpiStages(Json::Value& settings, const std::vector<DpiStage>& stages);
 // Writes "DPIStages"."StageActive".
@@ -85,7 +86,8 @@ void WriteCurrentDpiStage(Json::Value& settings, int currentStage);
 
 // Reads the five pointer members of "SystemStages" and, only when "SystemStages" is present,
 // "ReportStages"."StageActive". A missing "SystemStages" gives all six values 0.
-json::GroupRead ReadMousePointerSettings(const Json::Value& settings, MousePointerSettings& pointer);
+json::GroupRead ReadMousePointerSettings(const Json::Value& settings,
+                                         MousePointerSettings& pointer);
 // Writes all five "SystemStages" members and "ReportStages"."StageActive".
 void WriteMousePointerSettings(Json::Value& settings, const MousePointerSettings& pointer);
 

@@ -36,8 +36,8 @@ std::string HomeFromUserDatabase()
     std::vector<char> buffer(static_cast<size_t>(size));
     struct passwd entry {};
     struct passwd* result = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || result == nullptr ||
-        result->pw_dir == nullptr)
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 ||
+        result == nullptr || result->pw_dir == nullptr)
         return {};
     return result->pw_dir;
 }
@@ -65,16 +65,17 @@ bool EnsureFolder(const std::wstring& folder)
 }
 
 CProfileFolders::CProfileFolders(std::wstring dataHome, std::wstring resourceFolder)
-    : dataHome_(WithTrailingSlash(std::move(dataHome))), resourceFolder_(WithTrailingSlash(std::move(resourceFolder)))
-{
-}
+    : dataHome_(WithTrailingSlash(std::move(dataHome))),
+      resourceFolder_(WithTrailingSlash(std::move(resourceFolder)))
+{}
 
 std::wstring CProfileFolders::DataHomeFrom(const char* xdgDataHome, const char* home)
 {
     // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
     if (xdgDataHome != nullptr && xdgDataHome[0] == '/')
         return platform::Utf8ToWide(xdgDataHome);
-    std::string homeFolder = (home != nullptr && home[0] == '/') ? std::string(home) : HomeFromUserDatabase();
+    std::string homeFolder =
+        (home != nullptr && home[0] == '/') ? std::string(home) : HomeFromUserDatabase();
     if (homeFolder.empty())
         return {};
     while (homeFolder.size() > 1 && homeFolder.back() == '/')
@@ -86,7 +87,8 @@ std::wstring CProfileFolders::DataHomeFrom(const char* xdgDataHome, const char* 
 
 CProfileFolders CProfileFolders::FromEnvironment(std::wstring resourceFolder)
 {
-    return CProfileFolders(DataHomeFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), std::move(resourceFolder));
+    return CProfileFolders(DataHomeFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                           std::move(resourceFolder));
 }
 
 std::wstring CProfileFolders::UserDataRoot() const
@@ -122,11 +124,13 @@ std::wstring CProfileFolders::FactoryProfilePath(std::wstring_view familyName) c
     return FactoryDataFolder() + std::wstring(familyName) + std::wstring(kProfileExtension);
 }
 
-std::wstring CProfileFolders::ProfilePath(const std::wstring& deviceFolder, std::wstring_view profileId)
+std::wstring CProfileFolders::ProfilePath(const std::wstring& deviceFolder,
+                                          std::wstring_view profileId)
 {
     if (deviceFolder.empty() || !IsPlainFileName(platform::WideToUtf8(profileId)))
         return {};
-    return WithTrailingSlash(deviceFolder) + std::wstring(profileId) + std::wstring(kProfileExtension);
+    return WithTrailingSlash(deviceFolder) + std::wstring(profileId) +
+           std::wstring(kProfileExtension);
 }
 
 }  // namespace dw

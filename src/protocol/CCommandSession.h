@@ -26,57 +26,57 @@
 namespace dw {
 
 class CCommandSession {
- public:
-  // Waits the session makes; injectable so that tests never sleep.
-  using Sleeper = std::function<void(std::chrono::milliseconds)>;
-  // A device needs a moment after the last data frame before it takes End.
-  static constexpr std::chrono::milliseconds kEndDelay{10};
-  // Where a chunk of an image lands: the offset field of its request.
-  using OffsetOf = std::function<uint16_t(const Chunk&)>;
+public:
+    // Waits the session makes; injectable so that tests never sleep.
+    using Sleeper = std::function<void(std::chrono::milliseconds)>;
+    // A device needs a moment after the last data frame before it takes End.
+    static constexpr std::chrono::milliseconds kEndDelay{10};
+    // Where a chunk of an image lands: the offset field of its request.
+    using OffsetOf = std::function<uint16_t(const Chunk&)>;
 
-  // `transport` must outlive the session. An empty `sleep` uses the real clock.
-  explicit CCommandSession(CDeviceTransport& transport, Sleeper sleep = {});
+    // `transport` must outlive the session. An empty `sleep` uses the real clock.
+    explicit CCommandSession(CDeviceTransport& transport, Sleeper sleep = {});
 
-  CCommandSession(const CCommandSession&) = delete;
-  CCommandSession& operator=(const CCommandSession&) = delete;
+    CCommandSession(const CCommandSession&) = delete;
+    CCommandSession& operator=(const CCommandSession&) = delete;
 
-  // --- Command lock held ----------------------------------------------------------------------
-  // One request and its reply, as a result code.
-  int Exchange(const Report& request, Report& reply);
-  // One request whose reply carries nothing but its status.
-  int SendSimple(const Report& request);
-  // Begin: the device starts taking a write session.
-  int SendBegin();
-  // End, after the pause a device needs after the last data frame.
-  int SendEnd();
-  // Reads `length` bytes at `base` with `command`, chunk by chunk. `image` is replaced only when
-  // every chunk arrived.
-  int ReadImage(uint8_t command, size_t length, size_t base, std::vector<uint8_t>& image);
-  // Writes `image` with `command`, chunk by chunk, each chunk at offsetOf(chunk).
-  int WriteImage(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf);
-  // Begin, the image, End; End is sent even after a failure, and the first failure is returned.
-  int WriteSession(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf);
-  // Read info (command 0x03) into `info`; `info` is untouched on failure.
-  int ReadInfo(InfoBlock& info);
-  // By cable the device is linked at once, nothing is sent. Through the receiver the link query
-  // (0xAA) decides. Not opened: false.
-  bool IsLinkedLocked();
+    // --- Command lock held ----------------------------------------------------------------------
+    // One request and its reply, as a result code.
+    int Exchange(const Report& request, Report& reply);
+    // One request whose reply carries nothing but its status.
+    int SendSimple(const Report& request);
+    // Begin: the device starts taking a write session.
+    int SendBegin();
+    // End, after the pause a device needs after the last data frame.
+    int SendEnd();
+    // Reads `length` bytes at `base` with `command`, chunk by chunk. `image` is replaced only when
+    // every chunk arrived.
+    int ReadImage(uint8_t command, size_t length, size_t base, std::vector<uint8_t>& image);
+    // Writes `image` with `command`, chunk by chunk, each chunk at offsetOf(chunk).
+    int WriteImage(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf);
+    // Begin, the image, End; End is sent even after a failure, and the first failure is returned.
+    int WriteSession(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf);
+    // Read info (command 0x03) into `info`; `info` is untouched on failure.
+    int ReadInfo(InfoBlock& info);
+    // By cable the device is linked at once, nothing is sent. Through the receiver the link query
+    // (0xAA) decides. Not opened: false.
+    bool IsLinkedLocked();
 
-  // --- Taking the command lock ----------------------------------------------------------------
-  bool IsLinked();
-  // The link check, then Read status (6 bytes at 0). On success `block` is the status block
-  // with byte 3 = 1 through the receiver, 0 by cable. Not opened: 0 and nothing sent. Not
-  // linked: -101 and only the query sent.
-  int ReadStatus(StatusBlock& block);
+    // --- Taking the command lock ----------------------------------------------------------------
+    bool IsLinked();
+    // The link check, then Read status (6 bytes at 0). On success `block` is the status block
+    // with byte 3 = 1 through the receiver, 0 by cable. Not opened: 0 and nothing sent. Not
+    // linked: -101 and only the query sent.
+    int ReadStatus(StatusBlock& block);
 
-  // Waits `duration` through the session's sleeper (the real clock unless a test gave one).
-  void Pause(std::chrono::milliseconds duration) { sleep_(duration); }
+    // Waits `duration` through the session's sleeper (the real clock unless a test gave one).
+    void Pause(std::chrono::milliseconds duration) { sleep_(duration); }
 
-  CDeviceTransport& Transport() { return transport_; }
+    CDeviceTransport& Transport() { return transport_; }
 
- private:
-  CDeviceTransport& transport_;
-  Sleeper sleep_;
+private:
+    CDeviceTransport& transport_;
+    Sleeper sleep_;
 };
 
 }  // namespace dw

@@ -48,9 +48,9 @@ using StatusBlock = std::array<uint8_t, kbstatus::kSize>;
 
 // One chunk of an image: bytes [start, start + length) of the image.
 struct Chunk {
-  size_t start = 0;
-  uint8_t length = 0;
-  friend constexpr bool operator==(const Chunk&, const Chunk&) = default;
+    size_t start = 0;
+    uint8_t length = 0;
+    friend constexpr bool operator==(const Chunk&, const Chunk&) = default;
 };
 
 // Chunk k covers image bytes from k x chunkSize; the last one is shorter. A chunk size of 0 or
@@ -69,7 +69,8 @@ Report BuildReadStatusRequest();
 // A chunk read: length = chunk length, no data.
 Report BuildReadChunkRequest(uint8_t command, const Chunk& chunk, uint16_t offset);
 // A chunk write: the chunk's bytes of `image` as data. `image` must cover the chunk.
-Report BuildWriteChunkRequest(uint8_t command, const Chunk& chunk, uint16_t offset, std::span<const uint8_t> image);
+Report BuildWriteChunkRequest(uint8_t command, const Chunk& chunk, uint16_t offset,
+                              std::span<const uint8_t> image);
 
 // The result code of a finished exchange: the transport's own failure (0, -1, -101) stands;
 // a reply with status 0xFF is -102, with 0xFE -103; anything else is success (1).

@@ -8,16 +8,17 @@
 namespace dw {
 
 class FirstFailure {
- public:
-  void Note(int code) {
-    if (result_ == result::kSuccess && code != result::kSuccess) {
-      result_ = code;
+public:
+    void Note(int code)
+    {
+        if (result_ == result::kSuccess && code != result::kSuccess) {
+            result_ = code;
+        }
     }
-  }
-  int Result() const { return result_; }
+    int Result() const { return result_; }
 
- private:
-  int result_ = result::kSuccess;
+private:
+    int result_ = result::kSuccess;
 };
 
 }  // namespace dw

@@ -8,10 +8,12 @@
 
 namespace dw {
 
-CDisplayCheck::CDisplayCheck(ui::CWindowWnd& window, ui::CPaintManagerUI& manager, platform::IScreenInfo* screens)
-    : m_window(window), m_manager(manager), m_screens(screens)
-{
-}
+CDisplayCheck::CDisplayCheck(ui::CWindowWnd& window, ui::CPaintManagerUI& manager,
+                             platform::IScreenInfo* screens)
+    : m_window(window),
+      m_manager(manager),
+      m_screens(screens)
+{}
 
 void CDisplayCheck::StoreScreenSize()
 {
@@ -43,7 +45,8 @@ void CDisplayCheck::Run()
     int width = 0;
     int height = 0;
     if (m_screens != nullptr) {
-        if (const std::optional<platform::ScreenMetrics> screen = m_screens->ScreenNearest(centreX, centreY)) {
+        if (const std::optional<platform::ScreenMetrics> screen =
+                m_screens->ScreenNearest(centreX, centreY)) {
             width = screen->widthPixels;
             height = screen->heightPixels;
         }
@@ -52,14 +55,16 @@ void CDisplayCheck::Run()
         width = screen.GetWidth();
         height = screen.GetHeight();
     }
-    m_dpi = (width > mainwnd::kLargeScreenMinWidth && height > mainwnd::kLargeScreenMinHeight) ? mainwnd::kLargeScreenDPI
-                                                                                                : mainwnd::kNormalDPI;
+    m_dpi = (width > mainwnd::kLargeScreenMinWidth && height > mainwnd::kLargeScreenMinHeight)
+                ? mainwnd::kLargeScreenDPI
+                : mainwnd::kNormalDPI;
 
     // The window's size is given at 96 DPI and then scaled with the chosen DPI.
     ui::CPaintManagerUI::SetAllDPI(mainwnd::kNormalDPI);
     m_window.ResizeClient(mainwnd::kCheckedWidth, mainwnd::kCheckedHeight);
     ui::CPaintManagerUI::SetAllDPI(m_dpi);
-    m_window.ResizeClient(m_manager.Scale(mainwnd::kCheckedWidth), m_manager.Scale(mainwnd::kCheckedHeight));
+    m_window.ResizeClient(m_manager.Scale(mainwnd::kCheckedWidth),
+                          m_manager.Scale(mainwnd::kCheckedHeight));
     m_window.CenterWindow();
     m_window.ShowWindow(wasVisible);
 }

@@ -23,7 +23,8 @@ namespace dw {
 class CDisplayCheck {
 public:
     // screens may be null: the window library's backend answers for the screens then.
-    CDisplayCheck(ui::CWindowWnd& window, ui::CPaintManagerUI& manager, platform::IScreenInfo* screens);
+    CDisplayCheck(ui::CWindowWnd& window, ui::CPaintManagerUI& manager,
+                  platform::IScreenInfo* screens);
 
     // Reads the primary screen's size.
     void StoreScreenSize();

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "device/CKestovarUSBDevice.h"
 #include "platform/DebugOutput.h"
 #include "platform/ipc/IProgramMessageBus.h"
 #include "shell/IDeviceList.h"
 #include "shell/MainWndMessages.h"
 #include "shell/RegisteredMessages.h"
 #include "transport/DeviceKinds.h"
-#include "device/CKestovarUSBDevice.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CPaintManagerUI.h"
 
@@ -30,10 +30,12 @@ std::vector<CKestovarUSBDevice*> DevicesWithLights(IDeviceList& deviceList)
     return devices;
 }
 
-CLightHandOver::CLightHandOver(IDeviceList& deviceList, platform::IProgramMessageBus* bus, ui::CPaintManagerUI& manager)
-    : m_deviceList(deviceList), m_bus(bus), m_manager(manager)
-{
-}
+CLightHandOver::CLightHandOver(IDeviceList& deviceList, platform::IProgramMessageBus* bus,
+                               ui::CPaintManagerUI& manager)
+    : m_deviceList(deviceList),
+      m_bus(bus),
+      m_manager(manager)
+{}
 
 void CLightHandOver::Toggle()
 {
@@ -61,7 +63,8 @@ void CLightHandOver::Announce() const
 {
     if (m_bus == nullptr)
         return;
-    if (m_bus->Broadcast(std::wstring(msgname::kLightHandOverOut), mainwnd::kLightHandOverWParam, m_flag) != platform::kIpcOk)
+    if (m_bus->Broadcast(std::wstring(msgname::kLightHandOverOut), mainwnd::kLightHandOverWParam,
+                         m_flag) != platform::kIpcOk)
         DebugOutput(L"the lighting hand-over could not be announced to other programs");
 }
 

@@ -35,7 +35,8 @@ public:
 
     // Companions are not owned and must outlive this object; the bus may be null (no other
     // programs to tell).
-    CLightHandOver(IDeviceList& deviceList, platform::IProgramMessageBus* bus, ui::CPaintManagerUI& manager);
+    CLightHandOver(IDeviceList& deviceList, platform::IProgramMessageBus* bus,
+                   ui::CPaintManagerUI& manager);
 
     int Flag() const { return m_flag; }
 

@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <thread>
 
+#include "device/CKestovarUSBDevice.h"
 #include "platform/DebugOutput.h"
 #include "platform/Utf8.h"
 #include "platform/desktop/IDesktopSettingsLauncher.h"
 #include "platform/ipc/IProgramMessageBus.h"
 #include "platform/power/IPowerEvents.h"
 #include "shell/CLightHandOver.h"
-#include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/CSkinObserver.h"
+#include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/MainWndControlBuilder.h"
 #include "shell/MainWndRouting.h"
 #include "transport/CDeviceSlotList.h"
 #include "transport/DeviceKinds.h"
-#include "device/CKestovarUSBDevice.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CResourceManager.h"
@@ -42,8 +42,15 @@ constexpr uint8_t kKeyboardLinkStatusLinked = 0x40;
 // Controls the window works with. The caption's optional buttons (maximise, restore, game mode,
 // cloud, smart eyes) may be left out of a layout.
 constexpr const wchar_t* kRequiredControls[] = {
-    L"closebtn",         L"minbtn",           L"skinbtn",     L"setbtn", L"No_device_Link", L"control_light_status",
-    L"device_select_layout", L"device_switch", L"device_power_switch",
+    L"closebtn",
+    L"minbtn",
+    L"skinbtn",
+    L"setbtn",
+    L"No_device_Link",
+    L"control_light_status",
+    L"device_select_layout",
+    L"device_switch",
+    L"device_power_switch",
 };
 
 namespace name {
@@ -92,12 +99,14 @@ CMainWnd::CMainWnd(MainWndServices services)
         m_services.headset = unbuilt;
     if (m_services.windows == nullptr)
         m_services.windows = unbuilt;
-    m_lightHandOver = std::make_unique<CLightHandOver>(*m_services.deviceList, m_services.messageBus, m_pm);
+    m_lightHandOver =
+        std::make_unique<CLightHandOver>(*m_services.deviceList, m_services.messageBus, m_pm);
 
     AddVirtualWnd(CMainPage::kVirtualWndName, &m_mainPage);
     OnNotify(ui::notify::kItemActivate, name::kMacroAction,
              [this](ui::TNotifyUI& msg) { m_services.keysAndMacros->OnMacroActionActivated(msg); });
-    OnNotify(ui::notify::kSetFocus, name::kKeyTextEdit, [this](ui::TNotifyUI&) { SendMessage(mainwnd::kMsgHook, 1, 0); });
+    OnNotify(ui::notify::kSetFocus, name::kKeyTextEdit,
+             [this](ui::TNotifyUI&) { SendMessage(mainwnd::kMsgHook, 1, 0); });
 }
 
 CMainWnd::~CMainWnd()
@@ -169,7 +178,8 @@ void CMainWnd::InitWindow()
             continue;
         m_missingControls.emplace_back(required);
         const std::string line = "dunwake: the main window layout has no control named '" +
-                                 platform::WideToUtf8(required) + "'; its function is unavailable\n";
+                                 platform::WideToUtf8(required) +
+                                 "'; its function is unavailable\n";
         std::fputs(line.c_str(), stderr);
     }
 
@@ -201,7 +211,9 @@ void CMainWnd::ConnectPlatformServices()
             DebugOutput(L"no session bus: messages between programs are not available");
     }
     if (platform::IPowerEvents* power = m_services.power) {
-        power->SetHandler([loop, hwnd](ui::UINT msg, ui::WPARAM event) { loop->SendMessage(hwnd, msg, event, 0); });
+        power->SetHandler([loop, hwnd](ui::UINT msg, ui::WPARAM event) {
+            loop->SendMessage(hwnd, msg, event, 0);
+        });
     }
 }
 
@@ -212,8 +224,9 @@ void CMainWnd::ListenToProgramMessages()
         return;
     // The messages other programs may send us. EBF17 is listened to as well: receiving it is
     // the other half of the lighting hand-over, and so are the game events.
-    for (std::wstring_view name : {msgname::kProductTitle, msgname::kSettingsForward, msgname::kLightHandOverOut,
-                                   msgname::kLightHandOverIn, msgname::kAudioCapture, msgname::kLanguageRequest})
+    for (std::wstring_view name :
+         {msgname::kProductTitle, msgname::kSettingsForward, msgname::kLightHandOverOut,
+          msgname::kLightHandOverIn, msgname::kAudioCapture, msgname::kLanguageRequest})
         bus->Listen(std::wstring(name));
     for (std::wstring_view name : msgname::kHookMessages)
         bus->Listen(std::wstring(name));
@@ -247,67 +260,65 @@ void CMainWnd::Notify(ui::TNotifyUI& msg)
 
     const NotifyKind kind = route::ResolveNotifyType(msg.sType);
     switch (kind) {
-    case NotifyKind::WindowInit:
-        OnWindowInit();
-        break;
-    case NotifyKind::WindowSize:
-        OnWindowSize(msg);
-        break;
-    case NotifyKind::ColourChanged:
-        switch (route::ResolveColourChanged(SenderName(msg))) {
-        case route::ColourTarget::Lighting:
-            m_services.lighting->OnLightingColourChanged(msg);
+        case NotifyKind::WindowInit:
+            OnWindowInit();
             break;
-        case route::ColourTarget::AudioLighting:
-            m_services.lighting->OnAudioColourChanged(msg);
+        case NotifyKind::WindowSize:
+            OnWindowSize(msg);
             break;
-        case route::ColourTarget::None:
+        case NotifyKind::ColourChanged:
+            switch (route::ResolveColourChanged(SenderName(msg))) {
+                case route::ColourTarget::Lighting:
+                    m_services.lighting->OnLightingColourChanged(msg);
+                    break;
+                case route::ColourTarget::AudioLighting:
+                    m_services.lighting->OnAudioColourChanged(msg);
+                    break;
+                case route::ColourTarget::None:
+                    break;
+            }
             break;
-        }
-        break;
-    case NotifyKind::Click:
-        OnClickNotify(msg);
-        break;
-    case NotifyKind::SelectChanged:
-        m_services.deviceSettings->OnSelectChanged(msg);
-        break;
-    case NotifyKind::ValueChanged:
-        m_services.deviceSettings->OnValueChanged(msg);
-        break;
-    case NotifyKind::MoveValueChanged:
-        m_services.deviceSettings->OnMoveValueChanged(msg);
-        break;
-    case NotifyKind::ItemSelect:
-        OnItemSelect(msg);
-        break;
-    case NotifyKind::KillFocus:
-        m_services.deviceSettings->OnKillFocus(msg);
-        break;
-    case NotifyKind::ClickSelectEnd:
-        switch (route::ResolveSelectionEnd(SenderName(msg))) {
-        case route::KeyPanel::Keyboard:
-            m_services.lighting->OnRubberBandSelection(msg, false);
+        case NotifyKind::Click:
+            OnClickNotify(msg);
             break;
-        case route::KeyPanel::Mouse:
-            m_services.lighting->OnRubberBandSelection(msg, true);
+        case NotifyKind::SelectChanged:
+            m_services.deviceSettings->OnSelectChanged(msg);
             break;
-        case route::KeyPanel::None:
+        case NotifyKind::ValueChanged:
+            m_services.deviceSettings->OnValueChanged(msg);
             break;
-        }
-        break;
-    case NotifyKind::Swallowed:
-        return;
-    case NotifyKind::PassOn:
-        break;
+        case NotifyKind::MoveValueChanged:
+            m_services.deviceSettings->OnMoveValueChanged(msg);
+            break;
+        case NotifyKind::ItemSelect:
+            OnItemSelect(msg);
+            break;
+        case NotifyKind::KillFocus:
+            m_services.deviceSettings->OnKillFocus(msg);
+            break;
+        case NotifyKind::ClickSelectEnd:
+            switch (route::ResolveSelectionEnd(SenderName(msg))) {
+                case route::KeyPanel::Keyboard:
+                    m_services.lighting->OnRubberBandSelection(msg, false);
+                    break;
+                case route::KeyPanel::Mouse:
+                    m_services.lighting->OnRubberBandSelection(msg, true);
+                    break;
+                case route::KeyPanel::None:
+                    break;
+            }
+            break;
+        case NotifyKind::Swallowed:
+            return;
+        case NotifyKind::PassOn:
+            break;
     }
     // The window may be gone now (a handler closed it); its message maps are then not run.
     if (GetHWND() != nullptr)
         WindowImplBase::Notify(msg);
 }
 
-void CMainWnd::OnClick(ui::TNotifyUI& /*msg*/)
-{
-}
+void CMainWnd::OnClick(ui::TNotifyUI& /*msg*/) {}
 
 void CMainWnd::OnWindowInit()
 {
@@ -327,10 +338,12 @@ void CMainWnd::OnWindowInit()
     const ui::HWND hwnd = GetHWND();
     IDeviceList* devices = m_services.deviceList;
     if (loop != nullptr) {
-        m_workers.Start(mainwnd::kDiscoveryWorker,
-                        [devices, loop, hwnd](CStopEvent& stop) { devices->RunDiscovery({stop, *loop, hwnd}); });
-        m_workers.Start(mainwnd::kLightingSyncWorker,
-                        [devices, loop, hwnd](CStopEvent& stop) { devices->RunLightingSync({stop, *loop, hwnd}); });
+        m_workers.Start(mainwnd::kDiscoveryWorker, [devices, loop, hwnd](CStopEvent& stop) {
+            devices->RunDiscovery({stop, *loop, hwnd});
+        });
+        m_workers.Start(mainwnd::kLightingSyncWorker, [devices, loop, hwnd](CStopEvent& stop) {
+            devices->RunLightingSync({stop, *loop, hwnd});
+        });
     }
     SetTimer(mainwnd::kTimerDisplayCheck, mainwnd::kDisplayCheckDelayMs);
     m_services.lighting->SetUpAudioDocuments();
@@ -355,108 +368,110 @@ void CMainWnd::OnClickNotify(ui::TNotifyUI& msg)
     ILightingHandlers& lighting = *m_services.lighting;
     IKeyMacroHandlers& keys = *m_services.keysAndMacros;
     switch (click.action) {
-    case ClickAction::None:
-        break;
-    case ClickAction::Minimise:
-        SendMessage(ui::WM_SYSCOMMAND, ui::SC_MINIMIZE, 0);
-        break;
-    case ClickAction::Maximise:
-        SendMessage(ui::WM_SYSCOMMAND, ui::SC_MAXIMIZE, 0);
-        break;
-    case ClickAction::Restore:
-        SendMessage(ui::WM_SYSCOMMAND, ui::SC_RESTORE, 0);
-        break;
-    case ClickAction::SkinWindow:
-        m_services.windows->OpenSkinWindow();
-        break;
-    case ClickAction::SettingsWindow: {
-        const ui::UIRect rect = GetWindowRect();
-        m_services.windows->OpenSettingsWindow(
-            ui::UIPoint{rect.right - m_pm.Scale(mainwnd::kSettingsRightInset), rect.top + m_pm.Scale(mainwnd::kSettingsTopOffset)});
-        break;
-    }
-    case ClickAction::Close:
-        ClosePopups();
-        if (PutAway())
-            SetLinkStatusHolds(1);
-        break;
-    case ClickAction::NoDeviceOk:
-        PutAway();
-        break;
-    case ClickAction::ControlLightStatus:
-        m_lightHandOver->Toggle();
-        break;
-    case ClickAction::KeyButton:
-        lighting.OnKeyButton(msg, click.index);
-        break;
-    case ClickAction::ColourOption:
-        lighting.OnColourOption(msg, click.index);
-        break;
-    case ClickAction::AudioColourOption:
-        lighting.OnAudioColourOption(msg, click.index);
-        break;
-    case ClickAction::DesktopSettings:
-        OpenDesktopSettings(click.index);
-        break;
-    case ClickAction::DpiColourOption:
-        lighting.OpenDpiColourPalette(click.index);
-        break;
-    case ClickAction::RestoreDefaults:
-        m_services.profiles->RestoreDefaults();
-        break;
-    case ClickAction::ResetRepeatTest:
-        if (CKestovarUSBDevice* device = m_services.deviceList->SelectedDevice(); device != nullptr && device->GetKind() == kind::kKeyboard)
-            if (ui::CControlUI* field = m_pm.FindSubControlByName(device, name::kRepeatInput))
-                field->SetText(L"");
-        break;
-    case ClickAction::ProfileButton:
-        m_services.profiles->OnProfileButton(msg);
-        break;
-    case ClickAction::KeyAssignmentButton:
-        keys.OnKeyAssignmentButton(msg);
-        break;
-    case ClickAction::MacroRecordStart:
-        keys.StartRecording();
-        break;
-    case ClickAction::MacroRecordStop:
-        keys.StopRecording();
-        break;
-    case ClickAction::MacroEditorButton:
-        keys.OnMacroEditorButton(msg);
-        break;
-    case ClickAction::RecoilButton:
-        m_services.deviceSettings->OnRecoilButton(msg);
-        break;
-    case ClickAction::CustomLightingAllOn:
-        lighting.OnCustomLightingAll(true);
-        break;
-    case ClickAction::CustomLightingAllOff:
-        lighting.OnCustomLightingAll(false);
-        break;
-    case ClickAction::SynchroniseLighting:
-        m_services.deviceList->SynchroniseLighting();
-        break;
-    case ClickAction::EqualiserButton:
-        m_services.headset->OnEqualiserButton(msg);
-        break;
-    case ClickAction::ProfilePanelSpread:
-        m_services.profiles->OnProfilePanelSpread(msg);
-        break;
-    case ClickAction::MacroInsertButton:
-        keys.OnMacroInsertButton(msg);
-        break;
-    case ClickAction::DeviceSelectPrevious:
-        m_services.deviceList->SelectPrevious();
-        break;
-    case ClickAction::DeviceSelectNext:
-        m_services.deviceList->SelectNext();
-        break;
-    case ClickAction::AudioBackgroundColour:
-        lighting.OnAudioBackgroundColour(msg);
-        break;
-    case ClickAction::AudioStyleWindow:
-        lighting.OpenAudioStyleWindow();
-        break;
+        case ClickAction::None:
+            break;
+        case ClickAction::Minimise:
+            SendMessage(ui::WM_SYSCOMMAND, ui::SC_MINIMIZE, 0);
+            break;
+        case ClickAction::Maximise:
+            SendMessage(ui::WM_SYSCOMMAND, ui::SC_MAXIMIZE, 0);
+            break;
+        case ClickAction::Restore:
+            SendMessage(ui::WM_SYSCOMMAND, ui::SC_RESTORE, 0);
+            break;
+        case ClickAction::SkinWindow:
+            m_services.windows->OpenSkinWindow();
+            break;
+        case ClickAction::SettingsWindow: {
+            const ui::UIRect rect = GetWindowRect();
+            m_services.windows->OpenSettingsWindow(
+                ui::UIPoint{rect.right - m_pm.Scale(mainwnd::kSettingsRightInset),
+                            rect.top + m_pm.Scale(mainwnd::kSettingsTopOffset)});
+            break;
+        }
+        case ClickAction::Close:
+            ClosePopups();
+            if (PutAway())
+                SetLinkStatusHolds(1);
+            break;
+        case ClickAction::NoDeviceOk:
+            PutAway();
+            break;
+        case ClickAction::ControlLightStatus:
+            m_lightHandOver->Toggle();
+            break;
+        case ClickAction::KeyButton:
+            lighting.OnKeyButton(msg, click.index);
+            break;
+        case ClickAction::ColourOption:
+            lighting.OnColourOption(msg, click.index);
+            break;
+        case ClickAction::AudioColourOption:
+            lighting.OnAudioColourOption(msg, click.index);
+            break;
+        case ClickAction::DesktopSettings:
+            OpenDesktopSettings(click.index);
+            break;
+        case ClickAction::DpiColourOption:
+            lighting.OpenDpiColourPalette(click.index);
+            break;
+        case ClickAction::RestoreDefaults:
+            m_services.profiles->RestoreDefaults();
+            break;
+        case ClickAction::ResetRepeatTest:
+            if (CKestovarUSBDevice* device = m_services.deviceList->SelectedDevice();
+                device != nullptr && device->GetKind() == kind::kKeyboard)
+                if (ui::CControlUI* field = m_pm.FindSubControlByName(device, name::kRepeatInput))
+                    field->SetText(L"");
+            break;
+        case ClickAction::ProfileButton:
+            m_services.profiles->OnProfileButton(msg);
+            break;
+        case ClickAction::KeyAssignmentButton:
+            keys.OnKeyAssignmentButton(msg);
+            break;
+        case ClickAction::MacroRecordStart:
+            keys.StartRecording();
+            break;
+        case ClickAction::MacroRecordStop:
+            keys.StopRecording();
+            break;
+        case ClickAction::MacroEditorButton:
+            keys.OnMacroEditorButton(msg);
+            break;
+        case ClickAction::RecoilButton:
+            m_services.deviceSettings->OnRecoilButton(msg);
+            break;
+        case ClickAction::CustomLightingAllOn:
+            lighting.OnCustomLightingAll(true);
+            break;
+        case ClickAction::CustomLightingAllOff:
+            lighting.OnCustomLightingAll(false);
+            break;
+        case ClickAction::SynchroniseLighting:
+            m_services.deviceList->SynchroniseLighting();
+            break;
+        case ClickAction::EqualiserButton:
+            m_services.headset->OnEqualiserButton(msg);
+            break;
+        case ClickAction::ProfilePanelSpread:
+            m_services.profiles->OnProfilePanelSpread(msg);
+            break;
+        case ClickAction::MacroInsertButton:
+            keys.OnMacroInsertButton(msg);
+            break;
+        case ClickAction::DeviceSelectPrevious:
+            m_services.deviceList->SelectPrevious();
+            break;
+        case ClickAction::DeviceSelectNext:
+            m_services.deviceList->SelectNext();
+            break;
+        case ClickAction::AudioBackgroundColour:
+            lighting.OnAudioBackgroundColour(msg);
+            break;
+        case ClickAction::AudioStyleWindow:
+            lighting.OpenAudioStyleWindow();
+            break;
     }
 }
 
@@ -464,26 +479,26 @@ void CMainWnd::OnItemSelect(ui::TNotifyUI& msg)
 {
     const route::ComboRoute combo = route::ResolveItemSelect(SenderName(msg));
     switch (combo.action) {
-    case ComboAction::None:
-        break;
-    case ComboAction::ProfileSwitch:
-        SetTimer(mainwnd::kTimerProfileSwitch, mainwnd::kProfileSwitchDelayMs);
-        break;
-    case ComboAction::LightingMode:
-        m_services.lighting->OnLightingModeSelected(msg);
-        break;
-    case ComboAction::AudioLightingMode:
-        m_services.lighting->OnAudioLightingModeSelected(msg);
-        break;
-    case ComboAction::KeyFunction:
-        m_services.keysAndMacros->OnKeyFunctionSelected(msg);
-        break;
-    case ComboAction::MacroSelected:
-        m_services.keysAndMacros->OnMacroSelected(msg);
-        break;
-    case ComboAction::EqualiserPreset:
-        m_services.headset->OnEqualiserPresetSelected(msg);
-        break;
+        case ComboAction::None:
+            break;
+        case ComboAction::ProfileSwitch:
+            SetTimer(mainwnd::kTimerProfileSwitch, mainwnd::kProfileSwitchDelayMs);
+            break;
+        case ComboAction::LightingMode:
+            m_services.lighting->OnLightingModeSelected(msg);
+            break;
+        case ComboAction::AudioLightingMode:
+            m_services.lighting->OnAudioLightingModeSelected(msg);
+            break;
+        case ComboAction::KeyFunction:
+            m_services.keysAndMacros->OnKeyFunctionSelected(msg);
+            break;
+        case ComboAction::MacroSelected:
+            m_services.keysAndMacros->OnMacroSelected(msg);
+            break;
+        case ComboAction::EqualiserPreset:
+            m_services.headset->OnEqualiserPresetSelected(msg);
+            break;
     }
     if (combo.appliesAssignment)
         m_services.keysAndMacros->ApplyEditedAssignment();
@@ -493,7 +508,8 @@ void CMainWnd::OpenDesktopSettings(size_t index)
 {
     if (index > static_cast<size_t>(platform::DesktopSettingsPage::Mouse))
         return;
-    if (m_services.desktopSettings == nullptr || !m_services.desktopSettings->Open(static_cast<platform::DesktopSettingsPage>(index)))
+    if (m_services.desktopSettings == nullptr ||
+        !m_services.desktopSettings->Open(static_cast<platform::DesktopSettingsPage>(index)))
         DebugOutput(L"no desktop settings program to open");
 }
 
@@ -515,25 +531,26 @@ void CMainWnd::SetLinkStatusHolds(int hold)
 
 // ---- messages ------------------------------------------------------------------------------------
 
-ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled)
+ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                          bool& handled)
 {
     handled = false;
     switch (msg) {
-    case ui::WM_ACTIVATE:
-        OnActivate(wParam != ui::WA_INACTIVE);
-        return 0;
-    case ui::WM_MOUSEHOVER:
-        SetPreviewPainting(1);
-        return 0;
-    case ui::WM_MOUSELEAVE:
-        SetPreviewPainting(0);
-        return 0;
-    case ui::WM_SHOWWINDOW:
-        if (wParam != 0)
-            m_services.deviceList->OnWindowShown();
-        return 0;
-    default:
-        break;
+        case ui::WM_ACTIVATE:
+            OnActivate(wParam != ui::WA_INACTIVE);
+            return 0;
+        case ui::WM_MOUSEHOVER:
+            SetPreviewPainting(1);
+            return 0;
+        case ui::WM_MOUSELEAVE:
+            SetPreviewPainting(0);
+            return 0;
+        case ui::WM_SHOWWINDOW:
+            if (wParam != 0)
+                m_services.deviceList->OnWindowShown();
+            return 0;
+        default:
+            break;
     }
     if (HandleRegisteredMessage(msg, wParam, lParam)) {
         handled = true;
@@ -557,8 +574,9 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
     // wake-up: the discovery worker has already claimed or released their slots.
     if (!m_notSuspended) {
         if (msg == mainwnd::kMsgDeviceArrival || msg == mainwnd::kMsgDeviceRemoval) {
-            m_heldDeviceMessages.Hold(msg == mainwnd::kMsgDeviceArrival ? CHeldDeviceMessages::Kind::Arrival
-                                                                        : CHeldDeviceMessages::Kind::Removal,
+            m_heldDeviceMessages.Hold(msg == mainwnd::kMsgDeviceArrival
+                                          ? CHeldDeviceMessages::Kind::Arrival
+                                          : CHeldDeviceMessages::Kind::Removal,
                                       wParam);
             handled = true;
         }
@@ -600,7 +618,8 @@ bool CMainWnd::HandleRegisteredMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPAR
     return false;
 }
 
-bool CMainWnd::HandleGatedMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, ui::LRESULT& result)
+bool CMainWnd::HandleGatedMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                  ui::LRESULT& result)
 {
     if (const int hook = m_messages.HookIndex(msg); hook >= 0) {
         m_services.keysAndMacros->OnHookMessage(static_cast<size_t>(hook), wParam, lParam);
@@ -611,60 +630,60 @@ bool CMainWnd::HandleGatedMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lP
         return true;
     }
     switch (msg) {
-    case mainwnd::kMsgTrayIcon:
-        OnTrayIcon(lParam);
-        return true;
-    case mainwnd::kMsgHook:
-        if (wParam == 0)
-            m_services.keysAndMacros->RemoveHook();
-        else if (wParam == 1)
-            m_services.keysAndMacros->InstallHook();
-        return true;
-    case mainwnd::kMsgMenuCommand:
-        if (wParam != 0)
-            OnMenuCommand(*reinterpret_cast<const std::wstring*>(wParam));
-        return true;
-    case mainwnd::kMsgShowSettingProgress:
-        if (ui::CControlUI* progress = Find(name::kSettingProgress))
-            progress->SetVisible(true);
-        return true;
-    case mainwnd::kMsgLanguageChosen:
-        m_services.windows->ApplyLanguage(static_cast<int>(wParam));
-        m_services.deviceSettings->RelabelKeys();
-        return true;
-    case mainwnd::kMsgDeviceArrival:
-    case mainwnd::kMsgDeviceRemoval:
-        OnDeviceMessage(msg, wParam);
-        return true;
-    case mainwnd::kMsgOpenSettings:
-        m_services.windows->OpenSettingsWindow(std::nullopt);
-        return true;
-    case mainwnd::kMsgClearSettingsBadge:
-        if (m_settingsButton != nullptr)
-            m_settingsButton->SetForeImage(L"");
-        return true;
-    case mainwnd::kMsgRefreshNoDevice:
-        RefreshNoDeviceOverlay(wParam);
-        return true;
-    case mainwnd::kMsgLinkChange:
-        m_services.deviceList->OnLinkChange(wParam, lParam != 0);
-        return true;
-    case ui::WM_TIMER:
-        // Control timers of the paint manager come this way too; they go on to it.
-        OnTimerMessage(static_cast<ui::UINT>(wParam));
-        return false;
-    case ui::WM_COPYDATA:
-        OnCopyData(reinterpret_cast<const ui::UICopyData*>(lParam));
-        result = 1;
-        return true;
-    case ui::WM_DISPLAYCHANGE:
-        m_displayCheck.OnDisplayChange();
-        return true;
-    case kWmDpiChanged:
-        OnDpiChanged(wParam, lParam);
-        return true;
-    default:
-        return false;
+        case mainwnd::kMsgTrayIcon:
+            OnTrayIcon(lParam);
+            return true;
+        case mainwnd::kMsgHook:
+            if (wParam == 0)
+                m_services.keysAndMacros->RemoveHook();
+            else if (wParam == 1)
+                m_services.keysAndMacros->InstallHook();
+            return true;
+        case mainwnd::kMsgMenuCommand:
+            if (wParam != 0)
+                OnMenuCommand(*reinterpret_cast<const std::wstring*>(wParam));
+            return true;
+        case mainwnd::kMsgShowSettingProgress:
+            if (ui::CControlUI* progress = Find(name::kSettingProgress))
+                progress->SetVisible(true);
+            return true;
+        case mainwnd::kMsgLanguageChosen:
+            m_services.windows->ApplyLanguage(static_cast<int>(wParam));
+            m_services.deviceSettings->RelabelKeys();
+            return true;
+        case mainwnd::kMsgDeviceArrival:
+        case mainwnd::kMsgDeviceRemoval:
+            OnDeviceMessage(msg, wParam);
+            return true;
+        case mainwnd::kMsgOpenSettings:
+            m_services.windows->OpenSettingsWindow(std::nullopt);
+            return true;
+        case mainwnd::kMsgClearSettingsBadge:
+            if (m_settingsButton != nullptr)
+                m_settingsButton->SetForeImage(L"");
+            return true;
+        case mainwnd::kMsgRefreshNoDevice:
+            RefreshNoDeviceOverlay(wParam);
+            return true;
+        case mainwnd::kMsgLinkChange:
+            m_services.deviceList->OnLinkChange(wParam, lParam != 0);
+            return true;
+        case ui::WM_TIMER:
+            // Control timers of the paint manager come this way too; they go on to it.
+            OnTimerMessage(static_cast<ui::UINT>(wParam));
+            return false;
+        case ui::WM_COPYDATA:
+            OnCopyData(reinterpret_cast<const ui::UICopyData*>(lParam));
+            result = 1;
+            return true;
+        case ui::WM_DISPLAYCHANGE:
+            m_displayCheck.OnDisplayChange();
+            return true;
+        case kWmDpiChanged:
+            OnDpiChanged(wParam, lParam);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -685,8 +704,9 @@ void CMainWnd::OnPowerBroadcast(ui::WPARAM event)
         // The devices that came and went during the sleep first, so that the light-control
         // flag reaches the list as it is now.
         for (const CHeldDeviceMessages::Message& held : m_heldDeviceMessages.Take())
-            OnDeviceMessage(held.kind == CHeldDeviceMessages::Kind::Arrival ? mainwnd::kMsgDeviceArrival
-                                                                          : mainwnd::kMsgDeviceRemoval,
+            OnDeviceMessage(held.kind == CHeldDeviceMessages::Kind::Arrival
+                                ? mainwnd::kMsgDeviceArrival
+                                : mainwnd::kMsgDeviceRemoval,
                             held.slot);
         m_lightHandOver->Apply();
     }
@@ -749,11 +769,14 @@ void CMainWnd::OnCopyData(const ui::UICopyData* data)
     const size_t count = mainwnd::AudioBlockBytes(data->dwData, data->bytes.size());
     if (count == 0)
         return;
-    const std::span<uint8_t> buffer = data->dwData == mainwnd::kCopyDataAudioSpectrum ? std::span<uint8_t>(m_audioSpectrum)
-                                                                                       : std::span<uint8_t>(m_audioLevels);
-    size_t* length = data->dwData == mainwnd::kCopyDataAudioSpectrum ? &m_audioSpectrumLength : &m_audioLevelsLength;
+    const std::span<uint8_t> buffer = data->dwData == mainwnd::kCopyDataAudioSpectrum
+                                          ? std::span<uint8_t>(m_audioSpectrum)
+                                          : std::span<uint8_t>(m_audioLevels);
+    size_t* length = data->dwData == mainwnd::kCopyDataAudioSpectrum ? &m_audioSpectrumLength
+                                                                     : &m_audioLevelsLength;
     if (count < data->bytes.size())
-        DebugOutput(L"audio block of " + std::to_wstring(data->bytes.size()) + L" bytes cut to " + std::to_wstring(count));
+        DebugOutput(L"audio block of " + std::to_wstring(data->bytes.size()) + L" bytes cut to " +
+                    std::to_wstring(count));
     std::copy_n(data->bytes.begin(), count, buffer.begin());
     *length = count;
     m_services.lighting->OnAudioData(data->dwData, buffer.first(count));
@@ -763,7 +786,8 @@ void CMainWnd::OnDpiChanged(ui::WPARAM wParam, ui::LPARAM lParam)
 {
     m_pm.SetDPI(ui::LoWord(wParam));
     m_pm.ResetDPIAssets();
-    if (const auto* suggested = reinterpret_cast<const ui::UIRect*>(lParam); suggested != nullptr && !suggested->IsEmpty())
+    if (const auto* suggested = reinterpret_cast<const ui::UIRect*>(lParam);
+        suggested != nullptr && !suggested->IsEmpty())
         MoveWindow(*suggested);
     CenterWindow();
     if (ui::CControlUI* root = m_pm.GetRoot())
@@ -775,29 +799,29 @@ void CMainWnd::OnDpiChanged(ui::WPARAM wParam, ui::LPARAM lParam)
 void CMainWnd::OnTimerMessage(ui::UINT id)
 {
     switch (id) {
-    case mainwnd::kTimerDisplayCheck:
-        KillTimer(id);
-        m_displayCheck.Run();
-        m_pm.Invalidate();
-        break;
-    case mainwnd::kTimerKeepAlive:
-        KillTimer(id);
-        SetTimer(id, mainwnd::kKeepAlivePeriodMs);
-        break;
-    case mainwnd::kTimerTrayMenu:
-        KillTimer(id);
-        m_services.windows->OpenTrayMenu(m_tray.GetLastClickPoint());
-        break;
-    case mainwnd::kTimerProfileSwitch:
-        KillTimer(id);
-        m_services.profiles->SwitchToSelectedProfile();
-        break;
-    case mainwnd::kTimerGameRestore:
-        KillTimer(id);
-        OnGameRestore();
-        break;
-    default:
-        break;
+        case mainwnd::kTimerDisplayCheck:
+            KillTimer(id);
+            m_displayCheck.Run();
+            m_pm.Invalidate();
+            break;
+        case mainwnd::kTimerKeepAlive:
+            KillTimer(id);
+            SetTimer(id, mainwnd::kKeepAlivePeriodMs);
+            break;
+        case mainwnd::kTimerTrayMenu:
+            KillTimer(id);
+            m_services.windows->OpenTrayMenu(m_tray.GetLastClickPoint());
+            break;
+        case mainwnd::kTimerProfileSwitch:
+            KillTimer(id);
+            m_services.profiles->SwitchToSelectedProfile();
+            break;
+        case mainwnd::kTimerGameRestore:
+            KillTimer(id);
+            OnGameRestore();
+            break;
+        default:
+            break;
     }
 }
 
@@ -813,7 +837,8 @@ void CMainWnd::OnGameEvent(ui::WPARAM code, ui::LPARAM value)
         if (code == 0) {
             // The effect the game replaces, to come back to; 0 and indexes above 20 are not
             // effects a user picks, so the first effect stands in for them.
-            record.OldLedmode = (record.SelectItem == 0 || record.SelectItem > 20) ? 1 : record.SelectItem;
+            record.OldLedmode =
+                (record.SelectItem == 0 || record.SelectItem > 20) ? 1 : record.SelectItem;
         }
         record.SelectItem = static_cast<uint8_t>(value & 0xFF);
         ApplyGameLighting(*device, record);
@@ -888,7 +913,8 @@ void CMainWnd::RefreshOverlayAfterScan()
     for (CKestovarUSBDevice* keyboard : m_services.deviceList->Devices(family::kKeyboard)) {
         if (keyboard == nullptr || !keyboard->CommandTransport().IsOpened())
             continue;
-        const uint8_t linkState = m_services.deviceList->ReadKeyboardInfoLinkState(*keyboard).value_or(0);
+        const uint8_t linkState =
+            m_services.deviceList->ReadKeyboardInfoLinkState(*keyboard).value_or(0);
         SetOverlayVisible(linkState != kKeyboardLinkStatusLinked);
         return;
     }
@@ -931,7 +957,8 @@ ui::LRESULT CMainWnd::OnGetMinMaxInfo(ui::UINT, ui::WPARAM, ui::LPARAM, bool& ha
 
 void CMainWnd::StopWorkers()
 {
-    const std::vector<size_t> overran = m_workers.StopAll(std::chrono::milliseconds(mainwnd::kWorkerStopBoundMs));
+    const std::vector<size_t> overran =
+        m_workers.StopAll(std::chrono::milliseconds(mainwnd::kWorkerStopBoundMs));
     for (size_t slot : overran)
         DebugOutput(L"main window: worker " + std::to_wstring(slot) + L" overran its stop bound");
 }

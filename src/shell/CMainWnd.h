@@ -117,8 +117,14 @@ public:
     // Sends WM_CLOSE to every open pop-up window.
     void ClosePopups();
     // The audio blocks last received, cut to their buffers.
-    std::span<const uint8_t> GetAudioSpectrum() const { return {m_audioSpectrum.data(), m_audioSpectrumLength}; }
-    std::span<const uint8_t> GetAudioLevels() const { return {m_audioLevels.data(), m_audioLevelsLength}; }
+    std::span<const uint8_t> GetAudioSpectrum() const
+    {
+        return {m_audioSpectrum.data(), m_audioSpectrumLength};
+    }
+    std::span<const uint8_t> GetAudioLevels() const
+    {
+        return {m_audioLevels.data(), m_audioLevelsLength};
+    }
     // Names of the controls the window needs that its layout lacked when it loaded.
     const std::vector<std::wstring>& GetMissingControls() const { return m_missingControls; }
 
@@ -126,7 +132,8 @@ public:
     void InitWindow() override;
     void Notify(ui::TNotifyUI& msg) override;
     ui::CControlUI* CreateControl(const std::wstring& className) override;
-    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
+    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                    bool& handled) override;
 
     // ISkinChangedReceiver
     void OnSkinChanged(const SkinChangedParam& param) override;
@@ -134,8 +141,10 @@ public:
 protected:
     std::wstring GetWindowClassName() const override { return kWindowClassName; }
     std::wstring GetSkinFile() override { return kSkinId; }
-    ui::LRESULT OnDestroy(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
-    ui::LRESULT OnGetMinMaxInfo(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
+    ui::LRESULT OnDestroy(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                          bool& handled) override;
+    ui::LRESULT OnGetMinMaxInfo(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                bool& handled) override;
     // The caption buttons are handled in Notify; the base's handler would close the window on
     // "closebtn", where the main window only hides to the tray.
     void OnClick(ui::TNotifyUI& msg) override;
@@ -149,7 +158,8 @@ private:
 
     // Messages.
     bool HandleRegisteredMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam);
-    bool HandleGatedMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, ui::LRESULT& result);
+    bool HandleGatedMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                            ui::LRESULT& result);
     void OnProductTitle();
     void OnPowerBroadcast(ui::WPARAM event);
     void OnDeviceMessage(ui::UINT msg, ui::WPARAM slot);

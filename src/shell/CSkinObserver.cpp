@@ -18,7 +18,8 @@ void CSkinObserver::AddReceiver(ISkinChangedReceiver* receiver)
 
 void CSkinObserver::RemoveReceiver(ISkinChangedReceiver* receiver)
 {
-    m_receivers.erase(std::remove(m_receivers.begin(), m_receivers.end(), receiver), m_receivers.end());
+    m_receivers.erase(std::remove(m_receivers.begin(), m_receivers.end(), receiver),
+                      m_receivers.end());
 }
 
 void CSkinObserver::Broadcast(const SkinChangedParam& param)

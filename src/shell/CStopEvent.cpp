@@ -7,7 +7,9 @@
 
 namespace dw {
 
-CStopEvent::CStopEvent() : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+CStopEvent::CStopEvent()
+    : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{}
 
 CStopEvent::~CStopEvent()
 {

@@ -22,12 +22,12 @@
 namespace dw {
 
 class CUnbuiltFeatureHandlers : public IDeviceList,
-                            public ILightingHandlers,
-                            public IKeyMacroHandlers,
-                            public IDeviceSettingsHandlers,
-                            public IProfileHandlers,
-                            public IHeadsetHandlers,
-                            public IShellWindows {
+                                public ILightingHandlers,
+                                public IKeyMacroHandlers,
+                                public IDeviceSettingsHandlers,
+                                public IProfileHandlers,
+                                public IHeadsetHandlers,
+                                public IShellWindows {
 public:
     // IDeviceList
     void CreateStartupPages() override;
@@ -113,7 +113,10 @@ protected:
     virtual void ReportNotBuilt(std::wstring_view entryPoint, std::wstring_view detail);
 
 private:
-    void NotBuilt(std::wstring_view entryPoint, std::wstring_view detail = {}) { ReportNotBuilt(entryPoint, detail); }
+    void NotBuilt(std::wstring_view entryPoint, std::wstring_view detail = {})
+    {
+        ReportNotBuilt(entryPoint, detail);
+    }
 };
 
 }  // namespace dw

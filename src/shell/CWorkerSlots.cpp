@@ -70,8 +70,8 @@ std::vector<size_t> CWorkerSlots::StopAll(std::chrono::milliseconds bound)
         }
         if (!ended) {
             overran.push_back(i);
-            DebugOutput(L"worker " + std::to_wstring(i) + L" did not end within " + std::to_wstring(bound.count()) +
-                        L" ms of its stop signal; waiting for it");
+            DebugOutput(L"worker " + std::to_wstring(i) + L" did not end within " +
+                        std::to_wstring(bound.count()) + L" ms of its stop signal; waiting for it");
         }
         slot.thread.join();
     }

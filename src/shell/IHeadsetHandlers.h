@@ -10,7 +10,7 @@ class IHeadsetHandlers {
 public:
     virtual ~IHeadsetHandlers() = default;
 
-    virtual void OnEqualiserButton(ui::TNotifyUI& msg) = 0;          // "hs_EQ_btn_save", "hs_EQ_btn_delete"
+    virtual void OnEqualiserButton(ui::TNotifyUI& msg) = 0;  // "hs_EQ_btn_save", "hs_EQ_btn_delete"
     virtual void OnEqualiserPresetSelected(ui::TNotifyUI& msg) = 0;  // "custom_eq_name_combo"
 };
 

@@ -36,7 +36,8 @@ public:
     virtual void OnMacroEditorButton(ui::TNotifyUI& msg) = 0;  // "macro_btn_*"
     virtual void OnMacroInsertButton(ui::TNotifyUI& msg) = 0;  // "macro_inset_*"
     virtual void OnMacroSelected(ui::TNotifyUI& msg) = 0;      // "macro_name_list"
-    virtual void OnMacroActionActivated(ui::TNotifyUI& msg) = 0;  // "itemactivate" of "macro_action"
+    virtual void
+    OnMacroActionActivated(ui::TNotifyUI& msg) = 0;  // "itemactivate" of "macro_action"
     // Menu commands of the macro action menu ("macro_action_edit", ...).
     virtual void OnMacroMenuCommand(const std::wstring& command) = 0;
 };

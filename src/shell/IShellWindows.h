@@ -19,7 +19,7 @@ public:
     // The settings window: centred when `topRight` is empty, else with its top-right corner
     // there (screen pixels).
     virtual void OpenSettingsWindow(std::optional<ui::UIPoint> topRight) = 0;
-    virtual void OpenAboutBox() = 0;                    // menu "about_menu"
+    virtual void OpenAboutBox() = 0;                         // menu "about_menu"
     virtual void OpenTrayMenu(ui::UIPoint screenPoint) = 0;  // timer 1032
     // "windowinit": read the language setting and apply it.
     virtual void ApplyLanguageSetting() = 0;

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
-#include "widgets/CDeviceKeyButtonUI.h"
-#include "widgets/CSelectPanelUI.h"
 #include "platform/DebugOutput.h"
 #include "shell/MainWndRouting.h"
-#include "device/CKestovarUSBDevice.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CPaintManagerUI.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
 
 namespace dw {
 
@@ -61,7 +61,8 @@ std::filesystem::path SkinFile(std::wstring_view layout)
     return std::filesystem::path(ui::CPaintManagerUI::GetResourcePath()) / relative;
 }
 
-ui::CControlUI* BuildLayout(std::wstring_view layout, ui::IDialogBuilderCallback& callback, ui::CPaintManagerUI* manager)
+ui::CControlUI* BuildLayout(std::wstring_view layout, ui::IDialogBuilderCallback& callback,
+                            ui::CPaintManagerUI* manager)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(SkinFile(layout), error))
@@ -88,25 +89,26 @@ const ControlBuilderRow* FindControlBuilderRow(std::wstring_view element)
     return nullptr;
 }
 
-ui::CControlUI* CreateMainWndControl(std::wstring_view element, ui::IDialogBuilderCallback& callback,
+ui::CControlUI* CreateMainWndControl(std::wstring_view element,
+                                     ui::IDialogBuilderCallback& callback,
                                      ui::CPaintManagerUI* manager)
 {
     const ControlBuilderRow* row = FindControlBuilderRow(element);
     if (row == nullptr)
         return nullptr;
     switch (row->built) {
-    case NotBuiltYet:
-        return nullptr;
-    case SelectPanel:
-        return new CSelectPanelUI();
-    case DeviceKeyButton:
-        return new CDeviceKeyButtonUI();
-    case DeviceObject:
-        return new CKestovarUSBDevice();
-    case KeyboardDevice:
-        return new CKestovarKeyboardDevice();
-    case Layout:
-        return BuildLayout(row->layout, callback, manager);
+        case NotBuiltYet:
+            return nullptr;
+        case SelectPanel:
+            return new CSelectPanelUI();
+        case DeviceKeyButton:
+            return new CDeviceKeyButtonUI();
+        case DeviceObject:
+            return new CKestovarUSBDevice();
+        case KeyboardDevice:
+            return new CKestovarKeyboardDevice();
+        case Layout:
+            return BuildLayout(row->layout, callback, manager);
     }
     return nullptr;
 }

@@ -39,7 +39,8 @@ const ControlBuilderRow* FindControlBuilderRow(std::wstring_view element);
 // Creates the control of an element name as its row says; null for names without a row, for
 // classes not built yet and for a layout file that is missing or cannot be built. Problems of a
 // nested layout are written to the diagnostic output.
-ui::CControlUI* CreateMainWndControl(std::wstring_view element, ui::IDialogBuilderCallback& callback,
+ui::CControlUI* CreateMainWndControl(std::wstring_view element,
+                                     ui::IDialogBuilderCallback& callback,
                                      ui::CPaintManagerUI* manager);
 
 }  // namespace dw

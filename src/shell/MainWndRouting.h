@@ -118,7 +118,7 @@ KeyPanel ResolveSelectionEnd(std::wstring_view senderName);
 
 // ---- helpers -----------------------------------------------------------------------------------
 struct SplitName {
-    std::wstring_view prefix;  // up to and including the last '_'
+    std::wstring_view prefix;     // up to and including the last '_'
     std::optional<size_t> index;  // the rest when it is a decimal number
 };
 // Nothing when the name has no '_'.

@@ -31,19 +31,22 @@ inline constexpr std::wstring_view kLanguageRequest = L"Dunwake_LanguageChosen";
 
 inline constexpr size_t kHookMessageCount = 14;
 inline constexpr std::array<std::wstring_view, kHookMessageCount> kHookMessages{
-    L"WM_HOOK_KEY_SINGLEKEY_MSG",        L"WM_HOOK_KEY_HITKEY_MSG",          L"WM_HOOK_KEY_KBMACRO_MSG",
-    L"WM_HOOK_KEY_MSMACRO_MSG",          L"WM_HOOK_KEY_KBMACROSINGLE_MSG",   L"WM_HOOK_KEY_KBMACROPREVIOUS_MSG",
-    L"WM_HOOK_KEY_KBMACROLATER_MSG",     L"WM_HOOK_MOU_SINGLEKEY_MSG",       L"WM_HOOK_MOU_HITKEY_MSG",
-    L"WM_HOOK_MOU_KBMACRO_MSG",          L"WM_HOOK_MOU_MSMACRO_MSG",         L"WM_HOOK_KEY_MSMACROSINGLE_MSG",
-    L"WM_HOOK_KEY_MSMACROPREVIOUS_MSG",  L"WM_HOOK_KEY_MSMACROLATER_MSG",
+    L"WM_HOOK_KEY_SINGLEKEY_MSG",       L"WM_HOOK_KEY_HITKEY_MSG",
+    L"WM_HOOK_KEY_KBMACRO_MSG",         L"WM_HOOK_KEY_MSMACRO_MSG",
+    L"WM_HOOK_KEY_KBMACROSINGLE_MSG",   L"WM_HOOK_KEY_KBMACROPREVIOUS_MSG",
+    L"WM_HOOK_KEY_KBMACROLATER_MSG",    L"WM_HOOK_MOU_SINGLEKEY_MSG",
+    L"WM_HOOK_MOU_HITKEY_MSG",          L"WM_HOOK_MOU_KBMACRO_MSG",
+    L"WM_HOOK_MOU_MSMACRO_MSG",         L"WM_HOOK_KEY_MSMACROSINGLE_MSG",
+    L"WM_HOOK_KEY_MSMACROPREVIOUS_MSG", L"WM_HOOK_KEY_MSMACROLATER_MSG",
 };
 
 // Mouse events of the hook layer. The right-button-down name is registered twice by the
 // callers that keep two variables for it; one number serves both.
 inline constexpr size_t kMouseHookMessageCount = 5;
 inline constexpr std::array<std::wstring_view, kMouseHookMessageCount> kMouseHookMessages{
-    L"UWM_MOUSERBUTTONDOWN_USER_MSG", L"UWM_MOUSELBUTTONUP_USER_MSG", L"UWM_MOUSELBUTTONDOWN_USER_MSG",
-    L"UWM_MOUSERBUTTONUP_USER_MSG",   L"UWM_MOUSEMOVE_USER_MSG",
+    L"UWM_MOUSERBUTTONDOWN_USER_MSG", L"UWM_MOUSELBUTTONUP_USER_MSG",
+    L"UWM_MOUSELBUTTONDOWN_USER_MSG", L"UWM_MOUSERBUTTONUP_USER_MSG",
+    L"UWM_MOUSEMOVE_USER_MSG",
 };
 
 // Game events from an outside program: wParam event code, lParam value.

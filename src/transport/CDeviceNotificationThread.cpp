@@ -24,13 +24,18 @@ constexpr size_t kFallbackReportBytes = 64;
 
 }  // namespace
 
-CDeviceNotificationThread::CDeviceNotificationThread(CDeviceTransport& transport, std::chrono::milliseconds stopWait,
+CDeviceNotificationThread::CDeviceNotificationThread(CDeviceTransport& transport,
+                                                     std::chrono::milliseconds stopWait,
                                                      Handler handler)
-    : transport_(transport), stopWait_(stopWait), handler_(std::move(handler))
-{
-}
+    : transport_(transport),
+      stopWait_(stopWait),
+      handler_(std::move(handler))
+{}
 
-CDeviceNotificationThread::~CDeviceNotificationThread() { Stop(); }
+CDeviceNotificationThread::~CDeviceNotificationThread()
+{
+    Stop();
+}
 
 bool CDeviceNotificationThread::Start(Connection connection, std::wstring_view path)
 {

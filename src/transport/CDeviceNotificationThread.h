@@ -49,7 +49,8 @@ public:
     static constexpr std::chrono::milliseconds kLongStopWait{1000};
 
     // `transport` (the device's notification transport) must outlive this object.
-    CDeviceNotificationThread(CDeviceTransport& transport, std::chrono::milliseconds stopWait, Handler handler);
+    CDeviceNotificationThread(CDeviceTransport& transport, std::chrono::milliseconds stopWait,
+                              Handler handler);
     ~CDeviceNotificationThread();
 
     CDeviceNotificationThread(const CDeviceNotificationThread&) = delete;

@@ -6,14 +6,14 @@ namespace {
 
 bool SameNumbers(const DeviceInterfaceEntry& a, const SupportedInterfaceRow& b)
 {
-    return a.vendorId == b.vendorId && a.productId == b.productId && a.interfaceNumber == b.interfaceNumber &&
-           a.collectionNumber == b.collectionNumber;
+    return a.vendorId == b.vendorId && a.productId == b.productId &&
+           a.interfaceNumber == b.interfaceNumber && a.collectionNumber == b.collectionNumber;
 }
 
 bool SameNumbers(const DeviceInterfaceEntry& a, const DeviceInterfaceEntry& b)
 {
-    return a.vendorId == b.vendorId && a.productId == b.productId && a.interfaceNumber == b.interfaceNumber &&
-           a.collectionNumber == b.collectionNumber;
+    return a.vendorId == b.vendorId && a.productId == b.productId &&
+           a.interfaceNumber == b.interfaceNumber && a.collectionNumber == b.collectionNumber;
 }
 
 bool SameUsage(const DeviceInterfaceEntry& a, uint16_t usagePage, uint16_t usage)
@@ -70,7 +70,8 @@ bool CDeviceSlotList::ClaimSlot(DeviceInterfaceEntry& probe, int& slotIndex)
     std::lock_guard lock(mutex_);
     for (size_t i = 0; i < kSlotCount; ++i) {
         DeviceInterfaceEntry& slot = slots_[i];
-        if (SameNumbers(probe, slot) && SameUsage(probe, slot.usagePage, slot.usage) && IsFree(slot)) {
+        if (SameNumbers(probe, slot) && SameUsage(probe, slot.usagePage, slot.usage) &&
+            IsFree(slot)) {
             slot.connected = 1;
             slot.path = probe.path;
             slotIndex = static_cast<int>(i);

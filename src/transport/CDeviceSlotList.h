@@ -49,7 +49,10 @@ public:
     std::vector<size_t> ConnectedSlots() const;
 
 private:
-    static bool IsFree(const DeviceInterfaceEntry& slot) { return slot.connected == 0 && slot.path.empty(); }
+    static bool IsFree(const DeviceInterfaceEntry& slot)
+    {
+        return slot.connected == 0 && slot.path.empty();
+    }
 
     mutable std::mutex mutex_;
     std::array<DeviceInterfaceEntry, kSlotCount> slots_;

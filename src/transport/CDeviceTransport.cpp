@@ -32,7 +32,11 @@ Report FrameOf(std::span<const uint8_t> bytes)
 // Counts a transaction in progress for as long as it lives.
 class BusyScope {
 public:
-    explicit BusyScope(std::atomic<int>& busy) : busy_(busy) { busy_.fetch_add(1); }
+    explicit BusyScope(std::atomic<int>& busy)
+        : busy_(busy)
+    {
+        busy_.fetch_add(1);
+    }
     ~BusyScope() { busy_.fetch_sub(1); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
@@ -43,7 +47,10 @@ private:
 
 }  // namespace
 
-CDeviceTransport::CDeviceTransport(hid::IHidBackend* backend) : wired_(backend), receiver_(backend) {}
+CDeviceTransport::CDeviceTransport(hid::IHidBackend* backend)
+    : wired_(backend),
+      receiver_(backend)
+{}
 
 void CDeviceTransport::SetLinkMode(int mode)
 {
@@ -118,21 +125,29 @@ bool CDeviceTransport::SwitchTo(int link, std::wstring_view path)
     return opened;
 }
 
-bool CDeviceTransport::IsConnected(LinkSide side) const { return Side(side).IsOpen(); }
+bool CDeviceTransport::IsConnected(LinkSide side) const
+{
+    return Side(side).IsOpen();
+}
 
-HidAttributes CDeviceTransport::Attributes(LinkSide side) const { return Side(side).Attributes(); }
+HidAttributes CDeviceTransport::Attributes(LinkSide side) const
+{
+    return Side(side).Attributes();
+}
 
 std::vector<uint8_t> CDeviceTransport::InputReportBuffer(LinkSide side) const
 {
     return Side(side).InputReportBuffer();
 }
 
-bool CDeviceTransport::ReadInput(LinkSide side, std::span<uint8_t> buffer, size_t& transferred, int timeoutMs)
+bool CDeviceTransport::ReadInput(LinkSide side, std::span<uint8_t> buffer, size_t& transferred,
+                                 int timeoutMs)
 {
     return Side(side).ReadReport(buffer, transferred, timeoutMs);
 }
 
-std::optional<uint16_t> CDeviceTransport::DecodeInput(LinkSide side, std::span<const uint8_t> report)
+std::optional<uint16_t> CDeviceTransport::DecodeInput(LinkSide side,
+                                                      std::span<const uint8_t> report)
 {
     return DecodeNotificationReport(Side(side), report);
 }
@@ -150,18 +165,20 @@ bool CDeviceTransport::SetTotalLength(uint16_t length)
     return true;
 }
 
-int CDeviceTransport::Transact(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred)
+int CDeviceTransport::Transact(std::span<const uint8_t> request, std::span<uint8_t> reply,
+                               size_t& transferred)
 {
     return Run(request, reply, transferred, {kWiredTimeoutMs, kReceiverTimeoutMs}, true);
 }
 
-int CDeviceTransport::TransactQuiet(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred)
+int CDeviceTransport::TransactQuiet(std::span<const uint8_t> request, std::span<uint8_t> reply,
+                                    size_t& transferred)
 {
     return Run(request, reply, transferred, {kQuietWiredTimeoutMs, kQuietReceiverTimeoutMs}, false);
 }
 
-int CDeviceTransport::Run(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred,
-                          Timeouts timeouts, bool logged)
+int CDeviceTransport::Run(std::span<const uint8_t> request, std::span<uint8_t> reply,
+                          size_t& transferred, Timeouts timeouts, bool logged)
 {
     BusyScope busy(busy_);
     transferred = 0;

@@ -71,7 +71,8 @@ public:
     int Transact(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred);
 
     // The same with the lighting stream's shorter waits and no log.
-    int TransactQuiet(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred);
+    int TransactQuiet(std::span<const uint8_t> request, std::span<uint8_t> reply,
+                      size_t& transferred);
 
     // --- Connections ---------------------------------------------------------------------
     // Opens the connection the entry's kind uses (the receiver's for a receiver kind) on the
@@ -95,7 +96,10 @@ public:
     bool SwitchTo(int link, std::wstring_view path);
     bool IsConnected(LinkSide side) const;
     // The side the current link mode uses.
-    LinkSide ActiveSide() const { return receiverMode_.load() != 0 ? LinkSide::Receiver : LinkSide::Wired; }
+    LinkSide ActiveSide() const
+    {
+        return receiverMode_.load() != 0 ? LinkSide::Receiver : LinkSide::Wired;
+    }
     // Attributes of the interface open on `side` (zeros when it is closed).
     HidAttributes Attributes(LinkSide side) const;
 
@@ -113,7 +117,9 @@ public:
     // connection change or another command in between.
     class CommandScope {
     public:
-        explicit CommandScope(CDeviceTransport& transport) : lock_(transport.commandLock_) {}
+        explicit CommandScope(CDeviceTransport& transport)
+            : lock_(transport.commandLock_)
+        {}
 
     private:
         std::lock_guard<std::mutex> lock_;
@@ -121,7 +127,9 @@ public:
     // Holds the stream lock for its lifetime: one lighting frame at a time.
     class StreamScope {
     public:
-        explicit StreamScope(CDeviceTransport& transport) : lock_(transport.streamLock_) {}
+        explicit StreamScope(CDeviceTransport& transport)
+            : lock_(transport.streamLock_)
+        {}
 
     private:
         std::lock_guard<std::mutex> lock_;
@@ -142,11 +150,14 @@ private:
         int receiver;
     };
     CHidConnection& Side(LinkSide side) { return side == LinkSide::Receiver ? receiver_ : wired_; }
-    const CHidConnection& Side(LinkSide side) const { return side == LinkSide::Receiver ? receiver_ : wired_; }
+    const CHidConnection& Side(LinkSide side) const
+    {
+        return side == LinkSide::Receiver ? receiver_ : wired_;
+    }
     // With the I/O lock held: the opened flag follows whether either connection is open.
     void UpdateOpenedLocked();
-    int Run(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred, Timeouts timeouts,
-            bool logged);
+    int Run(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred,
+            Timeouts timeouts, bool logged);
 
     std::atomic<uint16_t> totalLength_{kMaxTotalLength};
     std::atomic<uint16_t> secondLength_{kMaxTotalLength};

@@ -38,7 +38,10 @@ bool Narrow(std::wstring_view wide, std::string& out)
     return true;
 }
 
-size_t TypeIndex(HidReportType type) { return static_cast<size_t>(type); }
+size_t TypeIndex(HidReportType type)
+{
+    return static_cast<size_t>(type);
+}
 
 }  // namespace
 
@@ -46,7 +49,9 @@ struct CHidConnection::OpenInterface {
     std::unique_ptr<hid::HidCollectionConnection> connection;
 };
 
-CHidConnection::CHidConnection(hid::IHidBackend* backend) : backend_(backend) {}
+CHidConnection::CHidConnection(hid::IHidBackend* backend)
+    : backend_(backend)
+{}
 
 CHidConnection::~CHidConnection()
 {
@@ -137,10 +142,12 @@ bool CHidConnection::Reopen()
     // still be those of the device behind it.
     const uint16_t pathVendor = VendorIdOfPath(devicePath_);
     const uint16_t pathProduct = ProductIdOfPath(devicePath_);
-    if ((pathVendor != 0 && pathVendor != entry->vendorId) || (pathProduct != 0 && pathProduct != entry->productId))
+    if ((pathVendor != 0 && pathVendor != entry->vendorId) ||
+        (pathProduct != 0 && pathProduct != entry->productId))
         return false;
 
-    std::unique_ptr<hid::HidCollectionConnection> connection = hid::HidCollectionConnection::Open(backend, *entry, access_);
+    std::unique_ptr<hid::HidCollectionConnection> connection =
+        hid::HidCollectionConnection::Open(backend, *entry, access_);
     if (!connection)
         return false;
 
@@ -150,12 +157,18 @@ bool CHidConnection::Reopen()
     caps_.inputReportByteLength = collection.inputReportByteLength;
     caps_.outputReportByteLength = collection.outputReportByteLength;
     caps_.featureReportByteLength = collection.featureReportByteLength;
-    caps_.numberInputButtonCaps = static_cast<uint16_t>(collection.ButtonCapCount(HidReportType::Input));
-    caps_.numberInputValueCaps = static_cast<uint16_t>(collection.ValueCapCount(HidReportType::Input));
-    caps_.numberOutputButtonCaps = static_cast<uint16_t>(collection.ButtonCapCount(HidReportType::Output));
-    caps_.numberOutputValueCaps = static_cast<uint16_t>(collection.ValueCapCount(HidReportType::Output));
-    caps_.numberFeatureButtonCaps = static_cast<uint16_t>(collection.ButtonCapCount(HidReportType::Feature));
-    caps_.numberFeatureValueCaps = static_cast<uint16_t>(collection.ValueCapCount(HidReportType::Feature));
+    caps_.numberInputButtonCaps =
+        static_cast<uint16_t>(collection.ButtonCapCount(HidReportType::Input));
+    caps_.numberInputValueCaps =
+        static_cast<uint16_t>(collection.ValueCapCount(HidReportType::Input));
+    caps_.numberOutputButtonCaps =
+        static_cast<uint16_t>(collection.ButtonCapCount(HidReportType::Output));
+    caps_.numberOutputValueCaps =
+        static_cast<uint16_t>(collection.ValueCapCount(HidReportType::Output));
+    caps_.numberFeatureButtonCaps =
+        static_cast<uint16_t>(collection.ButtonCapCount(HidReportType::Feature));
+    caps_.numberFeatureValueCaps =
+        static_cast<uint16_t>(collection.ValueCapCount(HidReportType::Feature));
     attributes_.vendorId = entry->vendorId;
     attributes_.productId = entry->productId;
     attributes_.versionNumber = entry->version;
@@ -172,7 +185,8 @@ bool CHidConnection::Reopen()
     return true;
 }
 
-void CHidConnection::BuildReportTypeData(const hid::HidCollection& collection, HidReportType type, ReportTypeData& out)
+void CHidConnection::BuildReportTypeData(const hid::HidCollection& collection, HidReportType type,
+                                         ReportTypeData& out)
 {
     out = ReportTypeData{};
     out.buffer.assign(collection.ReportByteLength(type), 0);
@@ -196,8 +210,8 @@ void CHidConnection::BuildReportTypeData(const hid::HidCollection& collection, H
         item.reportId = cap.reportId;
         item.usageMin = cap.usageMin;
         item.usageMax = cap.isRange ? cap.usageMax : cap.usageMin;
-        item.maxUsageCount = static_cast<uint32_t>(
-            std::min(hid::HidMaxUsageListLength(collection, type, cap.usagePage), kMaxUsagesPerItem));
+        item.maxUsageCount = static_cast<uint32_t>(std::min(
+            hid::HidMaxUsageListLength(collection, type, cap.usagePage), kMaxUsagesPerItem));
         item.usages.assign(item.maxUsageCount, 0);
         out.items.push_back(std::move(item));
     }
@@ -259,7 +273,8 @@ bool CHidConnection::ReadReport(std::span<uint8_t> buffer, size_t& transferred, 
     return true;
 }
 
-bool CHidConnection::WriteReport(std::span<const uint8_t> report, size_t& transferred, int timeoutMs)
+bool CHidConnection::WriteReport(std::span<const uint8_t> report, size_t& transferred,
+                                 int timeoutMs)
 {
     transferred = 0;
     const std::shared_ptr<OpenInterface> open = Current();
@@ -297,7 +312,8 @@ hid::HidStatus CHidConnection::UnpackInputReport(std::span<const uint8_t> report
         if (item.isButtonData) {
             pressed.assign(item.maxUsageCount, 0);
             size_t count = 0;
-            item.status = hid::GetHidUsages(collection, HidReportType::Input, item.usagePage, report, pressed, count);
+            item.status = hid::GetHidUsages(collection, HidReportType::Input, item.usagePage,
+                                            report, pressed, count);
             // Keep the usages inside this item's range, in order; zeros end a shorter list.
             std::fill(item.usages.begin(), item.usages.end(), uint16_t{0});
             size_t kept = 0;
@@ -309,13 +325,14 @@ hid::HidStatus CHidConnection::UnpackInputReport(std::span<const uint8_t> report
             continue;
         }
         uint32_t value = 0;
-        item.status = hid::GetHidUsageValue(collection, HidReportType::Input, item.usagePage, item.usage, report, value);
+        item.status = hid::GetHidUsageValue(collection, HidReportType::Input, item.usagePage,
+                                            item.usage, report, value);
         if (item.status != hid::HidStatus::Success)
             return item.status;
         item.value = value;
         int32_t scaled = 0;
-        if (hid::GetHidScaledUsageValue(collection, HidReportType::Input, item.usagePage, item.usage, report, scaled) ==
-            hid::HidStatus::Success)
+        if (hid::GetHidScaledUsageValue(collection, HidReportType::Input, item.usagePage,
+                                        item.usage, report, scaled) == hid::HidStatus::Success)
             item.scaledValue = scaled;
         item.isDataSet = true;
     }

@@ -61,8 +61,8 @@ struct HidReportItem {
     // Button items.
     uint16_t usageMin = 0;
     uint16_t usageMax = 0;
-    uint32_t maxUsageCount = 0;   // capacity of `usages`
-    std::vector<uint16_t> usages; // pressed usages in order; a 0 ends the list when it is shorter
+    uint32_t maxUsageCount = 0;    // capacity of `usages`
+    std::vector<uint16_t> usages;  // pressed usages in order; a 0 ends the list when it is shorter
     // Value items.
     uint16_t usage = 0;
     uint32_t value = 0;
@@ -172,7 +172,8 @@ private:
     hid::IHidBackend& Backend() const;
     std::shared_ptr<OpenInterface> Current() const;
     void CloseLocked();
-    static void BuildReportTypeData(const hid::HidCollection& collection, hid::HidReportType type, ReportTypeData& out);
+    static void BuildReportTypeData(const hid::HidCollection& collection, hid::HidReportType type,
+                                    ReportTypeData& out);
 
     hid::IHidBackend* backend_;
 

@@ -22,7 +22,8 @@ void SealFrame(Report& report)
 bool FrameChecksumValid(const Report& report)
 {
     const uint16_t sum = FrameChecksum(report);
-    return report[frame::kChecksumLow] == (sum & 0xFF) && report[frame::kChecksumHigh] == (sum >> 8);
+    return report[frame::kChecksumLow] == (sum & 0xFF) &&
+           report[frame::kChecksumHigh] == (sum >> 8);
 }
 
 Report BuildFrame(uint8_t command, uint8_t length, uint16_t offset, std::span<const uint8_t> data)
@@ -57,9 +58,18 @@ uint16_t FrameOffset(const Report& report)
     return static_cast<uint16_t>(report[frame::kOffsetLow] | (report[frame::kOffsetHigh] << 8));
 }
 
-uint8_t FrameLength(const Report& report) { return report[frame::kLength]; }
-uint8_t FrameCommand(const Report& report) { return report[frame::kCommand]; }
-uint8_t FrameStatus(const Report& report) { return report[frame::kStatus]; }
+uint8_t FrameLength(const Report& report)
+{
+    return report[frame::kLength];
+}
+uint8_t FrameCommand(const Report& report)
+{
+    return report[frame::kCommand];
+}
+uint8_t FrameStatus(const Report& report)
+{
+    return report[frame::kStatus];
+}
 
 std::span<const uint8_t> FrameData(const Report& report)
 {

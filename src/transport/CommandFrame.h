@@ -50,7 +50,8 @@ bool FrameChecksumValid(const Report& report);
 
 // A finished request: report id, command, length, offset, data (cut to 56 bytes and to
 // `length`), checksum. Bytes beyond the data are 0.
-Report BuildFrame(uint8_t command, uint8_t length, uint16_t offset, std::span<const uint8_t> data = {});
+Report BuildFrame(uint8_t command, uint8_t length, uint16_t offset,
+                  std::span<const uint8_t> data = {});
 
 // The reply a device gives when it has no data to return: the request's command, length and
 // offset echoed, `status`, no data bytes, sealed.

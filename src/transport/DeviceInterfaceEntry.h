@@ -57,9 +57,9 @@ struct DeviceInterfaceEntry {
 // role, usage page and usage are equal; connected, partner and path are not compared.
 inline bool InterfacesEqual(const DeviceInterfaceEntry& a, const DeviceInterfaceEntry& b)
 {
-    return a.vendorId == b.vendorId && a.productId == b.productId && a.interfaceNumber == b.interfaceNumber &&
-           a.collectionNumber == b.collectionNumber && a.kind == b.kind && a.role == b.role &&
-           a.usagePage == b.usagePage && a.usage == b.usage;
+    return a.vendorId == b.vendorId && a.productId == b.productId &&
+           a.interfaceNumber == b.interfaceNumber && a.collectionNumber == b.collectionNumber &&
+           a.kind == b.kind && a.role == b.role && a.usagePage == b.usagePage && a.usage == b.usage;
 }
 
 }  // namespace dw

@@ -16,7 +16,7 @@ inline constexpr uint16_t kKeyboardReceiver = 9;  // keyboard through its 2.4 GH
 }  // namespace kind
 
 namespace role {
-inline constexpr uint16_t kCommand = 0;         // vendor collection 0xFF1C/0x92: the command channel
+inline constexpr uint16_t kCommand = 0;  // vendor collection 0xFF1C/0x92: the command channel
 inline constexpr uint16_t kNotification = 255;  // Consumer Control collection: notification reports
 }  // namespace role
 
@@ -36,21 +36,24 @@ inline constexpr int kReceiver = 2;
 }  // namespace link
 
 // True for the kinds that reach their device through a 2.4 GHz receiver.
-constexpr bool IsReceiverKind(uint16_t k) { return k == kind::kMouseReceiver || k == kind::kKeyboardReceiver; }
+constexpr bool IsReceiverKind(uint16_t k)
+{
+    return k == kind::kMouseReceiver || k == kind::kKeyboardReceiver;
+}
 
 // The link mode a device of this kind is opened with (mousepad and headset are given none and
 // keep the transport's construction state; this returns 0 for them).
 constexpr int LinkModeOfKind(uint16_t k)
 {
     switch (k) {
-    case kind::kKeyboard:
-    case kind::kMouse:
-        return link::kWired;
-    case kind::kKeyboardReceiver:
-    case kind::kMouseReceiver:
-        return link::kReceiver;
-    default:
-        return 0;
+        case kind::kKeyboard:
+        case kind::kMouse:
+            return link::kWired;
+        case kind::kKeyboardReceiver:
+        case kind::kMouseReceiver:
+            return link::kReceiver;
+        default:
+            return 0;
     }
 }
 
@@ -58,18 +61,18 @@ constexpr int LinkModeOfKind(uint16_t k)
 constexpr int FamilyOfKind(uint16_t k)
 {
     switch (k) {
-    case kind::kMouse:
-    case kind::kMouseReceiver:
-        return family::kMouse;
-    case kind::kKeyboard:
-    case kind::kKeyboardReceiver:
-        return family::kKeyboard;
-    case kind::kMousepad:
-        return family::kMousepad;
-    case kind::kHeadset:
-        return family::kHeadset;
-    default:
-        return -1;
+        case kind::kMouse:
+        case kind::kMouseReceiver:
+            return family::kMouse;
+        case kind::kKeyboard:
+        case kind::kKeyboardReceiver:
+            return family::kKeyboard;
+        case kind::kMousepad:
+            return family::kMousepad;
+        case kind::kHeadset:
+            return family::kHeadset;
+        default:
+            return -1;
     }
 }
 

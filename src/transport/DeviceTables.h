@@ -79,10 +79,14 @@ inline constexpr std::wstring_view kDeviceTabHeader = L"tab_header_device";
 inline constexpr std::wstring_view kDevicePowerContainer = L"device_power_switch";
 
 inline constexpr std::array<DeviceOptionEntry, family::kCount> kDeviceOptions{{
-    {kDeviceOptionLayout, kDeviceTabHeader, kDevicePowerContainer, L"mouse", 1, vid::kReceiverMaker, pid::kMouse, kind::kMouse, role::kCommand},
-    {kDeviceOptionLayout, kDeviceTabHeader, kDevicePowerContainer, L"keyboard", 0, vid::kKeyboardMaker, pid::kKeyboard, kind::kKeyboard, role::kCommand},
-    {kDeviceOptionLayout, kDeviceTabHeader, kDevicePowerContainer, L"MousePad", 2, vid::kReceiverMaker, pid::kMousepad, kind::kMousepad, role::kCommand},
-    {kDeviceOptionLayout, kDeviceTabHeader, kDevicePowerContainer, L"HD", 3, vid::kHeadsetMaker, pid::kHeadset, kind::kHeadset, role::kCommand},
+    {kDeviceOptionLayout, kDeviceTabHeader, kDevicePowerContainer, L"mouse", 1, vid::kReceiverMaker,
+     pid::kMouse, kind::kMouse, role::kCommand},
+    {kDeviceOptionLayout, kDeviceTabHeader, kDevicePowerContainer, L"keyboard", 0,
+     vid::kKeyboardMaker, pid::kKeyboard, kind::kKeyboard, role::kCommand},
+    {kDeviceOptionLayout, kDeviceTabHeader, kDevicePowerContainer, L"MousePad", 2,
+     vid::kReceiverMaker, pid::kMousepad, kind::kMousepad, role::kCommand},
+    {kDeviceOptionLayout, kDeviceTabHeader, kDevicePowerContainer, L"HD", 3, vid::kHeadsetMaker,
+     pid::kHeadset, kind::kHeadset, role::kCommand},
 }};
 
 // The settings page of a family.

@@ -4,7 +4,8 @@
 
 namespace dw {
 
-bool RunDiscoveryPass(CHidConnection& probe, CDeviceSlotList& slots, const SlotClaimedCallback& claimed)
+bool RunDiscoveryPass(CHidConnection& probe, CDeviceSlotList& slots,
+                      const SlotClaimedCallback& claimed)
 {
     if (!probe.EnumerateHidPaths())
         return false;

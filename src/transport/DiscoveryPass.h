@@ -18,6 +18,7 @@ using SlotClaimedCallback = std::function<void(int slot, const DeviceInterfaceEn
 
 // Runs one pass with `probe` (a connection used only for probing; it is left closed and its path
 // list freed). False when the interfaces could not be listed.
-bool RunDiscoveryPass(CHidConnection& probe, CDeviceSlotList& slots, const SlotClaimedCallback& claimed);
+bool RunDiscoveryPass(CHidConnection& probe, CDeviceSlotList& slots,
+                      const SlotClaimedCallback& claimed);
 
 }  // namespace dw

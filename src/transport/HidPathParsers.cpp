@@ -6,7 +6,10 @@ namespace dw {
 
 namespace {
 
-wchar_t LowerAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+wchar_t LowerAscii(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
 
 int HexDigitValue(wchar_t c)
 {
@@ -53,9 +56,21 @@ uint16_t HexAfterMarker(std::wstring_view path, std::wstring_view marker)
 
 }  // namespace
 
-uint16_t VendorIdOfPath(std::wstring_view path) { return HexAfterMarker(path, L"vid_"); }
-uint16_t ProductIdOfPath(std::wstring_view path) { return HexAfterMarker(path, L"pid_"); }
-uint16_t InterfaceNumberOfPath(std::wstring_view path) { return HexAfterMarker(path, L"&mi_"); }
-uint16_t CollectionNumberOfPath(std::wstring_view path) { return HexAfterMarker(path, L"&col"); }
+uint16_t VendorIdOfPath(std::wstring_view path)
+{
+    return HexAfterMarker(path, L"vid_");
+}
+uint16_t ProductIdOfPath(std::wstring_view path)
+{
+    return HexAfterMarker(path, L"pid_");
+}
+uint16_t InterfaceNumberOfPath(std::wstring_view path)
+{
+    return HexAfterMarker(path, L"&mi_");
+}
+uint16_t CollectionNumberOfPath(std::wstring_view path)
+{
+    return HexAfterMarker(path, L"&col");
+}
 
 }  // namespace dw

@@ -10,9 +10,9 @@
 
 namespace dw {
 
-uint16_t VendorIdOfPath(std::wstring_view path);         // after "vid_"
-uint16_t ProductIdOfPath(std::wstring_view path);        // after "pid_"
-uint16_t InterfaceNumberOfPath(std::wstring_view path);  // after "&mi_"
-uint16_t CollectionNumberOfPath(std::wstring_view path); // after "&col"
+uint16_t VendorIdOfPath(std::wstring_view path);          // after "vid_"
+uint16_t ProductIdOfPath(std::wstring_view path);         // after "pid_"
+uint16_t InterfaceNumberOfPath(std::wstring_view path);   // after "&mi_"
+uint16_t CollectionNumberOfPath(std::wstring_view path);  // after "&col"
 
 }  // namespace dw

@@ -4,7 +4,8 @@
 
 namespace dw {
 
-std::optional<uint16_t> DecodeNotificationReport(CHidConnection& link, std::span<const uint8_t> report)
+std::optional<uint16_t> DecodeNotificationReport(CHidConnection& link,
+                                                 std::span<const uint8_t> report)
 {
     if (link.UnpackInputReport(report) != hid::HidStatus::Success)
         return std::nullopt;

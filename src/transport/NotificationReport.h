@@ -16,6 +16,7 @@ class CHidConnection;
 // The notification code of `report` (the first usage of the first input item it fills, for a
 // value item its value), read on `link`. Nothing when the report does not decode against the
 // interface's descriptor.
-std::optional<uint16_t> DecodeNotificationReport(CHidConnection& link, std::span<const uint8_t> report);
+std::optional<uint16_t> DecodeNotificationReport(CHidConnection& link,
+                                                 std::span<const uint8_t> report);
 
 }  // namespace dw

@@ -20,6 +20,9 @@ inline constexpr int kRefused = -103;
 // The caller passed an argument the command cannot carry.
 inline constexpr int kBadArgument = -201;
 
-constexpr bool Succeeded(int code) { return code > 0; }
+constexpr bool Succeeded(int code)
+{
+    return code > 0;
+}
 
 }  // namespace dw::result

@@ -7,7 +7,10 @@
 
 namespace dw {
 
-std::wstring CDeviceKeyButtonUI::GetClass() const { return kClassName; }
+std::wstring CDeviceKeyButtonUI::GetClass() const
+{
+    return kClassName;
+}
 
 void* CDeviceKeyButtonUI::GetInterface(std::wstring_view name)
 {
@@ -38,13 +41,15 @@ ui::AttributeResult SetKeyImage(ui::CControlUI& control, std::wstring_view value
 
 const ui::CAttributeTable& CDeviceKeyButtonUI::Attributes()
 {
-    static const ui::CAttributeTable table(&ui::CButtonUI::Attributes(), {
-        {L"lightimage", SetKeyImage<&CDeviceKeyButtonUI::m_lightImage>},
-        {L"keysetimage", SetKeyImage<&CDeviceKeyButtonUI::m_keySetImage>},
-        {L"keyunsetimage", SetKeyImage<&CDeviceKeyButtonUI::m_keyUnsetImage>},
-        // The text colour of the key's name; the "#" is optional, as the colour parser takes either form.
-        {L"gmnametextcolor", ui::attr::Color<&ui::CControlUI::SetTextColor>},
-    });
+    static const ui::CAttributeTable table(
+        &ui::CButtonUI::Attributes(),
+        {
+            {L"lightimage", SetKeyImage<&CDeviceKeyButtonUI::m_lightImage>},
+            {L"keysetimage", SetKeyImage<&CDeviceKeyButtonUI::m_keySetImage>},
+            {L"keyunsetimage", SetKeyImage<&CDeviceKeyButtonUI::m_keyUnsetImage>},
+            // The text colour of the key's name; the "#" is optional, as the colour parser takes either form.
+            {L"gmnametextcolor", ui::attr::Color<&ui::CControlUI::SetTextColor>},
+        });
     return table;
 }
 
@@ -72,7 +77,8 @@ void CDeviceKeyButtonUI::PaintStatusImage(ui::IRenderContext& context)
 
 void CDeviceKeyButtonUI::SetPreviewColour(uint8_t red, uint8_t green, uint8_t blue)
 {
-    const ui::UIColor colour = 0xFF000000u | (ui::UIColor{red} << 16) | (ui::UIColor{green} << 8) | blue;
+    const ui::UIColor colour =
+        0xFF000000u | (ui::UIColor{red} << 16) | (ui::UIColor{green} << 8) | blue;
     if (colour == m_previewColour)
         return;
     m_previewColour = colour;

@@ -15,7 +15,10 @@ bool Overlaps(const ui::UIRect& a, const ui::UIRect& b)
 
 }  // namespace
 
-std::wstring CSelectPanelUI::GetClass() const { return kClassName; }
+std::wstring CSelectPanelUI::GetClass() const
+{
+    return kClassName;
+}
 
 void* CSelectPanelUI::GetInterface(std::wstring_view name)
 {
@@ -27,26 +30,26 @@ void* CSelectPanelUI::GetInterface(std::wstring_view name)
 void CSelectPanelUI::DoEvent(ui::TEventUI& event)
 {
     switch (event.Type) {
-    case ui::UIEventType::ButtonDown:
-        if (IsEnabled() && m_rcItem.Contains(event.ptMouse)) {
-            m_selecting = true;
-            m_moved = false;
-            m_start = event.ptMouse;
-            m_selection = {};
-        }
-        return;
-    case ui::UIEventType::MouseMove:
-        if (m_selecting)
-            UpdateSelection(event.ptMouse);
-        return;
-    case ui::UIEventType::ButtonUp:
-        if (m_selecting) {
-            UpdateSelection(event.ptMouse);
-            FinishSelection();
-        }
-        return;
-    default:
-        break;
+        case ui::UIEventType::ButtonDown:
+            if (IsEnabled() && m_rcItem.Contains(event.ptMouse)) {
+                m_selecting = true;
+                m_moved = false;
+                m_start = event.ptMouse;
+                m_selection = {};
+            }
+            return;
+        case ui::UIEventType::MouseMove:
+            if (m_selecting)
+                UpdateSelection(event.ptMouse);
+            return;
+        case ui::UIEventType::ButtonUp:
+            if (m_selecting) {
+                UpdateSelection(event.ptMouse);
+                FinishSelection();
+            }
+            return;
+        default:
+            break;
     }
     ui::CVerticalLayoutUI::DoEvent(event);
 }
@@ -55,8 +58,8 @@ void CSelectPanelUI::UpdateSelection(ui::UIPoint pointer)
 {
     if (pointer != m_start)
         m_moved = true;
-    m_selection = {std::min(m_start.x, pointer.x), std::min(m_start.y, pointer.y), std::max(m_start.x, pointer.x),
-                   std::max(m_start.y, pointer.y)};
+    m_selection = {std::min(m_start.x, pointer.x), std::min(m_start.y, pointer.y),
+                   std::max(m_start.x, pointer.x), std::max(m_start.y, pointer.y)};
     Invalidate();
 }
 
@@ -69,7 +72,8 @@ void CSelectPanelUI::FinishSelection()
     if (!m_moved)
         return;
     for (ui::CControlUI* child : m_items) {
-        auto* button = static_cast<CDeviceKeyButtonUI*>(child->GetInterface(CDeviceKeyButtonUI::kClassName));
+        auto* button =
+            static_cast<CDeviceKeyButtonUI*>(child->GetInterface(CDeviceKeyButtonUI::kClassName));
         if (button != nullptr)
             button->SetSelected(Overlaps(button->GetPos(), selection));
     }

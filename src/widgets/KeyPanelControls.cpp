@@ -1,8 +1,8 @@
 #include "widgets/KeyPanelControls.h"
 
+#include "ui/core/CControlFactory.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
-#include "ui/core/CControlFactory.h"
 
 namespace dw {
 
@@ -16,6 +16,9 @@ void RegisterKeyPanelControls(ui::CControlFactory& factory)
     factory.RegistControl(L"CSelectPanelUI", selectPanel);
 }
 
-void RegisterKeyPanelControls() { RegisterKeyPanelControls(ui::CControlFactory::GetInstance()); }
+void RegisterKeyPanelControls()
+{
+    RegisterKeyPanelControls(ui::CControlFactory::GetInstance());
+}
 
 }  // namespace dw

@@ -9,8 +9,9 @@ namespace {
 
 TEST(AppOptionsTest, ParsesEveryOption)
 {
-    const AppOptionsResult result = ParseAppOptions(
-        {"--emulate", "keyboard,mouse", "--automation=/tmp/s", "--screenshot", "/tmp/a.png", "--headless"});
+    const AppOptionsResult result =
+        ParseAppOptions({"--emulate", "keyboard,mouse", "--automation=/tmp/s", "--screenshot",
+                         "/tmp/a.png", "--headless"});
     ASSERT_TRUE(result.options) << result.error;
     EXPECT_EQ(result.options->emulate, "keyboard,mouse");
     EXPECT_EQ(result.options->automationPath, "/tmp/s");

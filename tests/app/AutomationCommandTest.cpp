@@ -30,7 +30,8 @@ std::vector<ValidCase> ValidCases()
     add("click closebtn", AutomationVerb::Click, [](auto& c) { c.name = "closebtn"; });
     add("  click   closebtn  ", AutomationVerb::Click, [](auto& c) { c.name = "closebtn"; });
     add("click closebtn\r", AutomationVerb::Click, [](auto& c) { c.name = "closebtn"; });
-    add("get device_select_layout", AutomationVerb::Get, [](auto& c) { c.name = "device_select_layout"; });
+    add("get device_select_layout", AutomationVerb::Get,
+        [](auto& c) { c.name = "device_select_layout"; });
     add("get @window", AutomationVerb::Get, [](auto& c) { c.name = "@window"; });
     add("select light_combo_modeSelect 3", AutomationVerb::Select, [](auto& c) {
         c.name = "light_combo_modeSelect";
@@ -63,11 +64,12 @@ std::vector<ValidCase> ValidCases()
         c.wParam = 0;
         c.lParam = 1;
     });
-    add("message Game_Start 0xFFFFFFFFFFFFFFFF -9223372036854775808", AutomationVerb::Message, [](auto& c) {
-        c.name = "Game_Start";
-        c.wParam = UINT64_MAX;
-        c.lParam = INT64_MIN;
-    });
+    add("message Game_Start 0xFFFFFFFFFFFFFFFF -9223372036854775808", AutomationVerb::Message,
+        [](auto& c) {
+            c.name = "Game_Start";
+            c.wParam = UINT64_MAX;
+            c.lParam = INT64_MIN;
+        });
     add("post 3089 1 0", AutomationVerb::Post, [](auto& c) {
         c.messageNumber = 3089;
         c.wParam = 1;
@@ -82,7 +84,8 @@ std::vector<ValidCase> ValidCases()
         c.messageNumber = 0xBFFF;
         c.lParam = INT64_MAX;
     });
-    add("emulate plug keyboard-receiver", AutomationVerb::EmulatePlug, [](auto& c) { c.device = "keyboard-receiver"; });
+    add("emulate plug keyboard-receiver", AutomationVerb::EmulatePlug,
+        [](auto& c) { c.device = "keyboard-receiver"; });
     add("emulate unplug mouse", AutomationVerb::EmulateUnplug, [](auto& c) { c.device = "mouse"; });
     add("emulate power keyboard off", AutomationVerb::EmulatePower, [](auto& c) {
         c.device = "keyboard";
@@ -100,7 +103,8 @@ std::vector<ValidCase> ValidCases()
         c.device = "keyboard";
         c.count = 200;
     });
-    add("screenshot /tmp/a b.png", AutomationVerb::Screenshot, [](auto& c) { c.file = "/tmp/a b.png"; });
+    add("screenshot /tmp/a b.png", AutomationVerb::Screenshot,
+        [](auto& c) { c.file = "/tmp/a b.png"; });
     add("quit", AutomationVerb::Quit, [](auto&) {});
     return cases;
 }
@@ -156,10 +160,10 @@ TEST(AutomationCommandTest, RejectsMalformedLinesWithAReason)
         "post 3089",
         "post 3089 1",
         "post 3089 1 0 9",
-        "post 0x03FF 0 0",          // the window library's own messages
+        "post 0x03FF 0 0",  // the window library's own messages
         "post 1023 0 0",
-        "post 0xC000 0 0",          // registered messages
-        "post 0x100000400 0 0",     // wraps into the range if truncated to 32 bits
+        "post 0xC000 0 0",       // registered messages
+        "post 0x100000400 0 0",  // wraps into the range if truncated to 32 bits
         "post -3089 0 0",
         "post WM_USER 0 0",
         "post 3089 -1 0",
@@ -205,7 +209,8 @@ TEST(AutomationCommandTest, PercentEncodingRoundTripsAnyBytes)
 
 TEST(AutomationCommandTest, AnswersAreOneLine)
 {
-    EXPECT_EQ(FormatGetAnswer("a b", true, false, true), "ok text=a%20b visible=1 enabled=0 selected=1");
+    EXPECT_EQ(FormatGetAnswer("a b", true, false, true),
+              "ok text=a%20b visible=1 enabled=0 selected=1");
     EXPECT_EQ(FormatGetAnswer("", false, true, false), "ok text= visible=0 enabled=1 selected=0");
     EXPECT_EQ(FormatError("two\nlines\r"), "error two lines ");
 }
@@ -224,9 +229,9 @@ TEST(AutomationControlReference, AnIndexPicksOneOfTheControlsSharingAName)
         size_t index;
     };
     const Case cases[] = {
-        {"OldRev", "OldRev", 0},        {"OldRev[2]", "OldRev", 2},   {"OldRev[0]", "OldRev", 0},
-        {"OldRev[]", "OldRev[]", 0},    {"OldRev[x]", "OldRev[x]", 0}, {"OldRev[-1]", "OldRev[-1]", 0},
-        {"[3]", "[3]", 0},              {"a[1]b", "a[1]b", 0},         {"a[1][2]", "a[1]", 2},
+        {"OldRev", "OldRev", 0},     {"OldRev[2]", "OldRev", 2},    {"OldRev[0]", "OldRev", 0},
+        {"OldRev[]", "OldRev[]", 0}, {"OldRev[x]", "OldRev[x]", 0}, {"OldRev[-1]", "OldRev[-1]", 0},
+        {"[3]", "[3]", 0},           {"a[1]b", "a[1]b", 0},         {"a[1][2]", "a[1]", 2},
     };
     for (const Case& c : cases) {
         const ControlReference reference = ParseControlReference(c.text);

@@ -85,7 +85,8 @@ public:
             notes.push_back({msg.sType, msg.pSender != nullptr ? msg.pSender->GetName() : L""});
         WindowImplBase::Notify(msg);
     }
-    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override
+    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                    bool& handled) override
     {
         if (msg == ui::WM_MENUCLICK) {
             menuCommands.push_back(*reinterpret_cast<const std::wstring*>(wParam));
@@ -116,7 +117,8 @@ class AutomationExecutorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(window.Create(loop, nullptr, L"automation", ui::WS_POPUP | ui::WS_VISIBLE, 0, {100, 100, 500, 400}));
+        ASSERT_TRUE(window.Create(loop, nullptr, L"automation", ui::WS_POPUP | ui::WS_VISIBLE, 0,
+                                  {100, 100, 500, 400}));
         loop.RunUntilIdle();
         window.GetPaintManager().UpdateLayout();
         window.notes.clear();
@@ -160,7 +162,8 @@ TEST_F(AutomationExecutorTest, ClickGoesThroughTheInputPath)
         SCOPED_TRACE(line);
         EXPECT_EQ(Run(line), answer);
     }
-    EXPECT_EQ(window.Count(ui::notify::kClick, L"offbtn") + window.Count(ui::notify::kClick, L"underbtn") +
+    EXPECT_EQ(window.Count(ui::notify::kClick, L"offbtn") +
+                  window.Count(ui::notify::kClick, L"underbtn") +
                   window.Count(ui::notify::kClick, L"hiddenbtn"),
               0u);
 
@@ -181,7 +184,8 @@ TEST_F(AutomationExecutorTest, SelectChoosesAnItemAsAUserWould)
 TEST_F(AutomationExecutorTest, TypeReplacesTheTextAndLeavesTheField)
 {
     EXPECT_EQ(Run("type nameedit Dunwake%20pro \xE4\xB8\xAD"), "ok");
-    EXPECT_EQ(Run("get nameedit"), "ok text=Dunwake%20pro%20%E4%B8%AD visible=1 enabled=1 selected=0");
+    EXPECT_EQ(Run("get nameedit"),
+              "ok text=Dunwake%20pro%20%E4%B8%AD visible=1 enabled=1 selected=0");
     EXPECT_GE(window.Count(ui::notify::kTextChanged, L"nameedit"), 1u);
     EXPECT_EQ(window.Count(ui::notify::kKillFocus, L"nameedit"), 1u);
     EXPECT_EQ(window.GetPaintManager().GetFocus(), nullptr);
@@ -214,7 +218,8 @@ TEST_F(AutomationExecutorTest, MessageQuitAndScreenshot)
     EXPECT_EQ(Run("quit"), "ok");
     EXPECT_EQ(window.menuCommands, std::vector<std::wstring>{L"exit"});
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "dw_automation_shot.png";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "dw_automation_shot.png";
     std::filesystem::remove(file);
     EXPECT_EQ(Run("screenshot " + file.string()), "ok");
     const QImage image(QString::fromStdString(file.string()));
@@ -223,8 +228,10 @@ TEST_F(AutomationExecutorTest, MessageQuitAndScreenshot)
     EXPECT_NE(image.pixelColor(20, 20), image.pixelColor(5, 280));
     std::filesystem::remove(file);
 
-    EXPECT_EQ(Run("screenshot /nonexistent-folder/x.png"), "error cannot save the window to /nonexistent-folder/x.png");
-    EXPECT_EQ(Run("emulate plug keyboard"), "error not running on emulated devices (start with --emulate)");
+    EXPECT_EQ(Run("screenshot /nonexistent-folder/x.png"),
+              "error cannot save the window to /nonexistent-folder/x.png");
+    EXPECT_EQ(Run("emulate plug keyboard"),
+              "error not running on emulated devices (start with --emulate)");
 }
 
 TEST_F(AutomationExecutorTest, PostQueuesAPrivateMessageForTheMainWindow)
@@ -235,15 +242,16 @@ TEST_F(AutomationExecutorTest, PostQueuesAPrivateMessageForTheMainWindow)
     EXPECT_EQ(executor.Execute(*parsed.command), "ok");
     EXPECT_TRUE(window.privateMessages.empty());
     loop.RunUntilIdle();
-    EXPECT_EQ(window.privateMessages, (std::vector<std::tuple<ui::UINT, ui::WPARAM, ui::LPARAM>>{
-                                          {0x0401, 7, -8}}));
+    EXPECT_EQ(window.privateMessages,
+              (std::vector<std::tuple<ui::UINT, ui::WPARAM, ui::LPARAM>>{{0x0401, 7, -8}}));
     EXPECT_TRUE(AnswerWaitsForQueue(AutomationVerb::Post));
     EXPECT_FALSE(AnswerWaitsForQueue(AutomationVerb::Message));
 
     // The menu's choice carries the address of a name: typed numbers there would be read as
     // memory, so it is refused and nothing reaches the window.
     EXPECT_EQ(Run("post " + std::to_string(ui::WM_MENUCLICK) + " 1 0"),
-              "error message " + std::to_string(ui::WM_MENUCLICK) + " carries an address and cannot be posted");
+              "error message " + std::to_string(ui::WM_MENUCLICK) +
+                  " carries an address and cannot be posted");
     EXPECT_TRUE(window.menuCommands.empty());
 
     // A command built by hand is held to the private range too.
@@ -296,7 +304,10 @@ public:
     }
     ~Client() { ::close(m_fd); }
     bool Connected() const { return m_connected; }
-    void Send(const std::string& data) { ASSERT_EQ(::write(m_fd, data.data(), data.size()), static_cast<ssize_t>(data.size())); }
+    void Send(const std::string& data)
+    {
+        ASSERT_EQ(::write(m_fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    }
     // One answer line; empty when the server closed the connection.
     std::string ReadLine()
     {
@@ -323,7 +334,9 @@ private:
 
 TEST_F(AutomationExecutorTest, ChannelServesLinesWithoutBlockingTheUI)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / ("dw_automation_" + std::to_string(::getpid()))).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("dw_automation_" + std::to_string(::getpid())))
+            .string();
     CAppMessageWindow mailbox;
     ASSERT_TRUE(mailbox.Create(loop));
     window.privateHandlingTime = std::chrono::milliseconds(200);
@@ -382,13 +395,22 @@ TEST_F(AutomationExecutorTest, ChannelServesLinesWithoutBlockingTheUI)
 
 TEST(AutomationServerTest, RefusesToReplaceAnOrdinaryFile)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "dw_automation_plain_file";
-    { std::FILE* f = std::fopen(path.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
-    CAutomationServer server(path.string(), [](const std::string&, const std::atomic<bool>&) { return std::string("ok"); });
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "dw_automation_plain_file";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    CAutomationServer server(path.string(), [](const std::string&, const std::atomic<bool>&) {
+        return std::string("ok");
+    });
     EXPECT_EQ(server.Start(), kAutomationBadPath);
     EXPECT_TRUE(std::filesystem::exists(path));
     std::filesystem::remove(path);
-    CAutomationServer tooLong(std::string(200, 'a'), [](const std::string&, const std::atomic<bool>&) { return std::string(); });
+    CAutomationServer tooLong(
+        std::string(200, 'a'),
+        [](const std::string&, const std::atomic<bool>&) { return std::string(); });
     EXPECT_EQ(tooLong.Start(), kAutomationBadPath);
 }
 

@@ -16,13 +16,13 @@
 #include <QJsonObject>
 #include <QXmlStreamReader>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <set>
-#include <thread>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "DunwakeProcess.h"
 #include "emulator/EmulatedModels.h"
@@ -47,18 +47,21 @@ class DunwakeE2ETest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("dw_e2e_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root = fs::temp_directory_path() /
+                 ("dw_e2e_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         for (const char* folder : {"run", "data", "config"})
             fs::create_directories(m_root / folder);
         fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
 
         const fs::path busSocket = m_root / "bus";
-        ASSERT_TRUE(fs::exists("/usr/bin/dbus-daemon")) << "the e2e tests need dbus-daemon (package dbus)";
+        ASSERT_TRUE(fs::exists("/usr/bin/dbus-daemon"))
+            << "the e2e tests need dbus-daemon (package dbus)";
         m_bus = std::make_unique<ChildProcess>(
             "/usr/bin/dbus-daemon",
-            std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--address=unix:path=" + busSocket.string()},
+            std::vector<std::string>{"--session", "--nofork", "--nopidfile",
+                                     "--address=unix:path=" + busSocket.string()},
             std::map<std::string, std::string>{}, (m_root / "dbus.log").string());
         ASSERT_TRUE(m_bus->Started());
         for (int i = 0; i < 200 && !fs::exists(busSocket); ++i)
@@ -87,9 +90,11 @@ protected:
             std::cout << "output of the run kept in " << m_root << '\n';
     }
 
-    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args, const std::string& logName)
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args,
+                                        const std::string& logName)
     {
-        auto process = std::make_unique<ChildProcess>(DUNWAKE_BINARY, args, m_env, (m_root / logName).string());
+        auto process = std::make_unique<ChildProcess>(DUNWAKE_BINARY, args, m_env,
+                                                      (m_root / logName).string());
         EXPECT_TRUE(process->Started());
         return process;
     }
@@ -114,13 +119,14 @@ size_t CountColours(const QImage& image, size_t limit)
 TEST_F(DunwakeE2ETest, SecondStartWakesTheFirstWhichQuitsThroughTheTrayExit)
 {
     const fs::path socket = m_root / "automation.sock";
-    std::unique_ptr<ChildProcess> first =
-        Start({"--headless", "--emulate", "keyboard", "--automation", socket.string()}, "first.log");
+    std::unique_ptr<ChildProcess> first = Start(
+        {"--headless", "--emulate", "keyboard", "--automation", socket.string()}, "first.log");
     AutomationClient client;
     ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log("first.log");
 
     // The first device scan shows the window.
-    ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound), "ok text= visible=1 enabled=1 selected=0")
+    ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound),
+              "ok text= visible=1 enabled=1 selected=0")
         << Log("first.log");
 
     // Every arrival, and the end of the first scan, bring the window to the front; let the
@@ -133,12 +139,15 @@ TEST_F(DunwakeE2ETest, SecondStartWakesTheFirstWhichQuitsThroughTheTrayExit)
     ASSERT_EQ(client.Ask("get @window"), "ok text= visible=0 enabled=1 selected=0");
     // It stays hidden while the start-up work that follows the first scan runs.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(client.Ask("get @window"), "ok text= visible=0 enabled=1 selected=0") << Log("first.log");
+    ASSERT_EQ(client.Ask("get @window"), "ok text= visible=0 enabled=1 selected=0")
+        << Log("first.log");
 
     // A second start ends at once with 0 and brings the first back.
-    std::unique_ptr<ChildProcess> second = Start({"--headless", "--emulate", "keyboard"}, "second.log");
+    std::unique_ptr<ChildProcess> second =
+        Start({"--headless", "--emulate", "keyboard"}, "second.log");
     EXPECT_EQ(second->WaitExit(kExitBound), 0) << Log("second.log");
-    EXPECT_EQ(client.AskUntil("get @window", "visible=1", kStartBound), "ok text= visible=1 enabled=1 selected=0")
+    EXPECT_EQ(client.AskUntil("get @window", "visible=1", kStartBound),
+              "ok text= visible=1 enabled=1 selected=0")
         << Log("first.log");
 
     // A picture of the window as shown now.
@@ -181,7 +190,8 @@ std::vector<Language> ReadLanguageList()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     std::vector<Language> list;
-    for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).object().value("Language").toArray()) {
+    for (const QJsonValue& entry :
+         QJsonDocument::fromJson(file.readAll()).object().value("Language").toArray()) {
         const QJsonObject object = entry.toObject();
         list.push_back({object.value("Language_file").toString().toStdString(),
                         object.value("Language_ID").toInteger(-1)});
@@ -213,14 +223,16 @@ std::optional<std::string> TextOfGetAnswer(const std::string& answer)
     if (answer.rfind(kPrefix, 0) != 0)
         return std::nullopt;
     const size_t end = answer.find(' ', kPrefix.size());
-    const std::string encoded = answer.substr(kPrefix.size(), end == std::string::npos ? end : end - kPrefix.size());
+    const std::string encoded =
+        answer.substr(kPrefix.size(), end == std::string::npos ? end : end - kPrefix.size());
     return QByteArray::fromPercentEncoding(QByteArray::fromStdString(encoded)).toStdString();
 }
 
 // The stored "LANGUAGE" setting of the per-user settings document; -1 when there is none.
 qint64 StoredLanguageId(const fs::path& configHome)
 {
-    QFile file(QString::fromStdString((configHome / "VEXLO Dunwake 75 tri-mode" / "registry.json").string()));
+    QFile file(QString::fromStdString(
+        (configHome / "VEXLO Dunwake 75 tri-mode" / "registry.json").string()));
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     return QJsonDocument::fromJson(file.readAll())
@@ -246,11 +258,12 @@ TEST_F(DunwakeE2ETest, LanguageSwitchesThroughTheRunningProgram)
     };
 
     const fs::path socket = m_root / "automation.sock";
-    std::unique_ptr<ChildProcess> program =
-        Start({"--headless", "--emulate", "keyboard", "--automation", socket.string()}, "program.log");
+    std::unique_ptr<ChildProcess> program = Start(
+        {"--headless", "--emulate", "keyboard", "--automation", socket.string()}, "program.log");
     AutomationClient client;
     ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log("program.log");
-    ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound), "ok text= visible=1 enabled=1 selected=0")
+    ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound),
+              "ok text= visible=1 enabled=1 selected=0")
         << Log("program.log");
 
     std::vector<QImage> pictures;
@@ -263,7 +276,8 @@ TEST_F(DunwakeE2ETest, LanguageSwitchesThroughTheRunningProgram)
         labelTexts.insert(expected);
 
         // The answer comes once the main window has handled the message.
-        ASSERT_EQ(client.Ask("post " + std::to_string(kMsgLanguageChosen) + " " + std::to_string(step.index) + " 0"),
+        ASSERT_EQ(client.Ask("post " + std::to_string(kMsgLanguageChosen) + " " +
+                             std::to_string(step.index) + " 0"),
                   "ok")
             << Log("program.log");
         const std::string answer = client.Ask(std::string("get ") + kLabelName);
@@ -278,7 +292,8 @@ TEST_F(DunwakeE2ETest, LanguageSwitchesThroughTheRunningProgram)
         EXPECT_GE(CountColours(image, 16), 16u) << "the picture is blank";
         pictures.push_back(std::move(image));
     }
-    EXPECT_EQ(labelTexts.size(), steps.size()) << "the languages share the label's text; pick another label";
+    EXPECT_EQ(labelTexts.size(), steps.size())
+        << "the languages share the label's text; pick another label";
     EXPECT_NE(pictures.front(), pictures.back()) << "the window looks the same in both languages";
 
     EXPECT_EQ(client.Ask("quit"), "ok");
@@ -293,7 +308,8 @@ constexpr int kRightButtonUp = 0x0205;
 std::string ReleaseText(uint16_t release)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%X.%02X", static_cast<unsigned>(release >> 8), static_cast<unsigned>(release & 0xFF));
+    std::snprintf(text, sizeof text, "%X.%02X", static_cast<unsigned>(release >> 8),
+                  static_cast<unsigned>(release & 0xFF));
     return text;
 }
 
@@ -303,22 +319,30 @@ TEST_F(DunwakeE2ETest, SettingsWindowFromTheTrayListsTheDevicesAndSwitchesTheLan
     ASSERT_GE(languages.size(), 2u);
     const fs::path socket = m_root / "automation.sock";
     std::unique_ptr<ChildProcess> program =
-        Start({"--headless", "--emulate", "keyboard,mouse", "--automation", socket.string()}, "program.log");
+        Start({"--headless", "--emulate", "keyboard,mouse", "--automation", socket.string()},
+              "program.log");
     AutomationClient client;
     ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log("program.log");
-    ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound), "ok text= visible=1 enabled=1 selected=0")
+    ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound),
+              "ok text= visible=1 enabled=1 selected=0")
         << Log("program.log");
     // Both devices of the first scan are listed before the window opens.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
     // The tray menu, then its settings item.
-    ASSERT_EQ(client.Ask("post " + std::to_string(kMsgTrayIcon) + " 0 " + std::to_string(kRightButtonUp)), "ok");
-    ASSERT_NE(client.AskUntil("get setwnd_menu", "visible=1", kStartBound).find("visible=1"), std::string::npos)
+    ASSERT_EQ(
+        client.Ask("post " + std::to_string(kMsgTrayIcon) + " 0 " + std::to_string(kRightButtonUp)),
+        "ok");
+    ASSERT_NE(client.AskUntil("get setwnd_menu", "visible=1", kStartBound).find("visible=1"),
+              std::string::npos)
         << Log("program.log");
     ASSERT_EQ(client.Ask("click setwnd_menu"), "ok");
-    ASSERT_NE(client.AskUntil("get Language_combox_info", "visible=1", kStartBound).find("visible=1"), std::string::npos)
+    ASSERT_NE(
+        client.AskUntil("get Language_combox_info", "visible=1", kStartBound).find("visible=1"),
+        std::string::npos)
         << Log("program.log");
-    EXPECT_EQ(client.Ask("get @window"), "ok text= visible=1 enabled=0 selected=0") << "the settings window is modal";
+    EXPECT_EQ(client.Ask("get @window"), "ok text= visible=1 enabled=0 selected=0")
+        << "the settings window is modal";
 
     // One item per emulated device with the release it reports, then the program.
     const uint16_t mouseRelease = emu::DescribeModel(emu::DeviceModel::Mouse).cable.version;
@@ -344,15 +368,18 @@ TEST_F(DunwakeE2ETest, SettingsWindowFromTheTrayListsTheDevicesAndSwitchesTheLan
     ASSERT_EQ(client.Ask("select Language_combox_info 1"), "ok");
     EXPECT_EQ(TextOfGetAnswer(client.Ask(std::string("get ") + kLabelName)),
               ReadLanguageText(languages[1].file, kLabelTextKey));
-    EXPECT_EQ(TextOfGetAnswer(client.Ask("get setwnd_title")), ReadLanguageText(languages[1].file, "setwnd_title_text"));
+    EXPECT_EQ(TextOfGetAnswer(client.Ask("get setwnd_title")),
+              ReadLanguageText(languages[1].file, "setwnd_title_text"));
     EXPECT_EQ(StoredLanguageId(m_root / "config"), languages[1].id);
     const fs::path chinese = fs::path(DW_PICTURES_DIR) / "settings-window-zh.png";
     ASSERT_EQ(client.Ask("screenshot " + chinese.string()), "ok");
-    EXPECT_NE(QImage(QString::fromStdString(english.string())), QImage(QString::fromStdString(chinese.string())));
+    EXPECT_NE(QImage(QString::fromStdString(english.string())),
+              QImage(QString::fromStdString(chinese.string())));
 
     // Its close button closes only the settings window.
     ASSERT_EQ(client.Ask("click closebtn"), "ok");
-    EXPECT_EQ(client.AskUntil("get @window", "enabled=1", kStartBound), "ok text= visible=1 enabled=1 selected=0");
+    EXPECT_EQ(client.AskUntil("get @window", "enabled=1", kStartBound),
+              "ok text= visible=1 enabled=1 selected=0");
     EXPECT_TRUE(fs::exists(m_root / "data" / "VEXLO Dunwake 75 tri-mode" / "updatetime.config"));
 
     EXPECT_EQ(client.Ask("quit"), "ok");

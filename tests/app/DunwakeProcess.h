@@ -63,7 +63,8 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
@@ -135,7 +136,8 @@ public:
     std::string Ask(const std::string& command)
     {
         const std::string line = command + "\n";
-        if (::send(m_fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
+        if (::send(m_fd, line.data(), line.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(line.size()))
             return {};
         for (;;) {
             const size_t newline = m_buffer.find('\n');
@@ -153,7 +155,8 @@ public:
     }
 
     // Repeats `command` until the answer contains `expected` or `bound` passes; the last answer.
-    std::string AskUntil(const std::string& command, const std::string& expected, std::chrono::milliseconds bound)
+    std::string AskUntil(const std::string& command, const std::string& expected,
+                         std::chrono::milliseconds bound)
     {
         const auto deadline = std::chrono::steady_clock::now() + bound;
         std::string answer;

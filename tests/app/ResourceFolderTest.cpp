@@ -22,24 +22,50 @@ struct LookupCase {
 TEST(ResourceFolderTest, LooksInOrder)
 {
     const std::vector<LookupCase> cases = {
-        {"build tree", nullptr, "/b/src/app", {"/b/src/app/resources", "/b/share/dunwake"}, "/b/src/app/resources",
+        {"build tree",
+         nullptr,
+         "/b/src/app",
+         {"/b/src/app/resources", "/b/share/dunwake"},
+         "/b/src/app/resources",
          ResourceFolderSource::BesideExecutable},
-        {"installed", nullptr, "/usr/local/bin", {"/usr/local/bin/../share/dunwake"},
-         "/usr/local/bin/../share/dunwake", ResourceFolderSource::Installed},
-        {"override wins", "/dev/res/", "/usr/bin", {"/usr/bin/../share/dunwake"}, "/dev/res",
-         ResourceFolderSource::Override},
-        {"override taken even when missing", "/missing", "/usr/bin", {"/usr/bin/../share/dunwake"}, "/missing",
-         ResourceFolderSource::Override},
-        {"empty override ignored", "", "/usr/bin", {"/usr/bin/../share/dunwake"}, "/usr/bin/../share/dunwake",
+        {"installed",
+         nullptr,
+         "/usr/local/bin",
+         {"/usr/local/bin/../share/dunwake"},
+         "/usr/local/bin/../share/dunwake",
          ResourceFolderSource::Installed},
-        {"executable at the root", nullptr, "/", {"/resources"}, "/resources", ResourceFolderSource::BesideExecutable},
+        {"override wins",
+         "/dev/res/",
+         "/usr/bin",
+         {"/usr/bin/../share/dunwake"},
+         "/dev/res",
+         ResourceFolderSource::Override},
+        {"override taken even when missing",
+         "/missing",
+         "/usr/bin",
+         {"/usr/bin/../share/dunwake"},
+         "/missing",
+         ResourceFolderSource::Override},
+        {"empty override ignored",
+         "",
+         "/usr/bin",
+         {"/usr/bin/../share/dunwake"},
+         "/usr/bin/../share/dunwake",
+         ResourceFolderSource::Installed},
+        {"executable at the root",
+         nullptr,
+         "/",
+         {"/resources"},
+         "/resources",
+         ResourceFolderSource::BesideExecutable},
         {"nothing found", nullptr, "/opt/x", {}, "", ResourceFolderSource::NotFound},
         {"no executable folder", nullptr, "", {"/resources"}, "", ResourceFolderSource::NotFound},
     };
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.what);
         const ResourceFolderLookup lookup = ResolveResourceFolder(
-            c.overrideFolder, c.executableFolder, [&](const std::string& path) { return c.existing.count(path) > 0; });
+            c.overrideFolder, c.executableFolder,
+            [&](const std::string& path) { return c.existing.count(path) > 0; });
         EXPECT_EQ(lookup.folder, c.expectedFolder);
         EXPECT_EQ(lookup.source, c.expectedSource);
     }
@@ -49,7 +75,8 @@ TEST(ResourceFolderTest, ReportsEveryPlaceItLookedAt)
 {
     const ResourceFolderLookup lookup =
         ResolveResourceFolder(nullptr, "/opt/x/bin", [](const std::string&) { return false; });
-    EXPECT_EQ(lookup.tried, (std::vector<std::string>{"/opt/x/bin/resources", "/opt/x/bin/../share/dunwake"}));
+    EXPECT_EQ(lookup.tried,
+              (std::vector<std::string>{"/opt/x/bin/resources", "/opt/x/bin/../share/dunwake"}));
 }
 
 TEST(ResourceFolderTest, NormalisesResourceNames)
@@ -76,7 +103,8 @@ TEST(ResourceFolderTest, NormalisesResourceNames)
 
 TEST(ResourceFolderTest, JoinsBelowTheFolderOnly)
 {
-    EXPECT_EQ(ResourcePath("/r", "Font\\NotoSansThai-Regular.ttf"), "/r/Font/NotoSansThai-Regular.ttf");
+    EXPECT_EQ(ResourcePath("/r", "Font\\NotoSansThai-Regular.ttf"),
+              "/r/Font/NotoSansThai-Regular.ttf");
     EXPECT_EQ(ResourcePath("/r/", "skin\\"), "/r/skin/");
     EXPECT_EQ(ResourcePath("/r", "..\\secret"), "");
     EXPECT_EQ(ResourcePath("", "skin\\"), "");

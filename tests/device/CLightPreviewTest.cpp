@@ -5,8 +5,8 @@
 
 #include "device/CLightPreview.h"
 
-#include <ostream>
 #include "keyboard/LightingTables.h"
+#include <ostream>
 
 namespace dw {
 namespace {
@@ -14,7 +14,8 @@ namespace {
 using Counters = CLightPreview::Counters;
 using Step = void (CLightPreview::*)();
 
-LightingRecord Record(uint8_t light, uint8_t speed, uint8_t fx, uint8_t multi, lighting::Rgb colour = {10, 20, 30})
+LightingRecord Record(uint8_t light, uint8_t speed, uint8_t fx, uint8_t multi,
+                      lighting::Rgb colour = {10, 20, 30})
 {
     LightingRecord r;
     r.Light = light;
@@ -32,13 +33,16 @@ LightingRecord Record(uint8_t light, uint8_t speed, uint8_t fx, uint8_t multi, l
 // Printed by the step table's failures.
 void PrintTo(const CLightPreview::Counters& c, std::ostream* os)
 {
-    *os << "{P " << int{c.step} << ", Q " << int{c.colour} << ", lit " << int{c.blink} << ", toggled " << c.lastToggle
-        << "}";
+    *os << "{P " << int{c.step} << ", Q " << int{c.colour} << ", lit " << int{c.blink}
+        << ", toggled " << c.lastToggle << "}";
 }
 
 namespace {
 
-LightState Lit(lighting::Rgb colour, uint8_t brightness) { return {colour.red, colour.green, colour.blue, brightness, 0}; }
+LightState Lit(lighting::Rgb colour, uint8_t brightness)
+{
+    return {colour.red, colour.green, colour.blue, brightness, 0};
+}
 
 constexpr lighting::Rgb kOwn{10, 20, 30};
 constexpr lighting::Rgb kBlack{0, 0, 0};
@@ -60,61 +64,186 @@ TEST(PreviewSteps, EachStepAtChosenCountersAndTimes)
     // Blink intervals: speed 2 is 4 x 200 ms, speed 0 is 8 x 200 ms, speed 4 is 200 ms.
     const StepCase cases[] = {
         // Breathing: P within 128; Q moves by 16 each time P comes to 0.
-        {"breath up mid-curve", &CLightPreview::StepBreath, Record(4, 2, 1, 1), {63, 0, 0, 0}, 0,
-         {64, 0, 0, 0}, Lit(hue[0], 254)},
-        {"breath up wraps, Q advances", &CLightPreview::StepBreath, Record(4, 2, 1, 1), {127, 32, 0, 0}, 0,
-         {0, 48, 0, 0}, Lit(hue[48], 0)},
-        {"breath Q reaches 192", &CLightPreview::StepBreath, Record(4, 2, 1, 1), {127, 176, 0, 0}, 0,
-         {0, 192, 0, 0}, Lit(hue[192], 0)},
-        {"breath Q passes 192", &CLightPreview::StepBreath, Record(4, 2, 1, 1), {127, 192, 0, 0}, 0,
-         {0, 0, 0, 0}, Lit(hue[0], 0)},
-        {"breath down from 0", &CLightPreview::StepBreath, Record(4, 2, 0, 1), {0, 16, 0, 0}, 0,
-         {127, 16, 0, 0}, Lit(hue[16], 0)},
-        {"breath down to 0", &CLightPreview::StepBreath, Record(4, 2, 0, 1), {1, 16, 0, 0}, 0,
-         {0, 32, 0, 0}, Lit(hue[32], 0)},
-        {"breath own colour, level 2", &CLightPreview::StepBreath, Record(2, 2, 1, 0), {63, 0, 0, 0}, 0,
-         {64, 0, 0, 0}, Lit(kOwn, 134)},
-        {"breath level 0 is dark", &CLightPreview::StepBreath, Record(0, 2, 1, 0), {63, 0, 0, 0}, 0,
-         {64, 0, 0, 0}, Lit(kOwn, 0)},
+        {"breath up mid-curve",
+         &CLightPreview::StepBreath,
+         Record(4, 2, 1, 1),
+         {63, 0, 0, 0},
+         0,
+         {64, 0, 0, 0},
+         Lit(hue[0], 254)},
+        {"breath up wraps, Q advances",
+         &CLightPreview::StepBreath,
+         Record(4, 2, 1, 1),
+         {127, 32, 0, 0},
+         0,
+         {0, 48, 0, 0},
+         Lit(hue[48], 0)},
+        {"breath Q reaches 192",
+         &CLightPreview::StepBreath,
+         Record(4, 2, 1, 1),
+         {127, 176, 0, 0},
+         0,
+         {0, 192, 0, 0},
+         Lit(hue[192], 0)},
+        {"breath Q passes 192",
+         &CLightPreview::StepBreath,
+         Record(4, 2, 1, 1),
+         {127, 192, 0, 0},
+         0,
+         {0, 0, 0, 0},
+         Lit(hue[0], 0)},
+        {"breath down from 0",
+         &CLightPreview::StepBreath,
+         Record(4, 2, 0, 1),
+         {0, 16, 0, 0},
+         0,
+         {127, 16, 0, 0},
+         Lit(hue[16], 0)},
+        {"breath down to 0",
+         &CLightPreview::StepBreath,
+         Record(4, 2, 0, 1),
+         {1, 16, 0, 0},
+         0,
+         {0, 32, 0, 0},
+         Lit(hue[32], 0)},
+        {"breath own colour, level 2",
+         &CLightPreview::StepBreath,
+         Record(2, 2, 1, 0),
+         {63, 0, 0, 0},
+         0,
+         {64, 0, 0, 0},
+         Lit(kOwn, 134)},
+        {"breath level 0 is dark",
+         &CLightPreview::StepBreath,
+         Record(0, 2, 1, 0),
+         {63, 0, 0, 0},
+         0,
+         {64, 0, 0, 0},
+         Lit(kOwn, 0)},
         // Four-colour breathing: Q runs through 0..3.
-        {"four-colour mid-curve", &CLightPreview::StepFourColour, Record(4, 2, 1, 1), {63, 2, 0, 0}, 0,
-         {64, 2, 0, 0}, Lit(four[2], 254)},
-        {"four-colour wraps to colour 0", &CLightPreview::StepFourColour, Record(4, 2, 1, 0),
-         {127, 3, 0, 0}, 0, {0, 0, 0, 0}, Lit(four[0], 0)},
-        {"four-colour down", &CLightPreview::StepFourColour, Record(3, 2, 0, 0), {1, 1, 0, 0}, 0,
-         {0, 2, 0, 0}, Lit(four[2], 0)},
+        {"four-colour mid-curve",
+         &CLightPreview::StepFourColour,
+         Record(4, 2, 1, 1),
+         {63, 2, 0, 0},
+         0,
+         {64, 2, 0, 0},
+         Lit(four[2], 254)},
+        {"four-colour wraps to colour 0",
+         &CLightPreview::StepFourColour,
+         Record(4, 2, 1, 0),
+         {127, 3, 0, 0},
+         0,
+         {0, 0, 0, 0},
+         Lit(four[0], 0)},
+        {"four-colour down",
+         &CLightPreview::StepFourColour,
+         Record(3, 2, 0, 0),
+         {1, 1, 0, 0},
+         0,
+         {0, 2, 0, 0},
+         Lit(four[2], 0)},
         // Static: the record's colour at V; counters untouched.
-        {"static", &CLightPreview::StepStatic, Record(3, 2, 1, 1), {5, 6, 1, 7}, 0, {5, 6, 1, 7},
+        {"static",
+         &CLightPreview::StepStatic,
+         Record(3, 2, 1, 1),
+         {5, 6, 1, 7},
+         0,
+         {5, 6, 1, 7},
          Lit(kOwn, 195)},
         // Colour-wheel cycle: P within 192.
-        {"cycle up", &CLightPreview::StepCycle, Record(4, 2, 1, 0), {5, 0, 0, 0}, 0, {6, 0, 0, 0},
+        {"cycle up",
+         &CLightPreview::StepCycle,
+         Record(4, 2, 1, 0),
+         {5, 0, 0, 0},
+         0,
+         {6, 0, 0, 0},
          Lit(hue[6], 255)},
-        {"cycle up wraps", &CLightPreview::StepCycle, Record(1, 2, 1, 0), {191, 0, 0, 0}, 0,
-         {0, 0, 0, 0}, Lit(hue[0], 80)},
-        {"cycle down wraps", &CLightPreview::StepCycle, Record(4, 2, 0, 0), {0, 0, 0, 0}, 0,
-         {191, 0, 0, 0}, Lit(hue[191], 255)},
+        {"cycle up wraps",
+         &CLightPreview::StepCycle,
+         Record(1, 2, 1, 0),
+         {191, 0, 0, 0},
+         0,
+         {0, 0, 0, 0},
+         Lit(hue[0], 80)},
+        {"cycle down wraps",
+         &CLightPreview::StepCycle,
+         Record(4, 2, 0, 0),
+         {0, 0, 0, 0},
+         0,
+         {191, 0, 0, 0},
+         Lit(hue[191], 255)},
         // Blinking colour: toggles when blink interval x 200 ms has passed; P moves by 16.
-        {"blink not yet due", &CLightPreview::StepBlinkCycle, Record(4, 2, 1, 1), {16, 0, 0, 1000},
-         1799, {16, 0, 0, 1000}, Lit(kBlack, 0)},
-        {"blink due lights up", &CLightPreview::StepBlinkCycle, Record(4, 2, 1, 1), {16, 0, 0, 1000},
-         1800, {32, 0, 1, 1800}, Lit(hue[32], 255)},
-        {"blink lit, not yet due", &CLightPreview::StepBlinkCycle, Record(4, 2, 1, 1), {32, 0, 1, 1800},
-         2000, {32, 0, 1, 1800}, Lit(hue[32], 255)},
-        {"blink due goes dark", &CLightPreview::StepBlinkCycle, Record(4, 4, 1, 1), {32, 0, 1, 1800},
-         2000, {48, 0, 0, 2000}, Lit(kBlack, 0)},
-        {"blink P wraps at 192", &CLightPreview::StepBlinkCycle, Record(4, 0, 1, 1), {176, 0, 0, 0},
-         1600, {0, 0, 1, 1600}, Lit(hue[0], 255)},
-        {"blink own colour", &CLightPreview::StepBlinkCycle, Record(2, 0, 1, 0), {0, 0, 0, 0}, 1600,
-         {16, 0, 1, 1600}, Lit(kOwn, 135)},
+        {"blink not yet due",
+         &CLightPreview::StepBlinkCycle,
+         Record(4, 2, 1, 1),
+         {16, 0, 0, 1000},
+         1799,
+         {16, 0, 0, 1000},
+         Lit(kBlack, 0)},
+        {"blink due lights up",
+         &CLightPreview::StepBlinkCycle,
+         Record(4, 2, 1, 1),
+         {16, 0, 0, 1000},
+         1800,
+         {32, 0, 1, 1800},
+         Lit(hue[32], 255)},
+        {"blink lit, not yet due",
+         &CLightPreview::StepBlinkCycle,
+         Record(4, 2, 1, 1),
+         {32, 0, 1, 1800},
+         2000,
+         {32, 0, 1, 1800},
+         Lit(hue[32], 255)},
+        {"blink due goes dark",
+         &CLightPreview::StepBlinkCycle,
+         Record(4, 4, 1, 1),
+         {32, 0, 1, 1800},
+         2000,
+         {48, 0, 0, 2000},
+         Lit(kBlack, 0)},
+        {"blink P wraps at 192",
+         &CLightPreview::StepBlinkCycle,
+         Record(4, 0, 1, 1),
+         {176, 0, 0, 0},
+         1600,
+         {0, 0, 1, 1600},
+         Lit(hue[0], 255)},
+        {"blink own colour",
+         &CLightPreview::StepBlinkCycle,
+         Record(2, 0, 1, 0),
+         {0, 0, 0, 0},
+         1600,
+         {16, 0, 1, 1600},
+         Lit(kOwn, 135)},
         // Blinking four colours: each toggle moves P through 0..3.
-        {"blink four lights up", &CLightPreview::StepBlinkFourColour, Record(4, 0, 1, 1),
-         {3, 0, 0, 0}, 1600, {0, 0, 1, 1600}, Lit(four[0], 255)},
-        {"blink four lit, not yet due", &CLightPreview::StepBlinkFourColour, Record(4, 0, 1, 1),
-         {1, 0, 1, 1600}, 3199, {1, 0, 1, 1600}, Lit(four[1], 255)},
-        {"blink four goes dark", &CLightPreview::StepBlinkFourColour, Record(4, 0, 1, 1),
-         {1, 0, 1, 1600}, 3200, {2, 0, 0, 3200}, Lit(kBlack, 0)},
+        {"blink four lights up",
+         &CLightPreview::StepBlinkFourColour,
+         Record(4, 0, 1, 1),
+         {3, 0, 0, 0},
+         1600,
+         {0, 0, 1, 1600},
+         Lit(four[0], 255)},
+        {"blink four lit, not yet due",
+         &CLightPreview::StepBlinkFourColour,
+         Record(4, 0, 1, 1),
+         {1, 0, 1, 1600},
+         3199,
+         {1, 0, 1, 1600},
+         Lit(four[1], 255)},
+        {"blink four goes dark",
+         &CLightPreview::StepBlinkFourColour,
+         Record(4, 0, 1, 1),
+         {1, 0, 1, 1600},
+         3200,
+         {2, 0, 0, 3200},
+         Lit(kBlack, 0)},
         // Off.
-        {"off", &CLightPreview::StepOff, Record(4, 2, 1, 1), {5, 6, 1, 7}, 0, {5, 6, 1, 7},
+        {"off",
+         &CLightPreview::StepOff,
+         Record(4, 2, 1, 1),
+         {5, 6, 1, 7},
+         0,
+         {5, 6, 1, 7},
          Lit(kBlack, 0)},
     };
     for (const StepCase& c : cases) {
@@ -123,7 +252,8 @@ TEST(PreviewSteps, EachStepAtChosenCountersAndTimes)
         uint64_t now = c.now;
         preview.SetClock([&now] { return now; });
         preview.SetLightCount(4);
-        preview.SetLightState(3, PackLightColour(200, 200, 200, 200), 1);  // a flag the step must keep
+        preview.SetLightState(3, PackLightColour(200, 200, 200, 200),
+                              1);  // a flag the step must keep
         preview.SetLightingRecord(c.record);
         preview.SetCounters(c.before);
 
@@ -175,15 +305,10 @@ TEST(EffectBuffers, FadeKeyLevelUsesTheFadeOfTheMode)
         uint8_t expected;
     };
     const Case cases[] = {
-        {0, 40, 25},     // kind-0 fade: 32..63 -15
-        {5, 40, 30},     // standard fade: 32..63 -10
-        {-3, 40, 30},
-        {29, 150, 105},  // audio fade: 144..255 -45
-        {29, 140, 100},
-        {0, 200, 160},
-        {5, 20, 12},
-        {5, 1, 0},
-        {0, 0, 0},       // 0 stays 0
+        {0, 40, 25},                     // kind-0 fade: 32..63 -15
+        {5, 40, 30},                     // standard fade: 32..63 -10
+        {-3, 40, 30},   {29, 150, 105},  // audio fade: 144..255 -45
+        {29, 140, 100}, {0, 200, 160},  {5, 20, 12}, {5, 1, 0}, {0, 0, 0},  // 0 stays 0
         {29, 0, 0},
     };
     for (const Case& c : cases) {

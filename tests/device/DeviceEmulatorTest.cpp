@@ -11,12 +11,12 @@
 #include "DeviceProbe.h"
 #include "emulator/EmulatorFactory.h"
 #include "emulator/VirtualHidBus.h"
-#include "support/EmulatedBus.h"
 #include "protocol/CommandProtocol.h"
+#include "support/EmulatedBus.h"
+#include "transport/CDeviceNotificationThread.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DiscoveryPass.h"
 #include "transport/TransportResult.h"
-#include "transport/CDeviceNotificationThread.h"
 
 namespace dw {
 namespace {
@@ -37,7 +37,8 @@ std::vector<uint8_t> CommandsSent(emu::VirtualHidBus& bus)
 {
     std::vector<uint8_t> commands;
     for (const emu::TraceEntry& entry : bus.Trace().Entries()) {
-        if (entry.direction == emu::TraceDirection::HostToDevice && entry.bytes.size() > frame::kCommand)
+        if (entry.direction == emu::TraceDirection::HostToDevice &&
+            entry.bytes.size() > frame::kCommand)
             commands.push_back(entry.bytes[frame::kCommand]);
     }
     return commands;
@@ -92,8 +93,9 @@ TEST(DeviceNotificationThread, HandsEveryNotificationCodeToTheHandler)
     ASSERT_TRUE(slots.count(1));
     CDeviceTransport transport(bus.get());
     CodeSink sink;
-    CDeviceNotificationThread reader(transport, CDeviceNotificationThread::kShortStopWait,
-                                     [&](uint16_t code, std::span<const uint8_t>) { sink.Add(code); });
+    CDeviceNotificationThread reader(
+        transport, CDeviceNotificationThread::kShortStopWait,
+        [&](uint16_t code, std::span<const uint8_t>) { sink.Add(code); });
     ASSERT_TRUE(reader.Start(CDeviceNotificationThread::Connection::Wired, slots.at(1).path));
     EXPECT_TRUE(transport.IsOpened());
     EXPECT_TRUE(reader.Running());

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "model/DeviceLightState.h"
 #include "device/NameIndex.h"
+#include "model/DeviceLightState.h"
 #include "model/PreviewCounter.h"
 
 namespace dw {
@@ -23,12 +23,12 @@ TEST(SplitNameIndex, SplitsAtTheLastUnderscore)
     const Case cases[] = {
         {L"key_12", L"key_", 12},
         {L"light_0", L"light_", 0},
-        {L"my_key_7", L"my_key_", 7},       // the last '_' counts
-        {L"KEY_007", L"KEY_", 7},           // leading zeros are digits
-        {L"key", std::nullopt, 0},          // no '_'
-        {L"key_", std::nullopt, 0},         // nothing after it
-        {L"key_1a", std::nullopt, 0},       // not a number
-        {L"key_-1", std::nullopt, 0},       // no sign
+        {L"my_key_7", L"my_key_", 7},  // the last '_' counts
+        {L"KEY_007", L"KEY_", 7},      // leading zeros are digits
+        {L"key", std::nullopt, 0},     // no '_'
+        {L"key_", std::nullopt, 0},    // nothing after it
+        {L"key_1a", std::nullopt, 0},  // not a number
+        {L"key_-1", std::nullopt, 0},  // no sign
         {L"key_ 1", std::nullopt, 0},
         {L"", std::nullopt, 0},
         {L"key_99999999999999999999999", std::nullopt, 0},  // does not fit
@@ -61,18 +61,16 @@ TEST(StepWithin, CountsUpAndDownWithinTheRange)
         unsigned expected;
     };
     const Case cases[] = {
-        {0, 128, 1, true, 1},
-        {126, 128, 1, true, 127},
-        {127, 128, 1, true, 0},     // reaching n wraps to 0
-        {1, 128, 1, false, 0},
-        {0, 128, 1, false, 127},    // below 0 becomes n - s
-        {176, 192, 16, true, 0},
-        {8, 192, 16, false, 176},
-        {150, 128, 1, true, 23},    // a value left by a longer count is brought into range first
+        {0, 128, 1, true, 1},    {126, 128, 1, true, 127},
+        {127, 128, 1, true, 0},                            // reaching n wraps to 0
+        {1, 128, 1, false, 0},   {0, 128, 1, false, 127},  // below 0 becomes n - s
+        {176, 192, 16, true, 0}, {8, 192, 16, false, 176},
+        {150, 128, 1, true, 23},  // a value left by a longer count is brought into range first
         {191, 192, 1, true, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.value << " within " << c.n << " by " << c.s << (c.up ? " up" : " down"));
+        SCOPED_TRACE(testing::Message()
+                     << c.value << " within " << c.n << " by " << c.s << (c.up ? " up" : " down"));
         EXPECT_EQ(StepWithin(c.value, c.n, c.s, c.up), c.expected);
     }
 }

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "DeviceProbe.h"
-#include "profiles/JsonDocument.h"
 #include "UITestHarness.h"
+#include "device/IDevicePowerControl.h"
+#include "profiles/JsonDocument.h"
+#include "ui/core/CTabLayoutUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
 #include "widgets/KeyPanelControls.h"
-#include "device/IDevicePowerControl.h"
-#include "ui/core/CTabLayoutUI.h"
 
 namespace dw {
 namespace {
@@ -27,8 +27,8 @@ using test::ProbeBuilderCallback;
 
 constexpr size_t kKeyboardKeys = 126;
 constexpr size_t kKeyboardLights = 170;
-constexpr size_t kButtons = 120;       // key_0 .. key_119 in the panel
-constexpr size_t kLitButtons = 104;    // of which key_0 .. key_103 carry light_N
+constexpr size_t kButtons = 120;     // key_0 .. key_119 in the panel
+constexpr size_t kLitButtons = 104;  // of which key_0 .. key_103 carry light_N
 
 std::wstring Button(const std::wstring& name, const std::wstring& userData, bool visible = true)
 {
@@ -58,15 +58,16 @@ std::wstring KeyboardPage()
             light = L"light_" + std::to_wstring(i);
         panel += Button(i == 30 ? L"Key_30" : name, light, i != 3);
     }
-    panel += Button(L"key_200", L"light_200");            // beyond both tables
+    panel += Button(L"key_200", L"light_200");                      // beyond both tables
     panel += L"<Button name=\"key_121\" userdata=\"light_121\"/>";  // not a key button
-    panel += Button(L"keyboard", L"light");                 // no index
+    panel += Button(L"keyboard", L"light");                         // no index
     return L"<Window size=\"800,600\"><KestovarUSBDevice name=\"kb_page\">"
            L"<SelectPanel name=\"kb_panel\">" +
-           panel +
-           L"</SelectPanel>" + Button(L"key_122", L"light_122") +  // outside the panel
-           L"<TabLayout name=\"device_function_switch\"><Control/><Control/><Control/><Control/></TabLayout>"
-           L"<TabLayout name=\"device_key_function_switch\"><Control/><Control/><Control/></TabLayout>"
+           panel + L"</SelectPanel>" + Button(L"key_122", L"light_122") +  // outside the panel
+           L"<TabLayout "
+           L"name=\"device_function_switch\"><Control/><Control/><Control/><Control/></TabLayout>"
+           L"<TabLayout "
+           L"name=\"device_key_function_switch\"><Control/><Control/><Control/></TabLayout>"
            L"</KestovarUSBDevice></Window>";
 }
 
@@ -86,7 +87,8 @@ protected:
 
     CDeviceKeyButtonUI* Named(const std::wstring& name)
     {
-        return static_cast<CDeviceKeyButtonUI*>(window.Find(name)->GetInterface(CDeviceKeyButtonUI::kClassName));
+        return static_cast<CDeviceKeyButtonUI*>(
+            window.Find(name)->GetInterface(CDeviceKeyButtonUI::kClassName));
     }
 
     ui::test::UITestWindow window{800, 600};
@@ -102,7 +104,8 @@ TEST_F(DevicePage, BindsKeyButtonsByNameAndLightsByUserData)
     for (size_t i = 0; i < kKeyboardKeys; ++i) {
         SCOPED_TRACE(i);
         if (i < kButtons)
-            EXPECT_EQ(page->GetKeyButton(i), Named(i == 30 ? L"Key_30" : L"key_" + std::to_wstring(i)));
+            EXPECT_EQ(page->GetKeyButton(i),
+                      Named(i == 30 ? L"Key_30" : L"key_" + std::to_wstring(i)));
         else
             EXPECT_EQ(page->GetKeyButton(i), nullptr);
     }
@@ -113,7 +116,8 @@ TEST_F(DevicePage, BindsKeyButtonsByNameAndLightsByUserData)
         else if (i == 12 || i >= kLitButtons)
             EXPECT_EQ(page->GetLightControl(i), nullptr);
         else
-            EXPECT_EQ(page->GetLightControl(i), Named(i == 30 ? L"Key_30" : L"key_" + std::to_wstring(i)));
+            EXPECT_EQ(page->GetLightControl(i),
+                      Named(i == 30 ? L"Key_30" : L"key_" + std::to_wstring(i)));
     }
     // key_12 is both key-button 12 and light 7.
     EXPECT_EQ(page->GetKeyButton(12), page->GetLightControl(7));
@@ -250,22 +254,24 @@ TEST_F(DevicePage, FunctionTabsFollowTheStateTable)
         int functionAfter, keyAfter;
     };
     constexpr int kb = 1, ms = 2, pad = 3, hs = 7;
-    const Case cases[] = {
-        {2, kb, 3, 0, 0, 1},
-        {6, hs, 3, 2, 0, 1},
-        {3, kb, 0, 2, 1, 2},  // key function page unchanged
-        {8, pad, 0, 1, 1, 1},
-        {4, kb, 0, 1, 3, 1},  // a keyboard shows its fourth page
-        {4, ms, 0, 2, 3, 2},
-        {4, hs, 3, 1, 0, 2},  // a headset shows page 0 and key function page 2
-        {4, pad, 3, 0, 0, 2},
-        {7, kb, 3, 0, 0, 2},
-        {5, ms, 0, 1, 2, 1},
-        {1, kb, 3, 2, 0, 0},
-        {0, hs, 3, 2, 0, 0},
-        {-1, kb, 3, 2, 0, 0},
-        {99, kb, 3, 2, 0, 0},
-    };
+    const Case
+        cases[] =
+            {
+                {2, kb, 3, 0, 0, 1},
+                {6, hs, 3, 2, 0, 1},
+                {3, kb, 0, 2, 1, 2},  // key function page unchanged
+                {8, pad, 0, 1, 1, 1},
+                {4, kb, 0, 1, 3, 1},  // a keyboard shows its fourth page
+                {4, ms, 0, 2, 3, 2},
+                {4, hs, 3, 1, 0, 2},  // a headset shows page 0 and key function page 2
+                {4, pad, 3, 0, 0, 2},
+                {7, kb, 3, 0, 0, 2},
+                {5, ms, 0, 1, 2, 1},
+                {1, kb, 3, 2, 0, 0},
+                {0, hs, 3, 2, 0, 0},
+                {-1, kb, 3, 2, 0, 0},
+                {99, kb, 3, 2, 0, 0},
+            };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " kind " << c.kind);
         functionTab->SelectItem(c.functionBefore);
@@ -293,8 +299,10 @@ TEST(DevicePageNotifications, OnlyThisPagesControlsReachItsMessageMap)
     ui::test::UITestWindow window(400, 100);
     ProbeBuilderCallback callback;
     const std::wstring pageXml =
-        L"<KestovarUSBDevice width=\"200\"><Button name=\"apply_btn\"/><Button name=\"other_btn\"/></KestovarUSBDevice>";
-    window.Load(L"<Window><HorizontalLayout>" + pageXml + pageXml + L"</HorizontalLayout></Window>", &callback);
+        L"<KestovarUSBDevice width=\"200\"><Button name=\"apply_btn\"/><Button "
+        L"name=\"other_btn\"/></KestovarUSBDevice>";
+    window.Load(L"<Window><HorizontalLayout>" + pageXml + pageXml + L"</HorizontalLayout></Window>",
+                &callback);
     ASSERT_EQ(callback.created.size(), 2u);
     DeviceProbe& left = *callback.created[0];
     DeviceProbe& right = *callback.created[1];
@@ -375,7 +383,8 @@ TEST(DeviceIdentity, StartsAsTheContractSaysAndTakesKindAndRoleFromItsEntry)
     DeviceProbe device;
     EXPECT_EQ(device.GetClass(), L"KestovarUSBDevice");
     EXPECT_EQ(device.GetInterface(L"KestovarUSBDevice"), static_cast<void*>(&device));
-    EXPECT_EQ(device.GetInterface(L"HorizontalLayout"), static_cast<void*>(static_cast<ui::CHorizontalLayoutUI*>(&device)));
+    EXPECT_EQ(device.GetInterface(L"HorizontalLayout"),
+              static_cast<void*>(static_cast<ui::CHorizontalLayoutUI*>(&device)));
     EXPECT_EQ(device.GetFamilyRow(), -1);
     EXPECT_EQ(device.GetDeviceOrdinal(), 0);
     EXPECT_EQ(device.GetLightingEnabled(), 1);
@@ -419,7 +428,9 @@ TEST(DeviceIdentity, PowerPageFlagReachesThePowerControlAndGatesTheHold)
 TEST(DeviceFiles, FamilyFoldersComeFromTheProfileFolders)
 {
     const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("dw-devbase-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() /
+        ("dw-devbase-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     DeviceProbe device;
     device.SetProfileFolders(CProfileFolders((root / "data").wstring(), (root / "res").wstring()));
@@ -429,7 +440,8 @@ TEST(DeviceFiles, FamilyFoldersComeFromTheProfileFolders)
     EXPECT_EQ(folder, (root / "data" / "VEXLO Dunwake 75 tri-mode" / "keyboard").wstring() + L"/");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(device.GetDefaultDataFolder(), (root / "res" / "DefaultData").wstring() + L"/");
-    EXPECT_EQ(device.GetDefaultProfileFile(), (root / "res" / "DefaultData" / "keyboard.Json").wstring());
+    EXPECT_EQ(device.GetDefaultProfileFile(),
+              (root / "res" / "DefaultData" / "keyboard.Json").wstring());
     EXPECT_FALSE(std::filesystem::exists(root / "res"));  // the factory folder is never created
     std::filesystem::remove_all(root);
 }

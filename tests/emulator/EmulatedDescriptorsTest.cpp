@@ -30,7 +30,8 @@ TEST(EmulatedDescriptors, EveryInterfaceParsesAndAgreesWithItsLayout)
     for (const ModelDescription& model : kModels) {
         for (const auto interfaces : {model.cableInterfaces, model.receiverInterfaces}) {
             for (const InterfaceLayout& layout : interfaces) {
-                SCOPED_TRACE(std::string(model.name) + " interface " + std::to_string(layout.interfaceNumber));
+                SCOPED_TRACE(std::string(model.name) + " interface " +
+                             std::to_string(layout.interfaceNumber));
                 const auto parsed = Parse(layout.descriptor);
                 ASSERT_FALSE(parsed.collections.empty());
                 for (const auto& collection : parsed.collections)
@@ -39,7 +40,8 @@ TEST(EmulatedDescriptors, EveryInterfaceParsesAndAgreesWithItsLayout)
                 for (const OutputReportShape& shape : layout.outputReports) {
                     uint32_t length = 0;
                     for (const auto& collection : parsed.collections)
-                        length = std::max(length, collection.ReportByteLength(HidReportType::Output, shape.reportId));
+                        length = std::max(length, collection.ReportByteLength(HidReportType::Output,
+                                                                              shape.reportId));
                     EXPECT_EQ(length, shape.byteLength) << "output report " << int(shape.reportId);
                 }
             }
@@ -56,13 +58,19 @@ TEST(EmulatedDescriptors, FamilyInterfaceOneHasFourCollectionsInTheProgramsOrder
         uint16_t input;
         uint16_t output;
     };
-    const Expect keyboard[] = {
-        {0x0001, 0x06, 0x01, 17, 2}, {0x0001, 0x80, 0x02, 2, 0}, {0x000C, 0x01, 0x03, 3, 0}, {0xFF1C, 0x92, 0x04, 64, 64}};
-    const Expect mouse[] = {
-        {0x0001, 0x02, 0x01, 8, 0}, {0x0001, 0x80, 0x02, 2, 0}, {0x000C, 0x01, 0x03, 3, 0}, {0xFF1C, 0x92, 0x04, 64, 64}};
+    const Expect keyboard[] = {{0x0001, 0x06, 0x01, 17, 2},
+                               {0x0001, 0x80, 0x02, 2, 0},
+                               {0x000C, 0x01, 0x03, 3, 0},
+                               {0xFF1C, 0x92, 0x04, 64, 64}};
+    const Expect mouse[] = {{0x0001, 0x02, 0x01, 8, 0},
+                            {0x0001, 0x80, 0x02, 2, 0},
+                            {0x000C, 0x01, 0x03, 3, 0},
+                            {0xFF1C, 0x92, 0x04, 64, 64}};
     for (const auto& [descriptor, expected] :
-         {std::pair{std::span<const uint8_t>(kKeyboardInterface1Descriptor), std::span<const Expect>(keyboard)},
-          std::pair{std::span<const uint8_t>(kMouseInterface1Descriptor), std::span<const Expect>(mouse)}}) {
+         {std::pair{std::span<const uint8_t>(kKeyboardInterface1Descriptor),
+                    std::span<const Expect>(keyboard)},
+          std::pair{std::span<const uint8_t>(kMouseInterface1Descriptor),
+                    std::span<const Expect>(mouse)}}) {
         const auto parsed = Parse(descriptor);
         ASSERT_EQ(parsed.collections.size(), 4u);
         for (size_t i = 0; i < 4; ++i) {
@@ -97,12 +105,15 @@ TEST(EmulatedDescriptors, NotificationCodeDecodesAsTheFirstUsageOfTheConsumerFie
     };
     const Case cases[] = {{"family col03", family.collections[2], 0x03}, {"headset", hc, 0x01}};
     for (const Case& c : cases) {
-        for (uint16_t code : {uint16_t{0x0401}, uint16_t{0x0404}, uint16_t{0x1123}, uint16_t{0x05FF}}) {
-            const uint8_t report[] = {c.reportId, static_cast<uint8_t>(code & 0xFF), static_cast<uint8_t>(code >> 8)};
+        for (uint16_t code :
+             {uint16_t{0x0401}, uint16_t{0x0404}, uint16_t{0x1123}, uint16_t{0x05FF}}) {
+            const uint8_t report[] = {c.reportId, static_cast<uint8_t>(code & 0xFF),
+                                      static_cast<uint8_t>(code >> 8)};
             uint16_t usages[4] = {};
             size_t count = 0;
-            ASSERT_EQ(hid::GetHidUsages(c.collection, HidReportType::Input, 0x0C, report, usages, count),
-                      hid::HidStatus::Success)
+            ASSERT_EQ(
+                hid::GetHidUsages(c.collection, HidReportType::Input, 0x0C, report, usages, count),
+                hid::HidStatus::Success)
                 << c.what;
             ASSERT_EQ(count, 1u) << c.what;
             EXPECT_EQ(usages[0], code) << c.what;
@@ -130,7 +141,11 @@ TEST(EmulatedDescriptors, EverySupportedInterfaceRowFindsExactlyOneCollection)
     for (const Row& row : rows) {
         int matches = 0;
         for (const auto& e : list.entries()) {
-            matches += Row{e.vendorId, e.productId, e.interfaceNumber, e.collectionNumber, e.collection.usagePage,
+            matches += Row{e.vendorId,
+                           e.productId,
+                           e.interfaceNumber,
+                           e.collectionNumber,
+                           e.collection.usagePage,
                            e.collection.usage} == row;
         }
         EXPECT_EQ(matches, 1) << std::hex << std::get<0>(row) << ":" << std::get<1>(row) << " col "

@@ -30,24 +30,29 @@ Report Ask(DeviceFirmware& firmware, const Report& request, Link link = Link::Ca
 }
 
 // Reads `size` bytes of an image with `command` in chunks of `chunk`, as the host does.
-std::vector<uint8_t> ReadImage(DeviceFirmware& firmware, uint8_t command, size_t size, size_t chunk, uint16_t base = 0)
+std::vector<uint8_t> ReadImage(DeviceFirmware& firmware, uint8_t command, size_t size, size_t chunk,
+                               uint16_t base = 0)
 {
     std::vector<uint8_t> image;
     for (size_t at = 0; at < size; at += chunk) {
         const auto length = static_cast<uint8_t>(std::min(chunk, size - at));
-        const Report reply = Ask(firmware, BuildFrame(command, length, static_cast<uint16_t>(base + at)));
+        const Report reply =
+            Ask(firmware, BuildFrame(command, length, static_cast<uint16_t>(base + at)));
         EXPECT_EQ(FrameStatus(reply), kStatusOk) << "chunk at " << at;
-        image.insert(image.end(), reply.begin() + frame::kData, reply.begin() + frame::kData + length);
+        image.insert(image.end(), reply.begin() + frame::kData,
+                     reply.begin() + frame::kData + length);
     }
     return image;
 }
 
-void WriteImage(DeviceFirmware& firmware, uint8_t command, std::span<const uint8_t> image, size_t chunk, uint16_t base = 0)
+void WriteImage(DeviceFirmware& firmware, uint8_t command, std::span<const uint8_t> image,
+                size_t chunk, uint16_t base = 0)
 {
     for (size_t at = 0; at < image.size(); at += chunk) {
         const size_t length = std::min(chunk, image.size() - at);
-        const Report reply = Ask(firmware, BuildFrame(command, static_cast<uint8_t>(length), static_cast<uint16_t>(base + at),
-                                                      image.subspan(at, length)));
+        const Report reply =
+            Ask(firmware, BuildFrame(command, static_cast<uint8_t>(length),
+                                     static_cast<uint16_t>(base + at), image.subspan(at, length)));
         EXPECT_EQ(FrameStatus(reply), kStatusOk) << "chunk at " << at;
     }
 }
@@ -69,7 +74,8 @@ TEST(FirmwareFrames, ReadInfoOnCableIsOneReplyCarryingTheWholeBlock)
     const Report request = BuildFrame(cmd::kReadInfo, 34, 0);
     ASSERT_EQ(request, ReportOf(Hex("04 25 00 03 22 00 00 00")));
     // Slot count 120 (0x78), 32 units of macro memory, linked (0x40).
-    EXPECT_EQ(Ask(keyboard, request), ReportOf(Hex("04 04 01 03 22 00 00 00 01 05 01 00 00 78 20 40")));
+    EXPECT_EQ(Ask(keyboard, request),
+              ReportOf(Hex("04 04 01 03 22 00 00 00 01 05 01 00 00 78 20 40")));
 }
 
 TEST(FirmwareFrames, MalformedRequestsAreRejectedAndChangeNothing)
@@ -91,9 +97,11 @@ TEST(FirmwareFrames, MalformedRequestsAreRejectedAndChangeNothing)
         {"bad checksum", badChecksum, frame::kStatusRejected},
         {"length above 56", tooLong, frame::kStatusRejected},
         {"unknown command", BuildFrame(0x44, 0, 0), frame::kStatusRejected},
-        {"write beyond settings memory", BuildFrame(cmd::kWriteSettings, 4, 132, Hex("07 07 07 07")), frame::kStatusRefused},
+        {"write beyond settings memory",
+         BuildFrame(cmd::kWriteSettings, 4, 132, Hex("07 07 07 07")), frame::kStatusRefused},
         {"read beyond info block", BuildFrame(cmd::kReadInfo, 2, 33), frame::kStatusRefused},
-        {"offset far past the end", BuildFrame(cmd::kWriteSettings, 1, 0xFFFF, Hex("07")), frame::kStatusRefused},
+        {"offset far past the end", BuildFrame(cmd::kWriteSettings, 1, 0xFFFF, Hex("07")),
+         frame::kStatusRefused},
     };
     for (const Case& c : cases) {
         KeyboardFirmware keyboard;
@@ -102,7 +110,9 @@ TEST(FirmwareFrames, MalformedRequestsAreRejectedAndChangeNothing)
         EXPECT_EQ(FrameStatus(reply), c.expectedStatus) << c.what;
         EXPECT_EQ(FrameCommand(reply), FrameCommand(c.request)) << c.what;
         EXPECT_TRUE(FrameChecksumValid(reply)) << c.what;
-        EXPECT_TRUE(std::all_of(reply.begin() + frame::kData, reply.end(), [](uint8_t b) { return b == 0; })) << c.what;
+        EXPECT_TRUE(std::all_of(reply.begin() + frame::kData, reply.end(), [](uint8_t b) {
+            return b == 0;
+        })) << c.what;
         EXPECT_EQ(keyboard.SettingsMemory(), before) << c.what;
     }
 }
@@ -131,17 +141,21 @@ TEST(FirmwareFrames, RepliesEchoLengthAndOffsetAndAreSealed)
 // Which commands each kind of device answers (status 0) and which it rejects (0xFF).
 TEST(FirmwareCommands, EachKindAnswersItsOwnCommandSet)
 {
-    const std::vector<uint8_t> all = {0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x09, 0x0A, 0x0B, 0x12,
-                                      0x15, 0x17, 0x1A, 0x1B, 0x1C, 0x27, 0xAA};
+    const std::vector<uint8_t> all = {0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x09, 0x0A, 0x0B,
+                                      0x12, 0x15, 0x17, 0x1A, 0x1B, 0x1C, 0x27, 0xAA};
     struct Case {
         const char* kind;
         std::unique_ptr<DeviceFirmware> firmware;
         std::set<uint8_t> answered;
     };
     Case cases[] = {
-        {"keyboard", std::make_unique<KeyboardFirmware>(),
-         {0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x09, 0x0A, 0x0B, 0x12, 0x15, 0x1A, 0x1B, 0x1C, 0x27, 0xAA}},
-        {"mouse", std::make_unique<MouseFirmware>(), {0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x09, 0x15, 0x17, 0x1A, 0xAA}},
+        {"keyboard",
+         std::make_unique<KeyboardFirmware>(),
+         {0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x09, 0x0A, 0x0B, 0x12, 0x15, 0x1A, 0x1B, 0x1C, 0x27,
+          0xAA}},
+        {"mouse",
+         std::make_unique<MouseFirmware>(),
+         {0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x09, 0x15, 0x17, 0x1A, 0xAA}},
         {"mousepad", std::make_unique<MousepadFirmware>(), {0x01, 0x02, 0x03, 0x05, 0x06, 0x1A}},
         {"headset", std::make_unique<HeadsetFirmware>(), {0x01, 0x02, 0x03, 0x05, 0x06, 0x1A}},
     };
@@ -168,8 +182,10 @@ TEST(FirmwareKeyboard, FactoryKeyMapHoldsEveryKeyOfTheLayoutInItsSlot)
     EXPECT_EQ(std::vector<uint8_t>(map.begin() + 3 * 61, map.begin() + 3 * 62), Hex("20 00 04"));
     EXPECT_EQ(std::vector<uint8_t>(map.begin() + 3 * 80, map.begin() + 3 * 81), Hex("20 02 00"));
 
-    const auto slots = ReadImage(keyboard, cmd::kReadSlotBytes, kKeyboardSlotCount, kReceiverChunkSize);
-    EXPECT_EQ(std::count(slots.begin(), slots.end(), 1), static_cast<long>(kKeyboard75Layout.size()));
+    const auto slots =
+        ReadImage(keyboard, cmd::kReadSlotBytes, kKeyboardSlotCount, kReceiverChunkSize);
+    EXPECT_EQ(std::count(slots.begin(), slots.end(), 1),
+              static_cast<long>(kKeyboard75Layout.size()));
 }
 
 // The keyboard's lights follow its slots: a key's light position is its slot less the count of
@@ -179,7 +195,8 @@ struct FixedLight {
     uint8_t logicalKey;
     uint8_t position;
 };
-constexpr FixedLight kFixedLights[] = {{36, 33}, {37, 52}, {56, 14}, {57, 34}, {58, 53}, {110, 102}};
+constexpr FixedLight kFixedLights[] = {{36, 33}, {37, 52}, {56, 14},
+                                       {57, 34}, {58, 53}, {110, 102}};
 
 uint8_t RowOffsetOf(uint8_t logicalKey)
 {
@@ -203,20 +220,24 @@ TEST(FirmwareKeyboard, LayoutIsA75PercentKeyboardWhoseLightsFollowItsSlots)
         EXPECT_LE(key.logicalKey, 125);
         EXPECT_TRUE(slots.insert(key.slot).second) << "slot " << int(key.slot) << " used twice";
         EXPECT_TRUE(keys.insert(key.logicalKey).second) << "listed twice";
-        EXPECT_TRUE(codes.insert(key.type << 16 | key.value1 << 8 | key.value2).second) << "shares its code";
+        EXPECT_TRUE(codes.insert(key.type << 16 | key.value1 << 8 | key.value2).second)
+            << "shares its code";
         // Every key has a light of its own inside the light frame (one byte per slot).
         EXPECT_LT(key.lightPosition, kKeyboardSlotCount);
-        EXPECT_TRUE(lights.insert(key.lightPosition).second) << "light " << int(key.lightPosition) << " used twice";
+        EXPECT_TRUE(lights.insert(key.lightPosition).second)
+            << "light " << int(key.lightPosition) << " used twice";
 
-        const auto fixed = std::find_if(std::begin(kFixedLights), std::end(kFixedLights),
-                                        [&](const FixedLight& f) { return f.logicalKey == key.logicalKey; });
+        const auto fixed =
+            std::find_if(std::begin(kFixedLights), std::end(kFixedLights),
+                         [&](const FixedLight& f) { return f.logicalKey == key.logicalKey; });
         if (fixed != std::end(kFixedLights)) {
             EXPECT_EQ(key.lightPosition, fixed->position);
             continue;
         }
         EXPECT_EQ(key.slot - RowOffsetOf(key.logicalKey), key.lightPosition);
         for (const FixedLight& f : kFixedLights)
-            EXPECT_NE(key.lightPosition, f.position) << "takes the light of key " << int(f.logicalKey);
+            EXPECT_NE(key.lightPosition, f.position)
+                << "takes the light of key " << int(f.logicalKey);
     }
     // A 75% board: the navigation column, the arrows and Fn are there, the numeric pad is not.
     for (uint8_t present : {0, 1, 12, 13, 34, 36, 37, 56, 57, 58, 75, 96, 108, 110, 113, 114, 115})
@@ -268,8 +289,8 @@ TEST(FirmwareKeyboard, SettingsBlockOfProfileZeroRoundTrips)
 {
     KeyboardFirmware keyboard;
     const auto block = ReadImage(keyboard, cmd::kReadSettings, 34, kWiredChunkSize);
-    EXPECT_EQ(block[0], 0);      // active profile
-    EXPECT_EQ(block[1], 0x01);   // factory effect
+    EXPECT_EQ(block[0], 0);     // active profile
+    EXPECT_EQ(block[1], 0x01);  // factory effect
     std::vector<uint8_t> changed = block;
     changed[2] = 1;
     changed[25] = 3;
@@ -283,24 +304,30 @@ TEST(FirmwareKeyboard, CustomColoursBitmapFramesAndHostLighting)
     KeyboardFirmware keyboard;
     // A's slot (61) and light position (58) differ; its colour is kept at the light.
     keyboard.SetKeyColour(2, 61, 0x10, 0x20, 0x30);
-    const auto group2 = ReadImage(keyboard, cmd::kReadCustomColours, 3 * kKeyboardSlotCount, kWiredChunkSize, 2 * 512);
-    EXPECT_EQ(std::vector<uint8_t>(group2.begin() + 3 * 58, group2.begin() + 3 * 59), Hex("10 20 30"));
-    EXPECT_EQ(std::vector<uint8_t>(group2.begin() + 3 * 61, group2.begin() + 3 * 62), Hex("00 00 00"));
+    const auto group2 = ReadImage(keyboard, cmd::kReadCustomColours, 3 * kKeyboardSlotCount,
+                                  kWiredChunkSize, 2 * 512);
+    EXPECT_EQ(std::vector<uint8_t>(group2.begin() + 3 * 58, group2.begin() + 3 * 59),
+              Hex("10 20 30"));
+    EXPECT_EQ(std::vector<uint8_t>(group2.begin() + 3 * 61, group2.begin() + 3 * 62),
+              Hex("00 00 00"));
     EXPECT_EQ(group2, keyboard.CustomColours(2));
     const auto group0 = keyboard.CustomColours(0);
-    EXPECT_EQ(std::vector<uint8_t>(group0.begin(), group0.begin() + 3), Hex("ff ff ff"));   // Esc lit white
+    EXPECT_EQ(std::vector<uint8_t>(group0.begin(), group0.begin() + 3),
+              Hex("ff ff ff"));  // Esc lit white
     // Light 102 is Fn's (slot 107); light 107 belongs to no key and stays dark.
-    EXPECT_EQ(std::vector<uint8_t>(group0.begin() + 3 * 102, group0.begin() + 3 * 103), Hex("ff ff ff"));
-    EXPECT_EQ(std::vector<uint8_t>(group0.begin() + 3 * 107, group0.begin() + 3 * 108), Hex("00 00 00"));
+    EXPECT_EQ(std::vector<uint8_t>(group0.begin() + 3 * 102, group0.begin() + 3 * 103),
+              Hex("ff ff ff"));
+    EXPECT_EQ(std::vector<uint8_t>(group0.begin() + 3 * 107, group0.begin() + 3 * 108),
+              Hex("00 00 00"));
 
-const std::vector<uint8_t> bitmap(21, 0x5A);
+    const std::vector<uint8_t> bitmap(21, 0x5A);
     WriteImage(keyboard, cmd::kWriteCustomBitmap, bitmap, kWiredChunkSize);
     EXPECT_TRUE(std::equal(bitmap.begin(), bitmap.end(), keyboard.CustomBitmap().begin()));
 
     std::vector<uint8_t> frameBytes(kKeyboardSlotCount, 0x33);
     WriteImage(keyboard, cmd::kLightFrame, frameBytes, kReceiverChunkSize);
     EXPECT_EQ(keyboard.LightFrame(), frameBytes);
-    EXPECT_EQ(keyboard.CommandCount(cmd::kLightFrame), 5);   // 120 bytes in chunks of 24
+    EXPECT_EQ(keyboard.CommandCount(cmd::kLightFrame), 5);  // 120 bytes in chunks of 24
 
     EXPECT_FALSE(keyboard.HostLightingActive());
     EXPECT_EQ(FrameStatus(Ask(keyboard, BuildFrame(cmd::kHostLightingControl, 0, 0))), kStatusOk);
@@ -313,8 +340,11 @@ TEST(FirmwareKeyboard, MacroMemoryAcceptsUpToItsCapacityAndRefusesBeyond)
     const size_t capacity = size_t{KeyboardFirmware::kMacroUnits} * 128;
     ASSERT_EQ(keyboard.InfoBlock()[info::kMacroUnits], KeyboardFirmware::kMacroUnits);
     const std::vector<uint8_t> tail(8, 0xAB);
-    EXPECT_EQ(FrameStatus(Ask(keyboard, BuildFrame(cmd::kWriteMacroImage, 8, static_cast<uint16_t>(capacity - 8), tail))), kStatusOk);
-    EXPECT_EQ(FrameStatus(Ask(keyboard, BuildFrame(cmd::kWriteMacroImage, 8, static_cast<uint16_t>(capacity - 4), tail))),
+    EXPECT_EQ(FrameStatus(Ask(keyboard, BuildFrame(cmd::kWriteMacroImage, 8,
+                                                   static_cast<uint16_t>(capacity - 8), tail))),
+              kStatusOk);
+    EXPECT_EQ(FrameStatus(Ask(keyboard, BuildFrame(cmd::kWriteMacroImage, 8,
+                                                   static_cast<uint16_t>(capacity - 4), tail))),
               frame::kStatusRefused);
     const auto memory = keyboard.MacroMemory();
     ASSERT_EQ(memory.size(), capacity);
@@ -328,21 +358,27 @@ TEST(FirmwareStatus, StatusBlockFollowsLinkBatteryAndKind)
         std::unique_ptr<DeviceFirmware> firmware;
         Link link;
         uint8_t battery;
-        std::vector<uint8_t> expected;   // bytes 0..5
+        std::vector<uint8_t> expected;  // bytes 0..5
     };
     Case cases[] = {
-        {"keyboard charging on its cable", std::make_unique<KeyboardFirmware>(), Link::Cable, 60, Hex("3c 01 00 00 00 00")},
-        {"keyboard full on its cable", std::make_unique<KeyboardFirmware>(), Link::Cable, 100, Hex("64 00 00 00 00 00")},
-        {"keyboard on battery through the receiver", std::make_unique<KeyboardFirmware>(), Link::Receiver, 60,
-         Hex("3c 02 00 01 00 00")},
-        {"mouse through the receiver", std::make_unique<MouseFirmware>(), Link::Receiver, 20, Hex("14 02 00 01 00 00")},
-        {"mousepad is bus powered", std::make_unique<MousepadFirmware>(), Link::Cable, 10, Hex("64 00 00 00 00 00")},
-        {"headset is bus powered", std::make_unique<HeadsetFirmware>(), Link::Cable, 10, Hex("64 00 00 00 00 00")},
+        {"keyboard charging on its cable", std::make_unique<KeyboardFirmware>(), Link::Cable, 60,
+         Hex("3c 01 00 00 00 00")},
+        {"keyboard full on its cable", std::make_unique<KeyboardFirmware>(), Link::Cable, 100,
+         Hex("64 00 00 00 00 00")},
+        {"keyboard on battery through the receiver", std::make_unique<KeyboardFirmware>(),
+         Link::Receiver, 60, Hex("3c 02 00 01 00 00")},
+        {"mouse through the receiver", std::make_unique<MouseFirmware>(), Link::Receiver, 20,
+         Hex("14 02 00 01 00 00")},
+        {"mousepad is bus powered", std::make_unique<MousepadFirmware>(), Link::Cable, 10,
+         Hex("64 00 00 00 00 00")},
+        {"headset is bus powered", std::make_unique<HeadsetFirmware>(), Link::Cable, 10,
+         Hex("64 00 00 00 00 00")},
     };
     for (Case& c : cases) {
         c.firmware->SetBattery(c.battery);
         const Report reply = Ask(*c.firmware, BuildFrame(cmd::kReadStatus, 6, 0), c.link);
-        EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 8, reply.begin() + 14), c.expected) << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 8, reply.begin() + 14), c.expected)
+            << c.what;
     }
 
     MousepadFirmware pad;
@@ -376,12 +412,14 @@ TEST(FirmwareMouse, InfoBlockCarriesSlotsMacroSizeAndDpiData)
 TEST(FirmwareMouse, FactoryButtonTableHoldsEveryFactoryAssignmentOnce)
 {
     MouseFirmware mouse;
-    const auto table = ReadImage(mouse, cmd::kReadKeyMap, 3 * MouseFirmware::kButtonSlots, kReceiverChunkSize);
+    const auto table =
+        ReadImage(mouse, cmd::kReadKeyMap, 3 * MouseFirmware::kButtonSlots, kReceiverChunkSize);
     EXPECT_EQ(table, MouseFirmware::FactoryButtonTable());
     // The host's eleven buttons by their factory assignment.
     const std::vector<std::vector<uint8_t>> buttons = {
-        Hex("10 01 00"), Hex("10 02 00"), Hex("10 04 00"), Hex("10 10 00"), Hex("10 08 00"), Hex("13 01 00"),
-        Hex("13 02 00"), Hex("13 03 00"), Hex("a0 1b 00"), Hex("16 90 01"), Hex("14 78 02")};
+        Hex("10 01 00"), Hex("10 02 00"), Hex("10 04 00"), Hex("10 10 00"),
+        Hex("10 08 00"), Hex("13 01 00"), Hex("13 02 00"), Hex("13 03 00"),
+        Hex("a0 1b 00"), Hex("16 90 01"), Hex("14 78 02")};
     for (const auto& button : buttons) {
         int found = 0;
         for (size_t slot = 0; slot < MouseFirmware::kButtonSlots; ++slot)
@@ -395,8 +433,9 @@ TEST(FirmwareMouse, SettingsProfilesAreOneHundredTwentyEightBytesApart)
     MouseFirmware mouse;
     const auto profile0 = ReadImage(mouse, cmd::kReadSettings, 71, kWiredChunkSize);
     EXPECT_EQ(profile0[0], 0);
-    EXPECT_EQ(profile0[12], 1);                          // current DPI stage
-    EXPECT_EQ(std::vector<uint8_t>(profile0.begin() + 14, profile0.begin() + 23), Hex("01 00 03 00 03 00 ff 00 00"));
+    EXPECT_EQ(profile0[12], 1);  // current DPI stage
+    EXPECT_EQ(std::vector<uint8_t>(profile0.begin() + 14, profile0.begin() + 23),
+              Hex("01 00 03 00 03 00 ff 00 00"));
     EXPECT_EQ(profile0[60] | profile0[61] << 8, 1920);
 
     std::vector<uint8_t> block(71, 0x11);
@@ -464,9 +503,11 @@ TEST(FaultSpecText, CommandLineFormsParseOrAreRefused)
     };
     const Case cases[] = {
         {"no-reply", true, FaultKind::NoReply, FaultMode::Once, 0, std::nullopt},
-        {"late-reply:250ms:cmd=06:sticky", true, FaultKind::LateReply, FaultMode::UntilCleared, 250, uint8_t{0x06}},
+        {"late-reply:250ms:cmd=06:sticky", true, FaultKind::LateReply, FaultMode::UntilCleared, 250,
+         uint8_t{0x06}},
         {"wrong-echo:cmd=aa", true, FaultKind::WrongEcho, FaultMode::Once, 0, uint8_t{0xAA}},
-        {"status-ff:sticky", true, FaultKind::StatusRejected, FaultMode::UntilCleared, 0, std::nullopt},
+        {"status-ff:sticky", true, FaultKind::StatusRejected, FaultMode::UntilCleared, 0,
+         std::nullopt},
         {"status-fe:once", true, FaultKind::StatusRefused, FaultMode::Once, 0, std::nullopt},
         {"unplug:cmd=1A", true, FaultKind::UnplugDuringTransfer, FaultMode::Once, 0, uint8_t{0x1A}},
         {"", false, {}, {}, 0, std::nullopt},

@@ -24,7 +24,11 @@ using test::Transact;
 // A bus with one keyboard on its cable; each test changes one thing.
 class BusTest : public ::testing::Test {
 protected:
-    BusTest() : keyboard(bus.AddDevice(DeviceModel::Keyboard)) { keyboard.PlugCable(); }
+    BusTest()
+        : keyboard(bus.AddDevice(DeviceModel::Keyboard))
+    {
+        keyboard.PlugCable();
+    }
 
     std::unique_ptr<hid::IHidNode> OpenCommand(Link link = Link::Cable, hid::OpenMode mode = {})
     {
@@ -39,7 +43,7 @@ TEST(BusListing, EveryModelPresentsItsInterfacesWithTheRealIds)
 {
     struct Case {
         const char* names;
-        std::vector<std::tuple<uint16_t, uint16_t, int>> nodes;   // vendor, product, interface
+        std::vector<std::tuple<uint16_t, uint16_t, int>> nodes;  // vendor, product, interface
     };
     const Case cases[] = {
         {"keyboard", {{0x4E71, 0x0B17, 0}, {0x4E71, 0x0B17, 1}}},
@@ -92,7 +96,7 @@ TEST_F(BusTest, PlugAndUnplugChangeTheListingAndTheChangeCount)
 {
     const uint64_t start = bus.ChangeCount();
     EXPECT_EQ(bus.ListNodes().size(), 2u);
-    EXPECT_FALSE(keyboard.PlugCable());   // already in
+    EXPECT_FALSE(keyboard.PlugCable());  // already in
     EXPECT_EQ(bus.ChangeCount(), start);
 
     EmulatedDevice& mouse = bus.AddDevice(DeviceModel::Mouse);
@@ -110,7 +114,7 @@ TEST_F(BusTest, PlugAndUnplugChangeTheListingAndTheChangeCount)
     EXPECT_EQ(bus.Open(gone, {}), nullptr);
     EXPECT_FALSE(keyboard.UnplugCable());
     EXPECT_FALSE(bus.FindDevice(DeviceModel::Mousepad));
-    EXPECT_FALSE(bus.AddDevice(DeviceModel::Mousepad).PlugReceiver());   // it has none
+    EXPECT_FALSE(bus.AddDevice(DeviceModel::Mousepad).PlugReceiver());  // it has none
 }
 
 TEST_F(BusTest, ReadInfoThroughTheReceiverIsTwoChunksAnsweredByteExact)
@@ -195,7 +199,7 @@ TEST_F(BusTest, AReadIntoAShortBufferGetsTheHeadOfTheReport)
     ASSERT_EQ(node->Read(head, 100, got), IoResult::Ok);
     EXPECT_EQ(got, 8u);
     EXPECT_EQ(head[frame::kCommand], 0x03);
-    EXPECT_EQ(node->Read(head, 0, got), IoResult::TimedOut);   // the rest is gone, as with hidraw
+    EXPECT_EQ(node->Read(head, 0, got), IoResult::TimedOut);  // the rest is gone, as with hidraw
 }
 
 // hidraw's ring has 64 slots and keeps one free: 63 reports wait, newer ones are dropped.
@@ -208,7 +212,7 @@ TEST_F(BusTest, InputQueueKeepsSixtyThreeReportsAndDropsNewerOnes)
     size_t got = 0;
     int count = 0;
     while (node->Read(report, 0, got) == IoResult::Ok) {
-        EXPECT_EQ(report[1], count);   // oldest first
+        EXPECT_EQ(report[1], count);  // oldest first
         ++count;
     }
     EXPECT_EQ(count, 63);
@@ -219,7 +223,7 @@ TEST_F(BusTest, DiscardDropsWhatArrivedOnlyAndKeepsAPendingAbort)
     auto node = OpenCommand();
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(keyboard.SendNotification(static_cast<uint16_t>(0x0500 + i)));
-    EXPECT_EQ(node->DiscardPending(4), 4u);   // bounded by its limit
+    EXPECT_EQ(node->DiscardPending(4), 4u);  // bounded by its limit
     EXPECT_EQ(node->DiscardPending(hid::kInputRingSlots), 6u);
     EXPECT_EQ(node->DiscardPending(hid::kInputRingSlots), 0u);
 
@@ -251,9 +255,9 @@ TEST_F(BusTest, TypedKeysReachEveryHandleOfTheCommandNodeOnTheLinkInUse)
     ASSERT_FALSE(keys.empty());
     const uint8_t esc = keys.front();
     const std::vector<uint8_t> expected[] = {
-        Hex("01 00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00"),   // Esc (usage 0x29) down
+        Hex("01 00 00 00 00 00 00 02 00 00 00 00 00 00 00 00 00"),  // Esc (usage 0x29) down
         {0x03, esc, 0x05},
-        Hex("01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),   // all keys up
+        Hex("01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),  // all keys up
         {0x03, esc, 0x06},
     };
 
@@ -269,7 +273,7 @@ TEST_F(BusTest, TypedKeysReachEveryHandleOfTheCommandNodeOnTheLinkInUse)
     }
     std::array<uint8_t, 64> report{};
     size_t got = 0;
-    EXPECT_EQ(receiver->Read(report, 0, got), IoResult::TimedOut);   // the cable carries it
+    EXPECT_EQ(receiver->Read(report, 0, got), IoResult::TimedOut);  // the cable carries it
     EXPECT_EQ(boot->Read(report, 0, got), IoResult::TimedOut);
 
     // Through the receiver once the cable is out; a lagging handle keeps 63 reports.
@@ -292,7 +296,7 @@ TEST_F(BusTest, NodeWithoutReportIdsDeliversBareReportsAndTakesALeadingZero)
 {
     auto boot = bus.Open(keyboard.NodeNames(Link::Cable).front(), {});
     ASSERT_NE(boot, nullptr);
-    const auto keys = Hex("02 00 04 00 00 00 00 00");   // Left Shift + A, no report id
+    const auto keys = Hex("02 00 04 00 00 00 00 00");  // Left Shift + A, no report id
     ASSERT_TRUE(keyboard.SendInputReport(Link::Cable, 0, keys));
     std::array<uint8_t, 16> buffer{};
     size_t got = 0;
@@ -300,7 +304,7 @@ TEST_F(BusTest, NodeWithoutReportIdsDeliversBareReportsAndTakesALeadingZero)
     EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + got), keys);
 
     bus.Trace().Clear();
-    ASSERT_EQ(boot->Write(Hex("00 01"), 100, got), IoResult::Ok);   // Num Lock LED
+    ASSERT_EQ(boot->Write(Hex("00 01"), 100, got), IoResult::Ok);  // Num Lock LED
     EXPECT_EQ(got, 2u);
     const auto trace = bus.Trace().Entries();
     ASSERT_EQ(trace.size(), 1u);
@@ -338,7 +342,7 @@ TEST_F(BusTest, AbortWithNothingWaitingIsRememberedOnce)
 {
     auto node = OpenCommand();
     node->Abort();
-    node->Abort();   // not counted twice
+    node->Abort();  // not counted twice
     Report reply{};
     size_t got = 0;
     EXPECT_EQ(node->Read(reply, 1000, got), IoResult::Aborted);
@@ -511,10 +515,10 @@ TEST_F(BusTest, EveryFaultKindOnceOrUntilCleared)
     struct Case {
         const char* what;
         FaultKind kind;
-        IoResult read;           // of the first exchange
-        int echo;                // reply byte 3, -1 when there is none
+        IoResult read;  // of the first exchange
+        int echo;       // reply byte 3, -1 when there is none
         int statusByte;
-        bool executed;           // the firmware saw the request
+        bool executed;  // the firmware saw the request
     };
     const Case cases[] = {
         {"no reply", FaultKind::NoReply, IoResult::TimedOut, -1, -1, false},
@@ -525,7 +529,8 @@ TEST_F(BusTest, EveryFaultKindOnceOrUntilCleared)
     };
     for (const Case& c : cases) {
         for (FaultMode mode : {FaultMode::Once, FaultMode::UntilCleared}) {
-            SCOPED_TRACE(std::string(c.what) + (mode == FaultMode::Once ? " once" : " until cleared"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (mode == FaultMode::Once ? " once" : " until cleared"));
             keyboard.ClearFaults();
             keyboard.PlugCable();
             auto node = OpenCommand();
@@ -551,7 +556,8 @@ TEST_F(BusTest, EveryFaultKindOnceOrUntilCleared)
                 continue;
             }
             const auto second = Transact(*node, BuildFrame(0x03, 34, 0), 30);
-            const bool healthy = second.read == IoResult::Ok && second.reply[frame::kCommand] == 0x03 &&
+            const bool healthy = second.read == IoResult::Ok &&
+                                 second.reply[frame::kCommand] == 0x03 &&
                                  second.reply[frame::kStatus] == 0x00;
             EXPECT_EQ(healthy, mode == FaultMode::Once);
         }
@@ -566,7 +572,8 @@ TEST_F(BusTest, EveryFaultKindOnceOrUntilCleared)
 // length; the request is still carried out and answered.
 TEST_F(BusTest, StrayReportArrivesAheadOfTheReply)
 {
-    for (const std::vector<uint8_t>& stray : {std::vector<uint8_t>{}, Hex("03 05 04"), std::vector<uint8_t>(70, 0xA5)}) {
+    for (const std::vector<uint8_t>& stray :
+         {std::vector<uint8_t>{}, Hex("03 05 04"), std::vector<uint8_t>(70, 0xA5)}) {
         SCOPED_TRACE(stray.size());
         auto node = OpenCommand();
         const int before = keyboard.Firmware()->CommandCount(0x03);
@@ -577,7 +584,9 @@ TEST_F(BusTest, StrayReportArrivesAheadOfTheReply)
         ASSERT_EQ(node->Write(BuildFrame(0x03, 34, 0), 100, got), IoResult::Ok);
         std::array<uint8_t, 128> first{};
         ASSERT_EQ(node->Read(first, 1000, got), IoResult::Ok);
-        EXPECT_EQ(std::vector<uint8_t>(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got)), stray);
+        EXPECT_EQ(
+            std::vector<uint8_t>(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(got)),
+            stray);
         Report reply{};
         ASSERT_EQ(node->Read(reply, 1000, got), IoResult::Ok);
         EXPECT_EQ(reply[frame::kCommand], 0x03);
@@ -616,7 +625,8 @@ TEST_F(BusTest, FaultCanTargetOneCommand)
 TEST_F(BusTest, TraceRecordsBothDirectionsAndCallsBackLive)
 {
     std::vector<std::string> lines;
-    bus.Trace().SetCallback([&](const TraceEntry& entry) { lines.push_back(FormatTraceEntry(entry)); });
+    bus.Trace().SetCallback(
+        [&](const TraceEntry& entry) { lines.push_back(FormatTraceEntry(entry)); });
     auto node = OpenCommand();
     Transact(*node, BuildFrame(0x01, 0, 0));
     bus.Trace().SetCallback(nullptr);

@@ -115,7 +115,8 @@ ChildRun RunChild(const std::vector<std::string>& argv, const ChildOptions& opti
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
     std::array<char, 4096> chunk{};
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             run.timedOut = true;
             ::kill(-pid, SIGKILL);

@@ -34,7 +34,8 @@ using dw::test::RunChild;
 
 constexpr const char* kPrefix = "/opt/dunwake-install-test";
 const std::vector<std::string> kPrivateFonts = {"Simplified_Chinese.ttf", "Predator-Regular.otf",
-                                                "NotoSansThai-Regular.ttf", "NotoSansCJKtc-Regular.otf"};
+                                                "NotoSansThai-Regular.ttf",
+                                                "NotoSansCJKtc-Regular.otf"};
 
 std::optional<std::string> ReadFile(const fs::path& file)
 {
@@ -87,7 +88,10 @@ private:
 // Keeps the build folder's install_manifest.txt as it was before the test installed anything.
 class ManifestGuard {
 public:
-    explicit ManifestGuard(fs::path manifest) : m_manifest(std::move(manifest)), m_saved(ReadFile(m_manifest)) {}
+    explicit ManifestGuard(fs::path manifest)
+        : m_manifest(std::move(manifest)),
+          m_saved(ReadFile(m_manifest))
+    {}
     ~ManifestGuard()
     {
         std::error_code ignored;
@@ -134,8 +138,10 @@ void ExpectTheLayout(const fs::path& destdir, const fs::path& root)
     // An absolute rules folder lands below DESTDIR like everything else.
     const fs::path rulesFolder(DW_UDEV_RULES_DIR);
     const fs::path rule =
-        (rulesFolder.is_absolute() ? destdir / rulesFolder.relative_path() : root / rulesFolder) / "70-dunwake.rules";
-    EXPECT_EQ(ReadFile(rule), ReadFile(fs::path(DW_SOURCE_DIR) / "packaging/70-dunwake.rules")) << rule;
+        (rulesFolder.is_absolute() ? destdir / rulesFolder.relative_path() : root / rulesFolder) /
+        "70-dunwake.rules";
+    EXPECT_EQ(ReadFile(rule), ReadFile(fs::path(DW_SOURCE_DIR) / "packaging/70-dunwake.rules"))
+        << rule;
 
     // Nothing beside the installed executables may look like the build tree's resource folder,
     // or the installed program would not be tested against its installed resources.
@@ -175,8 +181,9 @@ void ExpectTheResources(const fs::path& root)
         if (!entry.is_regular_file() && !entry.is_symlink())
             continue;
         const std::string relative = fs::relative(entry.path(), installed).generic_string();
-        const bool font = relative.rfind("Font/", 0) == 0 &&
-                          std::count(kPrivateFonts.begin(), kPrivateFonts.end(), relative.substr(5)) == 1;
+        const bool font =
+            relative.rfind("Font/", 0) == 0 &&
+            std::count(kPrivateFonts.begin(), kPrivateFonts.end(), relative.substr(5)) == 1;
         EXPECT_TRUE(shipped.count(relative) == 1 || font) << "unexpected file " << relative;
     }
 }
@@ -200,16 +207,20 @@ void ExpectThePrivateFonts(const fs::path& root)
     }
     // Not a failure: a machine without the font packages installs no fonts and the program uses
     // the system's. Said here so that the log shows what was checked.
-    std::cout << "[          ] private fonts found and checked: " << found << " of " << kPrivateFonts.size() << "\n";
+    std::cout << "[          ] private fonts found and checked: " << found << " of "
+              << kPrivateFonts.size() << "\n";
 }
 
 void ExpectTheInstalledCtlToListEmulatedDevices(const fs::path& root)
 {
-    const ChildRun run = RunChild({(root / DW_INSTALL_BINDIR / "dunwake-ctl").string(), "--emulate", "all", "list"});
+    const ChildRun run =
+        RunChild({(root / DW_INSTALL_BINDIR / "dunwake-ctl").string(), "--emulate", "all", "list"});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("slot=0 kind=1 role=0 vid=0x4e71 pid=0x0b17"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("slot=10 kind=7 role=0 vid=0x0c76 pid=0x1a47"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("slot=0 kind=1 role=0 vid=0x4e71 pid=0x0b17"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("slot=10 kind=7 role=0 vid=0x0c76 pid=0x1a47"), std::string::npos)
+        << run.output;
 }
 
 // The installed program, started with no hint of where its resources are, draws its main window
@@ -238,8 +249,8 @@ void ExpectTheInstalledProgramToStart(const fs::path& root, const fs::path& scra
         {"WAYLAND_DISPLAY", std::nullopt},
     };
     options.workingDirectory = scratch.string();  // never the build tree
-    const ChildRun run = RunChild({(root / DW_INSTALL_BINDIR / "dunwake").string(), "--headless", "--emulate", "all",
-                                   "--screenshot", screenshot.string()},
+    const ChildRun run = RunChild({(root / DW_INSTALL_BINDIR / "dunwake").string(), "--headless",
+                                   "--emulate", "all", "--screenshot", screenshot.string()},
                                   options);
     ASSERT_TRUE(run.started);
     ASSERT_FALSE(run.timedOut) << run.output;
@@ -250,8 +261,8 @@ void ExpectTheInstalledProgramToStart(const fs::path& root, const fs::path& scra
 
     // Kept beside the test for a look at what the installed program showed.
     std::error_code ignored;
-    fs::copy_file(screenshot, fs::path(DW_TEST_OUTPUT_DIR) / "installed-main-window.png", fs::copy_options::overwrite_existing,
-                  ignored);
+    fs::copy_file(screenshot, fs::path(DW_TEST_OUTPUT_DIR) / "installed-main-window.png",
+                  fs::copy_options::overwrite_existing, ignored);
 }
 
 TEST(Install, IntoATemporaryPrefixAndRunFromThere)
@@ -265,7 +276,8 @@ TEST(Install, IntoATemporaryPrefixAndRunFromThere)
         const ManifestGuard manifest(fs::path(DW_BUILD_DIR) / "install_manifest.txt");
         ChildOptions options;
         options.environment = {{"DESTDIR", destdir.string()}};
-        const ChildRun install = RunChild({DW_CMAKE_COMMAND, "--install", DW_BUILD_DIR, "--prefix", kPrefix}, options);
+        const ChildRun install =
+            RunChild({DW_CMAKE_COMMAND, "--install", DW_BUILD_DIR, "--prefix", kPrefix}, options);
         ASSERT_TRUE(install.started);
         ASSERT_EQ(install.exitCode, 0) << install.output;
     }

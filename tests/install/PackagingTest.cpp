@@ -64,7 +64,8 @@ TEST(UdevRuleSyntax, AcceptsSoundRulesAndNamesTheFaultOfBrokenOnes)
         {"SUBSYSTEM ~ \"hidraw\", TAG+=\"uaccess\"", "expected an operator"},
         {"MODE==\"0666\"", "MODE cannot be matched"},
         {"SUBSYSTEM==\"hidraw\", \\\n TAG+=\"uaccess\"", "line continuation"},
-        {"# fine\nSUBSYSTEM==\"hidraw\", TAG+=\"uaccess\"\nTAG=\"x\", BOGUS=\"y\"", "line 3: unknown key BOGUS"},
+        {"# fine\nSUBSYSTEM==\"hidraw\", TAG+=\"uaccess\"\nTAG=\"x\", BOGUS=\"y\"",
+         "line 3: unknown key BOGUS"},
     };
     for (const SyntaxCase& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -73,7 +74,8 @@ TEST(UdevRuleSyntax, AcceptsSoundRulesAndNamesTheFaultOfBrokenOnes)
             EXPECT_TRUE(parsed.errors.empty()) << parsed.errors.front();
         } else {
             ASSERT_FALSE(parsed.errors.empty());
-            EXPECT_NE(parsed.errors.front().find(c.error), std::string::npos) << parsed.errors.front();
+            EXPECT_NE(parsed.errors.front().find(c.error), std::string::npos)
+                << parsed.errors.front();
         }
     }
 }
@@ -121,11 +123,13 @@ TEST(UdevRule, GivesTheUserEverySupportedDeviceAndNothingElse)
         ASSERT_NE(rule.Find("TAG", "", "+="), nullptr);
         // sysfs writes the ids as four lower-case hexadecimal digits; "4E71" would never match.
         const std::pair<std::string, std::string> id{vendor->value, product->value};
-        EXPECT_TRUE(supported.count(id) == 1) << "not a supported device: " << id.first << ":" << id.second;
+        EXPECT_TRUE(supported.count(id) == 1)
+            << "not a supported device: " << id.first << ":" << id.second;
         granted.insert(id);
     }
     for (const auto& id : supported)
-        EXPECT_TRUE(granted.count(id) == 1) << "no access rule for " << id.first << ":" << id.second;
+        EXPECT_TRUE(granted.count(id) == 1)
+            << "no access rule for " << id.first << ":" << id.second;
 }
 
 TEST(UdevRule, PassesUdevadmVerifyWhereItExists)
@@ -134,8 +138,10 @@ TEST(UdevRule, PassesUdevadmVerifyWhereItExists)
         GTEST_SKIP() << "udevadm is not installed; the syntax tests above stand in for it";
     const auto help = dw::test::RunChild({"udevadm", "verify", "--help"});
     if (help.exitCode != 0)
-        GTEST_SKIP() << "this udevadm has no verify command; the syntax tests above stand in for it";
-    const auto run = dw::test::RunChild({"udevadm", "verify", "--resolve-names=never", kRuleFile.string()});
+        GTEST_SKIP()
+            << "this udevadm has no verify command; the syntax tests above stand in for it";
+    const auto run =
+        dw::test::RunChild({"udevadm", "verify", "--resolve-names=never", kRuleFile.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
@@ -178,8 +184,10 @@ TEST(DesktopEntry, StartsTheProgramUnderSettings)
 TEST(DesktopEntry, PassesDesktopFileValidate)
 {
     if (!dw::test::HaveProgram("desktop-file-validate"))
-        GTEST_SKIP() << "desktop-file-validate is not installed (Debian package desktop-file-utils)";
-    const auto run = dw::test::RunChild({"desktop-file-validate", (kPackaging / "dunwake.desktop").string()});
+        GTEST_SKIP()
+            << "desktop-file-validate is not installed (Debian package desktop-file-utils)";
+    const auto run =
+        dw::test::RunChild({"desktop-file-validate", (kPackaging / "dunwake.desktop").string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "");  // hints and warnings too
 }
@@ -195,7 +203,8 @@ bool ReadPngHeader(const std::filesystem::path& file, PngHeader& header)
 {
     const std::string bytes = ReadAll(file);
     constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.size() < 33 || bytes.compare(0, 8, kSignature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    if (bytes.size() < 33 || bytes.compare(0, 8, kSignature) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
         return false;
     auto u32 = [&](size_t at) {
         uint32_t v = 0;

@@ -18,32 +18,19 @@ struct KeyInfo {
 
 // The keys of the udev rule language (udev(7)).
 constexpr std::array<KeyInfo, 26> kKeys{{
-    {"ACTION", true, false, Attribute::None},
-    {"DEVPATH", true, false, Attribute::None},
-    {"KERNEL", true, false, Attribute::None},
-    {"KERNELS", true, false, Attribute::None},
-    {"SUBSYSTEM", true, false, Attribute::None},
-    {"SUBSYSTEMS", true, false, Attribute::None},
-    {"DRIVER", true, false, Attribute::None},
-    {"DRIVERS", true, false, Attribute::None},
-    {"ATTR", true, true, Attribute::Required},
-    {"ATTRS", true, false, Attribute::Required},
-    {"SYSCTL", true, true, Attribute::Required},
-    {"ENV", true, true, Attribute::Required},
-    {"CONST", true, false, Attribute::Required},
-    {"TAG", true, true, Attribute::None},
-    {"TAGS", true, false, Attribute::None},
-    {"TEST", true, false, Attribute::Optional},
-    {"PROGRAM", true, false, Attribute::None},
-    {"RESULT", true, false, Attribute::None},
-    {"NAME", true, true, Attribute::None},
-    {"SYMLINK", true, true, Attribute::None},
-    {"OWNER", false, true, Attribute::None},
-    {"GROUP", false, true, Attribute::None},
-    {"MODE", false, true, Attribute::None},
-    {"RUN", false, true, Attribute::Optional},
-    {"LABEL", false, true, Attribute::None},
-    {"GOTO", false, true, Attribute::None},
+    {"ACTION", true, false, Attribute::None},    {"DEVPATH", true, false, Attribute::None},
+    {"KERNEL", true, false, Attribute::None},    {"KERNELS", true, false, Attribute::None},
+    {"SUBSYSTEM", true, false, Attribute::None}, {"SUBSYSTEMS", true, false, Attribute::None},
+    {"DRIVER", true, false, Attribute::None},    {"DRIVERS", true, false, Attribute::None},
+    {"ATTR", true, true, Attribute::Required},   {"ATTRS", true, false, Attribute::Required},
+    {"SYSCTL", true, true, Attribute::Required}, {"ENV", true, true, Attribute::Required},
+    {"CONST", true, false, Attribute::Required}, {"TAG", true, true, Attribute::None},
+    {"TAGS", true, false, Attribute::None},      {"TEST", true, false, Attribute::Optional},
+    {"PROGRAM", true, false, Attribute::None},   {"RESULT", true, false, Attribute::None},
+    {"NAME", true, true, Attribute::None},       {"SYMLINK", true, true, Attribute::None},
+    {"OWNER", false, true, Attribute::None},     {"GROUP", false, true, Attribute::None},
+    {"MODE", false, true, Attribute::None},      {"RUN", false, true, Attribute::Optional},
+    {"LABEL", false, true, Attribute::None},     {"GOTO", false, true, Attribute::None},
 }};
 // IMPORT, OPTIONS and SECLABEL exist too; a rule that gives access has no use for them, so the
 // checker refuses them rather than half-check them.
@@ -65,9 +52,10 @@ bool IsMatchOperator(std::string_view op)
 class LineParser {
 public:
     LineParser(std::string_view line, int lineNumber, std::vector<std::string>& errors)
-        : m_line(line), m_lineNumber(lineNumber), m_errors(errors)
-    {
-    }
+        : m_line(line),
+          m_lineNumber(lineNumber),
+          m_errors(errors)
+    {}
 
     // Parses the whole line into `rule`; false (with an error recorded) on the first fault.
     bool Parse(UdevRule& rule)
@@ -94,7 +82,8 @@ private:
     bool ParsePair(UdevPair& pair)
     {
         const size_t keyStart = m_pos;
-        while (!AtEnd() && (std::isupper(static_cast<unsigned char>(m_line[m_pos])) || m_line[m_pos] == '_'))
+        while (!AtEnd() &&
+               (std::isupper(static_cast<unsigned char>(m_line[m_pos])) || m_line[m_pos] == '_'))
             ++m_pos;
         pair.key = std::string(m_line.substr(keyStart, m_pos - keyStart));
         if (pair.key.empty())
@@ -184,7 +173,8 @@ std::string_view Trim(std::string_view text)
 
 }  // namespace
 
-const UdevPair* UdevRule::Find(std::string_view key, std::string_view attribute, std::string_view op) const
+const UdevPair* UdevRule::Find(std::string_view key, std::string_view attribute,
+                               std::string_view op) const
 {
     for (const UdevPair& pair : pairs) {
         if (pair.key == key && pair.attribute == attribute && pair.op == op)
@@ -219,7 +209,8 @@ UdevRuleFile ParseUdevRules(std::string_view text)
         for (const UdevPair& pair : rule.pairs)
             assigns = assigns || !IsMatchOperator(pair.op);
         if (!assigns) {
-            file.errors.push_back("line " + std::to_string(lineNumber) + ": the rule only matches and does nothing");
+            file.errors.push_back("line " + std::to_string(lineNumber) +
+                                  ": the rule only matches and does nothing");
             continue;
         }
         file.rules.push_back(std::move(rule));

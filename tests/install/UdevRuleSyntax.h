@@ -30,7 +30,8 @@ struct UdevRule {
     std::vector<UdevPair> pairs;
 
     // The value of the first pair with this key, attribute and operator; nullptr when none.
-    const UdevPair* Find(std::string_view key, std::string_view attribute, std::string_view op) const;
+    const UdevPair* Find(std::string_view key, std::string_view attribute,
+                         std::string_view op) const;
 };
 
 struct UdevRuleFile {

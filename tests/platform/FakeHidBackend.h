@@ -23,16 +23,20 @@ public:
     struct Shared {
         std::mutex mutex;
         std::condition_variable changed;
-        std::deque<std::vector<uint8_t>> input;   // as the node delivers them (no id byte without ids)
+        std::deque<std::vector<uint8_t>>
+            input;  // as the node delivers them (no id byte without ids)
         std::vector<std::vector<uint8_t>> written;
         bool abortPending = false;
         int readersWaiting = 0;
-        IoResult failWith = IoResult::Ok;          // Failed: the device "went away"
+        IoResult failWith = IoResult::Ok;  // Failed: the device "went away"
     };
 
-    explicit FakeHidNode(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    explicit FakeHidNode(std::shared_ptr<Shared> shared)
+        : shared_(std::move(shared))
+    {}
 
-    IoResult Write(std::span<const uint8_t> report, int, size_t& transferred) override {
+    IoResult Write(std::span<const uint8_t> report, int, size_t& transferred) override
+    {
         std::lock_guard lock(shared_->mutex);
         transferred = 0;
         if (shared_->failWith != IoResult::Ok) {
@@ -43,13 +47,15 @@ public:
         return IoResult::Ok;
     }
 
-    IoResult Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred) override {
+    IoResult Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred) override
+    {
         std::unique_lock lock(shared_->mutex);
         transferred = 0;
         ++shared_->readersWaiting;
         shared_->changed.notify_all();
         const auto ready = [this] {
-            return shared_->abortPending || !shared_->input.empty() || shared_->failWith != IoResult::Ok;
+            return shared_->abortPending || !shared_->input.empty() ||
+                   shared_->failWith != IoResult::Ok;
         };
         bool woke = true;
         if (timeoutMs < 0) {
@@ -75,7 +81,8 @@ public:
         return IoResult::Ok;
     }
 
-    size_t DiscardPending(size_t limit) override {
+    size_t DiscardPending(size_t limit) override
+    {
         std::lock_guard lock(shared_->mutex);
         size_t dropped = 0;
         while (dropped < limit && !shared_->input.empty()) {
@@ -85,7 +92,8 @@ public:
         return dropped;
     }
 
-    void Abort() override {
+    void Abort() override
+    {
         std::lock_guard lock(shared_->mutex);
         shared_->abortPending = true;
         shared_->changed.notify_all();
@@ -97,7 +105,8 @@ private:
 
 class FakeHidBackend final : public IHidBackend {
 public:
-    void AddNode(HidNodeInfo info) {
+    void AddNode(HidNodeInfo info)
+    {
         shared_[info.node] = std::make_shared<FakeHidNode::Shared>();
         nodes_.push_back(std::move(info));
         ++changes_;
@@ -105,21 +114,24 @@ public:
 
     FakeHidNode::Shared& NodeState(const std::string& node) { return *shared_.at(node); }
 
-    void QueueInput(const std::string& node, std::vector<uint8_t> report) {
+    void QueueInput(const std::string& node, std::vector<uint8_t> report)
+    {
         FakeHidNode::Shared& s = NodeState(node);
         std::lock_guard lock(s.mutex);
         s.input.push_back(std::move(report));
         s.changed.notify_all();
     }
 
-    std::vector<std::vector<uint8_t>> Written(const std::string& node) {
+    std::vector<std::vector<uint8_t>> Written(const std::string& node)
+    {
         FakeHidNode::Shared& s = NodeState(node);
         std::lock_guard lock(s.mutex);
         return s.written;
     }
 
     // Blocks until a reader waits on the node: lets a test abort a read that is surely waiting.
-    void WaitForReader(const std::string& node) {
+    void WaitForReader(const std::string& node)
+    {
         FakeHidNode::Shared& s = NodeState(node);
         std::unique_lock lock(s.mutex);
         s.changed.wait(lock, [&s] { return s.readersWaiting > 0; });
@@ -127,7 +139,8 @@ public:
 
     std::vector<HidNodeInfo> ListNodes() override { return nodes_; }
 
-    std::unique_ptr<IHidNode> Open(const std::string& node, const OpenMode&) override {
+    std::unique_ptr<IHidNode> Open(const std::string& node, const OpenMode&) override
+    {
         const auto it = shared_.find(node);
         if (it == shared_.end()) {
             return nullptr;

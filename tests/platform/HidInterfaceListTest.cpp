@@ -9,7 +9,9 @@
 namespace dw::hid {
 namespace {
 
-HidNodeInfo Node(std::string node, uint16_t vid, uint16_t pid, int mi, std::vector<uint8_t> descriptor) {
+HidNodeInfo Node(std::string node, uint16_t vid, uint16_t pid, int mi,
+                 std::vector<uint8_t> descriptor)
+{
     HidNodeInfo info;
     info.node = std::move(node);
     info.vendorId = vid;
@@ -20,16 +22,18 @@ HidNodeInfo Node(std::string node, uint16_t vid, uint16_t pid, int mi, std::vect
     return info;
 }
 
-const std::vector<HidNodeInfo>& SampleNodes() {
+const std::vector<HidNodeInfo>& SampleNodes()
+{
     static const std::vector<HidNodeInfo> nodes = {
         Node("/dev/hidraw3", 0x5A3C, 0x6A21, 1, test::kReceiver),
-        Node("/dev/hidraw4", 0x5A3C, 0x6A21, 2, {0xA1, 0x01}),   // does not parse: left out
+        Node("/dev/hidraw4", 0x5A3C, 0x6A21, 2, {0xA1, 0x01}),  // does not parse: left out
         Node("/dev/hidraw7", 0x1234, 0xABCD, -1, test::kBootMouse),
     };
     return nodes;
 }
 
-TEST(HidIdentity, MakesPathFormIdentities) {
+TEST(HidIdentity, MakesPathFormIdentities)
+{
     struct Row {
         uint16_t vid, pid;
         int mi;
@@ -48,7 +52,8 @@ TEST(HidIdentity, MakesPathFormIdentities) {
     }
 }
 
-TEST(HidIdentity, ParsesNodeAndCollection) {
+TEST(HidIdentity, ParsesNodeAndCollection)
+{
     struct Row {
         const char* identity;
         bool ok;
@@ -74,7 +79,8 @@ TEST(HidIdentity, ParsesNodeAndCollection) {
     }
 }
 
-TEST(HidInterfaceList, OneEntryPerTopLevelCollection) {
+TEST(HidInterfaceList, OneEntryPerTopLevelCollection)
+{
     const HidInterfaceList list = HidInterfaceList::FromNodes(SampleNodes());
     struct Expected {
         const char* identity;
@@ -102,7 +108,8 @@ TEST(HidInterfaceList, OneEntryPerTopLevelCollection) {
     EXPECT_EQ(list.entries()[4].interfaceNumber, -1);
 }
 
-TEST(HidInterfaceList, FindsByIdentityWhateverTheCase) {
+TEST(HidInterfaceList, FindsByIdentityWhateverTheCase)
+{
     const HidInterfaceList list = HidInterfaceList::FromNodes(SampleNodes());
     const HidInterfaceEntry* vendor = list.Find("HID#VID_5A3C&PID_6A21&MI_01&COL04#/dev/hidraw3");
     ASSERT_NE(vendor, nullptr);
@@ -113,7 +120,8 @@ TEST(HidInterfaceList, FindsByIdentityWhateverTheCase) {
     EXPECT_EQ(list.Find("garbage"), nullptr);
 }
 
-TEST(HidInterfaceList, EnumeratesThroughTheBackend) {
+TEST(HidInterfaceList, EnumeratesThroughTheBackend)
+{
     test::FakeHidBackend backend;
     for (const HidNodeInfo& n : SampleNodes()) {
         backend.AddNode(n);

@@ -24,7 +24,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kShortTimeoutMs = 5;
 
 // Must pass on a machine with no hidraw node and no udev daemon (build containers).
-TEST(HidrawBackend, ListsWhateverIsPresentWithoutFailing) {
+TEST(HidrawBackend, ListsWhateverIsPresentWithoutFailing)
+{
     HidrawBackend backend;
     const std::vector<HidNodeInfo> nodes = backend.ListNodes();
     for (const HidNodeInfo& n : nodes) {
@@ -41,7 +42,8 @@ TEST(HidrawBackend, ListsWhateverIsPresentWithoutFailing) {
     EXPECT_EQ(backend.Open("/dev/hidraw0/../null", OpenMode{}), nullptr);
 }
 
-TEST(HidrawNodeInfo, ReadsIdsFromTheUdevDescription) {
+TEST(HidrawNodeInfo, ReadsIdsFromTheUdevDescription)
+{
     struct Row {
         const char* name;
         UdevHidrawDevice device;
@@ -50,16 +52,42 @@ TEST(HidrawNodeInfo, ReadsIdsFromTheUdevDescription) {
         int interfaceNumber;
     };
     const std::vector<Row> rows = {
-        {"usb receiver", {"hidraw3", "/dev/hidraw3", "/sys/x", "0003:00005A3C:00006A21", "5a3c", "6a21", "0102", "01"},
-         "/dev/hidraw3", 0x5A3C, 0x6A21, 0x0102, 1},
-        {"HID_ID wins over the usb ids", {"hidraw1", "/dev/hidraw1", "", "0003:00004E71:00000B17\n", "1111", "2222", "", "03"},
-         "/dev/hidraw1", 0x4E71, 0x0B17, 0, 3},
-        {"usb ids when HID_ID is absent", {"hidraw2", "", "", "", "0c76", "1a47", "0100", "03"},
-         "/dev/hidraw2", 0x0C76, 0x1A47, 0x0100, 3},
-        {"bluetooth: no usb parent", {"hidraw9", "/dev/hidraw9", "", "0005:0000045E:000002E0", "", "", "", ""},
-         "/dev/hidraw9", 0x045E, 0x02E0, 0, -1},
-        {"garbage stays unknown", {"hidraw5", "/dev/hidraw5", "", "zz:yy", "xyz", "", "1g", "nope"},
-         "/dev/hidraw5", 0, 0, 0, -1},
+        {"usb receiver",
+         {"hidraw3", "/dev/hidraw3", "/sys/x", "0003:00005A3C:00006A21", "5a3c", "6a21", "0102",
+          "01"},
+         "/dev/hidraw3",
+         0x5A3C,
+         0x6A21,
+         0x0102,
+         1},
+        {"HID_ID wins over the usb ids",
+         {"hidraw1", "/dev/hidraw1", "", "0003:00004E71:00000B17\n", "1111", "2222", "", "03"},
+         "/dev/hidraw1",
+         0x4E71,
+         0x0B17,
+         0,
+         3},
+        {"usb ids when HID_ID is absent",
+         {"hidraw2", "", "", "", "0c76", "1a47", "0100", "03"},
+         "/dev/hidraw2",
+         0x0C76,
+         0x1A47,
+         0x0100,
+         3},
+        {"bluetooth: no usb parent",
+         {"hidraw9", "/dev/hidraw9", "", "0005:0000045E:000002E0", "", "", "", ""},
+         "/dev/hidraw9",
+         0x045E,
+         0x02E0,
+         0,
+         -1},
+        {"garbage stays unknown",
+         {"hidraw5", "/dev/hidraw5", "", "zz:yy", "xyz", "", "1g", "nope"},
+         "/dev/hidraw5",
+         0,
+         0,
+         0,
+         -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -76,7 +104,8 @@ TEST(HidrawNodeInfo, ReadsIdsFromTheUdevDescription) {
 // The node's wait logic runs against a FIFO, which polls and reads like a character device.
 class HidrawNodeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/dw-hidraw-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -87,7 +116,8 @@ protected:
         node_ = HidrawNode::Open(path_, OpenMode{});
         ASSERT_NE(node_, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         node_.reset();
         if (peer_ >= 0) {
             close(peer_);
@@ -102,7 +132,8 @@ protected:
     std::unique_ptr<HidrawNode> node_;
 };
 
-TEST_F(HidrawNodeTest, ReadsWhatArrives) {
+TEST_F(HidrawNodeTest, ReadsWhatArrives)
+{
     const Bytes report = {4, 1, 2, 3};
     ASSERT_EQ(write(peer_, report.data(), report.size()), 4);
     Bytes buffer(64);
@@ -112,7 +143,8 @@ TEST_F(HidrawNodeTest, ReadsWhatArrives) {
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 4), report);
 }
 
-TEST_F(HidrawNodeTest, ReadTimesOutWhenNothingArrives) {
+TEST_F(HidrawNodeTest, ReadTimesOutWhenNothingArrives)
+{
     Bytes buffer(64);
     size_t got = 7;
     EXPECT_EQ(node_->Read(buffer, kShortTimeoutMs, got), IoResult::TimedOut);
@@ -120,7 +152,8 @@ TEST_F(HidrawNodeTest, ReadTimesOutWhenNothingArrives) {
     EXPECT_EQ(node_->Read(buffer, 0, got), IoResult::TimedOut);
 }
 
-TEST_F(HidrawNodeTest, WritesWholeReports) {
+TEST_F(HidrawNodeTest, WritesWholeReports)
+{
     const Bytes report = {4, 9, 8, 7, 6};
     size_t sent = 0;
     ASSERT_EQ(node_->Write(report, 100, sent), IoResult::Ok);
@@ -132,9 +165,10 @@ TEST_F(HidrawNodeTest, WritesWholeReports) {
     EXPECT_EQ(Bytes(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(got)), report);
 }
 
-TEST_F(HidrawNodeTest, AbortIsRememberedOnceThenCleared) {
+TEST_F(HidrawNodeTest, AbortIsRememberedOnceThenCleared)
+{
     node_->Abort();
-    node_->Abort();   // two aborts before a wait still break only that one wait
+    node_->Abort();  // two aborts before a wait still break only that one wait
     Bytes buffer(8);
     size_t got = 0;
     EXPECT_EQ(node_->Read(buffer, -1, got), IoResult::Aborted);
@@ -143,7 +177,8 @@ TEST_F(HidrawNodeTest, AbortIsRememberedOnceThenCleared) {
     EXPECT_EQ(node_->Write(Bytes{1, 2}, -1, got), IoResult::Aborted);
 }
 
-TEST_F(HidrawNodeTest, AbortWinsOverAWaitingReport) {
+TEST_F(HidrawNodeTest, AbortWinsOverAWaitingReport)
+{
     const Bytes report = {1, 2};
     ASSERT_EQ(write(peer_, report.data(), report.size()), 2);
     node_->Abort();
@@ -153,7 +188,8 @@ TEST_F(HidrawNodeTest, AbortWinsOverAWaitingReport) {
     EXPECT_EQ(node_->Read(buffer, -1, got), IoResult::Ok);
 }
 
-TEST_F(HidrawNodeTest, AbortBreaksAnEndlessReadFromAnotherThread) {
+TEST_F(HidrawNodeTest, AbortBreaksAnEndlessReadFromAnotherThread)
+{
     IoResult result = IoResult::Ok;
     std::thread reader([&] {
         Bytes buffer(8);
@@ -169,8 +205,9 @@ TEST_F(HidrawNodeTest, AbortBreaksAnEndlessReadFromAnotherThread) {
 // A FIFO hands over whatever bytes wait in one read where hidraw hands over one report, but
 // the discard's rules are the same: read without waiting until nothing is left, and leave a
 // pending abort for the next wait.
-TEST_F(HidrawNodeTest, DiscardEmptiesWithoutWaitingAndKeepsAnAbort) {
-    EXPECT_EQ(node_->DiscardPending(kInputRingSlots), 0u);   // nothing waits: returns at once
+TEST_F(HidrawNodeTest, DiscardEmptiesWithoutWaitingAndKeepsAnAbort)
+{
+    EXPECT_EQ(node_->DiscardPending(kInputRingSlots), 0u);  // nothing waits: returns at once
     const Bytes stale = {4, 9, 9, 9};
     ASSERT_EQ(write(peer_, stale.data(), stale.size()), 4);
     node_->Abort();
@@ -178,11 +215,12 @@ TEST_F(HidrawNodeTest, DiscardEmptiesWithoutWaitingAndKeepsAnAbort) {
     Bytes buffer(64);
     size_t got = 0;
     EXPECT_EQ(node_->Read(buffer, -1, got), IoResult::Aborted);
-    EXPECT_EQ(node_->Read(buffer, 0, got), IoResult::TimedOut);   // the stale bytes are gone
+    EXPECT_EQ(node_->Read(buffer, 0, got), IoResult::TimedOut);  // the stale bytes are gone
     EXPECT_EQ(node_->DiscardPending(0), 0u);
 }
 
-TEST_F(HidrawNodeTest, ModesLimitTheDirections) {
+TEST_F(HidrawNodeTest, ModesLimitTheDirections)
+{
     OpenMode readOnly;
     readOnly.write = false;
     auto node = HidrawNode::Open(path_, readOnly);
@@ -197,7 +235,8 @@ TEST_F(HidrawNodeTest, ModesLimitTheDirections) {
     EXPECT_EQ(node->Read(buffer, -1, sent), IoResult::Failed);
 }
 
-TEST(HidBackendSelection, SelectedBackendIsActiveUntilReset) {
+TEST(HidBackendSelection, SelectedBackendIsActiveUntilReset)
+{
     auto fake = std::make_shared<test::FakeHidBackend>();
     SelectHidBackend(fake);
     EXPECT_EQ(&ActiveHidBackend(), fake.get());
@@ -206,7 +245,7 @@ TEST(HidBackendSelection, SelectedBackendIsActiveUntilReset) {
     EXPECT_NE(dynamic_cast<HidrawBackend*>(&ActiveHidBackend()), nullptr);
     IHidBackend* hidraw = &ActiveHidBackend();
     SelectHidBackend(nullptr);
-    EXPECT_EQ(&ActiveHidBackend(), hidraw);   // the default is made once
+    EXPECT_EQ(&ActiveHidBackend(), hidraw);  // the default is made once
     fake.reset();
     EXPECT_EQ(held->ListNodes().size(), 0u);  // an earlier selection outlives its last owner
 }

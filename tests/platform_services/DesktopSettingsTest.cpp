@@ -32,31 +32,52 @@ TEST(DesktopSettingsCommands, TheRunningDesktopsProgramIsChosen)
         std::set<std::string> installed;
         std::optional<SettingsCommand> expected;
     };
-    const std::set<std::string> everything = {"gnome-control-center", "budgie-control-center", "systemsettings", "systemsettings5",
-        "kcmshell5", "xfce4-keyboard-settings", "xfce4-mouse-settings", "cinnamon-settings", "mate-keyboard-properties",
-        "mate-mouse-properties", "lxqt-config-input", "lxinput"};
+    const std::set<std::string> everything = {"gnome-control-center",
+                                              "budgie-control-center",
+                                              "systemsettings",
+                                              "systemsettings5",
+                                              "kcmshell5",
+                                              "xfce4-keyboard-settings",
+                                              "xfce4-mouse-settings",
+                                              "cinnamon-settings",
+                                              "mate-keyboard-properties",
+                                              "mate-mouse-properties",
+                                              "lxqt-config-input",
+                                              "lxinput"};
     const auto kb = DesktopSettingsPage::Keyboard;
     const auto mouse = DesktopSettingsPage::Mouse;
     const Case cases[] = {
         {"GNOME", kb, everything, SettingsCommand{"/bin/gnome-control-center", {"keyboard"}}},
-        {"ubuntu:GNOME", mouse, everything, SettingsCommand{"/bin/gnome-control-center", {"mouse"}}},
+        {"ubuntu:GNOME", mouse, everything,
+         SettingsCommand{"/bin/gnome-control-center", {"mouse"}}},
         {"KDE", kb, everything, SettingsCommand{"/bin/systemsettings", {"kcm_keyboard"}}},
-        {"KDE", mouse, {"kcmshell5", "gnome-control-center"}, SettingsCommand{"/bin/kcmshell5", {"kcm_mouse"}}},
+        {"KDE",
+         mouse,
+         {"kcmshell5", "gnome-control-center"},
+         SettingsCommand{"/bin/kcmshell5", {"kcm_mouse"}}},
         {"XFCE", kb, everything, SettingsCommand{"/bin/xfce4-keyboard-settings", {}}},
         {"XFCE", mouse, everything, SettingsCommand{"/bin/xfce4-mouse-settings", {}}},
         {"X-Cinnamon", mouse, everything, SettingsCommand{"/bin/cinnamon-settings", {"mouse"}}},
         {"mate", kb, everything, SettingsCommand{"/bin/mate-keyboard-properties", {}}},
-        {"Budgie:GNOME", kb, {"gnome-control-center"}, SettingsCommand{"/bin/gnome-control-center", {"keyboard"}}},
+        {"Budgie:GNOME",
+         kb,
+         {"gnome-control-center"},
+         SettingsCommand{"/bin/gnome-control-center", {"keyboard"}}},
         {"LXQt", mouse, everything, SettingsCommand{"/bin/lxqt-config-input", {}}},
         // A desktop without its own program, or none named, still finds an installed one.
-        {"sway", kb, {"xfce4-keyboard-settings"}, SettingsCommand{"/bin/xfce4-keyboard-settings", {}}},
+        {"sway",
+         kb,
+         {"xfce4-keyboard-settings"},
+         SettingsCommand{"/bin/xfce4-keyboard-settings", {}}},
         {"", mouse, {"lxinput"}, SettingsCommand{"/bin/lxinput", {}}},
         {"GNOME", kb, {}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.desktop) + (c.page == kb ? " keyboard" : " mouse"));
-        const auto found = ChooseSettingsCommand(c.desktop, c.page,
-            [&](const std::string& program) { return c.installed.contains(program) ? "/bin/" + program : std::string(); });
+        const auto found =
+            ChooseSettingsCommand(c.desktop, c.page, [&](const std::string& program) {
+                return c.installed.contains(program) ? "/bin/" + program : std::string();
+            });
         EXPECT_EQ(found, c.expected);
     }
 }
@@ -68,7 +89,8 @@ TEST(DesktopSettingsCommands, CandidatesHaveNoDuplicates)
             const auto candidates = SettingsCommandCandidates(desktop, page);
             for (size_t i = 0; i < candidates.size(); ++i) {
                 for (size_t j = i + 1; j < candidates.size(); ++j)
-                    EXPECT_FALSE(candidates[i] == candidates[j]) << desktop << ": " << candidates[i].program;
+                    EXPECT_FALSE(candidates[i] == candidates[j])
+                        << desktop << ": " << candidates[i].program;
             }
         }
     }
@@ -114,7 +136,8 @@ TEST(DetachedProcess, RunsWithoutLeavingAChildOrInheritingDescriptors)
     ASSERT_GE(leaky, 0);
 
     // The shell lists where its open descriptors lead, then its output is renamed into place.
-    ASSERT_TRUE(SpawnDetached("/bin/sh", {"-c", "ls -l /proc/$$/fd > \"$0.part\" && mv \"$0.part\" \"$0\"", out}));
+    ASSERT_TRUE(SpawnDetached(
+        "/bin/sh", {"-c", "ls -l /proc/$$/fd > \"$0.part\" && mv \"$0.part\" \"$0\"", out}));
     // The program is not our child: nothing is left to reap.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);

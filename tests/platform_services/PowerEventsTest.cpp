@@ -27,8 +27,9 @@ struct Broadcast {
 
 QDBusMessage PrepareForSleep(bool starting)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+        QStringLiteral("PrepareForSleep"));
     signal << starting;
     return signal;
 }
@@ -43,13 +44,15 @@ TEST(PowerBroadcast, SleepAnnouncementMapsToSuspendAndResume)
     events.SetHandler([&](ui::UINT msg, ui::WPARAM event) { seen.push_back({msg, event}); });
     events.AnnounceSleep(true);
     events.AnnounceSleep(false);
-    EXPECT_EQ(seen, (std::vector<Broadcast>{{ui::WM_POWERBROADCAST, ui::PBT_APMSUSPEND}, {ui::WM_POWERBROADCAST, ui::PBT_APMRESUMEAUTOMATIC}}));
+    EXPECT_EQ(seen, (std::vector<Broadcast>{{ui::WM_POWERBROADCAST, ui::PBT_APMSUSPEND},
+                                            {ui::WM_POWERBROADCAST, ui::PBT_APMRESUMEAUTOMATIC}}));
 }
 
 // Waits for the bus to answer a call; the bus has then routed everything sent before it.
 void RoundTrip(QDBusConnection& connection)
 {
-    connection.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+    connection.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
 }
 
@@ -67,7 +70,8 @@ protected:
     }
     QDBusConnection Connect(const QString& name)
     {
-        QDBusConnection c = QDBusConnection::connectToBus(QString::fromStdString(daemon.Address()), name);
+        QDBusConnection c =
+            QDBusConnection::connectToBus(QString::fromStdString(daemon.Address()), name);
         EXPECT_TRUE(c.isConnected());
         return c;
     }
@@ -105,7 +109,8 @@ TEST_F(LogindPowerEventsTest, PrepareForSleepFromLogindBecomesPowerBroadcasts)
     ASSERT_TRUE(logind.send(PrepareForSleep(true)));
     ASSERT_TRUE(PumpUntil([&] {
         const auto firstResume = std::find(seen.begin(), seen.end(), resume);
-        return firstResume != seen.end() && std::find(firstResume, seen.end(), suspend) != seen.end();
+        return firstResume != seen.end() &&
+               std::find(firstResume, seen.end(), suspend) != seen.end();
     }));
 
     // Exactly one resume: logind's. A program that is not logind cannot fake one.

@@ -67,10 +67,12 @@ public:
             "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
             "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
-            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
+            "eavesdrop=\"true\"/>"
             "<allow own=\"*\"/></policy>\n"
             "</busconfig>\n";
-        const bool written = write(configFd, kConfig, sizeof kConfig - 1) == static_cast<ssize_t>(sizeof kConfig - 1);
+        const bool written = write(configFd, kConfig, sizeof kConfig - 1) ==
+                             static_cast<ssize_t>(sizeof kConfig - 1);
         close(configFd);
         if (!written)
             return Fail("config file not written");
@@ -91,7 +93,8 @@ public:
                 dup2(devNull, STDERR_FILENO);
             close(out[0]);
             close(out[1]);
-            execlp("dbus-daemon", "dbus-daemon", configArgument.c_str(), "--nofork", "--nopidfile", "--print-address", nullptr);
+            execlp("dbus-daemon", "dbus-daemon", configArgument.c_str(), "--nofork", "--nopidfile",
+                   "--print-address", nullptr);
             _exit(127);
         }
         close(out[1]);

@@ -45,10 +45,15 @@ struct Program {
     std::vector<Received> messages;
     std::vector<ReceivedBlock> blocks;
 
-    explicit Program(std::unique_ptr<IProgramMessageBus> b) : bus(std::move(b))
+    explicit Program(std::unique_ptr<IProgramMessageBus> b)
+        : bus(std::move(b))
     {
-        bus->SetMessageHandler([this](ui::UINT id, ui::WPARAM w, ui::LPARAM l) { messages.push_back({id, w, l}); });
-        bus->SetCopyDataHandler([this](uintptr_t dwData, std::vector<uint8_t> bytes) { blocks.push_back({dwData, std::move(bytes)}); });
+        bus->SetMessageHandler([this](ui::UINT id, ui::WPARAM w, ui::LPARAM l) {
+            messages.push_back({id, w, l});
+        });
+        bus->SetCopyDataHandler([this](uintptr_t dwData, std::vector<uint8_t> bytes) {
+            blocks.push_back({dwData, std::move(bytes)});
+        });
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -57,7 +62,10 @@ struct Program {
 struct LocalWorld {
     CLocalProgramMessageHub hub;
     bool Ready(std::string&) { return true; }
-    std::unique_ptr<IProgramMessageBus> NewBus() { return std::make_unique<CLocalProgramMessageBus>(&hub); }
+    std::unique_ptr<IProgramMessageBus> NewBus()
+    {
+        return std::make_unique<CLocalProgramMessageBus>(&hub);
+    }
     // Delivery is immediate: the condition either holds already or never will.
     bool Pump(const std::function<bool()>& done) { return done(); }
 };
@@ -73,7 +81,10 @@ struct DBusWorld {
         }
         return true;
     }
-    std::unique_ptr<IProgramMessageBus> NewBus() { return CDBusProgramMessageBus::ConnectToAddress(daemon.Address()); }
+    std::unique_ptr<IProgramMessageBus> NewBus()
+    {
+        return CDBusProgramMessageBus::ConnectToAddress(daemon.Address());
+    }
     bool Pump(const std::function<bool()>& done) { return PumpUntil(done); }
 };
 
@@ -100,7 +111,8 @@ TYPED_TEST(ProgramMessageBusContract, BroadcastReachesOtherProgramUnderItsOwnNum
         ui::WPARAM wParam;
         ui::LPARAM lParam;
     };
-    const Case cases[] = {{0, 1}, {2, -1}, {UINTPTR_MAX, INTPTR_MIN}, {0x1234567890ABCDEFull, INTPTR_MAX}};
+    const Case cases[] = {
+        {0, 1}, {2, -1}, {UINTPTR_MAX, INTPTR_MIN}, {0x1234567890ABCDEFull, INTPTR_MAX}};
     Program first = this->NewProgram();
     Program second = this->NewProgram();
     ASSERT_TRUE(first.bus->IsConnected());
@@ -145,7 +157,8 @@ TYPED_TEST(ProgramMessageBusContract, InvalidMessageNamesAreRefused)
 {
     Program sender = this->NewProgram();
     EXPECT_EQ(sender.bus->Broadcast(L"", 0, 0), kIpcBadArgument);
-    EXPECT_EQ(sender.bus->Broadcast(std::wstring(kMaxMessageNameChars + 1, L'x'), 0, 0), kIpcBadArgument);
+    EXPECT_EQ(sender.bus->Broadcast(std::wstring(kMaxMessageNameChars + 1, L'x'), 0, 0),
+              kIpcBadArgument);
 }
 
 TYPED_TEST(ProgramMessageBusContract, BlocksReachTheProgramHoldingTheNameUpToTheBound)
@@ -161,7 +174,8 @@ TYPED_TEST(ProgramMessageBusContract, BlocksReachTheProgramHoldingTheNameUpToThe
     const std::vector<uint8_t> tooLarge(kMaxCopyDataBytes + 1, 0x5A);
 
     EXPECT_EQ(sender.bus->SendCopyData(std::string(kAudioCaptureProgramName), 10, colour), kIpcOk);
-    EXPECT_EQ(sender.bus->SendCopyData(std::string(kAudioCaptureProgramName), 11, tooLarge), kIpcBadArgument);
+    EXPECT_EQ(sender.bus->SendCopyData(std::string(kAudioCaptureProgramName), 11, tooLarge),
+              kIpcBadArgument);
     EXPECT_EQ(sender.bus->SendCopyData(std::string(kAudioCaptureProgramName), 12, largest), kIpcOk);
     // A program that is not running is not the sender's error.
     EXPECT_EQ(sender.bus->SendCopyData("org.dunwake.NobodyHere", 1, colour), kIpcOk);
@@ -193,7 +207,8 @@ protected:
     // A connection that is not one of our buses: another program, or a misbehaving one.
     QDBusConnection Foreign()
     {
-        QDBusConnection c = QDBusConnection::connectToBus(QString::fromStdString(daemon.Address()), QStringLiteral("foreign"));
+        QDBusConnection c = QDBusConnection::connectToBus(QString::fromStdString(daemon.Address()),
+                                                          QStringLiteral("foreign"));
         EXPECT_TRUE(c.isConnected());
         return c;
     }
@@ -236,8 +251,10 @@ TEST_F(DBusProgramMessageBusTest, ReceiverRefusesBlocksItCannotTake)
         int delivered = 0;
         if (c.withHandler)
             bus->SetCopyDataHandler([&](uintptr_t, std::vector<uint8_t>) { ++delivered; });
-        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromStdString(static_cast<CDBusProgramMessageBus&>(*bus).UniqueName()),
-            QString::fromLatin1(kDBusObjectPath), QString::fromLatin1(kDBusInterface), QString::fromLatin1(kDBusCopyDataMethod));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QString::fromStdString(static_cast<CDBusProgramMessageBus&>(*bus).UniqueName()),
+            QString::fromLatin1(kDBusObjectPath), QString::fromLatin1(kDBusInterface),
+            QString::fromLatin1(kDBusCopyDataMethod));
         call << static_cast<qulonglong>(1) << QByteArray(static_cast<qsizetype>(c.size), 'x');
         QDBusPendingCall pending = foreign.asyncCall(call);
         ASSERT_TRUE(PumpUntil([&] { return pending.isFinished(); }));
@@ -253,15 +270,17 @@ TEST_F(DBusProgramMessageBusTest, MalformedSignalsAreIgnored)
     receiver.bus->Listen(kTitle);
     QDBusConnection foreign = Foreign();
     const auto signal = [] {
-        return QDBusMessage::createSignal(QString::fromLatin1(kDBusObjectPath), QString::fromLatin1(kDBusInterface),
-            QString::fromLatin1(kDBusRegisteredMessageSignal));
+        return QDBusMessage::createSignal(QString::fromLatin1(kDBusObjectPath),
+                                          QString::fromLatin1(kDBusInterface),
+                                          QString::fromLatin1(kDBusRegisteredMessageSignal));
     };
     QDBusMessage nameOnly = signal();
     nameOnly << QString::fromStdWString(kTitle);
     QDBusMessage wrongTypes = signal();
     wrongTypes << QString::fromStdWString(kTitle) << QString("0") << QString("1");
     QDBusMessage overlongName = signal();
-    overlongName << QString(static_cast<qsizetype>(kMaxMessageNameChars + 1), 'V') << qulonglong(0) << qlonglong(1);
+    overlongName << QString(static_cast<qsizetype>(kMaxMessageNameChars + 1), 'V') << qulonglong(0)
+                 << qlonglong(1);
     QDBusMessage good = signal();
     good << QString::fromStdWString(kTitle) << qulonglong(3) << qlonglong(4);
     for (const QDBusMessage& m : {nameOnly, wrongTypes, overlongName, good})
@@ -277,7 +296,8 @@ TEST_F(DBusProgramMessageBusTest, MalformedSignalsAreIgnored)
 // Restores an environment variable when the test ends.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
+    ScopedEnv(const char* name, const char* value)
+        : m_name(name)
     {
         if (const char* old = std::getenv(name))
             m_old = old;
@@ -305,9 +325,11 @@ TEST(DBusProgramMessageBusFallback, WithoutABusEverythingAnswersNotSent)
     ScopedEnv noSession("DBUS_SESSION_BUS_ADDRESS", nullptr);
     ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
     std::vector<std::pair<const char*, std::unique_ptr<CDBusProgramMessageBus>>> buses;
-    buses.emplace_back("no session bus in the environment", CDBusProgramMessageBus::ConnectToSessionBus());
+    buses.emplace_back("no session bus in the environment",
+                       CDBusProgramMessageBus::ConnectToSessionBus());
     buses.emplace_back("no address", CDBusProgramMessageBus::ConnectToAddress(""));
-    buses.emplace_back("nothing listening", CDBusProgramMessageBus::ConnectToAddress("unix:path=/nonexistent/dunwake/bus"));
+    buses.emplace_back("nothing listening", CDBusProgramMessageBus::ConnectToAddress(
+                                                "unix:path=/nonexistent/dunwake/bus"));
     const std::vector<uint8_t> block(8, 1);
     for (auto& [what, bus] : buses) {
         SCOPED_TRACE(what);
@@ -343,7 +365,8 @@ TEST(SessionBusAddress, ChosenFromTheEnvironment)
     const Case cases[] = {
         {"explicit address wins", "unix:path=/tmp/x", "/run/user/1000", true, "unix:path=/tmp/x"},
         {"user bus socket", nullptr, "/run/user/1000", true, "unix:path=/run/user/1000/bus"},
-        {"empty address falls through", "", "/run/user/1000/", true, "unix:path=/run/user/1000/bus"},
+        {"empty address falls through", "", "/run/user/1000/", true,
+         "unix:path=/run/user/1000/bus"},
         {"no socket there", nullptr, "/run/user/1000", false, ""},
         {"relative runtime folder", nullptr, "run/user", true, ""},
         {"nothing set", nullptr, nullptr, true, ""},
@@ -351,7 +374,9 @@ TEST(SessionBusAddress, ChosenFromTheEnvironment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(SessionBusAddressFrom(c.sessionAddress, c.runtimeDir, [&](const std::string&) { return c.socketExists; }), c.expected);
+        EXPECT_EQ(SessionBusAddressFrom(c.sessionAddress, c.runtimeDir,
+                                        [&](const std::string&) { return c.socketExists; }),
+                  c.expected);
     }
 }
 

@@ -30,7 +30,11 @@ std::string ReadFile(const std::string& path)
 
 struct FileStoreMaker {
     CTempFolder folder;
-    std::unique_ptr<IRegistryStore> Make() { return std::make_unique<CJsonRegistryStore>(folder / "cfg/VEXLO Dunwake 75 tri-mode/registry.json"); }
+    std::unique_ptr<IRegistryStore> Make()
+    {
+        return std::make_unique<CJsonRegistryStore>(folder /
+                                                    "cfg/VEXLO Dunwake 75 tri-mode/registry.json");
+    }
 };
 
 struct MemoryStoreMaker {
@@ -71,7 +75,10 @@ TYPED_TEST(RegistryStoreContract, InstalledVersionComesFromTheBuildAndIsReadOnly
     auto store = this->maker.Make();
     EXPECT_EQ(store->GetString(kUninstallKey, kDisplayVersionValueName), InstalledDisplayVersion());
     EXPECT_EQ(store->SetString(kUninstallKey, kDisplayVersionValueName, L"9.9.9"), kStoreReadOnly);
-    EXPECT_EQ(store->GetString(L"SOFTWARE\\MICROSOFT\\Windows\\CurrentVersion\\Uninstall\\VEXLO Dunwake 75 tri-mode", L"displayversion"),
+    EXPECT_EQ(
+        store->GetString(
+            L"SOFTWARE\\MICROSOFT\\Windows\\CurrentVersion\\Uninstall\\VEXLO Dunwake 75 tri-mode",
+            L"displayversion"),
         std::wstring(L"" DW_VERSION_STRING ""));
 }
 
@@ -82,8 +89,15 @@ TEST(RegistryKeys, VersionTextReadsAsANumberWithoutDots)
         uint32_t expected;
     };
     const Case cases[] = {
-        {L"1.2.3", 123}, {L"0.1.0", 10}, {L"10.0.12", 10012}, {L"", 0}, {L"...", 0},
-        {L"1.2-beta", 0}, {L"4294967295", 4294967295u}, {L"4294967296", 0}, {L"99999999999999999999", 0},
+        {L"1.2.3", 123},
+        {L"0.1.0", 10},
+        {L"10.0.12", 10012},
+        {L"", 0},
+        {L"...", 0},
+        {L"1.2-beta", 0},
+        {L"4294967295", 4294967295u},
+        {L"4294967296", 0},
+        {L"99999999999999999999", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
@@ -110,7 +124,8 @@ TEST_F(JsonRegistryStoreTest, ValuesSurviveIntoANewStoreAndOtherValuesAreKept)
     EXPECT_EQ(reader.GetString(L"SOFTWARE\\Other", L"Name"), L"kept");
     // Only the document is left in the folder: no temporary file.
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Path()).parent_path())) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(Path()).parent_path())) {
         (void)entry;
         ++files;
     }
@@ -130,11 +145,13 @@ TEST_F(JsonRegistryStoreTest, DamagedDocumentsReadAsEmptyAndAreReplacedOnWrite)
         {"array at the top", "[1, 2, 3]"},
         {"key is not an object", "{ \"SOFTWARE\\\\VEXLO Dunwake 75 tri-mode\": 7 }"},
         {"negative number", "{ \"SOFTWARE\\\\VEXLO Dunwake 75 tri-mode\": { \"LANGUAGE\": -1 } }"},
-        {"number too large", "{ \"SOFTWARE\\\\VEXLO Dunwake 75 tri-mode\": { \"LANGUAGE\": 4294967296 } }"},
+        {"number too large",
+         "{ \"SOFTWARE\\\\VEXLO Dunwake 75 tri-mode\": { \"LANGUAGE\": 4294967296 } }"},
         {"fraction", "{ \"SOFTWARE\\\\VEXLO Dunwake 75 tri-mode\": { \"LANGUAGE\": 1.5 } }"},
         {"boolean", "{ \"SOFTWARE\\\\VEXLO Dunwake 75 tri-mode\": { \"LANGUAGE\": true } }"},
         {"deep nesting", std::string(100000, '[')},
-        {"oversized", "{\"a\":\"" + std::string(CJsonRegistryStore::kMaxDocumentBytes, 'x') + "\"}"},
+        {"oversized",
+         "{\"a\":\"" + std::string(CJsonRegistryStore::kMaxDocumentBytes, 'x') + "\"}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -25,8 +25,10 @@ TEST(QtScreenInfo, NoDisplayWithoutAGuiApplicationThenTheOffscreenMonitor)
     const auto primary = screens.PrimaryScreen();
     ASSERT_TRUE(primary.has_value());
     const QScreen* qtScreen = QGuiApplication::primaryScreen();
-    EXPECT_EQ(primary->widthPixels, qRound(qtScreen->geometry().width() * qtScreen->devicePixelRatio()));
-    EXPECT_EQ(primary->heightPixels, qRound(qtScreen->geometry().height() * qtScreen->devicePixelRatio()));
+    EXPECT_EQ(primary->widthPixels,
+              qRound(qtScreen->geometry().width() * qtScreen->devicePixelRatio()));
+    EXPECT_EQ(primary->heightPixels,
+              qRound(qtScreen->geometry().height() * qtScreen->devicePixelRatio()));
     EXPECT_GT(primary->widthPixels, 0);
     EXPECT_GT(primary->widthMm, 0);
     // A point far off every monitor takes the nearest one.

@@ -112,9 +112,15 @@ TEST(FlockSingleInstance, LockFileCandidatesFromTheFolders)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"run-time folder first", "/run/user/1000", "/home/a/.local/share/VEXLO Dunwake 75 tri-mode",
-            {"/run/user/1000/VEXLO Dunwake 75 tri-mode.lock", "/home/a/.local/share/VEXLO Dunwake 75 tri-mode/VEXLO Dunwake 75 tri-mode.lock"}},
-        {"no run-time folder", "", "/d/VEXLO Dunwake 75 tri-mode", {"/d/VEXLO Dunwake 75 tri-mode/VEXLO Dunwake 75 tri-mode.lock"}},
+        {"run-time folder first",
+         "/run/user/1000",
+         "/home/a/.local/share/VEXLO Dunwake 75 tri-mode",
+         {"/run/user/1000/VEXLO Dunwake 75 tri-mode.lock",
+          "/home/a/.local/share/VEXLO Dunwake 75 tri-mode/VEXLO Dunwake 75 tri-mode.lock"}},
+        {"no run-time folder",
+         "",
+         "/d/VEXLO Dunwake 75 tri-mode",
+         {"/d/VEXLO Dunwake 75 tri-mode/VEXLO Dunwake 75 tri-mode.lock"}},
         {"nothing known", "", "", {}},
     };
     for (const Case& c : cases) {

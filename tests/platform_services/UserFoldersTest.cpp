@@ -17,9 +17,11 @@ TEST(UserFolders, BaseFoldersFollowTheXdgRules)
         std::string configHome;
     };
     const Case cases[] = {
-        {"defaults below home", nullptr, "/home/ann", "/home/ann/.local/share", "/home/ann/.config"},
+        {"defaults below home", nullptr, "/home/ann", "/home/ann/.local/share",
+         "/home/ann/.config"},
         {"absolute value wins", "/srv/x/", "/home/ann", "/srv/x", "/srv/x"},
-        {"relative value ignored", "rel/dir", "/home/ann", "/home/ann/.local/share", "/home/ann/.config"},
+        {"relative value ignored", "rel/dir", "/home/ann", "/home/ann/.local/share",
+         "/home/ann/.config"},
         {"empty value ignored", "", "/home/ann/", "/home/ann/.local/share", "/home/ann/.config"},
         {"home at the root", nullptr, "/", "/.local/share", "/.config"},
     };

@@ -10,9 +10,9 @@
 #include "profiles/KeyListGroup.h"
 #include "profiles/ProfileFolders.h"
 
+#include "TempFolder.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/Utf8.h"
-#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ protected:
     void Load(CBasicProfiledata& profile, const wchar_t* family)
     {
         const std::wstring factory = folders_.FactoryProfilePath(family);
-        ASSERT_TRUE(ReadJsonDocument(factory).isObject()) << "factory document missing: " << platform::WideToUtf8(factory);
+        ASSERT_TRUE(ReadJsonDocument(factory).isObject())
+            << "factory document missing: " << platform::WideToUtf8(factory);
         profile.SetDefaultProfilePath(factory);
         profile.SetProfilePath(user_.File("2025_01_07_09_05_03_042.Json"));
         ASSERT_TRUE(profile.LoadDeviceSettings(profile.GetProfilePath()).isObject());
@@ -62,7 +63,8 @@ TEST_F(FactoryDocumentsTest, KeyboardCarriesEveryGroup)
     int group = -1;
     EXPECT_EQ(ReadCustomLightGroupIndex(settings, group), GroupRead::Complete);
     std::vector<CustomKeyColor> colors;
-    EXPECT_EQ(ReadCustomLightGroup(settings, group, logicalkey::kCount, colors), GroupRead::Complete);
+    EXPECT_EQ(ReadCustomLightGroup(settings, group, logicalkey::kCount, colors),
+              GroupRead::Complete);
 }
 
 TEST_F(FactoryDocumentsTest, MouseCarriesEveryGroup)
@@ -75,7 +77,8 @@ TEST_F(FactoryDocumentsTest, MouseCarriesEveryGroup)
     EXPECT_EQ(ReadKeyList(settings, kMouseFactoryButtons, buttons), GroupRead::Complete);
     ASSERT_EQ(buttons.size(), kMouseButtonCount);
     for (size_t i = 0; i < kMouseButtonCount; ++i)
-        EXPECT_EQ(buttons[i], MakeKeyEntry(static_cast<uint16_t>(i), kMouseFactoryButtons[i], kMouseFactoryButtons[i]));
+        EXPECT_EQ(buttons[i], MakeKeyEntry(static_cast<uint16_t>(i), kMouseFactoryButtons[i],
+                                           kMouseFactoryButtons[i]));
 
     std::vector<DpiStage> stages;
     int current = -1;

@@ -7,8 +7,8 @@
 #include "profiles/JsonDocument.h"
 #include "profiles/KeyListGroup.h"
 
-#include "keyboard/LogicalKeys.h"
 #include "TempFolder.h"
+#include "keyboard/LogicalKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,8 @@ TEST(GroupReaders, MalformedDocumentsNeitherThrowNorCrash)
     for (const char* text : documents) {
         SCOPED_TRACE(text);
         const Json::Value document = ParseJsonText(text);
-        ASSERT_FALSE(document.isNull() && std::string_view(text) != "null") << "fixture is not JSON";
+        ASSERT_FALSE(document.isNull() && std::string_view(text) != "null")
+            << "fixture is not JSON";
         EXPECT_NO_THROW(ExerciseEveryGroup(document));
         EXPECT_NO_THROW(ExerciseEveryGroup(json::Element(json::Member(document, "Device"), 0)));
         EXPECT_NO_THROW(StyledJsonText(document));
@@ -114,7 +115,8 @@ TEST(GroupReaders, DamagedMembersKeepTheirDefaults)
 
     std::vector<KeyEntry> keys;
     EXPECT_EQ(ReadKeyList(settings, KeyboardDefaultAssignments(), keys), GroupRead::Partial);
-    EXPECT_EQ(keys[0].current, (Assignment{0x20, 0x00, 0x29}));  // above 0xFFFFFF: not an assignment
+    EXPECT_EQ(keys[0].current,
+              (Assignment{0x20, 0x00, 0x29}));  // above 0xFFFFFF: not an assignment
     EXPECT_EQ(keys[1].current, DefaultAssignmentOf(1));
 
     HeadsetRecord headset;
@@ -153,8 +155,9 @@ TEST(GroupReaders, PointerSettingsNeedTheirGroupAndReportRateFollowsIt)
     MousePointerSettings pointer;
     pointer.MouseSpeed = 9;
     // "ReportStages" alone is not read: without "SystemStages" everything is 0.
-    EXPECT_EQ(ReadMousePointerSettings(ParseJsonText(R"({"ReportStages": {"StageActive": 3}})"), pointer),
-              GroupRead::Missing);
+    EXPECT_EQ(
+        ReadMousePointerSettings(ParseJsonText(R"({"ReportStages": {"StageActive": 3}})"), pointer),
+        GroupRead::Missing);
     EXPECT_EQ(pointer, MousePointerSettings{});
 
     Json::Value settings;
@@ -178,12 +181,11 @@ TEST(GroupReaders, PresetGainsFollowTheEqualiserType)
         EqGains gains;
     };
     const Case cases[] = {
-        {1, GroupRead::Complete, kEqPresetGains[0]},
-        {5, GroupRead::Complete, kEqPresetGains[4]},
-        {0, GroupRead::Complete, kEqPresetGains[0]},    // reads preset 1
-        {14, GroupRead::Complete, kEqPresetGains[0]},   // reads preset 1
-        {13, GroupRead::Missing, EqGains{}},            // the custom curve is used instead
-        {3, GroupRead::Missing, EqGains{}},             // never stored
+        {1, GroupRead::Complete, kEqPresetGains[0]},  {5, GroupRead::Complete, kEqPresetGains[4]},
+        {0, GroupRead::Complete, kEqPresetGains[0]},   // reads preset 1
+        {14, GroupRead::Complete, kEqPresetGains[0]},  // reads preset 1
+        {13, GroupRead::Missing, EqGains{}},           // the custom curve is used instead
+        {3, GroupRead::Missing, EqGains{}},            // never stored
     };
     for (const Case& c : cases) {
         EqGains gains{};
@@ -201,7 +203,8 @@ TEST(GroupReaders, CustomLightGroupsAreCreatedZeroFilledAndBounded)
     ASSERT_TRUE(profile.SetCustomLightGroup(2, colors));
     EXPECT_EQ(profile.GetCustomLightGroup(2), colors);
     EXPECT_EQ(profile.GetCustomLightGroup(0), std::vector<CustomKeyColor>(logicalkey::kCount));
-    EXPECT_EQ(profile.DeviceSettings()["CustomLightMode"]["LightColorInfo"][0].size(), logicalkey::kCount);
+    EXPECT_EQ(profile.DeviceSettings()["CustomLightMode"]["LightColorInfo"][0].size(),
+              logicalkey::kCount);
     EXPECT_FALSE(profile.SetCustomLightGroup(kMaxCustomLightGroups, colors));
     EXPECT_FALSE(profile.SetCustomLightGroup(-1, colors));
     EXPECT_EQ(profile.DeviceSettings()["CustomLightMode"]["LightColorInfo"].size(), 3u);
@@ -237,7 +240,8 @@ TEST(GroupReaders, EveryRecordRoundTripsThroughADocument)
     CHs6533Profiledata headsetReread;
     headsetReread.LoadDeviceSettings(path);
     EXPECT_EQ(headsetReread.GetCustomEqNames(), names);
-    EXPECT_EQ(headsetReread.GetCustomEqGains(), (std::vector<EqGains>{kEqPresetGains[2], kEqPresetGains[9], kEqPresetGains[11]}));
+    EXPECT_EQ(headsetReread.GetCustomEqGains(),
+              (std::vector<EqGains>{kEqPresetGains[2], kEqPresetGains[9], kEqPresetGains[11]}));
     EXPECT_EQ(headsetReread.GetHeadsetRecord(), (HeadsetRecord{1, 3, 13, 2, 1, 37, 0, 50}));
 
     CMouseProfiledata mouse;

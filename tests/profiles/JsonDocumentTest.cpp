@@ -87,11 +87,13 @@ TEST(JsonDocument, RoundTripsEveryValueType)
     EXPECT_EQ(StyledJsonText(read), StyledJsonText(sample));
     EXPECT_EQ(read["Device"], sample["Device"]);
     EXPECT_EQ(read["escapes"], sample["escapes"]);
-    EXPECT_EQ(platform::Utf8ToWide(read["profilename"].asString()), L"Jeu \u00E9t\u00E9 \u65E5\u672C");
+    EXPECT_EQ(platform::Utf8ToWide(read["profilename"].asString()),
+              L"Jeu \u00E9t\u00E9 \u65E5\u672C");
     EXPECT_EQ(read["large"].asUInt64(), Json::UInt64(1) << 40);
     EXPECT_TRUE(read["whole real"].isDouble());
     // The non-ASCII name is stored as UTF-8, not as escapes.
-    EXPECT_NE(ReadBytes(folder.Path() / "sample.Json").find("\xE6\x97\xA5\xE6\x9C\xAC"), std::string::npos);
+    EXPECT_NE(ReadBytes(folder.Path() / "sample.Json").find("\xE6\x97\xA5\xE6\x9C\xAC"),
+              std::string::npos);
 }
 
 TEST(JsonDocument, ReadsLineEndsByteOrderMarkAndComments)
@@ -122,10 +124,12 @@ TEST(JsonDocument, RefusesWhatIsNotADocument)
     std::filesystem::create_directory(folder.Path() / "folder.Json");
     ASSERT_EQ(::mkfifo((folder.Path() / "pipe.Json").c_str(), 0600), 0);
     WriteBytes(folder.Path() / "huge.Json", OverSizeArray());
-    WriteBytes(folder.Path() / "deep.Json", std::string(kMaxDocumentDepth + 10, '[') + std::string(kMaxDocumentDepth + 10, ']'));
+    WriteBytes(folder.Path() / "deep.Json",
+               std::string(kMaxDocumentDepth + 10, '[') + std::string(kMaxDocumentDepth + 10, ']'));
     WriteBytes(folder.Path() / "empty.Json", "");
     WriteBytes(folder.Path() / "broken.Json", "{ \"a\": ");
-    for (const char* name : {"missing.Json", "folder.Json", "pipe.Json", "huge.Json", "deep.Json", "empty.Json", "broken.Json"})
+    for (const char* name : {"missing.Json", "folder.Json", "pipe.Json", "huge.Json", "deep.Json",
+                             "empty.Json", "broken.Json"})
         EXPECT_TRUE(ReadJsonDocument(folder.File(name)).isNull()) << name;
     // Nesting below the limit is fine.
     WriteBytes(folder.Path() / "nested.Json", std::string(20, '[') + std::string(20, ']'));
@@ -145,9 +149,9 @@ TEST(JsonDocument, CheckedReadTellsAbsentFromUnreadableFromInvalid)
         const char* name;
         DocumentState state;
     } cases[] = {
-        {"missing.Json", DocumentState::Absent}, {"empty.Json", DocumentState::Absent},
+        {"missing.Json", DocumentState::Absent},    {"empty.Json", DocumentState::Absent},
         {"folder.Json", DocumentState::Unreadable}, {"huge.Json", DocumentState::Unreadable},
-        {"broken.Json", DocumentState::Invalid}, {"good.Json", DocumentState::Ok},
+        {"broken.Json", DocumentState::Invalid},    {"good.Json", DocumentState::Ok},
     };
     for (const auto& c : cases) {
         const DocumentRead read = ReadJsonDocumentChecked(folder.File(c.name));
@@ -190,7 +194,7 @@ TEST(JsonDocument, FailedWriteLeavesThePreviousDocument)
     Json::Value bigger;
     bigger["profilename"] = "after";
     bigger["padding"] = std::string(4096, 'x');
-    rlimit saved {};
+    rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = saved;
@@ -220,12 +224,13 @@ TEST(JsonDocument, RewriteKeepsTheFilePermissions)
     ASSERT_TRUE(WriteJsonDocument(path, Json::Value(1)));
     std::filesystem::permissions(folder.Path() / "profile.Json", std::filesystem::perms(0640));
     ASSERT_TRUE(WriteJsonDocument(path, Json::Value(2)));
-    EXPECT_EQ(std::filesystem::status(folder.Path() / "profile.Json").permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::status(folder.Path() / "profile.Json").permissions(),
+              std::filesystem::perms(0640));
 }
 
 TEST(JsonDocument, TimestampIdsFollowLocalTime)
 {
-    std::tm local {};
+    std::tm local{};
     local.tm_year = 2025 - 1900;
     local.tm_mon = 0;
     local.tm_mday = 7;
@@ -233,7 +238,8 @@ TEST(JsonDocument, TimestampIdsFollowLocalTime)
     local.tm_min = 5;
     local.tm_sec = 3;
     local.tm_isdst = -1;
-    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(42);
+    const auto when =
+        std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(42);
     EXPECT_EQ(MakeTimestampId(when), "2025_01_07_09_05_03_042");
     // Within one millisecond the id does not change.
     EXPECT_EQ(MakeTimestampId(when + std::chrono::microseconds(500)), MakeTimestampId(when));
@@ -243,7 +249,8 @@ TEST(JsonDocument, TimestampIdsFollowLocalTime)
 TEST(JsonDocument, FileTitleOfDropsFolderAndExtension)
 {
     const std::pair<std::wstring, std::wstring> cases[] = {
-        {L"/home/u/.local/share/x/keyboard/2025_01_07_09_05_03_042.Json", L"2025_01_07_09_05_03_042"},
+        {L"/home/u/.local/share/x/keyboard/2025_01_07_09_05_03_042.Json",
+         L"2025_01_07_09_05_03_042"},
         {L"profile.json", L"profile"},
         {L"/tmp/Mon profil \u00E9t\u00E9.backup.json", L"Mon profil \u00E9t\u00E9.backup"},
         {L"/tmp/no extension", L"no extension"},

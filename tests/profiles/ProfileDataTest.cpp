@@ -2,9 +2,9 @@
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/JsonDocument.h"
 
+#include "TempFolder.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/Utf8.h"
-#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +57,20 @@ TEST_F(ProfileDataTest, LoadFillsAMissingOrEmptyProfileFromTheFactoryKeepingOthe
         {"missing file", nullptr, false},
         {"empty file", "", false},
         {"invalid JSON", "{ \"profilename\": ", false},
-        {"no Device member", R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042"})", true},
-        {"empty Device", R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": []})", true},
-        {"null element 0", R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": [null]})", true},
-        {"element 0 not an object", R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": ["x"]})", true},
-        {"Device not an array", R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": {"a": 1}})", true},
+        {"no Device member", R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042"})",
+         true},
+        {"empty Device",
+         R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": []})",
+         true},
+        {"null element 0",
+         R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": [null]})",
+         true},
+        {"element 0 not an object",
+         R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": ["x"]})",
+         true},
+        {"Device not an array",
+         R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": {"a": 1}})",
+         true},
         {"document not an object", "[1, 2, 3]", false},
     };
     for (const Case& c : cases) {
@@ -87,7 +96,8 @@ TEST_F(ProfileDataTest, LoadFillsAMissingOrEmptyProfileFromTheFactoryKeepingOthe
 }
 
 // The ".bad" files beside the profile document, by name.
-std::vector<std::filesystem::path> BadFilesOf(const std::filesystem::path& folder, const std::string& documentName)
+std::vector<std::filesystem::path> BadFilesOf(const std::filesystem::path& folder,
+                                              const std::string& documentName)
 {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -101,14 +111,18 @@ std::vector<std::filesystem::path> BadFilesOf(const std::filesystem::path& folde
 // Runs `operation` as an ordinary user in a child process, for a test running as root, whom
 // file permissions do not stop. The folder is opened to that user first. The operation's
 // result, or nullopt when the child could not become that user.
-std::optional<bool> RunAsOrdinaryUser(const std::filesystem::path& folder, const std::function<bool()>& operation)
+std::optional<bool> RunAsOrdinaryUser(const std::filesystem::path& folder,
+                                      const std::function<bool()>& operation)
 {
     constexpr uid_t kNobody = 65534;
     std::filesystem::permissions(folder, std::filesystem::perms::all);
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() != ".Json" || entry.path().filename() == "factory.Json")
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                                          std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+            std::filesystem::permissions(entry.path(),
+                                         std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read,
+                                         std::filesystem::perm_options::add);
     const pid_t child = ::fork();
     if (child < 0)
         return std::nullopt;
@@ -127,7 +141,8 @@ TEST_F(ProfileDataTest, AnUnreadableProfileIsKeptAsideBeforeANewOneTakesItsPlace
 {
     const std::string name = "2025_01_07_09_05_03_042.Json";
     const std::filesystem::path file = folder_.Path() / name;
-    const std::string named = R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": [{"LightInfo": {"Light": 1}}]})";
+    const std::string named =
+        R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": [{"LightInfo": {"Light": 1}}]})";
     enum class Cause { Permissions, OverSize, ParseError };
     struct Case {
         const char* name;
@@ -147,8 +162,14 @@ TEST_F(ProfileDataTest, AnUnreadableProfileIsKeptAsideBeforeANewOneTakesItsPlace
         std::function<bool()> run;
         Json::Value written;
     } operations[] = {
-        {"load", [&] { return profile_.LoadDeviceSettings(ProfilePath()) == factorySettings_; }, factorySettings_},
-        {"save", [&] { profile_.DeviceSettings() = saved; return profile_.SaveDeviceSettings(); }, saved},
+        {"load", [&] { return profile_.LoadDeviceSettings(ProfilePath()) == factorySettings_; },
+         factorySettings_},
+        {"save",
+         [&] {
+             profile_.DeviceSettings() = saved;
+             return profile_.SaveDeviceSettings();
+         },
+         saved},
     };
     for (const Case& c : cases) {
         for (const auto& operation : operations) {
@@ -165,7 +186,8 @@ TEST_F(ProfileDataTest, AnUnreadableProfileIsKeptAsideBeforeANewOneTakesItsPlace
                     done = RunAsOrdinaryUser(folder_.Path(), operation.run);
                     if (!done) {
                         std::cout << "[  SKIPPED ] row '" << c.name << ", " << operation.name
-                                  << "': running as root, and no ordinary user could be taken on to be refused the file\n";
+                                  << "': running as root, and no ordinary user could be taken on "
+                                     "to be refused the file\n";
                         std::filesystem::permissions(file, std::filesystem::perms::owner_all);
                         continue;
                     }
@@ -206,7 +228,8 @@ TEST_F(ProfileDataTest, LoadKeepsAProfileThatHasSettings)
     Json::Value own;
     own["LightInfo"]["Light"] = 1;
     // Written in jsoncpp's own spacing, so that a rewrite would show.
-    const std::string handWritten = "{ \"Device\" : [ { \"LightInfo\" : { \"Light\" : 1 } } ], \"profilename\" : \"Mine\" }";
+    const std::string handWritten =
+        "{ \"Device\" : [ { \"LightInfo\" : { \"Light\" : 1 } } ], \"profilename\" : \"Mine\" }";
     WriteBytes(folder_.Path() / "2025_01_07_09_05_03_042.Json", handWritten);
 
     EXPECT_EQ(profile_.LoadDeviceSettings(ProfilePath()), own);
@@ -327,7 +350,8 @@ TEST(KeyboardProfiledata, SystemStagesDefaultToZeroAndAreCutTo16Bits)
         {"all members",
          R"({"SystemStages": {"Repeat": 1, "RepeatDelay": 2, "Key6Flag": 3, "PollingRate": 4, "WFlag": 5, "WinFlag": 6}})",
          {1, 2, 3, 4, 5, 6}},
-        {"truncated to 16 bits", R"({"SystemStages": {"Repeat": 65541, "RepeatDelay": -1, "PollingRate": 65536}})",
+        {"truncated to 16 bits",
+         R"({"SystemStages": {"Repeat": 65541, "RepeatDelay": -1, "PollingRate": 65536}})",
          {5, 0xFFFF, 0, 0, 0, 0}},
         {"wrong member types read as missing",
          R"({"SystemStages": {"Repeat": "7", "RepeatDelay": 2.5, "Key6Flag": [1], "WFlag": 1e20, "WinFlag": 3.0}})",
@@ -369,8 +393,10 @@ TEST(KeyboardProfiledata, KeyListReadsEntryIFromElementIAndWritesOnlyTheAssignme
     ]})");
     const std::vector<KeyEntry> entries = profile.GetKeyList();
     ASSERT_EQ(entries.size(), logicalkey::kCount);
-    EXPECT_EQ(entries[0], MakeKeyEntry(0, Assignment{0x20, 0x02, 0x04}, Assignment{0x20, 0x00, 0x29}));
-    EXPECT_EQ(entries[1], MakeKeyEntry(1, Assignment{0x30, 0xCD, 0x00}, Assignment{0x30, 0xCD, 0x00}));
+    EXPECT_EQ(entries[0],
+              MakeKeyEntry(0, Assignment{0x20, 0x02, 0x04}, Assignment{0x20, 0x00, 0x29}));
+    EXPECT_EQ(entries[1],
+              MakeKeyEntry(1, Assignment{0x30, 0xCD, 0x00}, Assignment{0x30, 0xCD, 0x00}));
     EXPECT_EQ(entries[2], MakeKeyEntry(2, DefaultAssignmentOf(2), DefaultAssignmentOf(2)));
     EXPECT_EQ(entries[169], MakeKeyEntry(169, logicalkey::kNoKey, logicalkey::kNoKey));
 

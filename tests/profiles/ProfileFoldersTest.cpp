@@ -28,7 +28,8 @@ TEST(ProfileFolders, DataHomeFollowsTheXdgRules)
         {nullptr, "/", L"/.local/share"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CProfileFolders::DataHomeFrom(c.xdg, c.home), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(CProfileFolders::DataHomeFrom(c.xdg, c.home), c.expected)
+            << (c.xdg ? c.xdg : "(unset)");
 }
 
 TEST(ProfileFolders, DeviceFoldersAreCreatedOnDemand)
@@ -61,7 +62,8 @@ TEST(ProfileFolders, NamesFromDocumentsCannotLeaveTheFolder)
               L"/data/keyboard/2025_01_07_09_05_03_042.Json");
     EXPECT_EQ(CProfileFolders::ProfilePath(L"/data/keyboard", L"x"), L"/data/keyboard/x.Json");
     for (const wchar_t* id : {L"", L"..", L"../../x", L"a/b", L"a\nb"})
-        EXPECT_EQ(CProfileFolders::ProfilePath(L"/data/keyboard/", id), L"") << platform::WideToUtf8(id);
+        EXPECT_EQ(CProfileFolders::ProfilePath(L"/data/keyboard/", id), L"")
+            << platform::WideToUtf8(id);
     EXPECT_EQ(CProfileFolders::ProfilePath(L"", L"x"), L"");
 }
 

@@ -18,7 +18,8 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dw-profiles-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dw-profiles-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
@@ -33,7 +34,10 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     // A file of this folder as the wide path the profile code takes.
-    std::wstring File(const std::string& name) const { return platform::Utf8ToWide((path_ / name).string()); }
+    std::wstring File(const std::string& name) const
+    {
+        return platform::Utf8ToWide((path_ / name).string());
+    }
     std::wstring Folder() const { return platform::Utf8ToWide(path_.string() + "/"); }
 
 private:

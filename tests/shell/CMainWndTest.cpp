@@ -6,15 +6,15 @@
 
 #include <numeric>
 
-#include "MainWndHarness.h"
 #include "../transport/ScriptedHidBackend.h"
+#include "MainWndHarness.h"
 #include "platform/hid/HidBackendSelection.h"
-#include "widgets/CSelectPanelUI.h"
 #include "shell/MainWndMessages.h"
 #include "shell/RegisteredMessages.h"
 #include "transport/CDeviceSlotList.h"
 #include "transport/DeviceKinds.h"
 #include "ui/core/CButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
 
 namespace dw::test {
 namespace {
@@ -24,7 +24,9 @@ using ui::TNotifyUI;
 class MainWndTest : public ::testing::Test {
 protected:
     // Each test starts with the entry points of "windowinit" set aside.
-    MainWndTest() : initReached(std::exchange(h.parts.reached, {})) {}
+    MainWndTest()
+        : initReached(std::exchange(h.parts.reached, {}))
+    {}
 
     // Declared before the window's harness, so the devices outlive the window: its destruction
     // still reaches them, as the program's device list outlives its window.
@@ -49,7 +51,6 @@ protected:
         h.loop.RunUntilIdle();
     }
     std::wstring LightStatusText() { return h.Find(L"control_light_status")->GetText(); }
-
 };
 
 TEST_F(MainWndTest, BuildsItsSkinWithTheProgramsOwnElements)
@@ -69,7 +70,8 @@ TEST(MainWndSkin, MissingRequiredControlsAreReportedWhenTheLayoutLoads)
     MainWndHarness h(L"res_sparse.xml");
     ASSERT_TRUE(h.created);
     const std::vector<std::wstring>& missing = h.window->GetMissingControls();
-    for (const wchar_t* name : {L"setbtn", L"skinbtn", L"No_device_Link", L"control_light_status", L"device_switch"})
+    for (const wchar_t* name :
+         {L"setbtn", L"skinbtn", L"No_device_Link", L"control_light_status", L"device_switch"})
         EXPECT_NE(std::find(missing.begin(), missing.end(), name), missing.end()) << name;
     EXPECT_EQ(std::find(missing.begin(), missing.end(), L"closebtn"), missing.end());
     // A layout without them still runs; the functions that need them do nothing.
@@ -82,7 +84,8 @@ TEST_F(MainWndTest, WindowInitHidesFillsTheSlotsStartsTwoWorkersAndTakesTheLight
     ASSERT_NE(Window().GetSlotList(), nullptr);
     EXPECT_EQ(Window().GetSlotList()->Count(), 11u);
     for (size_t slot = 0; slot < CWorkerSlots::Count(); ++slot)
-        EXPECT_EQ(Window().GetWorkers().IsRunning(slot), slot == mainwnd::kDiscoveryWorker || slot == mainwnd::kLightingSyncWorker)
+        EXPECT_EQ(Window().GetWorkers().IsRunning(slot),
+                  slot == mainwnd::kDiscoveryWorker || slot == mainwnd::kLightingSyncWorker)
             << "slot " << slot;
     const auto sent = h.Sent(msgname::kLightHandOverOut);
     ASSERT_EQ(sent.size(), 1u);
@@ -90,8 +93,9 @@ TEST_F(MainWndTest, WindowInitHidesFillsTheSlotsStartsTwoWorkersAndTakesTheLight
     EXPECT_EQ(sent[0].lParam, 1);
     EXPECT_EQ(Window().GetScreenWidth(), 1920);
     EXPECT_EQ(Window().GetScreenHeight(), 1080);
-    for (const wchar_t* entry : {L"languages: apply the language setting", L"device list: create the start-up pages",
-                                 L"audio lighting: set up AudioFile.json"})
+    for (const wchar_t* entry :
+         {L"languages: apply the language setting", L"device list: create the start-up pages",
+          L"audio lighting: set up AudioFile.json"})
         EXPECT_NE(std::find(initReached.begin(), initReached.end(), entry), initReached.end());
 }
 
@@ -136,20 +140,32 @@ TEST_F(MainWndTest, EveryRoutingRowReachesItsHandler)
         {L"colorchanged", L"deng_Color_Pallet", {L"lighting control: colour changed"}},
         {L"colorchanged", L"DENG_AUDIOCOLOR_PALLET", {L"audio lighting: colour changed"}},
         {L"colorchanged", L"other_pallet", {}},
-        {L"selectchanged", L"mouse_dpi_option", {L"device settings: selection changed (mouse_dpi_option)"}},
+        {L"selectchanged",
+         L"mouse_dpi_option",
+         {L"device settings: selection changed (mouse_dpi_option)"}},
         {L"valuechanged", L"light_slider", {L"device settings: slider value (light_slider)"}},
         {L"movevaluechanged", L"light_slider", {L"device settings: slider drag (light_slider)"}},
         {L"killfocus", L"dpi_edit", {L"device settings: edit box left (dpi_edit)"}},
-        {L"itemselect", L"light_combo_modeSelect", {L"lighting control: mode selected (light_combo_modeSelect)"}},
-        {L"itemselect", L"light_combo_ZZCCmodeSelect", {L"lighting control: mode selected (light_combo_ZZCCmodeSelect)"}},
+        {L"itemselect",
+         L"light_combo_modeSelect",
+         {L"lighting control: mode selected (light_combo_modeSelect)"}},
+        {L"itemselect",
+         L"light_combo_ZZCCmodeSelect",
+         {L"lighting control: mode selected (light_combo_ZZCCmodeSelect)"}},
         {L"itemselect", L"light_combo_audiomodeSelect", {L"audio lighting: mode selected"}},
-        {L"itemselect", L"keyset_function_combo",
-         {L"key assignment: function selected (keyset_function_combo)", L"key assignment: apply the edited assignment"}},
+        {L"itemselect",
+         L"keyset_function_combo",
+         {L"key assignment: function selected (keyset_function_combo)",
+          L"key assignment: apply the edited assignment"}},
         {L"itemselect", L"keyset_media_combo", {L"key assignment: apply the edited assignment"}},
         {L"itemselect", L"macro_name_list", {L"macro editor: macro selected"}},
         {L"itemselect", L"custom_eq_name_combo", {L"headset equaliser: preset selected"}},
-        {L"click_select_end", L"device_key_light", {L"key panel: rubber-band selection (keyboard)"}},
-        {L"click_select_end", L"mouse_device_key_light", {L"key panel: rubber-band selection (mouse)"}},
+        {L"click_select_end",
+         L"device_key_light",
+         {L"key panel: rubber-band selection (keyboard)"}},
+        {L"click_select_end",
+         L"mouse_device_key_light",
+         {L"key panel: rubber-band selection (mouse)"}},
         {L"click", L"key_12", {L"key panel: key button (12)"}},
         {L"click", L"KEY_3", {L"key panel: key button (3)"}},
         {L"click", L"color_option_2", {L"lighting control: colour option (2)"}},
@@ -157,7 +173,9 @@ TEST_F(MainWndTest, EveryRoutingRowReachesItsHandler)
         {L"click", L"DPI_color_option_1", {L"colour palette: DPI stage colour (1)"}},
         {L"click", L"default_btn", {L"profiles: restore defaults"}},
         {L"click", L"Device_Copy_Btn", {L"profile list: button (Device_Copy_Btn)"}},
-        {L"click", L"device_profile_edit_save_btn", {L"profile list: button (device_profile_edit_save_btn)"}},
+        {L"click",
+         L"device_profile_edit_save_btn",
+         {L"profile list: button (device_profile_edit_save_btn)"}},
         {L"click", L"key_butt_keysave", {L"key assignment: button (key_butt_keysave)"}},
         {L"click", L"macro_btn_starredio", {L"macro recording: start"}},
         {L"click", L"macro_btn_stopredio", {L"macro recording: stop"}},
@@ -170,7 +188,9 @@ TEST_F(MainWndTest, EveryRoutingRowReachesItsHandler)
         {L"click", L"hs_EQ_btn_delete", {L"headset equaliser: button (hs_EQ_btn_delete)"}},
         {L"click", L"profile_fun_spread_btn", {L"profile list: panel"}},
         {L"click", L"Profile_Fun_Spread_Btn", {}},
-        {L"click", L"macro_inset_moveupkey_btn", {L"macro editor: insert button (macro_inset_moveupkey_btn)"}},
+        {L"click",
+         L"macro_inset_moveupkey_btn",
+         {L"macro editor: insert button (macro_inset_moveupkey_btn)"}},
         {L"click", L"MACRO_INSET_MOVEUPKEY_BTN", {}},
         {L"click", L"device_select_prev", {L"device list: select the previous entry"}},
         {L"click", L"device_select_next", {L"device list: select the next entry"}},
@@ -184,8 +204,9 @@ TEST_F(MainWndTest, EveryRoutingRowReachesItsHandler)
         {L"itemclick", L"macro_name_list", {}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << std::string(row.type, row.type + wcslen(row.type)) << " "
-                                        << std::string(row.sender, row.sender + wcslen(row.sender)));
+        SCOPED_TRACE(testing::Message()
+                     << std::string(row.type, row.type + wcslen(row.type)) << " "
+                     << std::string(row.sender, row.sender + wcslen(row.sender)));
         // A control of the skin when it has one by that name (the caption buttons are
         // recognised by pointer), else a control standing alone with the name.
         ui::CButtonUI loose;
@@ -211,14 +232,17 @@ TEST_F(MainWndTest, DesktopSettingsButtonsOpenTheKeyboardOrMousePage)
         Window().Notify(msg);
     }
     EXPECT_EQ(h.launcher.opened,
-              (std::vector<platform::DesktopSettingsPage>{platform::DesktopSettingsPage::Keyboard, platform::DesktopSettingsPage::Mouse}));
+              (std::vector<platform::DesktopSettingsPage>{platform::DesktopSettingsPage::Keyboard,
+                                                          platform::DesktopSettingsPage::Mouse}));
 }
 
 TEST_F(MainWndTest, FocusOnTheKeyEditInstallsTheHookAndMessage1054Switches)
 {
-    h.window->GetPaintManager().SendNotify(h.Find(L"keyset_keyboard_text_edit"), ui::notify::kSetFocus);
+    h.window->GetPaintManager().SendNotify(h.Find(L"keyset_keyboard_text_edit"),
+                                           ui::notify::kSetFocus);
     Window().SendMessage(mainwnd::kMsgHook, 0, 0);
-    EXPECT_EQ(h.parts.reached, (std::vector<std::wstring>{L"input hook: install", L"input hook: remove"}));
+    EXPECT_EQ(h.parts.reached,
+              (std::vector<std::wstring>{L"input hook: install", L"input hook: remove"}));
 }
 
 TEST_F(MainWndTest, SettingTheEditingStateLocksTheDeviceListAndFreesTheKeyInputs)
@@ -280,9 +304,8 @@ TEST_F(MainWndTest, ReceivedHandOverSetsTheFlagOnlyWithWParam1)
         const wchar_t* text;
     };
     const Step steps[] = {
-        {2, 0, 1, CMainWnd::kLightControlOnText},   // wParam 2 changes nothing
-        {1, 0, 0, CMainWnd::kLightControlOffText},
-        {2, 1, 0, CMainWnd::kLightControlOffText},
+        {2, 0, 1, CMainWnd::kLightControlOnText},  // wParam 2 changes nothing
+        {1, 0, 0, CMainWnd::kLightControlOffText}, {2, 1, 0, CMainWnd::kLightControlOffText},
         {1, 7, 0, CMainWnd::kLightControlOffText},  // an unknown lParam changes nothing either
         {1, 1, 1, CMainWnd::kLightControlOnText},
     };
@@ -293,7 +316,8 @@ TEST_F(MainWndTest, ReceivedHandOverSetsTheFlagOnlyWithWParam1)
         EXPECT_EQ(LightStatusText(), step.text);
         EXPECT_EQ(keyboard.GetLightingEnabled(), step.flag);
     }
-    EXPECT_EQ(h.Sent(msgname::kLightHandOverOut).size(), 1u) << "receiving never answers with EBF16";
+    EXPECT_EQ(h.Sent(msgname::kLightHandOverOut).size(), 1u)
+        << "receiving never answers with EBF16";
 }
 
 // ---- suspend -----------------------------------------------------------------------------------------
@@ -334,7 +358,8 @@ TEST_F(MainWndTest, WhileSuspendedHookGameAndPrivateMessagesAreIgnoredAndDeviceM
     h.loop.PostMessage(h.Hwnd(), Ids().hook[0], 1, 2);
     h.loop.PostMessage(h.Hwnd(), Ids().mouseHook[4], 1, 2);
     h.loop.RunUntilIdle();
-    EXPECT_EQ(h.parts.reached, (std::vector<std::wstring>{L"input hook: message (0)", L"input hook: message (18)"}));
+    EXPECT_EQ(h.parts.reached,
+              (std::vector<std::wstring>{L"input hook: message (0)", L"input hook: message (18)"}));
     h.power.AnnounceSleep(true);
     h.power.AnnounceSleep(false);
     EXPECT_EQ(h.parts.reached.size(), 2u) << "held messages are delivered once";
@@ -370,8 +395,8 @@ TEST_F(MainWndTest, Message3330RefreshesTheNoDeviceOverlayFromTheSelectedDevice)
             // An opened device is connected to a scripted node that stands for its command
             // interface; the connection keeps the node it opened.
             hid::SelectHidBackend(std::make_shared<test::ScriptedHidBackend>());
-            const bool connected =
-                device.CommandTransport().Connect(LinkSide::Wired, L"hid#vid_5a3c&pid_6a3e&mi_01#/dev/hidraw-test0");
+            const bool connected = device.CommandTransport().Connect(
+                LinkSide::Wired, L"hid#vid_5a3c&pid_6a3e&mi_01#/dev/hidraw-test0");
             hid::SelectHidBackend(nullptr);
             ASSERT_TRUE(connected);
         }
@@ -391,8 +416,10 @@ TEST_F(MainWndTest, ArrivalAndRemovalIgnoreSlotIndexesOutsideTheSlotList)
         Window().SendMessage(mainwnd::kMsgDeviceRemoval, slot, 0);
     }
     EXPECT_EQ(h.parts.reached,
-              (std::vector<std::wstring>{L"device list: device arrival (slot 0)", L"device list: device removal (slot 0)",
-                                         L"device list: device arrival (slot 10)", L"device list: device removal (slot 10)"}));
+              (std::vector<std::wstring>{L"device list: device arrival (slot 0)",
+                                         L"device list: device removal (slot 0)",
+                                         L"device list: device arrival (slot 10)",
+                                         L"device list: device removal (slot 10)"}));
 }
 
 TEST_F(MainWndTest, CopyDataPayloadsLongerThanTheirBuffersAreCut)
@@ -403,9 +430,8 @@ TEST_F(MainWndTest, CopyDataPayloadsLongerThanTheirBuffersAreCut)
         std::optional<size_t> delivered;
     };
     const Case cases[] = {
-        {1, 10, 10},      {1, 4280, 4280}, {1, 4281, 4280}, {1, 60000, 4280},
-        {2, 156, 156},    {2, 157, 156},   {2, 5000, 156},  {3, 10, std::nullopt},
-        {1, 0, std::nullopt},
+        {1, 10, 10},   {1, 4280, 4280}, {1, 4281, 4280},       {1, 60000, 4280},     {2, 156, 156},
+        {2, 157, 156}, {2, 5000, 156},  {3, 10, std::nullopt}, {1, 0, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << c.size << " bytes");
@@ -418,7 +444,8 @@ TEST_F(MainWndTest, CopyDataPayloadsLongerThanTheirBuffersAreCut)
             continue;
         }
         EXPECT_EQ(h.parts.audioBlockSizes, std::vector<size_t>{*c.delivered});
-        const std::span<const uint8_t> kept = c.kind == 1 ? Window().GetAudioSpectrum() : Window().GetAudioLevels();
+        const std::span<const uint8_t> kept =
+            c.kind == 1 ? Window().GetAudioSpectrum() : Window().GetAudioLevels();
         ASSERT_EQ(kept.size(), *c.delivered);
         EXPECT_TRUE(std::equal(kept.begin(), kept.end(), bytes.begin()));
     }
@@ -427,7 +454,8 @@ TEST_F(MainWndTest, CopyDataPayloadsLongerThanTheirBuffersAreCut)
 TEST_F(MainWndTest, CopyDataFromTheAudioProgramArrivesThroughTheBus)
 {
     const std::vector<uint8_t> block(5000, 0x5A);
-    ASSERT_EQ(h.companion.SendCopyData(std::string(platform::kMainProgramName), 1, block), platform::kIpcOk);
+    ASSERT_EQ(h.companion.SendCopyData(std::string(platform::kMainProgramName), 1, block),
+              platform::kIpcOk);
     h.loop.RunUntilIdle();
     EXPECT_EQ(h.parts.audioBlockSizes, std::vector<size_t>{4280});
 }
@@ -442,9 +470,11 @@ TEST_F(MainWndTest, AGameEventSwitchesTheEffectAndTheTimerRestoresItAfter5000ms)
     keyboard.CKestovarUSBDevice::SetLightingRecord(record);
     keyboard.SetSynchronisedLighting(1);
     h.parts.selected = &keyboard;
-    const std::vector<std::string> applied{"SetLightingRecord", "SaveProfile", "ApplyLightingEffect", "ApplySettings(0,0,1)"};
+    const std::vector<std::string> applied{"SetLightingRecord", "SaveProfile",
+                                           "ApplyLightingEffect", "ApplySettings(0,0,1)"};
 
-    Broadcast(msgname::kGameMessages[0], 0, 0x10C);  // Game_Start, code 0, effect 12 in the low byte
+    Broadcast(msgname::kGameMessages[0], 0,
+              0x10C);  // Game_Start, code 0, effect 12 in the low byte
     EXPECT_EQ(keyboard.GetSynchronisedLighting(), 0);
     EXPECT_EQ(keyboard.calls, applied);
     EXPECT_EQ(keyboard.GetLightingRecord().SelectItem, 12);
@@ -545,8 +575,8 @@ TEST(MainWndPutAway, CloseHidesToTheTrayOrMinimisesWhereTheDesktopHasNoTray)
         const char* name;
         bool trayAvailable;
         const wchar_t* button;
-        bool hidden;     // else minimised, still visible in the task bar
-        int hold;        // the keyboard's link-status hold afterwards
+        bool hidden;  // else minimised, still visible in the task bar
+        int hold;     // the keyboard's link-status hold afterwards
         bool popupClosed;
     };
     const Case cases[] = {
@@ -563,13 +593,16 @@ TEST(MainWndPutAway, CloseHidesToTheTrayOrMinimisesWhereTheDesktopHasNoTray)
         MainWndHarness h;
         h.parts.families[family::kKeyboard].push_back(&keyboard);
         h.backend.SetSystemTrayAvailable(c.trayAvailable);
-        ASSERT_TRUE(h.window->GetTrayIcon().IsCreated()) << "the icon exists with or without a tray to show it";
+        ASSERT_TRUE(h.window->GetTrayIcon().IsCreated())
+            << "the icon exists with or without a tray to show it";
         ASSERT_EQ(h.window->GetTrayIcon().IsInSystemTray(), c.trayAvailable);
         // The first scan shows the window, with the no-device notice: nothing is connected.
-        h.window->SendMessage(h.window->GetMessages().productTitle, 0, mainwnd::kShowAfterFirstScan);
+        h.window->SendMessage(h.window->GetMessages().productTitle, 0,
+                              mainwnd::kShowAfterFirstScan);
         ASSERT_TRUE(h.window->IsWindowVisible());
         ui::CWindowWnd popup;
-        ASSERT_TRUE(popup.Create(h.loop, nullptr, L"settings", ui::WS_POPUP | ui::WS_VISIBLE, 0, {10, 10, 100, 100}));
+        ASSERT_TRUE(popup.Create(h.loop, nullptr, L"settings", ui::WS_POPUP | ui::WS_VISIBLE, 0,
+                                 {10, 10, 100, 100}));
         h.window->SetPopupWindow(CMainWnd::Popup::Settings, popup.GetHWND());
 
         h.Click(c.button);
@@ -579,7 +612,8 @@ TEST(MainWndPutAway, CloseHidesToTheTrayOrMinimisesWhereTheDesktopHasNoTray)
         EXPECT_EQ(h.window->IsIconic(), !c.hidden);
         EXPECT_EQ(keyboard.GetLinkStatusHold(), c.hold);
         EXPECT_EQ(popup.GetHWND() == nullptr, c.popupClosed);
-        EXPECT_EQ(h.backend.ClickTray(ui::TrayEvent::LeftClick), c.trayAvailable) << "the tray is the way back";
+        EXPECT_EQ(h.backend.ClickTray(ui::TrayEvent::LeftClick), c.trayAvailable)
+            << "the tray is the way back";
     }
 }
 
@@ -604,9 +638,10 @@ TEST_F(MainWndTest, MenuCommandsReachTheirWindowsAndExitClosesTheMainWindow)
         Window().SendMessage(mainwnd::kMsgMenuCommand, reinterpret_cast<ui::WPARAM>(&name), 0);
     }
     Window().SendMessage(mainwnd::kMsgOpenSettings, 0, 0);
-    EXPECT_EQ(h.parts.reached, (std::vector<std::wstring>{L"about box: open", L"settings window: open (centred)",
-                                                          L"macro editor: menu command (macro_action_edit)",
-                                                          L"settings window: open (centred)"}));
+    EXPECT_EQ(h.parts.reached,
+              (std::vector<std::wstring>{L"about box: open", L"settings window: open (centred)",
+                                         L"macro editor: menu command (macro_action_edit)",
+                                         L"settings window: open (centred)"}));
 
     const std::wstring exit = L"exit";
     Window().SendMessage(mainwnd::kMsgMenuCommand, reinterpret_cast<ui::WPARAM>(&exit), 0);

@@ -29,8 +29,7 @@ TEST(CWorkerSlots, StopAllEndsEveryWorkerThatWaitsOnItsEvent)
     std::atomic<int> ended{0};
     for (size_t i : {size_t{0}, size_t{8}, size_t{19}}) {
         ASSERT_TRUE(slots.Start(i, [&ended](CStopEvent& stop) {
-            while (!stop.WaitFor(10ms)) {
-            }
+            while (!stop.WaitFor(10ms)) {}
             ++ended;
         }));
     }

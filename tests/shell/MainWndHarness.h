@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "device/CKestovarUSBDevice.h"
 #include "platform/desktop/IDesktopSettingsLauncher.h"
 #include "platform/ipc/CLocalProgramMessageBus.h"
 #include "platform/ipc/CLocalProgramMessageHub.h"
 #include "platform/power/CManualPowerEvents.h"
 #include "platform/screen/CFixedScreenInfo.h"
 #include "shell/CMainWnd.h"
-#include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/CStopEvent.h"
-#include "device/CKestovarUSBDevice.h"
+#include "shell/CUnbuiltFeatureHandlers.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CPaintManagerUI.h"
@@ -48,8 +48,8 @@ public:
     }
     int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth, int) override
     {
-        calls.push_back("ApplySettings(" + std::to_string(profile) + "," + std::to_string(firstByte) + "," +
-                        std::to_string(flag) + ")");
+        calls.push_back("ApplySettings(" + std::to_string(profile) + "," +
+                        std::to_string(firstByte) + "," + std::to_string(flag) + ")");
         lastScreenWidth = screenWidth;
         return 1;
     }
@@ -74,7 +74,10 @@ public:
         return family >= 0 && family < 4 ? families[family] : std::vector<CKestovarUSBDevice*>{};
     }
     size_t ConnectedCount() const override { return connected; }
-    uint8_t KeyboardLinkStatus(const CKestovarUSBDevice&) const override { return keyboardLinkStatus; }
+    uint8_t KeyboardLinkStatus(const CKestovarUSBDevice&) const override
+    {
+        return keyboardLinkStatus;
+    }
 
     void RunDiscovery(WorkerContext context) override
     {
@@ -112,8 +115,7 @@ protected:
 private:
     void WaitForStop(CStopEvent& stop)
     {
-        while (!stop.WaitFor(std::chrono::milliseconds(50))) {
-        }
+        while (!stop.WaitFor(std::chrono::milliseconds(50))) {}
         ++workersEnded;
     }
 };
@@ -139,7 +141,8 @@ public:
 class MainWndHarness {
 public:
     explicit MainWndHarness(const wchar_t* resourceIndex = L"res.xml",
-                            std::optional<platform::ScreenMetrics> screen = platform::ScreenMetrics{1920, 1080, 530, 300},
+                            std::optional<platform::ScreenMetrics> screen =
+                                platform::ScreenMetrics{1920, 1080, 530, 300},
                             const std::wstring& skinFolder = FixtureSkinFolder())
         : screens(screen)
     {
@@ -158,8 +161,8 @@ public:
         services.power = &power;
         services.desktopSettings = &launcher;
         window = std::make_unique<CMainWnd>(services);
-        created = window->Create(loop, nullptr, L"VEXLO Dunwake 75 tri-mode", ui::WS_POPUP | ui::WS_VISIBLE, 0,
-                                 {0, 0, 800, 572});
+        created = window->Create(loop, nullptr, L"VEXLO Dunwake 75 tri-mode",
+                                 ui::WS_POPUP | ui::WS_VISIBLE, 0, {0, 0, 800, 572});
         loop.RunUntilIdle();
     }
 
@@ -173,7 +176,10 @@ public:
     }
 
     ui::HWND Hwnd() const { return window->GetHWND(); }
-    ui::CControlUI* Find(const wchar_t* name) { return window->GetPaintManager().FindControl(name); }
+    ui::CControlUI* Find(const wchar_t* name)
+    {
+        return window->GetPaintManager().FindControl(name);
+    }
     bool Visible(const wchar_t* name)
     {
         ui::CControlUI* control = Find(name);

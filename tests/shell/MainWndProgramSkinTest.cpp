@@ -25,21 +25,26 @@ TEST(MainWndProgramSkin, TheMainLayoutHasEveryControlTheWindowNeeds)
     MainWndHarness h(L"res.xml", platform::ScreenMetrics{1920, 1080, 0, 0}, ProgramSkinFolder());
     ASSERT_TRUE(h.created);
     EXPECT_TRUE(h.window->GetMissingControls().empty());
-    for (const wchar_t* name : {L"nodevice_ok_btn", L"deng_same_mode", L"device_select_prev", L"device_select_next"})
+    for (const wchar_t* name :
+         {L"nodevice_ok_btn", L"deng_same_mode", L"device_select_prev", L"device_select_next"})
         EXPECT_NE(h.Find(name), nullptr) << std::string(name, name + wcslen(name));
 }
 
 TEST(MainWndProgramSkin, DevicePageLayoutsBuildThroughTheWindowsControlBuilder)
 {
     MainWndHarness h(L"res.xml", platform::ScreenMetrics{1920, 1080, 0, 0}, ProgramSkinFolder());
-    for (const wchar_t* page : {L"XML\\DeviceXml\\keyboarddevice.xml", L"XML\\DeviceXml\\mousedevice.xml",
-                                L"XML\\DeviceXml\\mousepaddevice.xml", L"XML\\DeviceXml\\hs6533device.xml"}) {
+    for (const wchar_t* page :
+         {L"XML\\DeviceXml\\keyboarddevice.xml", L"XML\\DeviceXml\\mousedevice.xml",
+          L"XML\\DeviceXml\\mousepaddevice.xml", L"XML\\DeviceXml\\hs6533device.xml"}) {
         SCOPED_TRACE(std::string(page, page + wcslen(page)));
         ui::CDialogBuilder builder;
-        std::unique_ptr<ui::CControlUI> root(builder.Create(page, {}, h.window.get(), &h.window->GetPaintManager()));
+        std::unique_ptr<ui::CControlUI> root(
+            builder.Create(page, {}, h.window.get(), &h.window->GetPaintManager()));
         ASSERT_NE(root, nullptr);
-        EXPECT_NE(root->GetInterface(CKestovarUSBDevice::kClassName), nullptr) << "the page is a device object";
-        EXPECT_FALSE(builder.HasErrors()) << std::string(builder.GetLastErrorMessage().begin(), builder.GetLastErrorMessage().end());
+        EXPECT_NE(root->GetInterface(CKestovarUSBDevice::kClassName), nullptr)
+            << "the page is a device object";
+        EXPECT_FALSE(builder.HasErrors()) << std::string(builder.GetLastErrorMessage().begin(),
+                                                         builder.GetLastErrorMessage().end());
     }
 }
 

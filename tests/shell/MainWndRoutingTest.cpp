@@ -100,7 +100,8 @@ TEST(MainWndRouting, SelectionsInTheAssignmentCombosApplyTheAssignment)
         {L"something_else", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResolveItemSelect(c.name), c.route) << std::string(c.name, c.name + wcslen(c.name));
+        EXPECT_EQ(ResolveItemSelect(c.name), c.route)
+            << std::string(c.name, c.name + wcslen(c.name));
 }
 
 TEST(MainWndRouting, NotificationTypes)
@@ -110,7 +111,8 @@ TEST(MainWndRouting, NotificationTypes)
     EXPECT_EQ(ResolveNotifyType(L"click_select_end"), NotifyKind::ClickSelectEnd);
     EXPECT_EQ(ResolveNotifyType(L"click_wpremove"), NotifyKind::Swallowed);
     EXPECT_EQ(ResolveNotifyType(L"click_wpedit"), NotifyKind::Swallowed);
-    for (const wchar_t* type : {L"click_wpadd", L"click_wpselect", L"msleave", L"msenter", L"itemclick", L"textchanged", L"timer"})
+    for (const wchar_t* type : {L"click_wpadd", L"click_wpselect", L"msleave", L"msenter",
+                                L"itemclick", L"textchanged", L"timer"})
         EXPECT_EQ(ResolveNotifyType(type), NotifyKind::PassOn);
 }
 
@@ -128,7 +130,8 @@ TEST(MainWndControlBuilder, EveryElementHasOneRowAndLayoutsNameTheirFile)
         }
     }
     ASSERT_NE(dw::FindControlBuilderRow(L"kestovarkeyboarddevice"), nullptr);
-    EXPECT_EQ(dw::FindControlBuilderRow(L"kestovarkeyboarddevice")->built, BuiltControl::KeyboardDevice);
+    EXPECT_EQ(dw::FindControlBuilderRow(L"kestovarkeyboarddevice")->built,
+              BuiltControl::KeyboardDevice);
     EXPECT_EQ(dw::FindControlBuilderRow(L"Button"), nullptr);
 }
 
@@ -144,7 +147,8 @@ TEST(MainWndControlBuilder, EveryClassRowCreatesItsControl)
     for (const ControlBuilderRow& row : dw::ControlBuilderTable()) {
         if (row.built == BuiltControl::Layout)
             continue;
-        std::unique_ptr<ui::CControlUI> control(dw::CreateMainWndControl(row.element, callback, nullptr));
+        std::unique_ptr<ui::CControlUI> control(
+            dw::CreateMainWndControl(row.element, callback, nullptr));
         EXPECT_EQ(control != nullptr, row.built != BuiltControl::NotBuiltYet)
             << std::string(row.element.begin(), row.element.end());
     }
@@ -155,7 +159,8 @@ TEST(MainWndMessages, RegisteredNamesGetStableDistinctNumbers)
     const CRegisteredMessages a = CRegisteredMessages::Register();
     const CRegisteredMessages b = CRegisteredMessages::Register();
     EXPECT_EQ(a.productTitle, b.productTitle);
-    std::set<ui::UINT> ids{a.productTitle, a.settingsForward, a.lightHandOverOut, a.lightHandOverIn, a.audioCapture, a.audioChild};
+    std::set<ui::UINT> ids{a.productTitle,    a.settingsForward, a.lightHandOverOut,
+                           a.lightHandOverIn, a.audioCapture,    a.audioChild};
     ids.insert(a.hook.begin(), a.hook.end());
     ids.insert(a.mouseHook.begin(), a.mouseHook.end());
     ids.insert(a.game.begin(), a.game.end());

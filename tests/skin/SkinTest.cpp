@@ -13,12 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/LogicalKeys.h"
-#include "widgets/CDeviceKeyButtonUI.h"
-#include "widgets/CSelectPanelUI.h"
-#include "widgets/KeyPanelControls.h"
-#include "platform/Utf8.h"
 #include "device/CKestovarUSBDevice.h"
+#include "keyboard/LogicalKeys.h"
+#include "platform/Utf8.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/core/CControlFactory.h"
 #include "ui/core/CDialogBuilder.h"
@@ -35,6 +32,9 @@
 #include "ui/core/UIImageAttribute.h"
 #include "ui/core/UIString.h"
 #include "ui/core/WindowImplBase.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
+#include "widgets/KeyPanelControls.h"
 
 namespace dw {
 namespace {
@@ -44,7 +44,10 @@ namespace fs = std::filesystem;
 const fs::path kSkin = fs::path(DW_RESOURCES_DIR) / "skin";
 const fs::path kRenders = fs::path(DW_SKIN_RENDER_DIR);
 
-std::string Narrow(const std::wstring& text) { return platform::WideToUtf8(text); }
+std::string Narrow(const std::wstring& text)
+{
+    return platform::WideToUtf8(text);
+}
 
 // The layouts of the skin and the element their tree starts with.
 struct LayoutCase {
@@ -107,7 +110,10 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new SkinEnv
 // Builds one layout with a fresh manager; the tree is deleted with the object.
 class BuiltLayout {
 public:
-    explicit BuiltLayout(const std::wstring& layout) { m_root = m_builder.Create(layout, {}, &m_callback, &m_manager); }
+    explicit BuiltLayout(const std::wstring& layout)
+    {
+        m_root = m_builder.Create(layout, {}, &m_callback, &m_manager);
+    }
     ~BuiltLayout() { delete m_root; }
     BuiltLayout(const BuiltLayout&) = delete;
     BuiltLayout& operator=(const BuiltLayout&) = delete;
@@ -121,9 +127,11 @@ public:
         if (root == nullptr)
             return nullptr;
         std::wstring wanted = name;
-        return root->FindControl([](ui::CControlUI* c, void* data) {
-            return c->GetName() == *static_cast<std::wstring*>(data) ? c : nullptr;
-        }, &wanted, ui::UIFIND_ALL);
+        return root->FindControl(
+            [](ui::CControlUI* c, void* data) {
+                return c->GetName() == *static_cast<std::wstring*>(data) ? c : nullptr;
+            },
+            &wanted, ui::UIFIND_ALL);
     }
 
 private:
@@ -152,37 +160,59 @@ TEST(Skin, LayoutsCarryTheControlsTheCodeLooksUp)
 {
     const std::map<std::wstring, std::vector<const wchar_t*>> required = {
         {L"XML_MAIN",
-         {L"root", L"closebtn", L"minbtn", L"maxbtn", L"restorebtn", L"skinbtn", L"setbtn", L"gamemodebtn", L"cloudbtn",
-          L"smarteyesbtn", L"device_select_layout", L"device_select_prev", L"device_select_next", L"device_power_switch",
-          L"device_switch", L"No_device_Link", L"nodevice_ok_btn", L"control_light_status", L"deng_same_mode",
+         {L"root",
+          L"closebtn",
+          L"minbtn",
+          L"maxbtn",
+          L"restorebtn",
+          L"skinbtn",
+          L"setbtn",
+          L"gamemodebtn",
+          L"cloudbtn",
+          L"smarteyesbtn",
+          L"device_select_layout",
+          L"device_select_prev",
+          L"device_select_next",
+          L"device_power_switch",
+          L"device_switch",
+          L"No_device_Link",
+          L"nodevice_ok_btn",
+          L"control_light_status",
+          L"deng_same_mode",
           L"setting_progress"}},
         {L"XML\\DeviceXml\\keyboarddevice.xml",
-         {L"keyboard_device_key_light", L"device_function_switch", L"device_key_function_switch", L"windowdeviceset_0"}},
+         {L"keyboard_device_key_light", L"device_function_switch", L"device_key_function_switch",
+          L"windowdeviceset_0"}},
         {L"XML\\DeviceXml\\mousedevice.xml",
-         {L"mouse_device_key_light", L"logo", L"device_function_switch", L"device_key_function_switch",
-          L"windowdeviceset_1"}},
+         {L"mouse_device_key_light", L"logo", L"device_function_switch",
+          L"device_key_function_switch", L"windowdeviceset_1"}},
         {L"XML\\DeviceXml\\mousepaddevice.xml",
          {L"mousepad_device_key_light", L"device_function_switch", L"device_key_function_switch"}},
-        {L"XML\\DeviceXml\\hs6533device.xml", {L"device_function_switch", L"device_key_function_switch"}},
+        {L"XML\\DeviceXml\\hs6533device.xml",
+         {L"device_function_switch", L"device_key_function_switch"}},
         {L"XML\\CustomControlXML\\DeviceOption.xml",
          {L"device_select", L"synchro_device_select", L"device_select_name"}},
         {L"XML\\CustomControlXML\\MpDevicePower.xml",
-         {L"device_power_Layout", L"device_power_value", L"device_wuxian_logo", L"device_Power_progress",
-          L"device_power_status", L"device_phone_type", L"device_power_title"}},
+         {L"device_power_Layout", L"device_power_value", L"device_wuxian_logo",
+          L"device_Power_progress", L"device_power_status", L"device_phone_type",
+          L"device_power_title"}},
     };
     for (const auto& [layout, names] : required) {
         BuiltLayout built(layout);
         ASSERT_NE(built.Root(), nullptr) << Narrow(layout);
         for (const wchar_t* name : names)
-            EXPECT_NE(built.Find(name), nullptr) << Narrow(layout) << " has no control named " << Narrow(name);
+            EXPECT_NE(built.Find(name), nullptr)
+                << Narrow(layout) << " has no control named " << Narrow(name);
     }
     // Cloud, game mode and eye care are not part of the program, and the window has one size.
     BuiltLayout main(L"XML_MAIN");
-    for (const wchar_t* hidden : {L"cloudbtn", L"gamemodebtn", L"smarteyesbtn", L"maxbtn", L"restorebtn"})
+    for (const wchar_t* hidden :
+         {L"cloudbtn", L"gamemodebtn", L"smarteyesbtn", L"maxbtn", L"restorebtn"})
         EXPECT_FALSE(main.Find(hidden)->IsOwnVisible()) << Narrow(hidden);
     // The list entry's option is a page tab of the device list's group.
     BuiltLayout entry(L"XML\\CustomControlXML\\DeviceOption.xml");
-    auto* option = static_cast<ui::COptionUI*>(entry.Find(L"device_select")->GetInterface(L"Option"));
+    auto* option =
+        static_cast<ui::COptionUI*>(entry.Find(L"device_select")->GetInterface(L"Option"));
     ASSERT_NE(option, nullptr);
 }
 
@@ -202,8 +232,10 @@ TEST(Skin, FunctionTabsHaveEveryPageTheDeviceSelects)
     };
     for (const TabCase& c : cases) {
         BuiltLayout built(c.layout);
-        auto* function = static_cast<ui::CTabLayoutUI*>(built.Find(L"device_function_switch")->GetInterface(L"TabLayout"));
-        auto* keyFunction = static_cast<ui::CTabLayoutUI*>(built.Find(L"device_key_function_switch")->GetInterface(L"TabLayout"));
+        auto* function = static_cast<ui::CTabLayoutUI*>(
+            built.Find(L"device_function_switch")->GetInterface(L"TabLayout"));
+        auto* keyFunction = static_cast<ui::CTabLayoutUI*>(
+            built.Find(L"device_key_function_switch")->GetInterface(L"TabLayout"));
         ASSERT_NE(function, nullptr) << Narrow(c.layout);
         ASSERT_NE(keyFunction, nullptr) << Narrow(c.layout);
         EXPECT_GE(function->GetCount(), c.functionPages) << Narrow(c.layout);
@@ -217,13 +249,15 @@ TEST(Skin, KeyboardPageBindsEveryLogicalKey)
 {
     ui::headless::CHeadlessBackend backend;
     BuiltLayout built(L"XML\\DeviceXml\\keyboarddevice.xml");
-    auto* page = static_cast<CKestovarUSBDevice*>(built.Root()->GetInterface(CKestovarUSBDevice::kClassName));
+    auto* page = static_cast<CKestovarUSBDevice*>(
+        built.Root()->GetInterface(CKestovarUSBDevice::kClassName));
     ASSERT_NE(page, nullptr);
     page->SetPageLayoutPath(L"XML\\DeviceXml\\keyboarddevice.xml");
     page->SetKeyButtonCount(logicalkey::kCount);
     page->SetLightCount(logicalkey::kCount);
     page->BindPageControls();
-    ASSERT_NE(page->GetSelectPanel(), nullptr) << "the key panel must be a direct child of the page";
+    ASSERT_NE(page->GetSelectPanel(), nullptr)
+        << "the key panel must be a direct child of the page";
     EXPECT_EQ(page->GetSelectPanel()->GetName(), L"keyboard_device_key_light");
 
     std::vector<CDeviceKeyButtonUI*> shown;
@@ -256,7 +290,8 @@ TEST(Skin, KeyboardPageBindsEveryLogicalKey)
 }
 
 // Walks the markup of every layout file (the text of the files, not the built controls).
-void ForEachElement(const ui::CMarkupNode& node, const std::function<void(const ui::CMarkupNode&)>& visit)
+void ForEachElement(const ui::CMarkupNode& node,
+                    const std::function<void(const ui::CMarkupNode&)>& visit)
 {
     visit(node);
     for (const auto& child : node.GetChildren())
@@ -285,7 +320,8 @@ TEST(Skin, EveryLanguageKeyOfTheLayoutsIsListed)
             for (const wchar_t* attribute : {L"text", L"tooltip"}) {
                 const std::wstring key = node.GetAttributeValue(attribute);
                 if (!key.empty()) {
-                    EXPECT_TRUE(resources.HasText(key)) << file.filename() << ":" << node.GetLine() << ": " << Narrow(key);
+                    EXPECT_TRUE(resources.HasText(key))
+                        << file.filename() << ":" << node.GetLine() << ": " << Narrow(key);
                 }
             }
         });
@@ -296,9 +332,10 @@ TEST(Skin, EveryLanguageKeyOfTheLayoutsIsListed)
 // small.
 TEST(Skin, EveryImageExistsAtBothScalesAndTheSkinIsSmall)
 {
-    static const wchar_t* const kImageAttributes[] = {L"bkimage",       L"foreimage",     L"normalimage",  L"hotimage",
-                                                      L"pushedimage",   L"selectedimage", L"lightimage",   L"keysetimage",
-                                                      L"keyunsetimage", L"disabledimage", L"focusedimage", L"hotforeimage"};
+    static const wchar_t* const kImageAttributes[] = {
+        L"bkimage",       L"foreimage",     L"normalimage",  L"hotimage",
+        L"pushedimage",   L"selectedimage", L"lightimage",   L"keysetimage",
+        L"keyunsetimage", L"disabledimage", L"focusedimage", L"hotforeimage"};
     std::set<std::wstring> images;
     for (const fs::path& file : LayoutFiles()) {
         ui::CMarkup markup;
@@ -317,8 +354,10 @@ TEST(Skin, EveryImageExistsAtBothScalesAndTheSkinIsSmall)
     // Images the program names itself: the list entry's icons by kind, the battery states, the
     // phones and the skin window's reset background.
     for (const wchar_t* kind : {L"kb", L"ms", L"hard_mp", L"soft_mp", L"hd", L"hub", L"unknow"}) {
-        for (const wchar_t* state : {L"normal", L"selected", L"synchro_normal", L"synchro_selected"})
-            images.insert(std::wstring(L"common/device_ico/") + kind + L"_device_" + state + L".png");
+        for (const wchar_t* state :
+             {L"normal", L"selected", L"synchro_normal", L"synchro_selected"})
+            images.insert(std::wstring(L"common/device_ico/") + kind + L"_device_" + state +
+                          L".png");
     }
     for (const wchar_t* name : {L"power/powered.png", L"power/powering.png", L"power/power.png",
                                 L"power/Phone_type_iphone.png", L"power/Phone_type_samsung.png",
@@ -348,7 +387,10 @@ TEST(Skin, EveryImageExistsAtBothScalesAndTheSkinIsSmall)
 
 class MainWindow : public ui::WindowImplBase {
 public:
-    ui::CControlUI* CreateControl(const std::wstring& className) override { return m_callback.CreateControl(className); }
+    ui::CControlUI* CreateControl(const std::wstring& className) override
+    {
+        return m_callback.CreateControl(className);
+    }
     ui::CControlUI* Find(const wchar_t* name) { return GetPaintManager().FindControl(name); }
 
 protected:
@@ -376,13 +418,16 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_window.Create(m_loop, nullptr, L"VEXLO Dunwake 75 tri-mode", ui::WS_POPUP | ui::WS_VISIBLE, 0,
-                                    {0, 0, 1000, 640}));
+        ASSERT_TRUE(m_window.Create(m_loop, nullptr, L"VEXLO Dunwake 75 tri-mode",
+                                    ui::WS_POPUP | ui::WS_VISIBLE, 0, {0, 0, 1000, 640}));
         m_loop.RunUntilIdle();
         auto& pm = m_window.GetPaintManager();
-        m_pages = static_cast<ui::CTabLayoutUI*>(m_window.Find(L"device_switch")->GetInterface(L"TabLayout"));
-        m_powers = static_cast<ui::CTabLayoutUI*>(m_window.Find(L"device_power_switch")->GetInterface(L"TabLayout"));
-        auto* list = static_cast<ui::CContainerUI*>(m_window.Find(L"device_select_layout")->GetInterface(L"Container"));
+        m_pages = static_cast<ui::CTabLayoutUI*>(
+            m_window.Find(L"device_switch")->GetInterface(L"TabLayout"));
+        m_powers = static_cast<ui::CTabLayoutUI*>(
+            m_window.Find(L"device_power_switch")->GetInterface(L"TabLayout"));
+        auto* list = static_cast<ui::CContainerUI*>(
+            m_window.Find(L"device_select_layout")->GetInterface(L"Container"));
         ASSERT_NE(m_pages, nullptr);
         ASSERT_NE(m_powers, nullptr);
         ASSERT_NE(list, nullptr);
@@ -390,29 +435,36 @@ protected:
         for (const Family& family : kFamilies) {
             ui::CDialogBuilder builder;
             ui::CControlUI* page = builder.Create(family.page, {}, &m_window, &pm);
-            ui::CControlUI* entry = builder.Create(L"XML\\CustomControlXML\\DeviceOption.xml", {}, &m_window, &pm);
-            ui::CControlUI* power = builder.Create(L"XML\\CustomControlXML\\MpDevicePower.xml", {}, &m_window, &pm);
+            ui::CControlUI* entry =
+                builder.Create(L"XML\\CustomControlXML\\DeviceOption.xml", {}, &m_window, &pm);
+            ui::CControlUI* power =
+                builder.Create(L"XML\\CustomControlXML\\MpDevicePower.xml", {}, &m_window, &pm);
             ASSERT_TRUE(page && entry && power);
             m_pages->Add(page);
             m_powers->Add(power);
             list->Add(entry);
-            auto* device = static_cast<CKestovarUSBDevice*>(page->GetInterface(CKestovarUSBDevice::kClassName));
+            auto* device = static_cast<CKestovarUSBDevice*>(
+                page->GetInterface(CKestovarUSBDevice::kClassName));
             device->SetPageLayoutPath(family.page);
             device->SetKeyButtonCount(logicalkey::kCount);
             device->SetLightCount(logicalkey::kCount);
             device->BindPageControls();
 
-            auto* option = static_cast<ui::COptionUI*>(BuiltLayout::FindIn(entry, L"device_select")->GetInterface(L"Option"));
-            const std::wstring icons = std::wstring(L"common/device_ico/") + family.iconPart + L"_device_";
+            auto* option = static_cast<ui::COptionUI*>(
+                BuiltLayout::FindIn(entry, L"device_select")->GetInterface(L"Option"));
+            const std::wstring icons =
+                std::wstring(L"common/device_ico/") + family.iconPart + L"_device_";
             option->SetNormalImage(icons + L"normal.png");
             option->SetSelectedImage(icons + L"selected.png");
-            BuiltLayout::FindIn(entry, L"device_select_name")->SetText(std::wstring(family.iconPart) + L"_device_name_text");
+            BuiltLayout::FindIn(entry, L"device_select_name")
+                ->SetText(std::wstring(family.iconPart) + L"_device_name_text");
             m_entries.push_back(option);
 
             if (family.battery) {
                 BuiltLayout::FindIn(power, L"device_power_Layout")->SetVisible(true);
                 BuiltLayout::FindIn(power, L"device_power_value")->SetText(L"85%");
-                static_cast<ui::CProgressUI*>(BuiltLayout::FindIn(power, L"device_Power_progress")->GetInterface(L"Progress"))
+                static_cast<ui::CProgressUI*>(
+                    BuiltLayout::FindIn(power, L"device_Power_progress")->GetInterface(L"Progress"))
                     ->SetValue(15);
                 BuiltLayout::FindIn(power, L"device_wuxian_logo")->SetVisible(true);
             }
@@ -478,12 +530,15 @@ TEST_F(SkinRender, MainWindowWithoutDevicesShowsTheEmptyState)
     // The accent button of the empty state is drawn where it is laid out.
     const ui::UIRect ok = m_window.Find(L"nodevice_ok_btn")->GetPos();
     const QColor pixel(image.pixel(ok.left + 6, ok.top + ok.GetHeight() / 2));
-    EXPECT_LT(std::abs(pixel.red() - 0x19) + std::abs(pixel.green() - 0xC3) + std::abs(pixel.blue() - 0xFF), 24);
+    EXPECT_LT(std::abs(pixel.red() - 0x19) + std::abs(pixel.green() - 0xC3) +
+                  std::abs(pixel.blue() - 0xFF),
+              24);
 }
 
 TEST_F(SkinRender, EachDevicePageRenders)
 {
-    const char* const names[] = {"skin_keyboard.png", "skin_mouse.png", "skin_mousepad.png", "skin_headset.png"};
+    const char* const names[] = {"skin_keyboard.png", "skin_mouse.png", "skin_mousepad.png",
+                                 "skin_headset.png"};
     for (int i = 0; i < 4; ++i) {
         Show(i);
         const QImage image = Save(names[i]);

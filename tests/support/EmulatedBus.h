@@ -28,11 +28,13 @@ inline std::unique_ptr<emu::VirtualHidBus> MakeBus(std::string_view list)
 }
 
 // One discovery pass into `slots`: the slots it claimed, by index. The probe is closed after it.
-inline std::map<int, DeviceInterfaceEntry> Discover(hid::IHidBackend& backend, CDeviceSlotList& slots)
+inline std::map<int, DeviceInterfaceEntry> Discover(hid::IHidBackend& backend,
+                                                    CDeviceSlotList& slots)
 {
     CHidConnection probe(&backend);
     std::map<int, DeviceInterfaceEntry> claimed;
-    EXPECT_TRUE(RunDiscoveryPass(probe, slots, [&](int slot, const DeviceInterfaceEntry& e) { claimed[slot] = e; }));
+    EXPECT_TRUE(RunDiscoveryPass(
+        probe, slots, [&](int slot, const DeviceInterfaceEntry& e) { claimed[slot] = e; }));
     EXPECT_FALSE(probe.IsOpen());
     return claimed;
 }

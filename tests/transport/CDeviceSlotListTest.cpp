@@ -73,7 +73,8 @@ TEST(CDeviceSlotList, CandidatesAndClaimsTable)
 TEST(CDeviceSlotList, RightCollectionWithWrongUsageIsNotClaimed)
 {
     CDeviceSlotList slots;
-    DeviceInterfaceEntry probe = Probe(L"hid#vid_4e71&pid_0b17&mi_01&col04#/dev/hidraw1", 0x0001, 0x0002);
+    DeviceInterfaceEntry probe =
+        Probe(L"hid#vid_4e71&pid_0b17&mi_01&col04#/dev/hidraw1", 0x0001, 0x0002);
     EXPECT_TRUE(slots.IsCandidate(probe));
     int slot = -1;
     EXPECT_FALSE(slots.ClaimSlot(probe, slot));

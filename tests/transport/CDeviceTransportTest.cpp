@@ -21,7 +21,8 @@ class TransportFixture : public testing::Test {
 protected:
     void Open(int linkMode)
     {
-        ASSERT_TRUE(transport.Connect(linkMode == link::kReceiver ? LinkSide::Receiver : LinkSide::Wired, kPath));
+        ASSERT_TRUE(transport.Connect(
+            linkMode == link::kReceiver ? LinkSide::Receiver : LinkSide::Wired, kPath));
         transport.SetLinkMode(linkMode);
     }
 
@@ -58,7 +59,8 @@ TEST_F(TransportFixture, LinkModeChoosesConnectionAndChunkSize)
         int receiverMode;
         uint8_t chunk;
     };
-    constexpr Case kCases[] = {{link::kReceiver, 1, 24}, {link::kWired, 0, 56}, {0, 0, 56}, {7, 0, 56}};
+    constexpr Case kCases[] = {
+        {link::kReceiver, 1, 24}, {link::kWired, 0, 56}, {0, 0, 56}, {7, 0, 56}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.mode);
         transport.SetLinkMode(c.mode);
@@ -108,11 +110,11 @@ TEST_F(TransportFixture, RequestIsPaddedOrCutTo64Bytes)
 struct ReplyCase {
     const char* name;
     int linkMode;
-    uint8_t command;                 // byte 3 of the request
-    std::vector<uint8_t> replies;    // byte 3 of each queued reply
+    uint8_t command;               // byte 3 of the request
+    std::vector<uint8_t> replies;  // byte 3 of each queued reply
     int expected;
-    uint8_t replyCommand;            // byte 3 of the reply handed back
-    size_t repliesLeft;              // queued replies not read
+    uint8_t replyCommand;  // byte 3 of the reply handed back
+    size_t repliesLeft;    // queued replies not read
 };
 
 TEST_F(TransportFixture, ReplyRulesTable)
@@ -120,10 +122,34 @@ TEST_F(TransportFixture, ReplyRulesTable)
     const ReplyCase kCases[] = {
         {"match first", link::kWired, 0x03, {0x03, 0x05}, result::kSuccess, 0x03, 1},
         {"match second", link::kWired, 0x03, {0x05, 0x03}, result::kSuccess, 0x03, 0},
-        {"no echo in two reads is a failure", link::kWired, 0x03, {0x05, 0x06, 0x03}, result::kNothing, 0x06, 1},
-        {"0xAA by cable is just another reply", link::kWired, 0x03, {0xAA, 0x03}, result::kSuccess, 0x03, 0},
-        {"0xAA through the receiver: not linked", link::kReceiver, 0x03, {0xAA, 0x03}, result::kNotLinked, 0xAA, 1},
-        {"0xAA after a stale reply", link::kReceiver, 0x06, {0x05, 0xAA}, result::kNotLinked, 0xAA, 0},
+        {"no echo in two reads is a failure",
+         link::kWired,
+         0x03,
+         {0x05, 0x06, 0x03},
+         result::kNothing,
+         0x06,
+         1},
+        {"0xAA by cable is just another reply",
+         link::kWired,
+         0x03,
+         {0xAA, 0x03},
+         result::kSuccess,
+         0x03,
+         0},
+        {"0xAA through the receiver: not linked",
+         link::kReceiver,
+         0x03,
+         {0xAA, 0x03},
+         result::kNotLinked,
+         0xAA,
+         1},
+        {"0xAA after a stale reply",
+         link::kReceiver,
+         0x06,
+         {0x05, 0xAA},
+         result::kNotLinked,
+         0xAA,
+         0},
         {"the link query's own echo", link::kReceiver, 0xAA, {0xAA}, result::kSuccess, 0xAA, 0},
         {"receiver match", link::kReceiver, 0x1A, {0x1A}, result::kSuccess, 0x1A, 0},
     };
@@ -131,7 +157,8 @@ TEST_F(TransportFixture, ReplyRulesTable)
         SCOPED_TRACE(c.name);
         ScriptedHidBackend scripted;
         CDeviceTransport channel(&scripted);
-        ASSERT_TRUE(channel.Connect(c.linkMode == link::kReceiver ? LinkSide::Receiver : LinkSide::Wired, kPath));
+        ASSERT_TRUE(channel.Connect(
+            c.linkMode == link::kReceiver ? LinkSide::Receiver : LinkSide::Wired, kPath));
         channel.SetLinkMode(c.linkMode);
         for (uint8_t command : c.replies)
             scripted.QueueReply(command);
@@ -163,7 +190,8 @@ TEST_F(TransportFixture, WaitingInputIsDiscardedBeforeEachRequest)
     const Case kCases[] = {
         {"nothing waiting", false, 0, 0, result::kSuccess, 0x03},
         {"a late reply to another command", false, 1, 1, result::kSuccess, 0x03},
-        {"a full ring", false, hid::kMaxPendingInputReports, hid::kMaxPendingInputReports, result::kSuccess, 0x03},
+        {"a full ring", false, hid::kMaxPendingInputReports, hid::kMaxPendingInputReports,
+         result::kSuccess, 0x03},
         {"the quiet variant", true, 5, 5, result::kSuccess, 0x03},
         // More than a ring holds only when the device keeps sending during the discard: it
         // stops after one ring's worth rather than chase the stream, and the two reads then
@@ -211,7 +239,8 @@ TEST_F(TransportFixture, NoReplyIsZero)
     Report reply{};
     size_t transferred = 0;
     // The quiet variant's wired wait; the reply never comes.
-    EXPECT_EQ(transport.TransactQuiet(BuildFrame(0x12, 0, 0), reply, transferred), result::kNothing);
+    EXPECT_EQ(transport.TransactQuiet(BuildFrame(0x12, 0, 0), reply, transferred),
+              result::kNothing);
     EXPECT_EQ(transferred, 0u);
     EXPECT_EQ(backend.Written().size(), 1u);
 }

@@ -54,7 +54,8 @@ TEST(CHidConnection, OpenReadsCapabilitiesAttributesAndNumbers)
 {
     ScriptedHidBackend backend(test::kNotificationAndVendorDescriptor);
     CHidConnection connection(&backend);
-    ASSERT_TRUE(connection.OpenPath(L"HID#VID_5A3C&PID_6A3E&MI_01&COL02#/dev/hidraw-test0", OpenMode::Command));
+    ASSERT_TRUE(connection.OpenPath(L"HID#VID_5A3C&PID_6A3E&MI_01&COL02#/dev/hidraw-test0",
+                                    OpenMode::Command));
     EXPECT_TRUE(connection.IsOpen());
 
     const HidCapabilities caps = connection.Capabilities();
@@ -110,7 +111,8 @@ TEST(CHidConnection, CloseReleasesAnInfiniteRead)
 {
     ScriptedHidBackend backend;
     CHidConnection connection(&backend);
-    ASSERT_TRUE(connection.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01#/dev/hidraw-test0", OpenMode::Command));
+    ASSERT_TRUE(
+        connection.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01#/dev/hidraw-test0", OpenMode::Command));
 
     bool readResult = true;
     std::thread reader([&] {
@@ -129,7 +131,8 @@ TEST(CHidConnection, ReadsOnlyItsOwnCollection)
 {
     ScriptedHidBackend backend(test::kNotificationAndVendorDescriptor);
     CHidConnection notifications(&backend);
-    ASSERT_TRUE(notifications.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01&col01#/dev/hidraw-test0", OpenMode::Notification));
+    ASSERT_TRUE(notifications.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01&col01#/dev/hidraw-test0",
+                                       OpenMode::Notification));
     // A command reply (id 4) then a notification (id 3): the notification collection sees only
     // the second.
     backend.QueueReply(0x03);
@@ -145,7 +148,8 @@ TEST(CHidConnection, UnpackGivesTheNotificationCode)
 {
     ScriptedHidBackend backend(test::kNotificationAndVendorDescriptor);
     CHidConnection connection(&backend);
-    ASSERT_TRUE(connection.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01&col01#/dev/hidraw-test0", OpenMode::Command));
+    ASSERT_TRUE(connection.OpenPath(L"hid#vid_5a3c&pid_6a3e&mi_01&col01#/dev/hidraw-test0",
+                                    OpenMode::Command));
 
     const std::vector<HidReportItem> items = connection.InputItems();
     ASSERT_EQ(items.size(), 1u);

@@ -19,7 +19,7 @@ TEST(HexText, ParsesTheForms)
         {"4 5", std::vector<uint8_t>{0x04, 0x05}},
         {"05 01 # usage page\n09 06 // usage\n", std::vector<uint8_t>{0x05, 0x01, 0x09, 0x06}},
         {"", std::vector<uint8_t>{}},
-        {"040", std::nullopt},       // odd number of digits in a run
+        {"040", std::nullopt},  // odd number of digits in a run
         {"04 zz", std::nullopt},
         {"0x", std::nullopt},
         {"04-05", std::nullopt},
@@ -27,7 +27,8 @@ TEST(HexText, ParsesTheForms)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseHexBytes(c.text, 4 + (c.bytes && c.bytes->size() > 4 ? c.bytes->size() : 0)), c.bytes);
+        EXPECT_EQ(ParseHexBytes(c.text, 4 + (c.bytes && c.bytes->size() > 4 ? c.bytes->size() : 0)),
+                  c.bytes);
     }
     EXPECT_EQ(FormatHexBytes(std::vector<uint8_t>{0x04, 0xAB, 0x0F}), "04 ab 0f");
     EXPECT_EQ(FormatHexBytes({}), "");

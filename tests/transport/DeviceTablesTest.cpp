@@ -1,5 +1,5 @@
-#include "transport/DeviceLookup.h"
 #include "transport/DeviceTables.h"
+#include "transport/DeviceLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,9 @@ TEST(DeviceTables, RolesMatchTheirCollections)
     std::set<std::tuple<uint16_t, uint16_t, uint16_t, uint16_t>> seen;
     for (const SupportedInterfaceRow& row : kSupportedInterfaces) {
         // No two rows describe the same interface.
-        EXPECT_TRUE(seen.insert({row.vendorId, row.productId, row.interfaceNumber, row.collectionNumber}).second);
+        EXPECT_TRUE(
+            seen.insert({row.vendorId, row.productId, row.interfaceNumber, row.collectionNumber})
+                .second);
         EXPECT_NE(FamilyOfKind(row.kind), -1);
         if (row.kind == kind::kHeadset) {
             EXPECT_EQ(row.role, role::kCommand);
@@ -59,13 +61,16 @@ TEST(DeviceTables, EveryFamilyRowHasItsCommandInterface)
     for (size_t f = 0; f < kDeviceOptions.size(); ++f) {
         SCOPED_TRACE(f);
         const DeviceOptionEntry& option = kDeviceOptions[f];
-        const int row = FindInterfaceRow(static_cast<uint16_t>(option.vendorId), static_cast<uint16_t>(option.productId),
-                                         static_cast<uint16_t>(option.kind), static_cast<uint16_t>(option.role));
+        const int row = FindInterfaceRow(
+            static_cast<uint16_t>(option.vendorId), static_cast<uint16_t>(option.productId),
+            static_cast<uint16_t>(option.kind), static_cast<uint16_t>(option.role));
         ASSERT_GE(row, 0);
         EXPECT_EQ(FamilyOfKind(kSupportedInterfaces[row].kind), static_cast<int>(f));
         EXPECT_FALSE(IsReceiverKind(kSupportedInterfaces[row].kind));
-        EXPECT_EQ(FindFamilyRow(static_cast<uint16_t>(option.vendorId), static_cast<uint16_t>(option.productId),
-                                static_cast<uint16_t>(option.kind), static_cast<uint16_t>(option.role)),
+        EXPECT_EQ(FindFamilyRow(static_cast<uint16_t>(option.vendorId),
+                                static_cast<uint16_t>(option.productId),
+                                static_cast<uint16_t>(option.kind),
+                                static_cast<uint16_t>(option.role)),
                   static_cast<int>(f));
     }
     EXPECT_EQ(kDeviceOptions[family::kMouse].familyName, L"mouse");
@@ -80,7 +85,7 @@ TEST(DeviceLookup, FamilyRowOfEverySlot)
 {
     // Receiver slots are served by their cable partner's family; notification slots have none.
     constexpr int kExpected[kSlotCount] = {
-        family::kKeyboard, -1, family::kKeyboard, -1, family::kMouse, -1,
+        family::kKeyboard, -1, family::kKeyboard, -1, family::kMouse,   -1,
         family::kMouse,    -1, family::kMousepad, -1, family::kHeadset,
     };
     for (size_t slot = 0; slot < kSlotCount; ++slot) {
@@ -92,9 +97,15 @@ TEST(DeviceLookup, FamilyRowOfEverySlot)
 
 TEST(DeviceLookup, UnknownIdsAreNotFound)
 {
-    EXPECT_EQ(FindInterfaceRow(vid::kReceiverMaker, pid::kMouseReceiver, kind::kMouseReceiver, role::kCommand), 6);
-    EXPECT_EQ(FindInterfaceRow(vid::kReceiverMaker, pid::kMouseReceiver, kind::kMouse, role::kCommand), -1);
-    EXPECT_EQ(FindFamilyRow(vid::kReceiverMaker, pid::kMouseReceiver, kind::kMouseReceiver, role::kCommand), -1);
+    EXPECT_EQ(FindInterfaceRow(vid::kReceiverMaker, pid::kMouseReceiver, kind::kMouseReceiver,
+                               role::kCommand),
+              6);
+    EXPECT_EQ(
+        FindInterfaceRow(vid::kReceiverMaker, pid::kMouseReceiver, kind::kMouse, role::kCommand),
+        -1);
+    EXPECT_EQ(FindFamilyRow(vid::kReceiverMaker, pid::kMouseReceiver, kind::kMouseReceiver,
+                            role::kCommand),
+              -1);
     EXPECT_EQ(FindFamilyRow(0x046D, 0xC52B, kind::kMouse, role::kCommand), -1);
 }
 

@@ -44,7 +44,8 @@ constexpr PathCase kPathCases[] = {
 TEST(HidPathParsers, ReadsEachMarkerTable)
 {
     for (const PathCase& c : kPathCases) {
-        SCOPED_TRACE(testing::Message() << std::string(c.path, c.path + std::wcslen(c.path)).c_str());
+        SCOPED_TRACE(testing::Message()
+                     << std::string(c.path, c.path + std::wcslen(c.path)).c_str());
         EXPECT_EQ(VendorIdOfPath(c.path), c.vendor);
         EXPECT_EQ(ProductIdOfPath(c.path), c.product);
         EXPECT_EQ(InterfaceNumberOfPath(c.path), c.interfaceNumber);

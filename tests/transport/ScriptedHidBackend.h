@@ -77,14 +77,15 @@ public:
         // a discard leaves them, since they arrive only after the request is written.
         std::deque<std::vector<uint8_t>> replies;
         size_t discarded = 0;
-        std::vector<std::vector<uint8_t>> written; // every report written
+        std::vector<std::vector<uint8_t>> written;  // every report written
         bool failWrites = false;
         bool abortPending = false;
         int readsWaiting = 0;
         int opens = 0;
     };
 
-    explicit ScriptedHidBackend(std::vector<uint8_t> descriptor = kVendorOnlyDescriptor, int nodeCount = 1)
+    explicit ScriptedHidBackend(std::vector<uint8_t> descriptor = kVendorOnlyDescriptor,
+                                int nodeCount = 1)
     {
         for (int i = 0; i < nodeCount; ++i) {
             hid::HidNodeInfo info;
@@ -144,7 +145,9 @@ private:
 
 class ScriptedHidNode : public hid::IHidNode {
 public:
-    explicit ScriptedHidNode(ScriptedHidBackend::Script& script) : script_(script) {}
+    explicit ScriptedHidNode(ScriptedHidBackend::Script& script)
+        : script_(script)
+    {}
 
     hid::IoResult Write(std::span<const uint8_t> report, int, size_t& transferred) override
     {
@@ -208,7 +211,8 @@ private:
     bool aborted_ = false;  // guarded by script_.mutex
 };
 
-inline std::unique_ptr<hid::IHidNode> ScriptedHidBackend::Open(const std::string& node, const hid::OpenMode&)
+inline std::unique_ptr<hid::IHidNode> ScriptedHidBackend::Open(const std::string& node,
+                                                               const hid::OpenMode&)
 {
     for (const hid::HidNodeInfo& info : nodes_) {
         if (info.node == node) {

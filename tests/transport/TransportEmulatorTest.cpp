@@ -12,9 +12,9 @@
 #include "emulator/EmulatedDescriptors.h"
 #include "emulator/EmulatorFactory.h"
 #include "emulator/VirtualHidBus.h"
+#include "protocol/CommandCodes.h"
 #include "support/EmulatedBus.h"
 #include "transport/CDeviceTransport.h"
-#include "protocol/CommandCodes.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DeviceLookup.h"
 #include "transport/DiscoveryPass.h"
@@ -91,7 +91,8 @@ TEST(TransportOnEmulator, OtherMakersMouseIsNeverClaimed)
 
 // A transport opened on a slot as the device list opens it.
 struct OpenedTransport {
-    explicit OpenedTransport(hid::IHidBackend& backend, const DeviceInterfaceEntry& slot) : transport(&backend)
+    explicit OpenedTransport(hid::IHidBackend& backend, const DeviceInterfaceEntry& slot)
+        : transport(&backend)
     {
         opened = transport.Connect(slot);
         transport.SetLinkMode(IsReceiverKind(slot.kind) ? link::kReceiver : link::kWired);
@@ -127,7 +128,8 @@ TEST(TransportOnEmulator, ReadInfoOnEveryCommandSlot)
     ASSERT_TRUE(receiverMouse.opened);
     Report reply{};
     size_t transferred = 0;
-    EXPECT_EQ(receiverMouse.transport.Transact(BuildFrame(0x03, 24, 0), reply, transferred), result::kNotLinked);
+    EXPECT_EQ(receiverMouse.transport.Transact(BuildFrame(0x03, 24, 0), reply, transferred),
+              result::kNotLinked);
     EXPECT_EQ(reply[frame::kCommand], frame::kNotLinkedEcho);
 }
 
@@ -203,7 +205,8 @@ TEST_F(TransportConnections, ConnectOpensTheSideAndLinkModeOfTheKind)
         EXPECT_TRUE(fresh.IsOpened());
         EXPECT_EQ(fresh.ActiveSide(), c.side);
         EXPECT_TRUE(fresh.IsConnected(c.side));
-        EXPECT_FALSE(fresh.IsConnected(c.side == LinkSide::Wired ? LinkSide::Receiver : LinkSide::Wired));
+        EXPECT_FALSE(
+            fresh.IsConnected(c.side == LinkSide::Wired ? LinkSide::Receiver : LinkSide::Wired));
         EXPECT_EQ(fresh.ChunkSize(), c.chunk);
         EXPECT_NE(fresh.Attributes(c.side).vendorId, 0);
 
@@ -217,7 +220,8 @@ TEST_F(TransportConnections, ConnectOpensTheSideAndLinkModeOfTheKind)
         EXPECT_FALSE(fresh.IsOpened());
         EXPECT_FALSE(fresh.IsConnected(LinkSide::Wired));
         EXPECT_FALSE(fresh.IsConnected(LinkSide::Receiver));
-        EXPECT_EQ(fresh.Transact(BuildFrame(0x03, c.chunk, 0), reply, transferred), result::kNothing);
+        EXPECT_EQ(fresh.Transact(BuildFrame(0x03, c.chunk, 0), reply, transferred),
+                  result::kNothing);
     }
     // A path that names nothing present opens nothing.
     DeviceInterfaceEntry gone = cable;
@@ -314,7 +318,8 @@ TEST_F(TransportConnections, SwitchWaitsForTheCommandInProgress)
     switcher.join();
 
     EXPECT_EQ(answered, kTransactions);
-    EXPECT_EQ(RequestsByNode(bus), (std::map<std::string, int>{{NodeOfPath(receiver.path), kTransactions}}));
+    EXPECT_EQ(RequestsByNode(bus),
+              (std::map<std::string, int>{{NodeOfPath(receiver.path), kTransactions}}));
     bus.Trace().Clear();
     EXPECT_EQ(ReadInfo(), result::kSuccess);
     EXPECT_EQ(RequestsByNode(bus), (std::map<std::string, int>{{NodeOfPath(cable.path), 1}}));
@@ -336,9 +341,11 @@ TEST(TransportOnEmulator, FaultsTable)
         {"no reply", emu::FaultKind::NoReply, 0, result::kNothing, -1, -1},
         {"late reply", emu::FaultKind::LateReply, 50, result::kSuccess, 0x03, 0},
         {"wrong echo, then nothing", emu::FaultKind::WrongEcho, 0, result::kNothing, -1, -1},
-        {"status 0xFF is the command layer's business", emu::FaultKind::StatusRejected, 0, result::kSuccess, 0x03, 0xFF},
+        {"status 0xFF is the command layer's business", emu::FaultKind::StatusRejected, 0,
+         result::kSuccess, 0x03, 0xFF},
         {"status 0xFE", emu::FaultKind::StatusRefused, 0, result::kSuccess, 0x03, 0xFE},
-        {"unplugged during the transfer", emu::FaultKind::UnplugDuringTransfer, 0, result::kNothing, -1, -1},
+        {"unplugged during the transfer", emu::FaultKind::UnplugDuringTransfer, 0, result::kNothing,
+         -1, -1},
     };
     for (const FaultCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -356,7 +363,8 @@ TEST(TransportOnEmulator, FaultsTable)
         mouse.InjectFault(fault);
         Report reply{};
         size_t transferred = 0;
-        EXPECT_EQ(channel.transport.Transact(BuildFrame(0x03, 24, 0), reply, transferred), c.expected);
+        EXPECT_EQ(channel.transport.Transact(BuildFrame(0x03, 24, 0), reply, transferred),
+                  c.expected);
         if (c.replyCommand >= 0) {
             EXPECT_EQ(reply[frame::kCommand], c.replyCommand);
         }
@@ -379,8 +387,11 @@ TEST(TransportOnEmulator, SwitchedOffDeviceBehindItsReceiver)
     Report reply{};
     size_t transferred = 0;
     // Not linked, whatever the command; the link query itself is answered with its own echo.
-    EXPECT_EQ(channel.transport.Transact(BuildFrame(0x05, 1, 0), reply, transferred), result::kNotLinked);
-    EXPECT_EQ(channel.transport.Transact(BuildFrame(frame::kNotLinkedEcho, 0, 0), reply, transferred), result::kSuccess);
+    EXPECT_EQ(channel.transport.Transact(BuildFrame(0x05, 1, 0), reply, transferred),
+              result::kNotLinked);
+    EXPECT_EQ(
+        channel.transport.Transact(BuildFrame(frame::kNotLinkedEcho, 0, 0), reply, transferred),
+        result::kSuccess);
     EXPECT_NE(reply[frame::kData], 0xFF);  // no link reported
 }
 
@@ -391,13 +402,15 @@ TEST(TransportOnEmulator, SwitchedOffDeviceBehindItsReceiver)
 TEST(TransportOnEmulator, CommandsSucceedAtOnceWhileTheUserTypes)
 {
     constexpr int kKeysBetweenCommands = 200;
-    const uint8_t kCommands[] = {cmd::kReadInfo, cmd::kReadSettings, cmd::kReadStatus, cmd::kReadInfo};
+    const uint8_t kCommands[] = {cmd::kReadInfo, cmd::kReadSettings, cmd::kReadStatus,
+                                 cmd::kReadInfo};
     struct Case {
         const char* name;
         const char* devices;
         size_t commandSlot;
     };
-    const Case kCases[] = {{"by cable", "keyboard", 0}, {"through the receiver", "keyboard-receiver", 2}};
+    const Case kCases[] = {{"by cable", "keyboard", 0},
+                           {"through the receiver", "keyboard-receiver", 2}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         auto bus = MakeBus(c.devices);
@@ -408,7 +421,8 @@ TEST(TransportOnEmulator, CommandsSucceedAtOnceWhileTheUserTypes)
         ASSERT_TRUE(channel.opened);
         // The device's notification reader has a handle of its own on the same node.
         CHidConnection notifications(bus.get());
-        ASSERT_TRUE(notifications.OpenPath(slots.Slot(c.commandSlot + 1).path, OpenMode::Notification));
+        ASSERT_TRUE(
+            notifications.OpenPath(slots.Slot(c.commandSlot + 1).path, OpenMode::Notification));
         const std::vector<uint8_t> keys = keyboard.KeySlots();
         ASSERT_FALSE(keys.empty());
         bus->Trace().Clear();
@@ -420,7 +434,8 @@ TEST(TransportOnEmulator, CommandsSucceedAtOnceWhileTheUserTypes)
                 ASSERT_TRUE(keyboard.TypeKey(keys[typed++ % keys.size()]));
             Report reply{};
             size_t transferred = 0;
-            EXPECT_EQ(channel.transport.Transact(BuildFrame(command, 0, 0), reply, transferred), result::kSuccess);
+            EXPECT_EQ(channel.transport.Transact(BuildFrame(command, 0, 0), reply, transferred),
+                      result::kSuccess);
             EXPECT_EQ(reply[frame::kCommand], command);
         }
 
@@ -434,7 +449,8 @@ TEST(TransportOnEmulator, CommandsSucceedAtOnceWhileTheUserTypes)
             if (entry.bytes[0] == frame::kCommandReportId) {
                 (entry.direction == emu::TraceDirection::HostToDevice ? requests : replies)
                     .push_back(entry.bytes[frame::kCommand]);
-            } else if (entry.direction == emu::TraceDirection::DeviceToHost && entry.bytes[0] == emu::kKeyboardReportId) {
+            } else if (entry.direction == emu::TraceDirection::DeviceToHost &&
+                       entry.bytes[0] == emu::kKeyboardReportId) {
                 ++keystrokes;
             }
         }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "UITestHarness.h"
+#include "ui/core/CControlFactory.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
 #include "widgets/KeyPanelControls.h"
-#include "ui/core/CControlFactory.h"
 
 namespace dw {
 namespace {
@@ -16,7 +16,8 @@ TEST(KeyPanelControls, RegisteredUnderElementAndClassNames)
 {
     RegisterKeyPanelControls();
     auto& factory = ui::CControlFactory::GetInstance();
-    for (const wchar_t* name : {L"DeviceKeyButton", L"CDeviceKeyButtonUI", L"SelectPanel", L"CSelectPanelUI"}) {
+    for (const wchar_t* name :
+         {L"DeviceKeyButton", L"CDeviceKeyButtonUI", L"SelectPanel", L"CSelectPanelUI"}) {
         SCOPED_TRACE(testing::Message() << std::wstring(name));
         std::unique_ptr<ui::CControlUI> control(factory.CreateControl(name));
         ASSERT_NE(control, nullptr);
@@ -81,7 +82,8 @@ protected:
     }
     CDeviceKeyButtonUI* Key(const wchar_t* name)
     {
-        return static_cast<CDeviceKeyButtonUI*>(window.Find(name)->GetInterface(CDeviceKeyButtonUI::kClassName));
+        return static_cast<CDeviceKeyButtonUI*>(
+            window.Find(name)->GetInterface(CDeviceKeyButtonUI::kClassName));
     }
     ui::test::UITestWindow window{400, 300};
 };

@@ -10,7 +10,10 @@ namespace dw::ctl {
 
 namespace {
 
-CtlParseResult Fail(std::string error) { return CtlParseResult{std::nullopt, std::move(error)}; }
+CtlParseResult Fail(std::string error)
+{
+    return CtlParseResult{std::nullopt, std::move(error)};
+}
 
 bool ParseSlot(const std::string& text, int& slot)
 {
@@ -41,20 +44,26 @@ struct KeyboardActionName {
     KeyboardAction action;
 };
 constexpr KeyboardActionName kKeyboardActions[] = {
-    {"info", KeyboardAction::Info},           {"read-settings", KeyboardAction::ReadSettings},
-    {"write-settings", KeyboardAction::WriteSettings}, {"read-keymap", KeyboardAction::ReadKeymap},
-    {"set-key", KeyboardAction::SetKey},      {"status", KeyboardAction::Status},
+    {"info", KeyboardAction::Info},
+    {"read-settings", KeyboardAction::ReadSettings},
+    {"write-settings", KeyboardAction::WriteSettings},
+    {"read-keymap", KeyboardAction::ReadKeymap},
+    {"set-key", KeyboardAction::SetKey},
+    {"status", KeyboardAction::Status},
     {"link", KeyboardAction::Link},
 };
 
 // `words` are the words after "keyboard".
-std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& words, CtlArguments& out)
+std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& words,
+                                              CtlArguments& out)
 {
     if (words.empty())
-        return "keyboard needs a subcommand: info, read-settings, write-settings, read-keymap, set-key, status or link.";
+        return "keyboard needs a subcommand: info, read-settings, write-settings, read-keymap, "
+               "set-key, status or link.";
     KeyboardArguments& keyboard = out.keyboard;
-    const auto found = std::find_if(std::begin(kKeyboardActions), std::end(kKeyboardActions),
-                                    [&](const KeyboardActionName& a) { return words[0] == a.name; });
+    const auto found =
+        std::find_if(std::begin(kKeyboardActions), std::end(kKeyboardActions),
+                     [&](const KeyboardActionName& a) { return words[0] == a.name; });
     if (found == std::end(kKeyboardActions))
         return "Unknown keyboard subcommand " + words[0] + "; try dunwake-ctl --help.";
     keyboard.action = found->action;
@@ -92,7 +101,8 @@ std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& wo
         } else if (word == "--colour") {
             const std::string digits = !value.empty() && value[0] == '#' ? value.substr(1) : value;
             uint32_t colour = 0;
-            const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), colour, 16);
+            const auto [ptr, ec] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), colour, 16);
             if (digits.size() != 6 || ec != std::errc() || ptr != digits.data() + digits.size())
                 return "--colour needs six hexadecimal digits, as RRGGBB.";
             change.colour = colour;
@@ -106,7 +116,8 @@ std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& wo
         if (!ParseInt(rest[0], 0, 169, keyboard.logicalKey))
             return "The logical key must be a number from 0 to 169.";
         if (!ParseAssignmentText(rest[1], keyboard.assignment))
-            return "The assignment must be its JSON integer (type x 65536 + value 1 x 256 + value 2) or 0xTTVVWW.";
+            return "The assignment must be its JSON integer (type x 65536 + value 1 x 256 + value "
+                   "2) or 0xTTVVWW.";
     } else if (!rest.empty()) {
         return "keyboard " + words[0] + " takes no further arguments.";
     }
@@ -120,20 +131,25 @@ const char* CtlUsage()
     return "Usage: dunwake-ctl [--emulate LIST] [--trace] COMMAND\n"
            "\n"
            "Commands:\n"
-           "  list                 Show the supported HID interfaces present, one line each: slot,\n"
+           "  list                 Show the supported HID interfaces present, one line each: "
+           "slot,\n"
            "                       kind, role, vendor and product ids, interface, collection and\n"
            "                       identity.\n"
            "  transact SLOT BYTES  Send one 64-byte request on the command interface of SLOT\n"
            "                       (0-10, as shown by list; a notification slot uses its device's\n"
            "                       command interface) and print the result code and the reply.\n"
-           "                       BYTES are hexadecimal, as \"04 00 00 03 22\" or \"0400000322\";\n"
+           "                       BYTES are hexadecimal, as \"04 00 00 03 22\" or "
+           "\"0400000322\";\n"
            "                       the request is padded with zeros to 64 bytes. When byte 0 is\n"
-           "                       the command report id 04 and bytes 1 and 2 are 00, the checksum\n"
+           "                       the command report id 04 and bytes 1 and 2 are 00, the "
+           "checksum\n"
            "                       is filled in.\n"
-           "  describe FILE        Parse a HID report descriptor (binary, or hexadecimal text) and\n"
+           "  describe FILE        Parse a HID report descriptor (binary, or hexadecimal text) "
+           "and\n"
            "                       print its top-level collections with their report ids and\n"
            "                       button and value capabilities.\n"
-           "  keyboard SUBCOMMAND  Work with the keyboard (by cable when plugged, else through its\n"
+           "  keyboard SUBCOMMAND  Work with the keyboard (by cable when plugged, else through "
+           "its\n"
            "                       receiver) as the program does. Every subcommand but status\n"
            "                       and link first reads the keyboard and its profile file.\n"
            "    info               The device info block, key slots, macro memory, link state.\n"
@@ -156,15 +172,18 @@ const char* CtlUsage()
            "                       available version.\n"
            "  settings language [INDEX|NAME]\n"
            "                       Show the stored interface language and the languages of\n"
-           "                       Language.config, or choose one by its index or name (\"English\",\n"
+           "                       Language.config, or choose one by its index or name "
+           "(\"English\",\n"
            "                       \"Simplified Chinese\"); a running program applies it at once.\n"
            "\n"
            "Options:\n"
            "  --emulate LIST       Use emulated devices instead of the real ones. LIST is a comma\n"
            "                       list of keyboard, keyboard-receiver, mouse, mouse-receiver,\n"
            "                       mousepad, headset, or all.\n"
-           "  --trace              Print every report: \"> \" written, \"< \" read, then the bytes.\n"
-           "  --resources DIR      The resource folder (DefaultData); by default $DUNWAKE_RESOURCES,\n"
+           "  --trace              Print every report: \"> \" written, \"< \" read, then the "
+           "bytes.\n"
+           "  --resources DIR      The resource folder (DefaultData); by default "
+           "$DUNWAKE_RESOURCES,\n"
            "                       else the one beside the program or installed with it.\n"
            "  --help               Show this text.\n"
            "\n"
@@ -214,7 +233,8 @@ CtlParseResult ParseCtlArguments(const std::vector<std::string>& args)
         if (positional.size() < 3)
             return Fail("transact needs a slot and the request bytes.");
         if (!ParseSlot(positional[1], out.slot))
-            return Fail("The slot must be a number from 0 to " + std::to_string(kSlotCount - 1) + ".");
+            return Fail("The slot must be a number from 0 to " + std::to_string(kSlotCount - 1) +
+                        ".");
         for (size_t i = 2; i < positional.size(); ++i) {
             if (i > 2)
                 out.hexBytes += ' ';
@@ -228,8 +248,8 @@ CtlParseResult ParseCtlArguments(const std::vector<std::string>& args)
         out.command = CtlCommand::Describe;
     } else if (command == "keyboard") {
         out.command = CtlCommand::Keyboard;
-        if (std::optional<std::string> error =
-                ParseKeyboardWords(std::vector<std::string>(positional.begin() + 1, positional.end()), out))
+        if (std::optional<std::string> error = ParseKeyboardWords(
+                std::vector<std::string>(positional.begin() + 1, positional.end()), out))
             return Fail(*error);
     } else if (command == "versions") {
         out.command = CtlCommand::Versions;

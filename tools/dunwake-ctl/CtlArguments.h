@@ -15,32 +15,32 @@ enum class KeyboardAction { Info, ReadSettings, WriteSettings, ReadKeymap, SetKe
 
 // The fields `keyboard write-settings` changes; a field not given keeps its current value.
 struct KeyboardSettingsChange {
-    std::optional<int> effect;      // --effect INDEX: position in the effect list
-    std::optional<int> brightness;  // --brightness 0-4
-    std::optional<int> speed;       // --speed 0-4
-    std::optional<int> direction;   // --direction 0|1
-    std::optional<uint32_t> colour; // --colour RRGGBB
-    std::optional<int> multicolour; // --multicolour 0|1
+    std::optional<int> effect;       // --effect INDEX: position in the effect list
+    std::optional<int> brightness;   // --brightness 0-4
+    std::optional<int> speed;        // --speed 0-4
+    std::optional<int> direction;    // --direction 0|1
+    std::optional<uint32_t> colour;  // --colour RRGGBB
+    std::optional<int> multicolour;  // --multicolour 0|1
 };
 
 struct KeyboardArguments {
     KeyboardAction action = KeyboardAction::Info;
     KeyboardSettingsChange settings;
-    int logicalKey = -1;      // set-key
-    int64_t assignment = 0;   // set-key: the JSON integer form
+    int logicalKey = -1;     // set-key
+    int64_t assignment = 0;  // set-key: the JSON integer form
 };
 
 struct CtlArguments {
     CtlCommand command = CtlCommand::Help;
-    std::optional<std::string> emulate;  // --emulate LIST: run on the emulated devices named
-    bool trace = false;                  // --trace: print every report
-    int slot = -1;                       // transact
-    std::string hexBytes;                // transact: the request, as typed (several words joined)
-    std::string file;                    // describe
+    std::optional<std::string> emulate;    // --emulate LIST: run on the emulated devices named
+    bool trace = false;                    // --trace: print every report
+    int slot = -1;                         // transact
+    std::string hexBytes;                  // transact: the request, as typed (several words joined)
+    std::string file;                      // describe
     std::optional<std::string> resources;  // --resources DIR: the resource folder
-    KeyboardArguments keyboard;          // keyboard
-    bool json = false;                   // versions --json
-    std::optional<std::string> language; // settings language: the index or name to choose
+    KeyboardArguments keyboard;            // keyboard
+    bool json = false;                     // versions --json
+    std::optional<std::string> language;   // settings language: the index or name to choose
 };
 
 struct CtlParseResult {

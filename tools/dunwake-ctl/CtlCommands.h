@@ -17,11 +17,13 @@ inline constexpr int kExitDeviceError = 1;
 inline constexpr int kExitUsage = 2;
 
 int RunList(hid::IHidBackend& backend, std::ostream& out, std::ostream& err);
-int RunTransact(hid::IHidBackend& backend, int slot, std::string_view hexBytes, std::ostream& out, std::ostream& err);
+int RunTransact(hid::IHidBackend& backend, int slot, std::string_view hexBytes, std::ostream& out,
+                std::ostream& err);
 int RunDescribe(const std::string& file, std::ostream& out, std::ostream& err);
 // `keyboard ...`: the keyboard's device object on the first keyboard found (cable before
 // receiver). Profile files go to the per-user folder ($XDG_DATA_HOME).
-int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out, std::ostream& err);
+int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
+                std::ostream& err);
 // `versions`: the rows of the settings window's update list, as text or JSON.
 int RunVersions(hid::IHidBackend& backend, bool json, std::ostream& out, std::ostream& err);
 // `settings language`: shows the stored language, or stores the chosen one and asks a running

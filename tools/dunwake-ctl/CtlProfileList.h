@@ -14,6 +14,7 @@ namespace dw::ctl {
 
 // The selected profile's id in `familyFolder` (with a trailing '/'); `factoryProfile` is the
 // family's factory document. Empty when no usable list exists and none could be written.
-std::wstring SelectedProfileId(const std::wstring& familyFolder, const std::wstring& factoryProfile);
+std::wstring SelectedProfileId(const std::wstring& familyFolder,
+                               const std::wstring& factoryProfile);
 
 }  // namespace dw::ctl

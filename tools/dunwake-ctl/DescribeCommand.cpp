@@ -18,12 +18,12 @@ using hid::HidReportType;
 const char* TypeName(HidReportType type)
 {
     switch (type) {
-    case HidReportType::Input:
-        return "input";
-    case HidReportType::Output:
-        return "output";
-    case HidReportType::Feature:
-        return "feature";
+        case HidReportType::Input:
+            return "input";
+        case HidReportType::Output:
+            return "output";
+        case HidReportType::Feature:
+            return "feature";
     }
     return "?";
 }
@@ -51,9 +51,10 @@ bool LooksLikeText(const std::vector<uint8_t>& bytes)
 
 void PrintCollection(std::ostream& out, size_t number, const hid::HidCollection& c)
 {
-    out << "collection " << number << " usage_page=" << Hex(c.usagePage, 4) << " usage=" << Hex(c.usage, 4)
-        << " input=" << c.inputReportByteLength << " output=" << c.outputReportByteLength
-        << " feature=" << c.featureReportByteLength << '\n';
+    out << "collection " << number << " usage_page=" << Hex(c.usagePage, 4)
+        << " usage=" << Hex(c.usage, 4) << " input=" << c.inputReportByteLength
+        << " output=" << c.outputReportByteLength << " feature=" << c.featureReportByteLength
+        << '\n';
     out << "  report_ids=";
     if (!c.usesReportIds) {
         out << "none";
@@ -63,17 +64,22 @@ void PrintCollection(std::ostream& out, size_t number, const hid::HidCollection&
     }
     out << '\n';
     for (const hid::HidButtonCap& cap : c.buttonCaps) {
-        out << "  button " << TypeName(cap.reportType) << " report_id=" << static_cast<int>(cap.reportId)
-            << " usage_page=" << Hex(cap.usagePage, 4) << " usage=" << UsageText(cap.usageMin, cap.usageMax, cap.isRange)
-            << (cap.isArray ? " array" : " variable") << " count=" << cap.reportCount << " bit=" << cap.bitPosition
-            << '\n';
+        out << "  button " << TypeName(cap.reportType)
+            << " report_id=" << static_cast<int>(cap.reportId)
+            << " usage_page=" << Hex(cap.usagePage, 4)
+            << " usage=" << UsageText(cap.usageMin, cap.usageMax, cap.isRange)
+            << (cap.isArray ? " array" : " variable") << " count=" << cap.reportCount
+            << " bit=" << cap.bitPosition << '\n';
     }
     for (const hid::HidValueCap& cap : c.valueCaps) {
-        out << "  value " << TypeName(cap.reportType) << " report_id=" << static_cast<int>(cap.reportId)
-            << " usage_page=" << Hex(cap.usagePage, 4) << " usage=" << UsageText(cap.usageMin, cap.usageMax, cap.isRange)
-            << " bits=" << cap.bitSize << " count=" << cap.reportCount << " logical=" << cap.logicalMin << ".."
-            << cap.logicalMax << " physical=" << cap.physicalMin << ".." << cap.physicalMax << " bit=" << cap.bitPosition
-            << '\n';
+        out << "  value " << TypeName(cap.reportType)
+            << " report_id=" << static_cast<int>(cap.reportId)
+            << " usage_page=" << Hex(cap.usagePage, 4)
+            << " usage=" << UsageText(cap.usageMin, cap.usageMax, cap.isRange)
+            << " bits=" << cap.bitSize << " count=" << cap.reportCount
+            << " logical=" << cap.logicalMin << ".." << cap.logicalMax
+            << " physical=" << cap.physicalMin << ".." << cap.physicalMax
+            << " bit=" << cap.bitPosition << '\n';
     }
 }
 

@@ -15,7 +15,10 @@ int HexValue(char c)
     return -1;
 }
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; }
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',';
+}
 
 // Appends the bytes of one token; false when it is not hexadecimal.
 bool AppendToken(std::string_view token, std::vector<uint8_t>& out, size_t maxBytes)

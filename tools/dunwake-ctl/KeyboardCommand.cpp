@@ -10,9 +10,9 @@
 #include "CtlProfileList.h"
 #include "HexText.h"
 #include "app/ResourceFolder.h"
+#include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "keyboard/AssignmentLabel.h"
 #include "keyboard/LogicalKeys.h"
-#include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/Utf8.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DiscoveryPass.h"
@@ -50,19 +50,19 @@ std::string LabelOf(const Assignment& a)
 std::string ResultText(int code)
 {
     switch (code) {
-    case result::kNothing:
-        return "no reply";
-    case result::kWriteFailed:
-        return "the request could not be written";
-    case result::kNotLinked:
-        return "the keyboard is not linked to its receiver";
-    case result::kRejected:
-    case result::kRefused:
-        return "the keyboard refused the request";
-    case result::kBadArgument:
-        return "bad argument";
-    default:
-        return "result code " + std::to_string(code);
+        case result::kNothing:
+            return "no reply";
+        case result::kWriteFailed:
+            return "the request could not be written";
+        case result::kNotLinked:
+            return "the keyboard is not linked to its receiver";
+        case result::kRejected:
+        case result::kRefused:
+            return "the keyboard refused the request";
+        case result::kBadArgument:
+            return "bad argument";
+        default:
+            return "result code " + std::to_string(code);
     }
 }
 
@@ -155,14 +155,14 @@ void PrintKeymap(CKestovarKeyboardDevice& device, std::ostream& out)
     }
 }
 
-int WriteSettings(CKestovarKeyboardDevice& device, const KeyboardSettingsChange& change, std::ostream& out,
-                  std::ostream& err)
+int WriteSettings(CKestovarKeyboardDevice& device, const KeyboardSettingsChange& change,
+                  std::ostream& out, std::ostream& err)
 {
     LightingRecord record = device.GetLightingRecord();
     if (change.effect) {
         if (static_cast<size_t>(*change.effect) >= device.Effects().Size()) {
-            err << "There is no effect " << *change.effect << "; the effect list has " << device.Effects().Size()
-                << " effects.\n";
+            err << "There is no effect " << *change.effect << "; the effect list has "
+                << device.Effects().Size() << " effects.\n";
             return kExitUsage;
         }
         record.SelectItem = static_cast<uint8_t>(*change.effect);
@@ -192,7 +192,8 @@ int WriteSettings(CKestovarKeyboardDevice& device, const KeyboardSettingsChange&
     return kExitSuccess;
 }
 
-int SetKey(CKestovarKeyboardDevice& device, int logicalKey, int64_t value, std::ostream& out, std::ostream& err)
+int SetKey(CKestovarKeyboardDevice& device, int logicalKey, int64_t value, std::ostream& out,
+           std::ostream& err)
 {
     const std::optional<Assignment> assignment = AssignmentFromJsonInt(value);
     if (!assignment) {
@@ -223,8 +224,8 @@ int SetKey(CKestovarKeyboardDevice& device, int logicalKey, int64_t value, std::
         err << "The key map could not be written: " << ResultText(code) << ".\n";
         return kExitDeviceError;
     }
-    out << "key=" << logicalKey << " current=" << AssignmentText(*assignment) << " (" << LabelOf(*assignment)
-        << ")\n";
+    out << "key=" << logicalKey << " current=" << AssignmentText(*assignment) << " ("
+        << LabelOf(*assignment) << ")\n";
     return kExitSuccess;
 }
 
@@ -253,7 +254,8 @@ std::wstring ResourceFolderFor(const CtlArguments& arguments)
 
 }  // namespace
 
-int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out, std::ostream& err)
+int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
+                std::ostream& err)
 {
     const std::optional<DeviceInterfaceEntry> entry = FindKeyboard(backend);
     if (!entry) {
@@ -273,11 +275,13 @@ int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
     const KeyboardAction action = arguments.keyboard.action;
     if (action == KeyboardAction::Link) {
         const bool linked = device.IsLinkUp();
-        out << "connection=" << (receiver ? "receiver" : "cable") << '\n' << "linked=" << (linked ? 1 : 0) << '\n';
+        out << "connection=" << (receiver ? "receiver" : "cable") << '\n'
+            << "linked=" << (linked ? 1 : 0) << '\n';
     } else if (action == KeyboardAction::Status) {
         status = Status(device, out, err);
     } else {
-        device.SetCurrentProfileName(SelectedProfileId(device.GetUserFamilyFolder(), device.GetDefaultProfileFile()));
+        device.SetCurrentProfileName(
+            SelectedProfileId(device.GetUserFamilyFolder(), device.GetDefaultProfileFile()));
         const int code = device.ReadEverything();
         if (code != result::kSuccess) {
             err << "The keyboard could not be read: " << ResultText(code) << ".\n";
@@ -291,7 +295,8 @@ int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
         } else if (action == KeyboardAction::WriteSettings) {
             status = WriteSettings(device, arguments.keyboard.settings, out, err);
         } else if (action == KeyboardAction::SetKey) {
-            status = SetKey(device, arguments.keyboard.logicalKey, arguments.keyboard.assignment, out, err);
+            status = SetKey(device, arguments.keyboard.logicalKey, arguments.keyboard.assignment,
+                            out, err);
         }
     }
     Disconnect(device);

@@ -31,7 +31,9 @@ int RunList(hid::IHidBackend& backend, std::ostream& out, std::ostream& err)
     CHidConnection probe(&backend);
     CDeviceSlotList slots;
     std::map<int, DeviceInterfaceEntry> found;
-    if (!RunDiscoveryPass(probe, slots, [&](int slot, const DeviceInterfaceEntry& entry) { found[slot] = entry; })) {
+    if (!RunDiscoveryPass(probe, slots, [&](int slot, const DeviceInterfaceEntry& entry) {
+            found[slot] = entry;
+        })) {
         err << "The HID interfaces could not be listed.\n";
         return kExitDeviceError;
     }
@@ -40,9 +42,10 @@ int RunList(hid::IHidBackend& backend, std::ostream& out, std::ostream& err)
         return kExitSuccess;
     }
     for (const auto& [slot, entry] : found) {
-        out << "slot=" << slot << " kind=" << entry.kind << " role=" << entry.role << " vid=" << Hex4(entry.vendorId)
-            << " pid=" << Hex4(entry.productId) << " interface=" << entry.interfaceNumber
-            << " collection=" << entry.collectionNumber << " identity=" << Narrow(entry.path) << '\n';
+        out << "slot=" << slot << " kind=" << entry.kind << " role=" << entry.role
+            << " vid=" << Hex4(entry.vendorId) << " pid=" << Hex4(entry.productId)
+            << " interface=" << entry.interfaceNumber << " collection=" << entry.collectionNumber
+            << " identity=" << Narrow(entry.path) << '\n';
     }
     return kExitSuccess;
 }

@@ -9,15 +9,17 @@ namespace dw::ctl {
 class TracingHidNode : public hid::IHidNode {
 public:
     TracingHidNode(std::unique_ptr<hid::IHidNode> inner, TracingHidBackend& owner)
-        : inner_(std::move(inner)), owner_(owner)
-    {
-    }
+        : inner_(std::move(inner)),
+          owner_(owner)
+    {}
 
-    hid::IoResult Write(std::span<const uint8_t> report, int timeoutMs, size_t& transferred) override
+    hid::IoResult Write(std::span<const uint8_t> report, int timeoutMs,
+                        size_t& transferred) override
     {
         const hid::IoResult result = inner_->Write(report, timeoutMs, transferred);
         if (result == hid::IoResult::Ok)
-            owner_.Emit(TracingHidBackend::FormatLine("> ", report.first(std::min(transferred, report.size()))));
+            owner_.Emit(TracingHidBackend::FormatLine(
+                "> ", report.first(std::min(transferred, report.size()))));
         return result;
     }
 
@@ -25,7 +27,8 @@ public:
     {
         const hid::IoResult result = inner_->Read(buffer, timeoutMs, transferred);
         if (result == hid::IoResult::Ok)
-            owner_.Emit(TracingHidBackend::FormatLine("< ", buffer.first(std::min(transferred, buffer.size()))));
+            owner_.Emit(TracingHidBackend::FormatLine(
+                "< ", buffer.first(std::min(transferred, buffer.size()))));
         return result;
     }
 
@@ -39,11 +42,12 @@ private:
 };
 
 TracingHidBackend::TracingHidBackend(hid::IHidBackend& inner, LineCallback callback)
-    : inner_(inner), callback_(std::move(callback))
-{
-}
+    : inner_(inner),
+      callback_(std::move(callback))
+{}
 
-std::unique_ptr<hid::IHidNode> TracingHidBackend::Open(const std::string& node, const hid::OpenMode& mode)
+std::unique_ptr<hid::IHidNode> TracingHidBackend::Open(const std::string& node,
+                                                       const hid::OpenMode& mode)
 {
     std::unique_ptr<hid::IHidNode> inner = inner_.Open(node, mode);
     if (!inner)

@@ -22,8 +22,12 @@ public:
     TracingHidBackend(hid::IHidBackend& inner, LineCallback callback);
 
     std::vector<hid::HidNodeInfo> ListNodes() override { return inner_.ListNodes(); }
-    bool TryListNodes(std::vector<hid::HidNodeInfo>& nodes) override { return inner_.TryListNodes(nodes); }
-    std::unique_ptr<hid::IHidNode> Open(const std::string& node, const hid::OpenMode& mode) override;
+    bool TryListNodes(std::vector<hid::HidNodeInfo>& nodes) override
+    {
+        return inner_.TryListNodes(nodes);
+    }
+    std::unique_ptr<hid::IHidNode> Open(const std::string& node,
+                                        const hid::OpenMode& mode) override;
     uint64_t ChangeCount() override { return inner_.ChangeCount(); }
     int ChangeEventFd() override { return inner_.ChangeEventFd(); }
 

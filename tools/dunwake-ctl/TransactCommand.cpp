@@ -18,8 +18,8 @@ size_t CommandSlotOf(size_t slot)
         return slot;
     for (size_t i = 0; i < kSupportedInterfaces.size(); ++i) {
         const SupportedInterfaceRow& other = kSupportedInterfaces[i];
-        if (other.role == role::kCommand && other.vendorId == row.vendorId && other.productId == row.productId &&
-            other.kind == row.kind)
+        if (other.role == role::kCommand && other.vendorId == row.vendorId &&
+            other.productId == row.productId && other.kind == row.kind)
             return i;
     }
     return slot;
@@ -27,12 +27,13 @@ size_t CommandSlotOf(size_t slot)
 
 }  // namespace
 
-int RunTransact(hid::IHidBackend& backend, int slotArgument, std::string_view hexBytes, std::ostream& out,
-                std::ostream& err)
+int RunTransact(hid::IHidBackend& backend, int slotArgument, std::string_view hexBytes,
+                std::ostream& out, std::ostream& err)
 {
     const std::optional<std::vector<uint8_t>> request = ParseHexBytes(hexBytes, kReportSize);
     if (!request || request->empty()) {
-        err << "The request must be 1 to 64 hexadecimal bytes, as \"04 00 00 03 22\" or \"0400000322\".\n";
+        err << "The request must be 1 to 64 hexadecimal bytes, as \"04 00 00 03 22\" or "
+               "\"0400000322\".\n";
         return kExitUsage;
     }
     Report frame{};
@@ -74,7 +75,9 @@ int RunTransact(hid::IHidBackend& backend, int slotArgument, std::string_view he
 
     out << "result=" << code << '\n';
     if (transferred > 0)
-        out << "reply=" << FormatHexBytes(std::span<const uint8_t>(reply).first(std::min(transferred, reply.size())))
+        out << "reply="
+            << FormatHexBytes(
+                   std::span<const uint8_t>(reply).first(std::min(transferred, reply.size())))
             << '\n';
     if (!result::Succeeded(code)) {
         err << "The transaction failed with result code " << code << ".\n";

@@ -26,7 +26,8 @@ std::vector<DeviceVersionReading> ReadVersions(hid::IHidBackend& backend, bool& 
     CHidConnection probe(&backend);
     CDeviceSlotList slots;
     std::map<int, DeviceInterfaceEntry> found;
-    listed = RunDiscoveryPass(probe, slots, [&](int slot, const DeviceInterfaceEntry& entry) { found[slot] = entry; });
+    listed = RunDiscoveryPass(
+        probe, slots, [&](int slot, const DeviceInterfaceEntry& entry) { found[slot] = entry; });
 
     std::vector<DeviceVersionReading> readings;
     std::set<int> families;
@@ -80,7 +81,8 @@ int RunVersions(hid::IHidBackend& backend, bool json, std::ostream& out, std::os
             item["program"] = text.isProgram;
             item["throughReceiver"] = row.updateFlag == kUpdateFlagThroughReceiver;
             item["installed"] = Utf8(text.installed);
-            item["available"] = text.available.empty() ? Json::Value() : Json::Value(Utf8(text.available));
+            item["available"] =
+                text.available.empty() ? Json::Value() : Json::Value(Utf8(text.available));
             items.append(item);
         }
         document["updateSource"] = Json::Value();
@@ -94,11 +96,13 @@ int RunVersions(hid::IHidBackend& backend, bool json, std::ostream& out, std::os
     for (const ModelNameEntry& row : rows) {
         const UpdateRowText text = DescribeUpdateRow(row);
         char line[256];
-        std::snprintf(line, sizeof line, "%-22s %-12s installed %-8s available %s%s", Utf8(text.name).c_str(),
-                      Utf8(text.modelCode).c_str(), Utf8(text.installed).c_str(),
-                      text.available.empty() ? "-" : Utf8(text.available).c_str(),
-                      text.isProgram ? "  (this program)"
-                                     : (row.updateFlag == kUpdateFlagThroughReceiver ? "  (through its receiver)" : ""));
+        std::snprintf(
+            line, sizeof line, "%-22s %-12s installed %-8s available %s%s", Utf8(text.name).c_str(),
+            Utf8(text.modelCode).c_str(), Utf8(text.installed).c_str(),
+            text.available.empty() ? "-" : Utf8(text.available).c_str(),
+            text.isProgram
+                ? "  (this program)"
+                : (row.updateFlag == kUpdateFlagThroughReceiver ? "  (through its receiver)" : ""));
         out << line << '\n';
     }
     out << kLatestSentence << '\n';

@@ -2,16 +2,16 @@
 
 #include <limits>
 
+#include "device/IDevicePowerControl.h"
+#include "device/keyboard/CMacroListSource.h"
 #include "keyboard/KeyboardLightImages.h"
 #include "keyboard/LogicalKeys.h"
-#include "device/keyboard/CMacroListSource.h"
 #include "platform/DebugOutput.h"
+#include "platform/Utf8.h"
 #include "profiles/JsonDocument.h"
 #include "profiles/ProfileFolders.h"
-#include "platform/Utf8.h"
 #include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
-#include "device/IDevicePowerControl.h"
 #include "ui/core/CMessageLoop.h"
 
 namespace dw {
@@ -69,13 +69,18 @@ std::optional<uint8_t> ProfileByte(int profile)
 
 }  // namespace
 
-CKestovarKeyboardDevice::CKestovarKeyboardDevice(hid::IHidBackend* backend, CKeyboardCommandChannel::Sleeper sleep)
+CKestovarKeyboardDevice::CKestovarKeyboardDevice(hid::IHidBackend* backend,
+                                                 CKeyboardCommandChannel::Sleeper sleep)
     : CKestovarUSBDevice(backend),
       m_channel(m_commandTransport, std::move(sleep)),
       m_wiredReader(m_notificationTransport, CDeviceNotificationThread::kShortStopWait,
-                    [this](uint16_t code, std::span<const uint8_t>) { OnKeyboardEvent(DecodeKeyboardNotification(code)); }),
+                    [this](uint16_t code, std::span<const uint8_t>) {
+                        OnKeyboardEvent(DecodeKeyboardNotification(code));
+                    }),
       m_receiverReader(m_notificationTransport, CDeviceNotificationThread::kShortStopWait,
-                       [this](uint16_t code, std::span<const uint8_t>) { OnKeyboardEvent(DecodeKeyboardNotification(code)); }),
+                       [this](uint16_t code, std::span<const uint8_t>) {
+                           OnKeyboardEvent(DecodeKeyboardNotification(code));
+                       }),
       m_keyList(DefaultKeyList()),
       m_secondKeyList(DefaultKeyList())
 {
@@ -92,7 +97,10 @@ CKestovarKeyboardDevice::~CKestovarKeyboardDevice()
     FlushProfileSave();
 }
 
-std::wstring CKestovarKeyboardDevice::GetClass() const { return kClassName; }
+std::wstring CKestovarKeyboardDevice::GetClass() const
+{
+    return kClassName;
+}
 
 void* CKestovarKeyboardDevice::GetInterface(std::wstring_view name)
 {
@@ -103,7 +111,10 @@ void* CKestovarKeyboardDevice::GetInterface(std::wstring_view name)
 
 // ---- reads ------------------------------------------------------------------------------------
 
-void CKestovarKeyboardDevice::RefreshFromDevice() { ReadEverything(); }
+void CKestovarKeyboardDevice::RefreshFromDevice()
+{
+    ReadEverything();
+}
 
 int CKestovarKeyboardDevice::ReadEverything()
 {
@@ -124,7 +135,10 @@ int CKestovarKeyboardDevice::ReadEverything()
     return code;
 }
 
-void CKestovarKeyboardDevice::ReloadSettings() { ReadSettingsResult(); }
+void CKestovarKeyboardDevice::ReloadSettings()
+{
+    ReadSettingsResult();
+}
 
 int CKestovarKeyboardDevice::ReadSettingsResult()
 {
@@ -144,7 +158,8 @@ int CKestovarKeyboardDevice::ReadSettingsResult()
     m_profile.SetSystemStages(decoded.stages);
     SaveProfile();
 
-    if (decoded.record.SelectItem != before.SelectItem || decoded.record.SelectItem == effect::kCustomLight)
+    if (decoded.record.SelectItem != before.SelectItem ||
+        decoded.record.SelectItem == effect::kCustomLight)
         OnEffectChanged(decoded.record.SelectItem);
     return code;
 }
@@ -179,7 +194,8 @@ int CKestovarKeyboardDevice::ReadCustomLightGroup()
     std::vector<uint8_t> lit(logicalkey::kCount, 0);
     for (size_t key = 0; key < lit.size(); ++key)
         lit[key] = group[key].IsBright ? 1 : 0;
-    return m_channel.WriteCustomLightBitmap(BuildCustomLightBitmap(lit, m_channel.Cache().slotMaps.LightPositions()));
+    return m_channel.WriteCustomLightBitmap(
+        BuildCustomLightBitmap(lit, m_channel.Cache().slotMaps.LightPositions()));
 }
 
 void CKestovarKeyboardDevice::ReadPowerStatus()
@@ -211,7 +227,8 @@ int CKestovarKeyboardDevice::ApplySettings(int profile, uint8_t firstByte, int, 
     const std::optional<uint8_t> target = ProfileByte(profile);
     if (!target)
         return result::kBadArgument;
-    return m_channel.WriteSettings(GetLightingRecord(), m_systemStages, m_effects, *target, firstByte);
+    return m_channel.WriteSettings(GetLightingRecord(), m_systemStages, m_effects, *target,
+                                   firstByte);
 }
 
 int CKestovarKeyboardDevice::WriteButtonTable(int profile, const std::vector<KeyEntry>& keys)
@@ -222,7 +239,10 @@ int CKestovarKeyboardDevice::WriteButtonTable(int profile, const std::vector<Key
     return m_channel.WriteLayer1KeyMap(*target, keys, Macros());
 }
 
-int CKestovarKeyboardDevice::WriteAssignments(int profile) { return WriteButtonTable(profile, m_keyList); }
+int CKestovarKeyboardDevice::WriteAssignments(int profile)
+{
+    return WriteButtonTable(profile, m_keyList);
+}
 
 int CKestovarKeyboardDevice::WriteAssignmentsLayer2(int profile)
 {
@@ -268,11 +288,15 @@ void CKestovarKeyboardDevice::UpdateProfilePaths()
     m_profile.SetDefaultProfilePath(GetDefaultProfileFile());
     if (!folder.empty()) {
         m_profile.SetProfilePath(CProfileFolders::ProfilePath(folder, GetCurrentProfileName()));
-        m_profile.SetLightConfigPath(folder + GetLightingFileStem() + std::wstring(kLightConfigExtension));
+        m_profile.SetLightConfigPath(folder + GetLightingFileStem() +
+                                     std::wstring(kLightConfigExtension));
     }
 }
 
-std::wstring CKestovarKeyboardDevice::GetProfileFilePath() const { return m_profile.GetProfilePath(); }
+std::wstring CKestovarKeyboardDevice::GetProfileFilePath() const
+{
+    return m_profile.GetProfilePath();
+}
 
 int CKestovarKeyboardDevice::LoadWorkingProfile()
 {
@@ -333,7 +357,8 @@ void CKestovarKeyboardDevice::LoadLearnedSlots()
     const std::wstring path = GetLearnedSlotsPath();
     if (path.empty())
         return;
-    if (const std::optional<LearnedKeySlots> learned = LearnedKeySlotsFromJson(ReadJsonDocument(path)))
+    if (const std::optional<LearnedKeySlots> learned =
+            LearnedKeySlotsFromJson(ReadJsonDocument(path)))
         m_channel.SetLearnedSlots(*learned);
 }
 
@@ -413,16 +438,23 @@ void CKestovarKeyboardDevice::RefreshKeyLabels()
     // FIXME: the key panel's labels follow the key list once the per-key panel exists.
 }
 
-void CKestovarKeyboardDevice::SelectKey(int index) { CKestovarUSBDevice::SelectKey(index); }
+void CKestovarKeyboardDevice::SelectKey(int index)
+{
+    CKestovarUSBDevice::SelectKey(index);
+}
 
-void CKestovarKeyboardDevice::SelectLight(int index) { CKestovarUSBDevice::SelectLight(index); }
+void CKestovarKeyboardDevice::SelectLight(int index)
+{
+    CKestovarUSBDevice::SelectLight(index);
+}
 
 void CKestovarKeyboardDevice::PostToOwner(ui::UINT msg, ui::WPARAM wParam)
 {
     const ui::HWND owner = GetOwnerWindow();
     if (owner == nullptr)
         return;
-    ui::CMessageLoop* loop = m_messageLoop != nullptr ? m_messageLoop : ui::CMessageLoop::GetCurrent();
+    ui::CMessageLoop* loop =
+        m_messageLoop != nullptr ? m_messageLoop : ui::CMessageLoop::GetCurrent();
     if (loop != nullptr)
         loop->PostMessage(owner, msg, wParam, 0);
 }
@@ -461,35 +493,35 @@ void CKestovarKeyboardDevice::OnKeyboardEvent(const KeyboardEvent& event)
         callbacks = m_callbacks;
     }
     switch (event.kind) {
-    case KeyboardEventKind::ResyncWithProfileReload:
-        m_profileReloadPending.store(true);
-        [[fallthrough]];
-    case KeyboardEventKind::Resync:
-        m_resyncPending.store(true);
-        if (callbacks.scheduleResync)
-            callbacks.scheduleResync(kbdevice::kResyncDelay);
-        break;
-    case KeyboardEventKind::Heartbeat:
-        m_heartbeats.fetch_add(1);
-        break;
-    case KeyboardEventKind::KeyPressed:
-    case KeyboardEventKind::KeyReleased:
-        if (callbacks.keyEvent)
-            callbacks.keyEvent(event.key, event.kind == KeyboardEventKind::KeyPressed);
-        break;
-    case KeyboardEventKind::ActiveProfile:
-    case KeyboardEventKind::ActiveProfileWithState:
-        // A keyboard that is not connected has no profile to follow.
-        if (!m_commandTransport.IsOpened())
+        case KeyboardEventKind::ResyncWithProfileReload:
+            m_profileReloadPending.store(true);
+            [[fallthrough]];
+        case KeyboardEventKind::Resync:
+            m_resyncPending.store(true);
+            if (callbacks.scheduleResync)
+                callbacks.scheduleResync(kbdevice::kResyncDelay);
             break;
-        m_channel.SetActiveProfile(event.profile);
-        if (event.kind == KeyboardEventKind::ActiveProfileWithState)
-            m_channel.SetCachedExtraState(event.extraState);
-        if (callbacks.activeProfileChanged)
-            callbacks.activeProfileChanged(event.profile);
-        break;
-    case KeyboardEventKind::Unknown:
-        break;
+        case KeyboardEventKind::Heartbeat:
+            m_heartbeats.fetch_add(1);
+            break;
+        case KeyboardEventKind::KeyPressed:
+        case KeyboardEventKind::KeyReleased:
+            if (callbacks.keyEvent)
+                callbacks.keyEvent(event.key, event.kind == KeyboardEventKind::KeyPressed);
+            break;
+        case KeyboardEventKind::ActiveProfile:
+        case KeyboardEventKind::ActiveProfileWithState:
+            // A keyboard that is not connected has no profile to follow.
+            if (!m_commandTransport.IsOpened())
+                break;
+            m_channel.SetActiveProfile(event.profile);
+            if (event.kind == KeyboardEventKind::ActiveProfileWithState)
+                m_channel.SetCachedExtraState(event.extraState);
+            if (callbacks.activeProfileChanged)
+                callbacks.activeProfileChanged(event.profile);
+            break;
+        case KeyboardEventKind::Unknown:
+            break;
     }
 }
 

@@ -23,15 +23,15 @@
 #include <string_view>
 #include <vector>
 
+#include "device/CKestovarUSBDevice.h"
 #include "keyboard/CKeyboardCommandChannel.h"
 #include "keyboard/EffectList.h"
-#include "model/KeyEntry.h"
 #include "keyboard/KeyboardNotification.h"
 #include "keyboard/LogicalKeys.h"
-#include "model/KeyboardSystemSettings.h"
 #include "keyboard/MacroImage.h"
+#include "model/KeyEntry.h"
+#include "model/KeyboardSystemSettings.h"
 #include "profiles/CKeyboardProfiledata.h"
-#include "device/CKestovarUSBDevice.h"
 #include "transport/CDeviceNotificationThread.h"
 #include "ui/core/UIDefs.h"
 
@@ -71,7 +71,8 @@ public:
 
     // Both transports use `backend` (null: the process's active HID backend). `sleep` is the
     // command channel's sleeper (empty: the real clock).
-    explicit CKestovarKeyboardDevice(hid::IHidBackend* backend = nullptr, CKeyboardCommandChannel::Sleeper sleep = {});
+    explicit CKestovarKeyboardDevice(hid::IHidBackend* backend = nullptr,
+                                     CKeyboardCommandChannel::Sleeper sleep = {});
     ~CKestovarKeyboardDevice() override;
 
     std::wstring GetClass() const override;
@@ -104,7 +105,8 @@ public:
     int WriteMacros(const std::vector<int>& macros) override;
     // Writes the settings block from the lighting record and the system settings; `firstByte`
     // goes into block byte 0. The remaining arguments serve other device classes.
-    int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth, int screenHeight) override;
+    int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth,
+                      int screenHeight) override;
     void UpdateProfilePaths() override;
     std::wstring GetProfileFilePath() const override;
     // Also stores the record in the profile (in memory; SaveProfile writes it).

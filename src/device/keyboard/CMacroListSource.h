@@ -17,7 +17,9 @@ namespace dw {
 class CMacroListSource : public IMacroSource {
 public:
     // `familyFolder` is the per-user folder of the keyboard family.
-    explicit CMacroListSource(std::wstring familyFolder) : m_familyFolder(std::move(familyFolder)) {}
+    explicit CMacroListSource(std::wstring familyFolder)
+        : m_familyFolder(std::move(familyFolder))
+    {}
 
     std::optional<size_t> MacroCount() const override;
     std::optional<MacroEvents> Events(size_t index) const override;

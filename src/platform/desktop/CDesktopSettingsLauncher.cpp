@@ -20,25 +20,29 @@ std::string EnvironmentValue(const char* name)
 }  // namespace
 
 CDesktopSettingsLauncher::CDesktopSettingsLauncher(std::string currentDesktop, std::string pathList)
-    : m_currentDesktop(std::move(currentDesktop)), m_pathList(std::move(pathList))
-{
-}
+    : m_currentDesktop(std::move(currentDesktop)),
+      m_pathList(std::move(pathList))
+{}
 
 CDesktopSettingsLauncher CDesktopSettingsLauncher::FromEnvironment()
 {
-    return CDesktopSettingsLauncher(EnvironmentValue("XDG_CURRENT_DESKTOP"), EnvironmentValue("PATH"));
+    return CDesktopSettingsLauncher(EnvironmentValue("XDG_CURRENT_DESKTOP"),
+                                    EnvironmentValue("PATH"));
 }
 
 bool CDesktopSettingsLauncher::Open(DesktopSettingsPage page)
 {
-    const auto command = ChooseSettingsCommand(m_currentDesktop, page,
-        [this](const std::string& program) { return FindProgramOnPath(program, m_pathList); });
+    const auto command =
+        ChooseSettingsCommand(m_currentDesktop, page, [this](const std::string& program) {
+            return FindProgramOnPath(program, m_pathList);
+        });
     if (!command) {
         DebugOutput(L"desktop settings: no settings program of this desktop is installed");
         return false;
     }
     if (!SpawnDetached(command->program, command->args)) {
-        DebugOutput(L"desktop settings: " + Utf8ToWide(command->program) + L" could not be started");
+        DebugOutput(L"desktop settings: " + Utf8ToWide(command->program) +
+                    L" could not be started");
         return false;
     }
     return true;

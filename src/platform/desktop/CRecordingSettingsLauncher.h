@@ -10,7 +10,9 @@ namespace dw::platform {
 
 class CRecordingSettingsLauncher final : public IDesktopSettingsLauncher {
 public:
-    explicit CRecordingSettingsLauncher(bool result = true) : m_result(result) {}
+    explicit CRecordingSettingsLauncher(bool result = true)
+        : m_result(result)
+    {}
 
     bool Open(DesktopSettingsPage page) override
     {

@@ -20,45 +20,52 @@ struct DesktopCommands {
 // Each row: program then its arguments.
 constexpr std::array kDesktops = {
     DesktopCommands{{"GNOME", "Unity", ""},
-        {{{"gnome-control-center", "keyboard", ""}}},
-        {{{"gnome-control-center", "mouse", ""}}}},
-    DesktopCommands{{"Budgie", "", ""},
+                    {{{"gnome-control-center", "keyboard", ""}}},
+                    {{{"gnome-control-center", "mouse", ""}}}},
+    DesktopCommands{
+        {"Budgie", "", ""},
         {{{"budgie-control-center", "keyboard", ""}, {"gnome-control-center", "keyboard", ""}}},
         {{{"budgie-control-center", "mouse", ""}, {"gnome-control-center", "mouse", ""}}}},
     DesktopCommands{{"KDE", "", ""},
-        {{{"systemsettings", "kcm_keyboard", ""}, {"systemsettings5", "kcm_keyboard", ""},
-            {"kcmshell6", "kcm_keyboard", ""}, {"kcmshell5", "kcm_keyboard", ""}}},
-        {{{"systemsettings", "kcm_mouse", ""}, {"systemsettings5", "kcm_mouse", ""},
-            {"kcmshell6", "kcm_mouse", ""}, {"kcmshell5", "kcm_mouse", ""}}}},
+                    {{{"systemsettings", "kcm_keyboard", ""},
+                      {"systemsettings5", "kcm_keyboard", ""},
+                      {"kcmshell6", "kcm_keyboard", ""},
+                      {"kcmshell5", "kcm_keyboard", ""}}},
+                    {{{"systemsettings", "kcm_mouse", ""},
+                      {"systemsettings5", "kcm_mouse", ""},
+                      {"kcmshell6", "kcm_mouse", ""},
+                      {"kcmshell5", "kcm_mouse", ""}}}},
     DesktopCommands{{"XFCE", "", ""},
-        {{{"xfce4-keyboard-settings", "", ""}}},
-        {{{"xfce4-mouse-settings", "", ""}}}},
+                    {{{"xfce4-keyboard-settings", "", ""}}},
+                    {{{"xfce4-mouse-settings", "", ""}}}},
     DesktopCommands{{"X-Cinnamon", "Cinnamon", ""},
-        {{{"cinnamon-settings", "keyboard", ""}}},
-        {{{"cinnamon-settings", "mouse", ""}}}},
+                    {{{"cinnamon-settings", "keyboard", ""}}},
+                    {{{"cinnamon-settings", "mouse", ""}}}},
     DesktopCommands{{"MATE", "", ""},
-        {{{"mate-keyboard-properties", "", ""}}},
-        {{{"mate-mouse-properties", "", ""}}}},
-    DesktopCommands{{"LXQt", "", ""},
-        {{{"lxqt-config-input", "", ""}}},
-        {{{"lxqt-config-input", "", ""}}}},
-    DesktopCommands{{"LXDE", "", ""},
-        {{{"lxinput", "", ""}}},
-        {{{"lxinput", "", ""}}}},
+                    {{{"mate-keyboard-properties", "", ""}}},
+                    {{{"mate-mouse-properties", "", ""}}}},
+    DesktopCommands{
+        {"LXQt", "", ""}, {{{"lxqt-config-input", "", ""}}}, {{{"lxqt-config-input", "", ""}}}},
+    DesktopCommands{{"LXDE", "", ""}, {{{"lxinput", "", ""}}}, {{{"lxinput", "", ""}}}},
 };
 
 bool NamesEqual(std::string_view a, std::string_view b)
 {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool NamesDesktop(const DesktopCommands& desktop, std::string_view name)
 {
-    return std::ranges::any_of(desktop.desktopNames, [&](std::string_view n) { return !n.empty() && NamesEqual(n, name); });
+    return std::ranges::any_of(desktop.desktopNames, [&](std::string_view n) {
+        return !n.empty() && NamesEqual(n, name);
+    });
 }
 
-void AppendCommands(const DesktopCommands& desktop, DesktopSettingsPage page, std::vector<SettingsCommand>& out)
+void AppendCommands(const DesktopCommands& desktop, DesktopSettingsPage page,
+                    std::vector<SettingsCommand>& out)
 {
     const auto& rows = page == DesktopSettingsPage::Keyboard ? desktop.keyboard : desktop.mouse;
     for (const auto& row : rows) {
@@ -86,7 +93,8 @@ std::vector<std::string_view> SplitList(std::string_view list)
 
 }  // namespace
 
-std::vector<SettingsCommand> SettingsCommandCandidates(std::string_view currentDesktop, DesktopSettingsPage page)
+std::vector<SettingsCommand> SettingsCommandCandidates(std::string_view currentDesktop,
+                                                       DesktopSettingsPage page)
 {
     std::vector<SettingsCommand> commands;
     std::vector<bool> taken(kDesktops.size(), false);
@@ -105,8 +113,9 @@ std::vector<SettingsCommand> SettingsCommandCandidates(std::string_view currentD
     return commands;
 }
 
-std::optional<SettingsCommand> ChooseSettingsCommand(std::string_view currentDesktop, DesktopSettingsPage page,
-    const std::function<std::string(const std::string&)>& findProgram)
+std::optional<SettingsCommand>
+ChooseSettingsCommand(std::string_view currentDesktop, DesktopSettingsPage page,
+                      const std::function<std::string(const std::string&)>& findProgram)
 {
     for (SettingsCommand& command : SettingsCommandCandidates(currentDesktop, page)) {
         std::string path = findProgram(command.program);
@@ -130,7 +139,8 @@ std::string FindProgramOnPath(const std::string& program, std::string_view pathL
             candidate.push_back('/');
         candidate += program;
         struct stat info {};
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
     return {};

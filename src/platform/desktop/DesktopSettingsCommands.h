@@ -23,12 +23,14 @@ struct SettingsCommand {
 };
 
 // Every candidate command for the page, best first, without duplicates.
-std::vector<SettingsCommand> SettingsCommandCandidates(std::string_view currentDesktop, DesktopSettingsPage page);
+std::vector<SettingsCommand> SettingsCommandCandidates(std::string_view currentDesktop,
+                                                       DesktopSettingsPage page);
 
 // The first candidate whose program `findProgram` finds, with `program` replaced by what it
 // returned (the full path); nothing when no candidate is installed.
-std::optional<SettingsCommand> ChooseSettingsCommand(std::string_view currentDesktop, DesktopSettingsPage page,
-    const std::function<std::string(const std::string&)>& findProgram);
+std::optional<SettingsCommand>
+ChooseSettingsCommand(std::string_view currentDesktop, DesktopSettingsPage page,
+                      const std::function<std::string(const std::string&)>& findProgram);
 
 // The full path of an executable regular file named `program` in the ':'-separated `pathList`
 // ($PATH); empty when there is none. Empty entries and relative folders are skipped: running a

@@ -14,8 +14,9 @@ namespace {
 // uses only async-signal-safe calls.
 void CloseDescriptorsFrom(int first, int keep)
 {
-    if (keep > first && close_range(static_cast<unsigned>(first), static_cast<unsigned>(keep - 1), 0) == 0
-        && close_range(static_cast<unsigned>(keep + 1), ~0U, 0) == 0)
+    if (keep > first &&
+        close_range(static_cast<unsigned>(first), static_cast<unsigned>(keep - 1), 0) == 0 &&
+        close_range(static_cast<unsigned>(keep + 1), ~0U, 0) == 0)
         return;
     long limit = sysconf(_SC_OPEN_MAX);
     if (limit < 0 || limit > 65536)
@@ -82,8 +83,7 @@ bool SpawnDetached(const std::string& path, const std::vector<std::string>& args
     }
     close(report[1]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     const bool forked = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     // The pipe reaches end of file when exec succeeded (close-on-exec) or the program failed to
     // start (after its error number).

@@ -34,7 +34,8 @@ std::string HomeFromUserDatabase()
     return IsAbsolute(found->pw_dir) ? std::string(found->pw_dir) : std::string();
 }
 
-std::string BaseFolderFrom(const char* xdgValue, const char* home, std::string_view defaultBelowHome)
+std::string BaseFolderFrom(const char* xdgValue, const char* home,
+                           std::string_view defaultBelowHome)
 {
     if (IsAbsolute(xdgValue))
         return WithoutTrailingSlashes(xdgValue);
@@ -89,12 +90,14 @@ std::string JoinPath(std::string_view folder, std::string_view name)
 
 std::string ProductDataFolder()
 {
-    return JoinPath(DataHomeFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), kProductTitleUtf8);
+    return JoinPath(DataHomeFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+                    kProductTitleUtf8);
 }
 
 std::string ProductConfigFolder()
 {
-    return JoinPath(ConfigHomeFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), kProductTitleUtf8);
+    return JoinPath(ConfigHomeFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                    kProductTitleUtf8);
 }
 
 std::string RuntimeFolder()

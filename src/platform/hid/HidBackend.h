@@ -17,26 +17,27 @@ namespace dw::hid {
 
 // One HID interface as the backend sees it.
 struct HidNodeInfo {
-    std::string node;            // "/dev/hidraw3", or an emulator node name of the same form
+    std::string node;  // "/dev/hidraw3", or an emulator node name of the same form
     uint16_t vendorId = 0;
     uint16_t productId = 0;
-    uint16_t version = 0;        // bcdDevice, reported as the HID attributes' version number
-    int interfaceNumber = -1;    // USB interface number; -1 when the bus has none (Bluetooth, virtual)
+    uint16_t version = 0;  // bcdDevice, reported as the HID attributes' version number
+    int interfaceNumber =
+        -1;  // USB interface number; -1 when the bus has none (Bluetooth, virtual)
     std::vector<uint8_t> reportDescriptor;
 };
 
 enum class IoResult {
     Ok,
     TimedOut,
-    Aborted,   // Abort() broke the wait
-    Failed,    // the device is gone or refused the transfer
+    Aborted,  // Abort() broke the wait
+    Failed,   // the device is gone or refused the transfer
 };
 
 // How a node is opened; mirrors the modes the device code asks for.
 struct OpenMode {
     bool read = true;
     bool write = true;
-    bool overlapped = true;   // kept for the callers' sake; every wait here is abortable anyway
+    bool overlapped = true;  // kept for the callers' sake; every wait here is abortable anyway
     bool exclusive = false;
 };
 

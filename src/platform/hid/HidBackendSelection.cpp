@@ -12,19 +12,21 @@ namespace {
 struct Selection {
     std::mutex mutex;
     std::shared_ptr<IHidBackend> active;
-    std::shared_ptr<IHidBackend> hidraw;   // the default, made once on first need
+    std::shared_ptr<IHidBackend> hidraw;  // the default, made once on first need
     // Every backend ever active: references to them may still be held.
     std::vector<std::shared_ptr<IHidBackend>> kept;
 };
 
-Selection& TheSelection() {
+Selection& TheSelection()
+{
     static Selection selection;
     return selection;
 }
 
 }  // namespace
 
-void SelectHidBackend(std::shared_ptr<IHidBackend> backend) {
+void SelectHidBackend(std::shared_ptr<IHidBackend> backend)
+{
     Selection& s = TheSelection();
     std::lock_guard lock(s.mutex);
     if (backend == s.active) {
@@ -36,7 +38,8 @@ void SelectHidBackend(std::shared_ptr<IHidBackend> backend) {
     s.active = std::move(backend);
 }
 
-IHidBackend& ActiveHidBackend() {
+IHidBackend& ActiveHidBackend()
+{
     Selection& s = TheSelection();
     std::lock_guard lock(s.mutex);
     if (!s.active) {

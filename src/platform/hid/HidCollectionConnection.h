@@ -30,12 +30,12 @@ public:
     HidCollectionConnection(std::unique_ptr<IHidNode> node, HidCollection collection);
 
     // Opens the node of `entry` through `backend`; null when it cannot be opened.
-    static std::unique_ptr<HidCollectionConnection> Open(IHidBackend& backend, const HidInterfaceEntry& entry,
-                                                         const OpenMode& mode);
+    static std::unique_ptr<HidCollectionConnection>
+    Open(IHidBackend& backend, const HidInterfaceEntry& entry, const OpenMode& mode);
     // Lists the interfaces of `backend`, finds the one `identity` names and opens it; null when
     // it is not present or cannot be opened.
-    static std::unique_ptr<HidCollectionConnection> Open(IHidBackend& backend, std::string_view identity,
-                                                         const OpenMode& mode);
+    static std::unique_ptr<HidCollectionConnection>
+    Open(IHidBackend& backend, std::string_view identity, const OpenMode& mode);
 
     // Writes one output report of this collection; byte 0 is its report id (0 when the
     // collection uses none). A report shorter than its declared length is padded with zeros;

@@ -12,7 +12,8 @@ constexpr std::string_view kPrefix = "hid#";
 constexpr std::string_view kCollectionMarker = "&col";
 constexpr char kNodeSeparator = '#';
 
-int HexDigit(char c) {
+int HexDigit(char c)
+{
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -23,17 +24,21 @@ int HexDigit(char c) {
     return -1;
 }
 
-size_t FindNoCase(std::string_view text, std::string_view marker) {
-    const auto it = std::search(text.begin(), text.end(), marker.begin(), marker.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
+size_t FindNoCase(std::string_view text, std::string_view marker)
+{
+    const auto it =
+        std::search(text.begin(), text.end(), marker.begin(), marker.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) ==
+                   std::tolower(static_cast<unsigned char>(b));
+        });
     return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
 }
 
 }  // namespace
 
 std::string MakeHidIdentity(uint16_t vendorId, uint16_t productId, int interfaceNumber,
-                            uint16_t collectionNumber, std::string_view node) {
+                            uint16_t collectionNumber, std::string_view node)
+{
     char ids[64];
     std::snprintf(ids, sizeof ids, "vid_%04x&pid_%04x", static_cast<unsigned>(vendorId),
                   static_cast<unsigned>(productId));
@@ -52,7 +57,8 @@ std::string MakeHidIdentity(uint16_t vendorId, uint16_t productId, int interface
     return identity;
 }
 
-bool ParseHidIdentity(std::string_view identity, std::string& node, uint16_t& collectionNumber) {
+bool ParseHidIdentity(std::string_view identity, std::string& node, uint16_t& collectionNumber)
+{
     node.clear();
     collectionNumber = 0;
     const size_t separator = identity.rfind(kNodeSeparator);

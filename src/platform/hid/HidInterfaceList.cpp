@@ -4,12 +4,14 @@
 
 namespace dw::hid {
 
-HidInterfaceList HidInterfaceList::FromNodes(std::span<const HidNodeInfo> nodes) {
+HidInterfaceList HidInterfaceList::FromNodes(std::span<const HidNodeInfo> nodes)
+{
     HidInterfaceList list;
     for (const HidNodeInfo& info : nodes) {
         HidReportDescriptor descriptor;
-        if (ParseHidReportDescriptor(info.reportDescriptor, descriptor) != HidDescriptorError::None) {
-            continue;   // a node we cannot describe cannot be used; it is left out
+        if (ParseHidReportDescriptor(info.reportDescriptor, descriptor) !=
+            HidDescriptorError::None) {
+            continue;  // a node we cannot describe cannot be used; it is left out
         }
         const bool numbered = descriptor.collections.size() > 1;
         for (size_t i = 0; i < descriptor.collections.size(); ++i) {
@@ -20,7 +22,8 @@ HidInterfaceList HidInterfaceList::FromNodes(std::span<const HidNodeInfo> nodes)
             e.version = info.version;
             e.interfaceNumber = info.interfaceNumber;
             e.collectionNumber = numbered ? static_cast<uint16_t>(i + 1) : 0;
-            e.identity = MakeHidIdentity(e.vendorId, e.productId, e.interfaceNumber, e.collectionNumber, e.node);
+            e.identity = MakeHidIdentity(e.vendorId, e.productId, e.interfaceNumber,
+                                         e.collectionNumber, e.node);
             e.collection = std::move(descriptor.collections[i]);
             list.entries_.push_back(std::move(e));
         }
@@ -28,19 +31,22 @@ HidInterfaceList HidInterfaceList::FromNodes(std::span<const HidNodeInfo> nodes)
     return list;
 }
 
-HidInterfaceList HidInterfaceList::Enumerate(IHidBackend& backend) {
+HidInterfaceList HidInterfaceList::Enumerate(IHidBackend& backend)
+{
     const std::vector<HidNodeInfo> nodes = backend.ListNodes();
     return FromNodes(nodes);
 }
 
-bool HidInterfaceList::TryEnumerate(IHidBackend& backend, HidInterfaceList& list) {
+bool HidInterfaceList::TryEnumerate(IHidBackend& backend, HidInterfaceList& list)
+{
     std::vector<HidNodeInfo> nodes;
     const bool listed = backend.TryListNodes(nodes);
     list = listed ? FromNodes(nodes) : HidInterfaceList();
     return listed;
 }
 
-const HidInterfaceEntry* HidInterfaceList::Find(std::string_view identity) const {
+const HidInterfaceEntry* HidInterfaceList::Find(std::string_view identity) const
+{
     std::string node;
     uint16_t collection = 0;
     if (!ParseHidIdentity(identity, node, collection)) {

@@ -16,14 +16,14 @@
 namespace dw::hid {
 
 struct HidInterfaceEntry {
-    std::string identity;            // see HidIdentity.h
-    std::string node;                // the backend's node name
+    std::string identity;  // see HidIdentity.h
+    std::string node;      // the backend's node name
     uint16_t vendorId = 0;
     uint16_t productId = 0;
     uint16_t version = 0;
-    int interfaceNumber = -1;        // -1 when the bus has no interface numbers
-    uint16_t collectionNumber = 0;   // 1..N, or 0 for a node's only collection
-    HidCollection collection;        // usage page, usage, report lengths and capabilities
+    int interfaceNumber = -1;       // -1 when the bus has no interface numbers
+    uint16_t collectionNumber = 0;  // 1..N, or 0 for a node's only collection
+    HidCollection collection;       // usage page, usage, report lengths and capabilities
 };
 
 class HidInterfaceList {

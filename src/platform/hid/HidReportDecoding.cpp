@@ -17,7 +17,9 @@ constexpr size_t kReportDataOffset = 1;
 
 // Reads `bitSize` (1..32) bits starting at `bitPosition` of the report's data (byte 1 on),
 // least significant bit first as HID lays fields out. False when the bits are not all there.
-bool ExtractBits(std::span<const uint8_t> report, uint32_t bitPosition, uint32_t bitSize, uint32_t& value) {
+bool ExtractBits(std::span<const uint8_t> report, uint32_t bitPosition, uint32_t bitSize,
+                 uint32_t& value)
+{
     value = 0;
     if (bitSize == 0 || bitSize > kMaxValueBits || report.size() < kReportDataOffset) {
         return false;
@@ -38,7 +40,8 @@ bool ExtractBits(std::span<const uint8_t> report, uint32_t bitPosition, uint32_t
     return true;
 }
 
-int64_t SignExtend(uint32_t raw, uint32_t bitSize) {
+int64_t SignExtend(uint32_t raw, uint32_t bitSize)
+{
     if (bitSize == 0 || bitSize >= 64) {
         return raw;
     }
@@ -48,17 +51,21 @@ int64_t SignExtend(uint32_t raw, uint32_t bitSize) {
 }
 
 // A field value as its logical range reads it: signed when the range reaches below zero.
-int64_t LogicalValue(uint32_t raw, uint32_t bitSize, int32_t logicalMin) {
+int64_t LogicalValue(uint32_t raw, uint32_t bitSize, int32_t logicalMin)
+{
     return logicalMin < 0 ? SignExtend(raw, bitSize) : static_cast<int64_t>(raw);
 }
 
 class UsageSink {
 public:
-    explicit UsageSink(std::span<uint16_t> out) : out_(out) {}
+    explicit UsageSink(std::span<uint16_t> out)
+        : out_(out)
+    {}
 
-    void Add(uint16_t usage) {
+    void Add(uint16_t usage)
+    {
         if (usage == 0) {
-            return;   // usage 0 means "no event"
+            return;  // usage 0 means "no event"
         }
         if (count_ < out_.size()) {
             out_[count_++] = usage;
@@ -75,7 +82,9 @@ private:
     bool overflow_ = false;
 };
 
-void CollectArrayUsages(const HidField& field, uint16_t usagePage, std::span<const uint8_t> report, UsageSink& sink) {
+void CollectArrayUsages(const HidField& field, uint16_t usagePage, std::span<const uint8_t> report,
+                        UsageSink& sink)
+{
     for (uint32_t slot = 0; slot < field.reportCount; ++slot) {
         uint32_t raw = 0;
         if (!ExtractBits(report, field.bitPosition + slot * field.bitSize, field.bitSize, raw)) {
@@ -83,7 +92,7 @@ void CollectArrayUsages(const HidField& field, uint16_t usagePage, std::span<con
         }
         const int64_t v = LogicalValue(raw, field.bitSize, field.logicalMin);
         if (v < field.logicalMin || v > field.logicalMax) {
-            continue;   // a null slot: nothing pressed there
+            continue;  // a null slot: nothing pressed there
         }
         const auto index = static_cast<uint64_t>(v - field.logicalMin);
         uint64_t base = 0;
@@ -100,7 +109,9 @@ void CollectArrayUsages(const HidField& field, uint16_t usagePage, std::span<con
     }
 }
 
-void CollectVariableUsages(const HidButtonCap& cap, std::span<const uint8_t> report, UsageSink& sink) {
+void CollectVariableUsages(const HidButtonCap& cap, std::span<const uint8_t> report,
+                           UsageSink& sink)
+{
     for (uint32_t i = 0; i < cap.reportCount; ++i) {
         uint32_t bit = 0;
         if (!ExtractBits(report, cap.bitPosition + i, 1, bit)) {
@@ -115,8 +126,9 @@ void CollectVariableUsages(const HidButtonCap& cap, std::span<const uint8_t> rep
 
 // Checks the report against the collection: its id must be one that carries the wanted usage,
 // and the report must be as long as the report that id names.
-HidStatus CheckReport(const HidCollection& collection, HidReportType type, std::span<const uint8_t> report,
-                      bool anyCap, bool capWithId) {
+HidStatus CheckReport(const HidCollection& collection, HidReportType type,
+                      std::span<const uint8_t> report, bool anyCap, bool capWithId)
+{
     if (!anyCap) {
         return HidStatus::UsageNotFound;
     }
@@ -130,15 +142,18 @@ HidStatus CheckReport(const HidCollection& collection, HidReportType type, std::
 }
 
 // Finds the value capability holding `usage`, preferring one of the report's id.
-HidStatus FindValue(const HidCollection& collection, HidReportType type, uint16_t usagePage, uint16_t usage,
-                    std::span<const uint8_t> report, const HidValueCap*& found, uint32_t& bitPosition) {
+HidStatus FindValue(const HidCollection& collection, HidReportType type, uint16_t usagePage,
+                    uint16_t usage, std::span<const uint8_t> report, const HidValueCap*& found,
+                    uint32_t& bitPosition)
+{
     found = nullptr;
     if (report.empty()) {
         return HidStatus::InvalidReportLength;
     }
     bool any = false;
     for (const HidValueCap& cap : collection.valueCaps) {
-        if (cap.reportType != type || cap.usagePage != usagePage || usage < cap.usageMin || usage > cap.usageMax) {
+        if (cap.reportType != type || cap.usagePage != usagePage || usage < cap.usageMin ||
+            usage > cap.usageMax) {
             continue;
         }
         any = true;
@@ -154,36 +169,47 @@ HidStatus FindValue(const HidCollection& collection, HidReportType type, uint16_
     if (found->bitSize > kMaxValueBits) {
         return HidStatus::ValueTooWide;
     }
-    bitPosition = found->bitPosition + static_cast<uint32_t>(usage - found->usageMin) * found->bitSize;
+    bitPosition =
+        found->bitPosition + static_cast<uint32_t>(usage - found->usageMin) * found->bitSize;
     return HidStatus::Success;
 }
 
 }  // namespace
 
-size_t HidCollection::ButtonCapCount(HidReportType type) const {
-    return static_cast<size_t>(std::count_if(buttonCaps.begin(), buttonCaps.end(),
-                                             [type](const HidButtonCap& c) { return c.reportType == type; }));
+size_t HidCollection::ButtonCapCount(HidReportType type) const
+{
+    return static_cast<size_t>(
+        std::count_if(buttonCaps.begin(), buttonCaps.end(),
+                      [type](const HidButtonCap& c) { return c.reportType == type; }));
 }
 
-size_t HidCollection::ValueCapCount(HidReportType type) const {
-    return static_cast<size_t>(std::count_if(valueCaps.begin(), valueCaps.end(),
-                                             [type](const HidValueCap& c) { return c.reportType == type; }));
+size_t HidCollection::ValueCapCount(HidReportType type) const
+{
+    return static_cast<size_t>(
+        std::count_if(valueCaps.begin(), valueCaps.end(),
+                      [type](const HidValueCap& c) { return c.reportType == type; }));
 }
 
-uint16_t HidCollection::ReportByteLength(HidReportType type) const {
+uint16_t HidCollection::ReportByteLength(HidReportType type) const
+{
     switch (type) {
-    case HidReportType::Input: return inputReportByteLength;
-    case HidReportType::Output: return outputReportByteLength;
-    case HidReportType::Feature: return featureReportByteLength;
+        case HidReportType::Input:
+            return inputReportByteLength;
+        case HidReportType::Output:
+            return outputReportByteLength;
+        case HidReportType::Feature:
+            return featureReportByteLength;
     }
     return 0;
 }
 
-bool HidCollection::HasReportId(uint8_t reportId) const {
+bool HidCollection::HasReportId(uint8_t reportId) const
+{
     return std::binary_search(reportIds.begin(), reportIds.end(), reportId);
 }
 
-uint32_t HidCollection::ReportByteLength(HidReportType type, uint8_t reportId) const {
+uint32_t HidCollection::ReportByteLength(HidReportType type, uint8_t reportId) const
+{
     for (const HidReportInfo& r : reports) {
         if (r.reportType == type && r.reportId == reportId) {
             return r.ByteLength();
@@ -193,7 +219,8 @@ uint32_t HidCollection::ReportByteLength(HidReportType type, uint8_t reportId) c
 }
 
 HidStatus GetHidUsages(const HidCollection& collection, HidReportType type, uint16_t usagePage,
-                       std::span<const uint8_t> report, std::span<uint16_t> usages, size_t& count) {
+                       std::span<const uint8_t> report, std::span<uint16_t> usages, size_t& count)
+{
     count = 0;
     if (report.empty()) {
         return HidStatus::InvalidReportLength;
@@ -223,10 +250,12 @@ HidStatus GetHidUsages(const HidCollection& collection, HidReportType type, uint
             CollectArrayUsages(field, usagePage, report, sink);
             continue;
         }
-        while (capCursor < collection.buttonCaps.size() && collection.buttonCaps[capCursor].fieldIndex < f) {
+        while (capCursor < collection.buttonCaps.size() &&
+               collection.buttonCaps[capCursor].fieldIndex < f) {
             ++capCursor;
         }
-        for (; capCursor < collection.buttonCaps.size() && collection.buttonCaps[capCursor].fieldIndex == f;
+        for (; capCursor < collection.buttonCaps.size() &&
+               collection.buttonCaps[capCursor].fieldIndex == f;
              ++capCursor) {
             const HidButtonCap& cap = collection.buttonCaps[capCursor];
             if (wanted && cap.usagePage == usagePage) {
@@ -239,7 +268,8 @@ HidStatus GetHidUsages(const HidCollection& collection, HidReportType type, uint
 }
 
 HidStatus GetHidUsageValue(const HidCollection& collection, HidReportType type, uint16_t usagePage,
-                           uint16_t usage, std::span<const uint8_t> report, uint32_t& value) {
+                           uint16_t usage, std::span<const uint8_t> report, uint32_t& value)
+{
     value = 0;
     const HidValueCap* cap = nullptr;
     uint32_t position = 0;
@@ -253,8 +283,10 @@ HidStatus GetHidUsageValue(const HidCollection& collection, HidReportType type, 
     return HidStatus::Success;
 }
 
-HidStatus GetHidScaledUsageValue(const HidCollection& collection, HidReportType type, uint16_t usagePage,
-                                 uint16_t usage, std::span<const uint8_t> report, int32_t& value) {
+HidStatus GetHidScaledUsageValue(const HidCollection& collection, HidReportType type,
+                                 uint16_t usagePage, uint16_t usage,
+                                 std::span<const uint8_t> report, int32_t& value)
+{
     value = 0;
     const HidValueCap* cap = nullptr;
     uint32_t position = 0;
@@ -267,7 +299,7 @@ HidStatus GetHidScaledUsageValue(const HidCollection& collection, HidReportType 
     const int64_t pmin = cap->physicalMin;
     const int64_t pmax = cap->physicalMax;
     if (lmin >= lmax || pmin >= pmax) {
-        return HidStatus::BadLogPhyValues;   // also the unset physical range (both 0)
+        return HidStatus::BadLogPhyValues;  // also the unset physical range (both 0)
     }
     uint32_t raw = 0;
     if (!ExtractBits(report, position, cap->bitSize, raw)) {
@@ -284,37 +316,50 @@ HidStatus GetHidScaledUsageValue(const HidCollection& collection, HidReportType 
     return HidStatus::Success;
 }
 
-size_t HidMaxUsageListLength(const HidCollection& collection, HidReportType type, uint16_t usagePage) {
+size_t HidMaxUsageListLength(const HidCollection& collection, HidReportType type,
+                             uint16_t usagePage)
+{
     size_t total = 0;
     for (const HidField& field : collection.fields) {
         if (field.reportType != type || !field.IsButton() || !field.IsArray()) {
             continue;
         }
-        const bool hasPage = usagePage == 0 ||
-                             std::any_of(field.usages.begin(), field.usages.end(),
-                                         [usagePage](const HidUsageRange& u) { return u.usagePage == usagePage; });
+        const bool hasPage = usagePage == 0 || std::any_of(field.usages.begin(), field.usages.end(),
+                                                           [usagePage](const HidUsageRange& u) {
+                                                               return u.usagePage == usagePage;
+                                                           });
         if (hasPage && !field.usages.empty()) {
             total += field.reportCount;
         }
     }
     for (const HidButtonCap& cap : collection.buttonCaps) {
-        if (cap.reportType == type && !cap.isArray && (usagePage == 0 || cap.usagePage == usagePage)) {
+        if (cap.reportType == type && !cap.isArray &&
+            (usagePage == 0 || cap.usagePage == usagePage)) {
             total += cap.reportCount;
         }
     }
     return total;
 }
 
-const char* HidStatusName(HidStatus status) {
+const char* HidStatusName(HidStatus status)
+{
     switch (status) {
-    case HidStatus::Success: return "success";
-    case HidStatus::UsageNotFound: return "usage not found";
-    case HidStatus::IncompatibleReportId: return "incompatible report id";
-    case HidStatus::InvalidReportLength: return "invalid report length";
-    case HidStatus::BadLogPhyValues: return "bad logical/physical values";
-    case HidStatus::ValueOutOfRange: return "value out of range";
-    case HidStatus::BufferTooSmall: return "buffer too small";
-    case HidStatus::ValueTooWide: return "value too wide";
+        case HidStatus::Success:
+            return "success";
+        case HidStatus::UsageNotFound:
+            return "usage not found";
+        case HidStatus::IncompatibleReportId:
+            return "incompatible report id";
+        case HidStatus::InvalidReportLength:
+            return "invalid report length";
+        case HidStatus::BadLogPhyValues:
+            return "bad logical/physical values";
+        case HidStatus::ValueOutOfRange:
+            return "value out of range";
+        case HidStatus::BufferTooSmall:
+            return "buffer too small";
+        case HidStatus::ValueTooWide:
+            return "value too wide";
     }
     return "unknown";
 }

@@ -57,35 +57,47 @@ struct ItemData {
     int32_t signedValue = 0;
 };
 
-ItemData ReadItemData(std::span<const uint8_t> bytes) {
+ItemData ReadItemData(std::span<const uint8_t> bytes)
+{
     ItemData d;
     d.size = static_cast<uint32_t>(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         d.unsignedValue |= static_cast<uint32_t>(bytes[i]) << (8 * i);
     }
     switch (d.size) {
-    case 1: d.signedValue = static_cast<int8_t>(d.unsignedValue); break;
-    case 2: d.signedValue = static_cast<int16_t>(d.unsignedValue); break;
-    case 4: d.signedValue = static_cast<int32_t>(d.unsignedValue); break;
-    default: d.signedValue = 0; break;
+        case 1:
+            d.signedValue = static_cast<int8_t>(d.unsignedValue);
+            break;
+        case 2:
+            d.signedValue = static_cast<int16_t>(d.unsignedValue);
+            break;
+        case 4:
+            d.signedValue = static_cast<int32_t>(d.unsignedValue);
+            break;
+        default:
+            d.signedValue = 0;
+            break;
     }
     return d;
 }
 
 // A maximum that follows a non-negative minimum is read unsigned: devices commonly write a
 // logical maximum of 255 as the single byte 0xFF.
-int32_t ResolveMaximum(int32_t minimum, const ItemData& maximum) {
-    if (minimum >= 0 && maximum.unsignedValue <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
+int32_t ResolveMaximum(int32_t minimum, const ItemData& maximum)
+{
+    if (minimum >= 0 &&
+        maximum.unsignedValue <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
         return static_cast<int32_t>(maximum.unsignedValue);
     }
     return maximum.signedValue;
 }
 
-int8_t DecodeUnitExponent(const ItemData& d) {
+int8_t DecodeUnitExponent(const ItemData& d)
+{
     // The exponent is a 4-bit two's complement nibble; some devices write it as a signed byte.
     if (d.unsignedValue <= 0x0F) {
         return static_cast<int8_t>(d.unsignedValue >= 8 ? static_cast<int>(d.unsignedValue) - 16
-                                                         : static_cast<int>(d.unsignedValue));
+                                                        : static_cast<int>(d.unsignedValue));
     }
     if (d.signedValue >= -8 && d.signedValue <= 7) {
         return static_cast<int8_t>(d.signedValue);
@@ -125,14 +137,16 @@ struct LocalState {
     std::optional<PendingUsage> usageMin;
     std::optional<PendingUsage> usageMax;
 
-    void Clear() {
+    void Clear()
+    {
         usages.clear();
         usageMin.reset();
         usageMax.reset();
     }
 };
 
-PendingUsage MakeUsage(const ItemData& d) {
+PendingUsage MakeUsage(const ItemData& d)
+{
     PendingUsage u;
     u.usage = static_cast<uint16_t>(d.unsignedValue & 0xFFFF);
     if (d.size == 4) {
@@ -142,11 +156,13 @@ PendingUsage MakeUsage(const ItemData& d) {
     return u;
 }
 
-uint16_t PageOf(const PendingUsage& u, uint16_t currentPage) {
+uint16_t PageOf(const PendingUsage& u, uint16_t currentPage)
+{
     return u.hasPage ? u.page : currentPage;
 }
 
-size_t TypeIndex(HidReportType type) {
+size_t TypeIndex(HidReportType type)
+{
     return static_cast<size_t>(type);
 }
 
@@ -178,7 +194,8 @@ private:
     bool sawNumberedId_ = false;
 };
 
-HidDescriptorError Parser::Run(std::span<const uint8_t> bytes, HidReportDescriptor& out) {
+HidDescriptorError Parser::Run(std::span<const uint8_t> bytes, HidReportDescriptor& out)
+{
     idOwner_.fill(kNoOwner);
     size_t pos = 0;
     while (pos < bytes.size()) {
@@ -198,10 +215,17 @@ HidDescriptorError Parser::Run(std::span<const uint8_t> bytes, HidReportDescript
         const uint8_t tag = prefix >> kItemTagShift;
         HidDescriptorError e = HidDescriptorError::None;
         switch (type) {
-        case kTypeMain: e = HandleMain(tag, d); break;
-        case kTypeGlobal: e = HandleGlobal(tag, d); break;
-        case kTypeLocal: e = HandleLocal(tag, d); break;
-        default: break;   // reserved item types carry nothing we use
+            case kTypeMain:
+                e = HandleMain(tag, d);
+                break;
+            case kTypeGlobal:
+                e = HandleGlobal(tag, d);
+                break;
+            case kTypeLocal:
+                e = HandleLocal(tag, d);
+                break;
+            default:
+                break;  // reserved item types carry nothing we use
         }
         if (e != HidDescriptorError::None) {
             return e;
@@ -217,117 +241,144 @@ HidDescriptorError Parser::Run(std::span<const uint8_t> bytes, HidReportDescript
     return HidDescriptorError::None;
 }
 
-HidDescriptorError Parser::HandleMain(uint8_t tag, const ItemData& d) {
+HidDescriptorError Parser::HandleMain(uint8_t tag, const ItemData& d)
+{
     HidDescriptorError e = HidDescriptorError::None;
     switch (tag) {
-    case kMainCollection:
-        if (depth_ >= kHidMaxCollectionDepth) {
-            return HidDescriptorError::NestingTooDeep;
-        }
-        if (depth_ == 0) {
-            if (collections_.size() >= kHidMaxTopLevelCollections) {
-                return HidDescriptorError::TooManyCollections;
+        case kMainCollection:
+            if (depth_ >= kHidMaxCollectionDepth) {
+                return HidDescriptorError::NestingTooDeep;
             }
-            HidCollection c;
-            if (!local_.usages.empty()) {
-                c.usagePage = PageOf(local_.usages.front().min, global_.usagePage);
-                c.usage = local_.usages.front().min.usage;
-            } else if (local_.usageMin) {
-                c.usagePage = PageOf(*local_.usageMin, global_.usagePage);
-                c.usage = local_.usageMin->usage;
+            if (depth_ == 0) {
+                if (collections_.size() >= kHidMaxTopLevelCollections) {
+                    return HidDescriptorError::TooManyCollections;
+                }
+                HidCollection c;
+                if (!local_.usages.empty()) {
+                    c.usagePage = PageOf(local_.usages.front().min, global_.usagePage);
+                    c.usage = local_.usages.front().min.usage;
+                } else if (local_.usageMin) {
+                    c.usagePage = PageOf(*local_.usageMin, global_.usagePage);
+                    c.usage = local_.usageMin->usage;
+                }
+                collections_.push_back(std::move(c));
             }
-            collections_.push_back(std::move(c));
-        }
-        ++depth_;
-        break;
-    case kMainEndCollection:
-        if (depth_ == 0) {
-            return HidDescriptorError::UnbalancedCollection;
-        }
-        --depth_;
-        break;
-    case kMainInput: e = AddDataItem(HidReportType::Input, d.unsignedValue); break;
-    case kMainOutput: e = AddDataItem(HidReportType::Output, d.unsignedValue); break;
-    case kMainFeature: e = AddDataItem(HidReportType::Feature, d.unsignedValue); break;
-    default: break;
+            ++depth_;
+            break;
+        case kMainEndCollection:
+            if (depth_ == 0) {
+                return HidDescriptorError::UnbalancedCollection;
+            }
+            --depth_;
+            break;
+        case kMainInput:
+            e = AddDataItem(HidReportType::Input, d.unsignedValue);
+            break;
+        case kMainOutput:
+            e = AddDataItem(HidReportType::Output, d.unsignedValue);
+            break;
+        case kMainFeature:
+            e = AddDataItem(HidReportType::Feature, d.unsignedValue);
+            break;
+        default:
+            break;
     }
     local_.Clear();
     return e;
 }
 
-HidDescriptorError Parser::HandleGlobal(uint8_t tag, const ItemData& d) {
+HidDescriptorError Parser::HandleGlobal(uint8_t tag, const ItemData& d)
+{
     switch (tag) {
-    case kGlobalUsagePage: global_.usagePage = static_cast<uint16_t>(d.unsignedValue & 0xFFFF); break;
-    case kGlobalLogicalMin: global_.logicalMin = d.signedValue; break;
-    case kGlobalLogicalMax: global_.logicalMax = d; break;
-    case kGlobalPhysicalMin: global_.physicalMin = d.signedValue; break;
-    case kGlobalPhysicalMax: global_.physicalMax = d; break;
-    case kGlobalUnitExponent: global_.unitExponent = DecodeUnitExponent(d); break;
-    case kGlobalUnit: global_.unit = d.unsignedValue; break;
-    case kGlobalReportSize:
-        if (d.unsignedValue > kHidMaxReportSizeBits) {
-            return HidDescriptorError::ReportSizeTooLarge;
-        }
-        global_.reportSize = d.unsignedValue;
-        break;
-    case kGlobalReportId:
-        if (d.unsignedValue == 0 || d.unsignedValue > kMaxReportId) {
-            return HidDescriptorError::InvalidReportId;
-        }
-        global_.reportId = d.unsignedValue;
-        break;
-    case kGlobalReportCount:
-        if (d.unsignedValue > kHidMaxReportCount) {
-            return HidDescriptorError::ReportCountTooLarge;
-        }
-        global_.reportCount = d.unsignedValue;
-        break;
-    case kGlobalPush:
-        if (globalStack_.size() >= kHidMaxPushDepth) {
-            return HidDescriptorError::PushPopStackOverflow;
-        }
-        globalStack_.push_back(global_);
-        break;
-    case kGlobalPop:
-        if (globalStack_.empty()) {
-            return HidDescriptorError::PushPopStackUnderflow;
-        }
-        global_ = globalStack_.back();
-        globalStack_.pop_back();
-        break;
-    default: break;
+        case kGlobalUsagePage:
+            global_.usagePage = static_cast<uint16_t>(d.unsignedValue & 0xFFFF);
+            break;
+        case kGlobalLogicalMin:
+            global_.logicalMin = d.signedValue;
+            break;
+        case kGlobalLogicalMax:
+            global_.logicalMax = d;
+            break;
+        case kGlobalPhysicalMin:
+            global_.physicalMin = d.signedValue;
+            break;
+        case kGlobalPhysicalMax:
+            global_.physicalMax = d;
+            break;
+        case kGlobalUnitExponent:
+            global_.unitExponent = DecodeUnitExponent(d);
+            break;
+        case kGlobalUnit:
+            global_.unit = d.unsignedValue;
+            break;
+        case kGlobalReportSize:
+            if (d.unsignedValue > kHidMaxReportSizeBits) {
+                return HidDescriptorError::ReportSizeTooLarge;
+            }
+            global_.reportSize = d.unsignedValue;
+            break;
+        case kGlobalReportId:
+            if (d.unsignedValue == 0 || d.unsignedValue > kMaxReportId) {
+                return HidDescriptorError::InvalidReportId;
+            }
+            global_.reportId = d.unsignedValue;
+            break;
+        case kGlobalReportCount:
+            if (d.unsignedValue > kHidMaxReportCount) {
+                return HidDescriptorError::ReportCountTooLarge;
+            }
+            global_.reportCount = d.unsignedValue;
+            break;
+        case kGlobalPush:
+            if (globalStack_.size() >= kHidMaxPushDepth) {
+                return HidDescriptorError::PushPopStackOverflow;
+            }
+            globalStack_.push_back(global_);
+            break;
+        case kGlobalPop:
+            if (globalStack_.empty()) {
+                return HidDescriptorError::PushPopStackUnderflow;
+            }
+            global_ = globalStack_.back();
+            globalStack_.pop_back();
+            break;
+        default:
+            break;
     }
     return HidDescriptorError::None;
 }
 
-HidDescriptorError Parser::HandleLocal(uint8_t tag, const ItemData& d) {
+HidDescriptorError Parser::HandleLocal(uint8_t tag, const ItemData& d)
+{
     switch (tag) {
-    case kLocalUsage: {
-        if (local_.usages.size() >= kHidMaxLocalUsages) {
-            return HidDescriptorError::TooManyUsages;
+        case kLocalUsage: {
+            if (local_.usages.size() >= kHidMaxLocalUsages) {
+                return HidDescriptorError::TooManyUsages;
+            }
+            const PendingUsage u = MakeUsage(d);
+            local_.usages.push_back(PendingRange{u, u});
+            break;
         }
-        const PendingUsage u = MakeUsage(d);
-        local_.usages.push_back(PendingRange{u, u});
-        break;
-    }
-    case kLocalUsageMin:
-        if (local_.usageMin) {
-            return HidDescriptorError::InvalidUsageRange;
-        }
-        local_.usageMin = MakeUsage(d);
-        return CompleteRange();
-    case kLocalUsageMax:
-        if (local_.usageMax) {
-            return HidDescriptorError::InvalidUsageRange;
-        }
-        local_.usageMax = MakeUsage(d);
-        return CompleteRange();
-    default: break;   // designators, strings and delimiters are not used by this layer
+        case kLocalUsageMin:
+            if (local_.usageMin) {
+                return HidDescriptorError::InvalidUsageRange;
+            }
+            local_.usageMin = MakeUsage(d);
+            return CompleteRange();
+        case kLocalUsageMax:
+            if (local_.usageMax) {
+                return HidDescriptorError::InvalidUsageRange;
+            }
+            local_.usageMax = MakeUsage(d);
+            return CompleteRange();
+        default:
+            break;  // designators, strings and delimiters are not used by this layer
     }
     return HidDescriptorError::None;
 }
 
-HidDescriptorError Parser::CompleteRange() {
+HidDescriptorError Parser::CompleteRange()
+{
     if (!local_.usageMin || !local_.usageMax) {
         return HidDescriptorError::None;
     }
@@ -353,7 +404,8 @@ HidDescriptorError Parser::CompleteRange() {
     return HidDescriptorError::None;
 }
 
-HidDescriptorError Parser::AddDataItem(HidReportType type, uint32_t flags) {
+HidDescriptorError Parser::AddDataItem(HidReportType type, uint32_t flags)
+{
     if (depth_ == 0) {
         return HidDescriptorError::MainItemOutsideCollection;
     }
@@ -390,7 +442,7 @@ HidDescriptorError Parser::AddDataItem(HidReportType type, uint32_t flags) {
         c.reports.push_back(HidReportInfo{type, static_cast<uint8_t>(id), 0});
     }
     if ((flags & HidField::kConstantFlag) != 0 || bits == 0) {
-        return HidDescriptorError::None;   // padding: it only moves the following fields
+        return HidDescriptorError::None;  // padding: it only moves the following fields
     }
     if (fieldCount_ >= kHidMaxFields) {
         return HidDescriptorError::TooManyFields;
@@ -412,7 +464,8 @@ HidDescriptorError Parser::AddDataItem(HidReportType type, uint32_t flags) {
     f.unit = global_.unit;
     f.usages.reserve(local_.usages.size());
     for (const PendingRange& r : local_.usages) {
-        f.usages.push_back(HidUsageRange{PageOf(r.min, global_.usagePage), r.min.usage, r.max.usage});
+        f.usages.push_back(
+            HidUsageRange{PageOf(r.min, global_.usagePage), r.min.usage, r.max.usage});
     }
     const auto fieldIndex = static_cast<uint32_t>(c.fields.size());
     c.fields.push_back(std::move(f));
@@ -424,7 +477,8 @@ HidDescriptorError Parser::AddDataItem(HidReportType type, uint32_t flags) {
 // slots to the entries in order (a single usage takes one slot, a range one per usage); when
 // the list runs out, the last entry takes the remaining slots; entries beyond the last slot
 // are dropped. Array fields give every entry the whole field, since any slot may name any usage.
-void Parser::BuildCaps(HidCollection& c, const HidField& field, uint32_t fieldIndex) {
+void Parser::BuildCaps(HidCollection& c, const HidField& field, uint32_t fieldIndex)
+{
     const bool button = field.IsButton();
     if (field.IsArray()) {
         uint32_t indexBase = 0;
@@ -455,7 +509,8 @@ void Parser::BuildCaps(HidCollection& c, const HidField& field, uint32_t fieldIn
     for (size_t i = 0; i < field.usages.size() && slot < field.reportCount; ++i) {
         const HidUsageRange& u = field.usages[i];
         const uint32_t left = field.reportCount - slot;
-        uint32_t take = std::min<uint32_t>(static_cast<uint32_t>(u.usageMax - u.usageMin) + 1, left);
+        uint32_t take =
+            std::min<uint32_t>(static_cast<uint32_t>(u.usageMax - u.usageMin) + 1, left);
         if (i + 1 == field.usages.size()) {
             take = left;
         }
@@ -502,16 +557,18 @@ void Parser::BuildCaps(HidCollection& c, const HidField& field, uint32_t fieldIn
     }
 }
 
-void Parser::Finish(HidReportDescriptor& out) {
+void Parser::Finish(HidReportDescriptor& out)
+{
     for (HidCollection& c : collections_) {
         for (HidReportInfo& r : c.reports) {
             r.bitLength = reportBits_[TypeIndex(r.reportType)][r.reportId];
             const auto length = static_cast<uint16_t>(r.ByteLength());
             uint16_t& longest = r.reportType == HidReportType::Input    ? c.inputReportByteLength
                                 : r.reportType == HidReportType::Output ? c.outputReportByteLength
-                                                                         : c.featureReportByteLength;
+                                                                        : c.featureReportByteLength;
             longest = std::max(longest, length);
-            if (std::find(c.reportIds.begin(), c.reportIds.end(), r.reportId) == c.reportIds.end()) {
+            if (std::find(c.reportIds.begin(), c.reportIds.end(), r.reportId) ==
+                c.reportIds.end()) {
                 c.reportIds.push_back(r.reportId);
             }
         }
@@ -523,7 +580,9 @@ void Parser::Finish(HidReportDescriptor& out) {
 
 }  // namespace
 
-HidDescriptorError ParseHidReportDescriptor(std::span<const uint8_t> descriptor, HidReportDescriptor& out) {
+HidDescriptorError ParseHidReportDescriptor(std::span<const uint8_t> descriptor,
+                                            HidReportDescriptor& out)
+{
     out.collections.clear();
     if (descriptor.empty()) {
         return HidDescriptorError::Empty;
@@ -532,26 +591,45 @@ HidDescriptorError ParseHidReportDescriptor(std::span<const uint8_t> descriptor,
     return parser.Run(descriptor, out);
 }
 
-const char* HidDescriptorErrorName(HidDescriptorError error) {
+const char* HidDescriptorErrorName(HidDescriptorError error)
+{
     switch (error) {
-    case HidDescriptorError::None: return "none";
-    case HidDescriptorError::Empty: return "empty";
-    case HidDescriptorError::TruncatedItem: return "truncated item";
-    case HidDescriptorError::LongItem: return "long item";
-    case HidDescriptorError::ReportSizeTooLarge: return "report size too large";
-    case HidDescriptorError::ReportCountTooLarge: return "report count too large";
-    case HidDescriptorError::ReportTooLong: return "report too long";
-    case HidDescriptorError::InvalidReportId: return "invalid report id";
-    case HidDescriptorError::ReportIdConflict: return "report id conflict";
-    case HidDescriptorError::UnbalancedCollection: return "unbalanced collection";
-    case HidDescriptorError::NestingTooDeep: return "nesting too deep";
-    case HidDescriptorError::PushPopStackOverflow: return "push stack overflow";
-    case HidDescriptorError::PushPopStackUnderflow: return "pop without push";
-    case HidDescriptorError::TooManyUsages: return "too many usages";
-    case HidDescriptorError::TooManyFields: return "too many fields";
-    case HidDescriptorError::TooManyCollections: return "too many collections";
-    case HidDescriptorError::MainItemOutsideCollection: return "main item outside collection";
-    case HidDescriptorError::InvalidUsageRange: return "invalid usage range";
+        case HidDescriptorError::None:
+            return "none";
+        case HidDescriptorError::Empty:
+            return "empty";
+        case HidDescriptorError::TruncatedItem:
+            return "truncated item";
+        case HidDescriptorError::LongItem:
+            return "long item";
+        case HidDescriptorError::ReportSizeTooLarge:
+            return "report size too large";
+        case HidDescriptorError::ReportCountTooLarge:
+            return "report count too large";
+        case HidDescriptorError::ReportTooLong:
+            return "report too long";
+        case HidDescriptorError::InvalidReportId:
+            return "invalid report id";
+        case HidDescriptorError::ReportIdConflict:
+            return "report id conflict";
+        case HidDescriptorError::UnbalancedCollection:
+            return "unbalanced collection";
+        case HidDescriptorError::NestingTooDeep:
+            return "nesting too deep";
+        case HidDescriptorError::PushPopStackOverflow:
+            return "push stack overflow";
+        case HidDescriptorError::PushPopStackUnderflow:
+            return "pop without push";
+        case HidDescriptorError::TooManyUsages:
+            return "too many usages";
+        case HidDescriptorError::TooManyFields:
+            return "too many fields";
+        case HidDescriptorError::TooManyCollections:
+            return "too many collections";
+        case HidDescriptorError::MainItemOutsideCollection:
+            return "main item outside collection";
+        case HidDescriptorError::InvalidUsageRange:
+            return "invalid usage range";
     }
     return "unknown";
 }

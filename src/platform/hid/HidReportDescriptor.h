@@ -28,14 +28,14 @@ inline constexpr size_t kHidReportTypeCount = 3;
 // from the descriptor without a bound.
 enum class HidDescriptorError {
     None = 0,
-    Empty,                      // no bytes, or no top-level collection
-    TruncatedItem,              // an item's data runs past the end of the descriptor
-    LongItem,                   // long items are reserved by the HID standard; none is in use
-    ReportSizeTooLarge,         // Report Size beyond kHidMaxReportSizeBits
-    ReportCountTooLarge,        // Report Count beyond kHidMaxReportCount
-    ReportTooLong,              // one report's data beyond kHidMaxReportBytes
-    InvalidReportId,            // Report ID 0, or above 255
-    ReportIdConflict,           // one report id in two top-level collections, or ids mixed with id-less reports
+    Empty,                // no bytes, or no top-level collection
+    TruncatedItem,        // an item's data runs past the end of the descriptor
+    LongItem,             // long items are reserved by the HID standard; none is in use
+    ReportSizeTooLarge,   // Report Size beyond kHidMaxReportSizeBits
+    ReportCountTooLarge,  // Report Count beyond kHidMaxReportCount
+    ReportTooLong,        // one report's data beyond kHidMaxReportBytes
+    InvalidReportId,      // Report ID 0, or above 255
+    ReportIdConflict,  // one report id in two top-level collections, or ids mixed with id-less reports
     UnbalancedCollection,       // End Collection without Collection, or a collection left open
     NestingTooDeep,             // collections nested deeper than kHidMaxCollectionDepth
     PushPopStackOverflow,       // more than kHidMaxPushDepth Push items outstanding
@@ -50,7 +50,7 @@ enum class HidDescriptorError {
 // Bounds applied to untrusted descriptors. Real devices stay far below each of them.
 inline constexpr uint32_t kHidMaxReportSizeBits = 256;
 inline constexpr uint32_t kHidMaxReportCount = 4096 * 8;
-inline constexpr uint32_t kHidMaxReportBytes = 4096;    // data bytes of one report, id byte excluded
+inline constexpr uint32_t kHidMaxReportBytes = 4096;  // data bytes of one report, id byte excluded
 inline constexpr uint32_t kHidMaxCollectionDepth = 32;
 inline constexpr uint32_t kHidMaxPushDepth = 16;
 inline constexpr uint32_t kHidMaxLocalUsages = 1024;
@@ -60,13 +60,13 @@ inline constexpr uint32_t kHidMaxTopLevelCollections = 64;
 // Results of decoding, modelled on the statuses callers of a HID parser expect.
 enum class HidStatus {
     Success = 0,
-    UsageNotFound,          // no capability of that usage page / usage in this report type
-    IncompatibleReportId,   // the capability exists, but in a report with another id
-    InvalidReportLength,    // the report is shorter than the report its id names
-    BadLogPhyValues,        // logical range empty, or physical range not set or empty
-    ValueOutOfRange,        // the field holds a value outside its logical range (a null value)
-    BufferTooSmall,         // more usages than room in the caller's list; the list holds what fit
-    ValueTooWide,           // the field is wider than 32 bits
+    UsageNotFound,         // no capability of that usage page / usage in this report type
+    IncompatibleReportId,  // the capability exists, but in a report with another id
+    InvalidReportLength,   // the report is shorter than the report its id names
+    BadLogPhyValues,       // logical range empty, or physical range not set or empty
+    ValueOutOfRange,       // the field holds a value outside its logical range (a null value)
+    BufferTooSmall,        // more usages than room in the caller's list; the list holds what fit
+    ValueTooWide,          // the field is wider than 32 bits
 };
 
 // One usage list entry: a single usage (minimum == maximum) or a usage range.
@@ -79,18 +79,19 @@ struct HidUsageRange {
 // One Input, Output or Feature main item that carries data (constant padding is skipped).
 struct HidField {
     HidReportType reportType = HidReportType::Input;
-    uint8_t reportId = 0;           // 0 when the collection uses no report ids
-    uint32_t bitPosition = 0;       // first bit of the field, counted from byte 1 of the report
-    uint16_t bitSize = 0;           // Report Size
-    uint16_t reportCount = 0;       // Report Count
-    uint32_t flags = 0;             // the main item's data bits (constant, variable, relative, ..., null state)
+    uint8_t reportId = 0;      // 0 when the collection uses no report ids
+    uint32_t bitPosition = 0;  // first bit of the field, counted from byte 1 of the report
+    uint16_t bitSize = 0;      // Report Size
+    uint16_t reportCount = 0;  // Report Count
+    uint32_t flags =
+        0;  // the main item's data bits (constant, variable, relative, ..., null state)
     int32_t logicalMin = 0;
     int32_t logicalMax = 0;
     int32_t physicalMin = 0;
     int32_t physicalMax = 0;
-    int8_t unitExponent = 0;        // -8..7
+    int8_t unitExponent = 0;  // -8..7
     uint32_t unit = 0;
-    std::vector<HidUsageRange> usages;   // in descriptor order; bounded by kHidMaxLocalUsages
+    std::vector<HidUsageRange> usages;  // in descriptor order; bounded by kHidMaxLocalUsages
 
     bool IsArray() const { return (flags & kVariableFlag) == 0; }
     bool IsAbsolute() const { return (flags & kRelativeFlag) == 0; }
@@ -111,17 +112,17 @@ struct HidButtonCap {
     uint16_t usagePage = 0;
     uint8_t reportId = 0;
     bool isRange = false;
-    uint16_t usageMin = 0;          // the single usage when !isRange
-    uint16_t usageMax = 0;          // equals usageMin when !isRange
-    bool isArray = false;           // the field holds usage indices rather than one bit per usage
+    uint16_t usageMin = 0;  // the single usage when !isRange
+    uint16_t usageMax = 0;  // equals usageMin when !isRange
+    bool isArray = false;   // the field holds usage indices rather than one bit per usage
     bool isAbsolute = true;
-    uint32_t bitPosition = 0;       // of the first bit this capability covers, from byte 1
-    uint16_t bitSize = 1;           // 1 for variable buttons, the index width for arrays
-    uint16_t reportCount = 0;       // bits (variable) or index slots (array) this capability covers
-    int32_t logicalMin = 0;         // array fields: the index of the field's first usage
+    uint32_t bitPosition = 0;  // of the first bit this capability covers, from byte 1
+    uint16_t bitSize = 1;      // 1 for variable buttons, the index width for arrays
+    uint16_t reportCount = 0;  // bits (variable) or index slots (array) this capability covers
+    int32_t logicalMin = 0;    // array fields: the index of the field's first usage
     int32_t logicalMax = 0;
-    uint32_t fieldIndex = 0;        // index into HidCollection::fields
-    uint32_t arrayIndexBase = 0;    // array fields: position of usageMin in the field's usage list
+    uint32_t fieldIndex = 0;      // index into HidCollection::fields
+    uint32_t arrayIndexBase = 0;  // array fields: position of usageMin in the field's usage list
 };
 
 // A value capability: one usage list entry of a value field.
@@ -134,9 +135,9 @@ struct HidValueCap {
     uint16_t usageMax = 0;
     bool isAbsolute = true;
     bool hasNull = false;
-    uint32_t bitPosition = 0;       // of the first bit this capability covers, from byte 1
+    uint32_t bitPosition = 0;  // of the first bit this capability covers, from byte 1
     uint16_t bitSize = 0;
-    uint16_t reportCount = 0;       // fields this capability covers
+    uint16_t reportCount = 0;  // fields this capability covers
     int32_t logicalMin = 0;
     int32_t logicalMax = 0;
     int32_t physicalMin = 0;
@@ -150,7 +151,7 @@ struct HidValueCap {
 struct HidReportInfo {
     HidReportType reportType = HidReportType::Input;
     uint8_t reportId = 0;
-    uint32_t bitLength = 0;         // data bits, id byte excluded
+    uint32_t bitLength = 0;  // data bits, id byte excluded
 
     // Bytes of the report with its id byte, the form every report takes in this layer.
     uint32_t ByteLength() const { return (bitLength + 7) / 8 + 1; }
@@ -161,14 +162,14 @@ struct HidCollection {
     uint16_t usagePage = 0;
     uint16_t usage = 0;
     bool usesReportIds = false;
-    std::vector<uint8_t> reportIds;          // ids of every report of the collection, ascending
-    std::vector<HidReportInfo> reports;      // one per (type, id) present
+    std::vector<uint8_t> reportIds;      // ids of every report of the collection, ascending
+    std::vector<HidReportInfo> reports;  // one per (type, id) present
     // Length of the longest report of each type, id byte included; 0 when there is none.
     uint16_t inputReportByteLength = 0;
     uint16_t outputReportByteLength = 0;
     uint16_t featureReportByteLength = 0;
     std::vector<HidField> fields;
-    std::vector<HidButtonCap> buttonCaps;    // every report type, descriptor order
+    std::vector<HidButtonCap> buttonCaps;  // every report type, descriptor order
     std::vector<HidValueCap> valueCaps;
 
     size_t ButtonCapCount(HidReportType type) const;
@@ -180,11 +181,12 @@ struct HidCollection {
 };
 
 struct HidReportDescriptor {
-    std::vector<HidCollection> collections;   // top-level collections in descriptor order
+    std::vector<HidCollection> collections;  // top-level collections in descriptor order
 };
 
 // Parses a report descriptor. On failure `out` is left empty and the reason is returned.
-HidDescriptorError ParseHidReportDescriptor(std::span<const uint8_t> descriptor, HidReportDescriptor& out);
+HidDescriptorError ParseHidReportDescriptor(std::span<const uint8_t> descriptor,
+                                            HidReportDescriptor& out);
 
 const char* HidDescriptorErrorName(HidDescriptorError error);
 const char* HidStatusName(HidStatus status);
@@ -205,10 +207,12 @@ HidStatus GetHidUsageValue(const HidCollection& collection, HidReportType type, 
 
 // The value mapped from its logical range onto its physical range. Requires a non-empty
 // logical range, a set physical range (not both 0) and a logical value inside its range.
-HidStatus GetHidScaledUsageValue(const HidCollection& collection, HidReportType type, uint16_t usagePage,
-                                 uint16_t usage, std::span<const uint8_t> report, int32_t& value);
+HidStatus GetHidScaledUsageValue(const HidCollection& collection, HidReportType type,
+                                 uint16_t usagePage, uint16_t usage,
+                                 std::span<const uint8_t> report, int32_t& value);
 
 // The most usages GetHidUsages can return for this report type and usage page (0 = every page).
-size_t HidMaxUsageListLength(const HidCollection& collection, HidReportType type, uint16_t usagePage);
+size_t HidMaxUsageListLength(const HidCollection& collection, HidReportType type,
+                             uint16_t usagePage);
 
 }  // namespace dw::hid

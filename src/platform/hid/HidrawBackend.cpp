@@ -32,17 +32,18 @@ constexpr std::string_view kHidrawNodePrefix = "/dev/hidraw";
 constexpr const char* kDevFolder = "/dev";
 
 // Reads and drops every pending inotify event; never blocks (the descriptor is non-blocking).
-void DrainInotify(int fd) {
+void DrainInotify(int fd)
+{
     if (fd < 0) {
         return;
     }
     alignas(inotify_event) char buffer[4096];
-    while (read(fd, buffer, sizeof buffer) > 0) {
-    }
+    while (read(fd, buffer, sizeof buffer) > 0) {}
 }
 
 // Number of a "hidrawN" name, for ordering; names without one sort last.
-unsigned long NodeNumber(std::string_view sysname) {
+unsigned long NodeNumber(std::string_view sysname)
+{
     unsigned long n = std::numeric_limits<unsigned long>::max();
     if (sysname.substr(0, kHidrawPrefix.size()) == kHidrawPrefix) {
         const std::string_view digits = sysname.substr(kHidrawPrefix.size());
@@ -51,7 +52,8 @@ unsigned long NodeNumber(std::string_view sysname) {
     return n;
 }
 
-std::vector<uint8_t> ReadFileBounded(const std::string& path, size_t limit) {
+std::vector<uint8_t> ReadFileBounded(const std::string& path, size_t limit)
+{
     std::vector<uint8_t> bytes;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -75,7 +77,8 @@ std::vector<uint8_t> ReadFileBounded(const std::string& path, size_t limit) {
 }
 
 // Asks the node itself, for systems where sysfs does not show the descriptor.
-std::vector<uint8_t> ReadDescriptorByIoctl(const std::string& devnode) {
+std::vector<uint8_t> ReadDescriptorByIoctl(const std::string& devnode)
+{
     std::vector<uint8_t> bytes;
     const int fd = open(devnode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -83,7 +86,8 @@ std::vector<uint8_t> ReadDescriptorByIoctl(const std::string& devnode) {
     }
     int size = 0;
     hidraw_report_descriptor rd{};
-    if (ioctl(fd, HIDIOCGRDESCSIZE, &size) == 0 && size > 0 && static_cast<size_t>(size) <= sizeof rd.value) {
+    if (ioctl(fd, HIDIOCGRDESCSIZE, &size) == 0 && size > 0 &&
+        static_cast<size_t>(size) <= sizeof rd.value) {
         rd.size = static_cast<uint32_t>(size);
         if (ioctl(fd, HIDIOCGRDESC, &rd) == 0) {
             bytes.assign(rd.value, rd.value + rd.size);
@@ -93,10 +97,12 @@ std::vector<uint8_t> ReadDescriptorByIoctl(const std::string& devnode) {
     return bytes;
 }
 
-HidNodeInfo MakeNodeInfo(const UdevHidrawDevice& d) {
+HidNodeInfo MakeNodeInfo(const UdevHidrawDevice& d)
+{
     HidNodeInfo info = DescribeHidrawDevice(d);
     if (!d.hidSyspath.empty()) {
-        info.reportDescriptor = ReadFileBounded(d.hidSyspath + kReportDescriptorFile, kMaxDescriptorBytes);
+        info.reportDescriptor =
+            ReadFileBounded(d.hidSyspath + kReportDescriptorFile, kMaxDescriptorBytes);
     }
     if (info.reportDescriptor.empty()) {
         info.reportDescriptor = ReadDescriptorByIoctl(info.node);
@@ -106,7 +112,8 @@ HidNodeInfo MakeNodeInfo(const UdevHidrawDevice& d) {
 
 // The hidraw names present, joined: a change shows a plug or unplug even where no udev
 // daemon sends events (containers).
-std::string HidrawFingerprint() {
+std::string HidrawFingerprint()
+{
     std::vector<std::string> names;
     if (DIR* dir = opendir(kSysHidrawFolder)) {
         while (const dirent* e = readdir(dir)) {
@@ -129,7 +136,7 @@ std::string HidrawFingerprint() {
 }  // namespace
 
 struct HidrawBackend::State {
-    std::mutex mutex;   // libudev objects are not thread-safe
+    std::mutex mutex;  // libudev objects are not thread-safe
     Udev udev;
     bool monitoring = false;
     std::string fingerprint;
@@ -138,7 +145,8 @@ struct HidrawBackend::State {
     int changeEvents = -1;
     int devWatch = -1;
 
-    ~State() {
+    ~State()
+    {
         if (changeEvents >= 0) {
             close(changeEvents);
         }
@@ -147,7 +155,8 @@ struct HidrawBackend::State {
         }
     }
 
-    void AddChangeSource(int fd) {
+    void AddChangeSource(int fd)
+    {
         if (fd < 0 || changeEvents < 0) {
             return;
         }
@@ -158,7 +167,9 @@ struct HidrawBackend::State {
     }
 };
 
-HidrawBackend::HidrawBackend() : state_(std::make_unique<State>()) {
+HidrawBackend::HidrawBackend()
+    : state_(std::make_unique<State>())
+{
     state_->monitoring = state_->udev.StartMonitor();
     state_->fingerprint = HidrawFingerprint();
     state_->changeEvents = epoll_create1(EPOLL_CLOEXEC);
@@ -167,7 +178,8 @@ HidrawBackend::HidrawBackend() : state_(std::make_unique<State>()) {
     }
     state_->devWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (state_->devWatch >= 0 &&
-        inotify_add_watch(state_->devWatch, kDevFolder, IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0) {
+        inotify_add_watch(state_->devWatch, kDevFolder,
+                          IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0) {
         close(state_->devWatch);
         state_->devWatch = -1;
     }
@@ -176,17 +188,20 @@ HidrawBackend::HidrawBackend() : state_(std::make_unique<State>()) {
 
 HidrawBackend::~HidrawBackend() = default;
 
-int HidrawBackend::ChangeEventFd() {
+int HidrawBackend::ChangeEventFd()
+{
     return state_->changeEvents;
 }
 
-std::vector<HidNodeInfo> HidrawBackend::ListNodes() {
+std::vector<HidNodeInfo> HidrawBackend::ListNodes()
+{
     std::vector<HidNodeInfo> nodes;
     TryListNodes(nodes);
     return nodes;
 }
 
-bool HidrawBackend::TryListNodes(std::vector<HidNodeInfo>& nodes) {
+bool HidrawBackend::TryListNodes(std::vector<HidNodeInfo>& nodes)
+{
     nodes.clear();
     std::vector<UdevHidrawDevice> devices;
     {
@@ -195,11 +210,12 @@ bool HidrawBackend::TryListNodes(std::vector<HidNodeInfo>& nodes) {
             return false;
         }
     }
-    std::sort(devices.begin(), devices.end(), [](const UdevHidrawDevice& a, const UdevHidrawDevice& b) {
-        const unsigned long na = NodeNumber(a.sysname);
-        const unsigned long nb = NodeNumber(b.sysname);
-        return na != nb ? na < nb : a.sysname < b.sysname;
-    });
+    std::sort(devices.begin(), devices.end(),
+              [](const UdevHidrawDevice& a, const UdevHidrawDevice& b) {
+                  const unsigned long na = NodeNumber(a.sysname);
+                  const unsigned long nb = NodeNumber(b.sysname);
+                  return na != nb ? na < nb : a.sysname < b.sysname;
+              });
     nodes.reserve(devices.size());
     for (const UdevHidrawDevice& d : devices) {
         nodes.push_back(MakeNodeInfo(d));
@@ -207,18 +223,21 @@ bool HidrawBackend::TryListNodes(std::vector<HidNodeInfo>& nodes) {
     return true;
 }
 
-std::unique_ptr<IHidNode> HidrawBackend::Open(const std::string& node, const OpenMode& mode) {
+std::unique_ptr<IHidNode> HidrawBackend::Open(const std::string& node, const OpenMode& mode)
+{
     // Only hidraw nodes are opened: a node name can come from an identity string stored by an
     // earlier run, and must not open whatever file it happens to name.
     const std::string_view name(node);
     const std::string_view prefix = kHidrawNodePrefix;
-    if (name.substr(0, prefix.size()) != prefix || name.find('/', prefix.size()) != std::string_view::npos) {
+    if (name.substr(0, prefix.size()) != prefix ||
+        name.find('/', prefix.size()) != std::string_view::npos) {
         return nullptr;
     }
     return HidrawNode::Open(node, mode);
 }
 
-uint64_t HidrawBackend::ChangeCount() {
+uint64_t HidrawBackend::ChangeCount()
+{
     std::lock_guard lock(state_->mutex);
     if (state_->monitoring) {
         state_->changes += state_->udev.DrainMonitor();

@@ -29,10 +29,13 @@ class Deadline {
 public:
     explicit Deadline(int timeoutMs)
         : forever_(timeoutMs < 0),
-          end_(forever_ ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs)) {}
+          end_(forever_ ? Clock::time_point::max()
+                        : Clock::now() + std::chrono::milliseconds(timeoutMs))
+    {}
 
     // Milliseconds for poll: -1 forever, else the time left rounded up, 0 when past.
-    int PollMs() const {
+    int PollMs() const
+    {
         if (forever_) {
             return -1;
         }
@@ -51,14 +54,16 @@ private:
 };
 
 // Reading the eventfd resets it: an abort is used up by the one wait it breaks.
-void ConsumeAbort(int abortFd) {
+void ConsumeAbort(int abortFd)
+{
     uint64_t count = 0;
     [[maybe_unused]] const ssize_t n = read(abortFd, &count, sizeof count);
 }
 
 // Waits until the node is ready for `events`, the abort eventfd is signalled, or the deadline
 // passes. A pending abort wins over a ready node.
-IoResult WaitReady(int fd, int abortFd, short events, const Deadline& deadline) {
+IoResult WaitReady(int fd, int abortFd, short events, const Deadline& deadline)
+{
     for (;;) {
         pollfd fds[2] = {{abortFd, POLLIN, 0}, {fd, events, 0}};
         const int n = poll(fds, 2, deadline.PollMs());
@@ -79,12 +84,13 @@ IoResult WaitReady(int fd, int abortFd, short events, const Deadline& deadline) 
             return IoResult::Ok;
         }
         if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-            return IoResult::Failed;   // the device went away
+            return IoResult::Failed;  // the device went away
         }
     }
 }
 
-int OpenFlags(const OpenMode& mode) {
+int OpenFlags(const OpenMode& mode)
+{
     int access = O_RDONLY;
     if (mode.read && mode.write) {
         access = O_RDWR;
@@ -96,7 +102,8 @@ int OpenFlags(const OpenMode& mode) {
 
 }  // namespace
 
-std::unique_ptr<HidrawNode> HidrawNode::Open(const std::string& path, const OpenMode& mode) {
+std::unique_ptr<HidrawNode> HidrawNode::Open(const std::string& path, const OpenMode& mode)
+{
     // hidraw has no share modes: an "exclusive" open is an ordinary open here.
     const int fd = open(path.c_str(), OpenFlags(mode));
     if (fd < 0) {
@@ -111,14 +118,20 @@ std::unique_ptr<HidrawNode> HidrawNode::Open(const std::string& path, const Open
 }
 
 HidrawNode::HidrawNode(int fd, int abortFd, const OpenMode& mode)
-    : fd_(fd), abortFd_(abortFd), canRead_(mode.read || !mode.write), canWrite_(mode.write) {}
+    : fd_(fd),
+      abortFd_(abortFd),
+      canRead_(mode.read || !mode.write),
+      canWrite_(mode.write)
+{}
 
-HidrawNode::~HidrawNode() {
+HidrawNode::~HidrawNode()
+{
     close(fd_);
     close(abortFd_);
 }
 
-IoResult HidrawNode::Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred) {
+IoResult HidrawNode::Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred)
+{
     transferred = 0;
     if (!canRead_) {
         return IoResult::Failed;
@@ -135,7 +148,7 @@ IoResult HidrawNode::Read(std::span<uint8_t> buffer, int timeoutMs, size_t& tran
             return IoResult::Ok;
         }
         if (errno != EAGAIN && errno != EINTR) {
-            return IoResult::Failed;   // ENODEV, EIO: the device is gone
+            return IoResult::Failed;  // ENODEV, EIO: the device is gone
         }
         if (deadline.Passed()) {
             return IoResult::TimedOut;
@@ -143,7 +156,8 @@ IoResult HidrawNode::Read(std::span<uint8_t> buffer, int timeoutMs, size_t& tran
     }
 }
 
-size_t HidrawNode::DiscardPending(size_t limit) {
+size_t HidrawNode::DiscardPending(size_t limit)
+{
     if (!canRead_) {
         return 0;
     }
@@ -159,13 +173,14 @@ size_t HidrawNode::DiscardPending(size_t limit) {
             continue;
         }
         if (n == 0 || errno != EINTR) {
-            break;   // EAGAIN: nothing left; anything else: the device is gone
+            break;  // EAGAIN: nothing left; anything else: the device is gone
         }
     }
     return dropped;
 }
 
-IoResult HidrawNode::Write(std::span<const uint8_t> report, int timeoutMs, size_t& transferred) {
+IoResult HidrawNode::Write(std::span<const uint8_t> report, int timeoutMs, size_t& transferred)
+{
     transferred = 0;
     if (!canWrite_ || report.empty()) {
         return IoResult::Failed;
@@ -192,7 +207,8 @@ IoResult HidrawNode::Write(std::span<const uint8_t> report, int timeoutMs, size_
         if (deadline.Passed()) {
             return IoResult::TimedOut;
         }
-        const int pause = deadline.PollMs() < 0 ? kWriteRetryPauseMs : std::min(deadline.PollMs(), kWriteRetryPauseMs);
+        const int pause = deadline.PollMs() < 0 ? kWriteRetryPauseMs
+                                                : std::min(deadline.PollMs(), kWriteRetryPauseMs);
         pollfd abortOnly{abortFd_, POLLIN, 0};
         if (poll(&abortOnly, 1, pause) > 0 && (abortOnly.revents & POLLIN) != 0) {
             ConsumeAbort(abortFd_);
@@ -201,7 +217,8 @@ IoResult HidrawNode::Write(std::span<const uint8_t> report, int timeoutMs, size_
     }
 }
 
-void HidrawNode::Abort() {
+void HidrawNode::Abort()
+{
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = write(abortFd_, &one, sizeof one);
 }

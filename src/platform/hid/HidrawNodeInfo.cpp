@@ -10,7 +10,8 @@ namespace {
 constexpr const char* kDevFolder = "/dev/";
 constexpr uint32_t kMaxInterfaceNumber = 0xFF;
 
-bool ParseHex(std::string_view text, uint32_t& value) {
+bool ParseHex(std::string_view text, uint32_t& value)
+{
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
         text.remove_suffix(1);
     }
@@ -22,7 +23,8 @@ bool ParseHex(std::string_view text, uint32_t& value) {
 }
 
 // HID_ID is "bus:vendor:product", each field hexadecimal ("0003:00005A3C:00006A3E").
-bool ParseHidId(std::string_view hidId, uint16_t& vendorId, uint16_t& productId) {
+bool ParseHidId(std::string_view hidId, uint16_t& vendorId, uint16_t& productId)
+{
     const size_t first = hidId.find(':');
     const size_t second = first == std::string_view::npos ? first : hidId.find(':', first + 1);
     if (second == std::string_view::npos) {
@@ -30,7 +32,8 @@ bool ParseHidId(std::string_view hidId, uint16_t& vendorId, uint16_t& productId)
     }
     uint32_t vendor = 0;
     uint32_t product = 0;
-    if (!ParseHex(hidId.substr(first + 1, second - first - 1), vendor) || !ParseHex(hidId.substr(second + 1), product)) {
+    if (!ParseHex(hidId.substr(first + 1, second - first - 1), vendor) ||
+        !ParseHex(hidId.substr(second + 1), product)) {
         return false;
     }
     vendorId = static_cast<uint16_t>(vendor);
@@ -40,7 +43,8 @@ bool ParseHidId(std::string_view hidId, uint16_t& vendorId, uint16_t& productId)
 
 }  // namespace
 
-HidNodeInfo DescribeHidrawDevice(const UdevHidrawDevice& d) {
+HidNodeInfo DescribeHidrawDevice(const UdevHidrawDevice& d)
+{
     HidNodeInfo info;
     info.node = d.devnode.empty() ? kDevFolder + d.sysname : d.devnode;
     if (!ParseHidId(d.hidId, info.vendorId, info.productId)) {

@@ -14,7 +14,8 @@ constexpr const char* kHidrawSubsystem = "hidraw";
 constexpr const char* kMonitorSource = "udev";
 constexpr unsigned kMaxEventsPerDrain = 256;
 
-std::string OrEmpty(const char* s) {
+std::string OrEmpty(const char* s)
+{
     return s != nullptr ? std::string(s) : std::string();
 }
 
@@ -25,11 +26,14 @@ struct Udev::Handles {
     udev_monitor* monitor = nullptr;
 };
 
-Udev::Udev() : handles_(std::make_unique<Handles>()) {
+Udev::Udev()
+    : handles_(std::make_unique<Handles>())
+{
     handles_->context = udev_new();
 }
 
-Udev::~Udev() {
+Udev::~Udev()
+{
     if (handles_->monitor != nullptr) {
         udev_monitor_unref(handles_->monitor);
     }
@@ -38,11 +42,13 @@ Udev::~Udev() {
     }
 }
 
-bool Udev::available() const {
+bool Udev::available() const
+{
     return handles_->context != nullptr;
 }
 
-bool Udev::ListHidraw(std::vector<UdevHidrawDevice>& devices) {
+bool Udev::ListHidraw(std::vector<UdevHidrawDevice>& devices)
+{
     devices.clear();
     if (handles_->context == nullptr) {
         return false;
@@ -57,14 +63,15 @@ bool Udev::ListHidraw(std::vector<UdevHidrawDevice>& devices) {
         return false;
     }
     udev_list_entry* entry = nullptr;
-    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate))
+    {
         const char* syspath = udev_list_entry_get_name(entry);
         if (syspath == nullptr) {
             continue;
         }
         udev_device* dev = udev_device_new_from_syspath(handles_->context, syspath);
         if (dev == nullptr) {
-            continue;   // gone between the scan and now
+            continue;  // gone between the scan and now
         }
         UdevHidrawDevice d;
         d.sysname = OrEmpty(udev_device_get_sysname(dev));
@@ -74,12 +81,14 @@ bool Udev::ListHidraw(std::vector<UdevHidrawDevice>& devices) {
             d.hidSyspath = OrEmpty(udev_device_get_syspath(hid));
             d.hidId = OrEmpty(udev_device_get_property_value(hid, "HID_ID"));
         }
-        if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(dev, "usb", "usb_device")) {
+        if (udev_device* usb =
+                udev_device_get_parent_with_subsystem_devtype(dev, "usb", "usb_device")) {
             d.usbVendorId = OrEmpty(udev_device_get_sysattr_value(usb, "idVendor"));
             d.usbProductId = OrEmpty(udev_device_get_sysattr_value(usb, "idProduct"));
             d.usbBcdDevice = OrEmpty(udev_device_get_sysattr_value(usb, "bcdDevice"));
         }
-        if (udev_device* intf = udev_device_get_parent_with_subsystem_devtype(dev, "usb", "usb_interface")) {
+        if (udev_device* intf =
+                udev_device_get_parent_with_subsystem_devtype(dev, "usb", "usb_interface")) {
             d.usbInterfaceNumber = OrEmpty(udev_device_get_sysattr_value(intf, "bInterfaceNumber"));
         }
         udev_device_unref(dev);
@@ -91,7 +100,8 @@ bool Udev::ListHidraw(std::vector<UdevHidrawDevice>& devices) {
     return true;
 }
 
-bool Udev::StartMonitor() {
+bool Udev::StartMonitor()
+{
     if (handles_->monitor != nullptr) {
         return true;
     }
@@ -111,11 +121,13 @@ bool Udev::StartMonitor() {
     return true;
 }
 
-int Udev::MonitorFd() const {
+int Udev::MonitorFd() const
+{
     return handles_->monitor != nullptr ? udev_monitor_get_fd(handles_->monitor) : -1;
 }
 
-unsigned Udev::DrainMonitor() {
+unsigned Udev::DrainMonitor()
+{
     unsigned changes = 0;
     if (handles_->monitor == nullptr) {
         return changes;
@@ -125,14 +137,16 @@ unsigned Udev::DrainMonitor() {
     pollfd pfd{udev_monitor_get_fd(handles_->monitor), POLLIN, 0};
     // At most kMaxEventsPerDrain per call, so that a socket that stays readable cannot hold
     // the caller; what is left is read on the next call.
-    for (unsigned n = 0; n < kMaxEventsPerDrain && pfd.fd >= 0 && poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN) != 0;
+    for (unsigned n = 0; n < kMaxEventsPerDrain && pfd.fd >= 0 && poll(&pfd, 1, 0) > 0 &&
+                         (pfd.revents & POLLIN) != 0;
          ++n) {
         udev_device* dev = udev_monitor_receive_device(handles_->monitor);
         if (dev == nullptr) {
-            continue;   // an event the filter dropped; poll tells whether more are pending
+            continue;  // an event the filter dropped; poll tells whether more are pending
         }
         const char* action = udev_device_get_action(dev);
-        if (action != nullptr && (std::strcmp(action, "add") == 0 || std::strcmp(action, "remove") == 0)) {
+        if (action != nullptr &&
+            (std::strcmp(action, "add") == 0 || std::strcmp(action, "remove") == 0)) {
             ++changes;
         }
         udev_device_unref(dev);

@@ -12,14 +12,14 @@ namespace dw::hid {
 
 // One hidraw device as udev describes it. Empty strings where udev has no answer.
 struct UdevHidrawDevice {
-    std::string sysname;           // "hidraw3"
-    std::string devnode;           // "/dev/hidraw3"
-    std::string hidSyspath;        // sysfs folder of the parent "hid" device
-    std::string hidId;             // its HID_ID property, "0003:00005A3C:00006A3E"
-    std::string usbVendorId;       // the usb_device's idVendor, "5a3c"
-    std::string usbProductId;      // idProduct
-    std::string usbBcdDevice;      // bcdDevice, "0102"
-    std::string usbInterfaceNumber;   // the usb_interface's bInterfaceNumber, "01"
+    std::string sysname;             // "hidraw3"
+    std::string devnode;             // "/dev/hidraw3"
+    std::string hidSyspath;          // sysfs folder of the parent "hid" device
+    std::string hidId;               // its HID_ID property, "0003:00005A3C:00006A3E"
+    std::string usbVendorId;         // the usb_device's idVendor, "5a3c"
+    std::string usbProductId;        // idProduct
+    std::string usbBcdDevice;        // bcdDevice, "0102"
+    std::string usbInterfaceNumber;  // the usb_interface's bInterfaceNumber, "01"
 };
 
 class Udev {

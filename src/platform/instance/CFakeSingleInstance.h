@@ -8,7 +8,9 @@ namespace dw::platform {
 
 class CFakeSingleInstance final : public ISingleInstance {
 public:
-    explicit CFakeSingleInstance(InstanceRole role) : m_role(role) {}
+    explicit CFakeSingleInstance(InstanceRole role)
+        : m_role(role)
+    {}
 
     InstanceRole Acquire() override
     {

@@ -30,20 +30,22 @@ std::string ParentFolder(const std::string& path)
 
 CFlockSingleInstance::CFlockSingleInstance(std::vector<std::string> candidates)
     : m_candidates(std::move(candidates))
-{
-}
+{}
 
 CFlockSingleInstance::CFlockSingleInstance(CFlockSingleInstance&& other) noexcept
-    : m_candidates(std::move(other.m_candidates)), m_fd(std::exchange(other.m_fd, -1)), m_heldPath(std::move(other.m_heldPath))
-{
-}
+    : m_candidates(std::move(other.m_candidates)),
+      m_fd(std::exchange(other.m_fd, -1)),
+      m_heldPath(std::move(other.m_heldPath))
+{}
 
 CFlockSingleInstance::~CFlockSingleInstance()
 {
     Release();
 }
 
-std::vector<std::string> CFlockSingleInstance::LockFileCandidates(const std::string& runtimeFolder, const std::string& productDataFolder)
+std::vector<std::string>
+CFlockSingleInstance::LockFileCandidates(const std::string& runtimeFolder,
+                                         const std::string& productDataFolder)
 {
     std::vector<std::string> candidates;
     if (!runtimeFolder.empty())
@@ -89,12 +91,12 @@ InstanceRole CFlockSingleInstance::Acquire()
         return InstanceRole::First;
     for (const std::string& path : m_candidates) {
         switch (TryLock(path)) {
-        case TryResult::Locked:
-            return InstanceRole::First;
-        case TryResult::HeldByOther:
-            return InstanceRole::Second;
-        case TryResult::Unusable:
-            break;
+            case TryResult::Locked:
+                return InstanceRole::First;
+            case TryResult::HeldByOther:
+                return InstanceRole::Second;
+            case TryResult::Unusable:
+                break;
         }
     }
     // No lock file could be made anywhere: run as the only instance rather than not at all.

@@ -23,7 +23,8 @@ public:
 
     // The lock files for the given environment values: "<runtime>/<title>.lock" when the run-time
     // folder is set, then "<data folder>/<title>.lock". Pure.
-    static std::vector<std::string> LockFileCandidates(const std::string& runtimeFolder, const std::string& productDataFolder);
+    static std::vector<std::string> LockFileCandidates(const std::string& runtimeFolder,
+                                                       const std::string& productDataFolder);
     // The candidates from the environment of the process.
     static CFlockSingleInstance FromEnvironment();
 

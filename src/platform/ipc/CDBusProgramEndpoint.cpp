@@ -5,21 +5,23 @@
 namespace dw::platform {
 
 CDBusProgramEndpoint::CDBusProgramEndpoint(SignalSink onSignal, CopyDataSink onCopyData)
-    : m_onSignal(std::move(onSignal)), m_onCopyData(std::move(onCopyData))
-{
-}
+    : m_onSignal(std::move(onSignal)),
+      m_onCopyData(std::move(onCopyData))
+{}
 
 void CDBusProgramEndpoint::CopyData(qulonglong dwData, const QByteArray& bytes)
 {
     switch (m_onCopyData(dwData, bytes)) {
-    case CopyDataResult::Delivered:
-        return;
-    case CopyDataResult::TooLarge:
-        sendErrorReply(QString::fromLatin1(kDBusErrorTooLarge), QStringLiteral("the block is larger than this program accepts"));
-        return;
-    case CopyDataResult::NotHandled:
-        sendErrorReply(QString::fromLatin1(kDBusErrorNotHandled), QStringLiteral("this program takes no blocks"));
-        return;
+        case CopyDataResult::Delivered:
+            return;
+        case CopyDataResult::TooLarge:
+            sendErrorReply(QString::fromLatin1(kDBusErrorTooLarge),
+                           QStringLiteral("the block is larger than this program accepts"));
+            return;
+        case CopyDataResult::NotHandled:
+            sendErrorReply(QString::fromLatin1(kDBusErrorNotHandled),
+                           QStringLiteral("this program takes no blocks"));
+            return;
     }
 }
 

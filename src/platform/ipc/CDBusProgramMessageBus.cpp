@@ -19,7 +19,8 @@ namespace {
 constexpr size_t kMaxBusNameLength = 255;
 // Bound of the one round trip made while connecting; the bus is local and answers at once.
 constexpr int kSetUpRoundTripMs = 2000;
-constexpr std::wstring_view kMissingMessagesLine = L"program messages: no D-Bus session bus; messages between programs are missing";
+constexpr std::wstring_view kMissingMessagesLine =
+    L"program messages: no D-Bus session bus; messages between programs are missing";
 
 // A well-known bus name: two or more '.'-separated elements of [A-Za-z0-9_-], none empty or
 // starting with a digit.
@@ -35,7 +36,8 @@ bool IsWellKnownBusName(std::string_view name)
         if (element.empty() || (element[0] >= '0' && element[0] <= '9'))
             return false;
         for (char c : element) {
-            const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-';
+            const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                                 (c >= 'a' && c <= 'z') || c == '_' || c == '-';
             if (!allowed)
                 return false;
         }
@@ -64,7 +66,8 @@ std::unique_ptr<CDBusProgramMessageBus> CDBusProgramMessageBus::ConnectToSession
     return bus;
 }
 
-std::unique_ptr<CDBusProgramMessageBus> CDBusProgramMessageBus::ConnectToAddress(const std::string& address)
+std::unique_ptr<CDBusProgramMessageBus>
+CDBusProgramMessageBus::ConnectToAddress(const std::string& address)
 {
     std::unique_ptr<CDBusProgramMessageBus> bus(new CDBusProgramMessageBus());
     if (address.empty())
@@ -84,9 +87,11 @@ void CDBusProgramMessageBus::Connect(const std::string& address)
     }
     const std::string name = NextConnectionName();
     const QString qName = QString::fromStdString(name);
-    QDBusConnection connection = QDBusConnection::connectToBus(QString::fromStdString(address), qName);
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QString::fromStdString(address), qName);
     if (!connection.isConnected()) {
-        DebugOutput(std::wstring(kMissingMessagesLine) + L" (" + connection.lastError().message().toStdWString() + L")");
+        DebugOutput(std::wstring(kMissingMessagesLine) + L" (" +
+                    connection.lastError().message().toStdWString() + L")");
         QDBusConnection::disconnectFromBus(qName);
         return;
     }
@@ -98,14 +103,17 @@ void CDBusProgramMessageBus::Connect(const std::string& address)
                 return CDBusProgramEndpoint::CopyDataResult::TooLarge;
             if (!HasCopyDataHandler())
                 return CDBusProgramEndpoint::CopyDataResult::NotHandled;
-            DeliverCopyData(static_cast<uintptr_t>(dwData), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+            DeliverCopyData(static_cast<uintptr_t>(dwData),
+                            std::vector<uint8_t>(bytes.begin(), bytes.end()));
             return CDBusProgramEndpoint::CopyDataResult::Delivered;
         });
     const QString path = QString::fromLatin1(kDBusObjectPath);
     const QString interface = QString::fromLatin1(kDBusInterface);
-    const bool exported = connection.registerObject(path, m_endpoint.get(), QDBusConnection::ExportScriptableSlots);
+    const bool exported =
+        connection.registerObject(path, m_endpoint.get(), QDBusConnection::ExportScriptableSlots);
     // An empty service and path match the signal from every program at any path.
-    const bool subscribed = connection.connect(QString(), QString(), interface, QString::fromLatin1(kDBusRegisteredMessageSignal),
+    const bool subscribed = connection.connect(
+        QString(), QString(), interface, QString::fromLatin1(kDBusRegisteredMessageSignal),
         m_endpoint.get(), SLOT(OnRegisteredMessage(QDBusMessage)));
     if (!exported || !subscribed) {
         DebugOutput(L"program messages: the endpoint could not be set up on the session bus");
@@ -126,7 +134,8 @@ CDBusProgramMessageBus::~CDBusProgramMessageBus()
     if (m_connection == nullptr)
         return;
     m_connection->disconnect(QString(), QString(), QString::fromLatin1(kDBusInterface),
-        QString::fromLatin1(kDBusRegisteredMessageSignal), m_endpoint.get(), SLOT(OnRegisteredMessage(QDBusMessage)));
+                             QString::fromLatin1(kDBusRegisteredMessageSignal), m_endpoint.get(),
+                             SLOT(OnRegisteredMessage(QDBusMessage)));
     m_connection->unregisterObject(QString::fromLatin1(kDBusObjectPath));
     m_endpoint.reset();
     m_connection.reset();
@@ -145,30 +154,36 @@ bool CDBusProgramMessageBus::ClaimProgramName(const std::string& programName)
     return m_connection->registerService(QString::fromStdString(programName));
 }
 
-int CDBusProgramMessageBus::Broadcast(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam)
+int CDBusProgramMessageBus::Broadcast(const std::wstring& messageName, ui::WPARAM wParam,
+                                      ui::LPARAM lParam)
 {
     if (!IsValidMessageName(messageName))
         return kIpcBadArgument;
     if (m_connection == nullptr)
         return kIpcNotSent;
-    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kDBusObjectPath), QString::fromLatin1(kDBusInterface),
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QString::fromLatin1(kDBusObjectPath), QString::fromLatin1(kDBusInterface),
         QString::fromLatin1(kDBusRegisteredMessageSignal));
-    signal << QString::fromStdWString(messageName) << static_cast<qulonglong>(wParam) << static_cast<qlonglong>(lParam);
+    signal << QString::fromStdWString(messageName) << static_cast<qulonglong>(wParam)
+           << static_cast<qlonglong>(lParam);
     return m_connection->send(signal) ? kIpcOk : kIpcNotSent;
 }
 
-int CDBusProgramMessageBus::SendCopyData(const std::string& programName, uintptr_t dwData, std::span<const uint8_t> bytes)
+int CDBusProgramMessageBus::SendCopyData(const std::string& programName, uintptr_t dwData,
+                                         std::span<const uint8_t> bytes)
 {
     if (!IsWellKnownBusName(programName) || bytes.size() > kMaxCopyDataBytes)
         return kIpcBadArgument;
     if (m_connection == nullptr)
         return kIpcNotSent;
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromStdString(programName), QString::fromLatin1(kDBusObjectPath),
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromStdString(programName), QString::fromLatin1(kDBusObjectPath),
         QString::fromLatin1(kDBusInterface), QString::fromLatin1(kDBusCopyDataMethod));
     // A program that is not running is not started for a block.
     call.setAutoStartService(false);
     call << static_cast<qulonglong>(dwData)
-         << QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+         << QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qsizetype>(bytes.size()));
     return m_connection->send(call) ? kIpcOk : kIpcNotSent;
 }
 
@@ -178,9 +193,11 @@ bool CDBusProgramMessageBus::Flush(int timeoutMs)
         return false;
     // Messages leave a connection in order: once the bus has answered a call made after them,
     // they are out.
-    const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
-    const QDBusMessage reply = m_connection->call(call, QDBus::Block, timeoutMs < 0 ? -1 : timeoutMs);
+    const QDBusMessage reply =
+        m_connection->call(call, QDBus::Block, timeoutMs < 0 ? -1 : timeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 

@@ -38,7 +38,8 @@ public:
     bool IsConnected() const override { return m_connection != nullptr; }
     bool ClaimProgramName(const std::string& programName) override;
     int Broadcast(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam) override;
-    int SendCopyData(const std::string& programName, uintptr_t dwData, std::span<const uint8_t> bytes) override;
+    int SendCopyData(const std::string& programName, uintptr_t dwData,
+                     std::span<const uint8_t> bytes) override;
     bool Flush(int timeoutMs) override;
 
     // This connection's unique bus name (":1.42"); empty when not connected.

@@ -22,7 +22,8 @@ bool CLocalProgramMessageBus::ClaimProgramName(const std::string& programName)
     return m_hub != nullptr && !programName.empty() && m_hub->Claim(*this, programName);
 }
 
-int CLocalProgramMessageBus::Broadcast(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam)
+int CLocalProgramMessageBus::Broadcast(const std::wstring& messageName, ui::WPARAM wParam,
+                                       ui::LPARAM lParam)
 {
     if (!IsValidMessageName(messageName))
         return kIpcBadArgument;
@@ -32,7 +33,8 @@ int CLocalProgramMessageBus::Broadcast(const std::wstring& messageName, ui::WPAR
     return kIpcOk;
 }
 
-int CLocalProgramMessageBus::SendCopyData(const std::string& programName, uintptr_t dwData, std::span<const uint8_t> bytes)
+int CLocalProgramMessageBus::SendCopyData(const std::string& programName, uintptr_t dwData,
+                                          std::span<const uint8_t> bytes)
 {
     if (programName.empty() || bytes.size() > kMaxCopyDataBytes)
         return kIpcBadArgument;
@@ -43,7 +45,8 @@ int CLocalProgramMessageBus::SendCopyData(const std::string& programName, uintpt
     return kIpcOk;
 }
 
-void CLocalProgramMessageBus::ReceiveMessage(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam)
+void CLocalProgramMessageBus::ReceiveMessage(const std::wstring& messageName, ui::WPARAM wParam,
+                                             ui::LPARAM lParam)
 {
     DeliverMessage(messageName, wParam, lParam);
 }

@@ -19,7 +19,8 @@ public:
     bool IsConnected() const override { return m_hub != nullptr; }
     bool ClaimProgramName(const std::string& programName) override;
     int Broadcast(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam) override;
-    int SendCopyData(const std::string& programName, uintptr_t dwData, std::span<const uint8_t> bytes) override;
+    int SendCopyData(const std::string& programName, uintptr_t dwData,
+                     std::span<const uint8_t> bytes) override;
     bool Flush(int) override { return m_hub != nullptr; }
 
 private:

@@ -25,7 +25,9 @@ bool CLocalProgramMessageHub::Claim(CLocalProgramMessageBus& bus, const std::str
     return inserted || it->second == &bus;
 }
 
-void CLocalProgramMessageHub::Broadcast(const CLocalProgramMessageBus& from, const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam)
+void CLocalProgramMessageHub::Broadcast(const CLocalProgramMessageBus& from,
+                                        const std::wstring& messageName, ui::WPARAM wParam,
+                                        ui::LPARAM lParam)
 {
     m_sent.push_back(SentMessage{messageName, wParam, lParam});
     // A handler may attach or detach buses; deliver to the ones attached when the message left.
@@ -36,7 +38,8 @@ void CLocalProgramMessageHub::Broadcast(const CLocalProgramMessageBus& from, con
     }
 }
 
-bool CLocalProgramMessageHub::SendCopyData(const std::string& programName, uintptr_t dwData, std::span<const uint8_t> bytes)
+bool CLocalProgramMessageHub::SendCopyData(const std::string& programName, uintptr_t dwData,
+                                           std::span<const uint8_t> bytes)
 {
     const auto it = m_names.find(programName);
     return it != m_names.end() && it->second->ReceiveCopyData(dwData, bytes);

@@ -27,9 +27,11 @@ public:
     bool Claim(CLocalProgramMessageBus& bus, const std::string& programName);
 
     // Every attached bus but the sender gets the message.
-    void Broadcast(const CLocalProgramMessageBus& from, const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam);
+    void Broadcast(const CLocalProgramMessageBus& from, const std::wstring& messageName,
+                   ui::WPARAM wParam, ui::LPARAM lParam);
     // The bus holding the name gets the block; false when nobody holds it.
-    bool SendCopyData(const std::string& programName, uintptr_t dwData, std::span<const uint8_t> bytes);
+    bool SendCopyData(const std::string& programName, uintptr_t dwData,
+                      std::span<const uint8_t> bytes);
 
     // Every broadcast that went through the hub, for assertions.
     struct SentMessage {

@@ -47,7 +47,8 @@ bool CProgramMessageBusBase::HasCopyDataHandler() const
     return static_cast<bool>(m_copyDataHandler);
 }
 
-bool CProgramMessageBusBase::DeliverMessage(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam)
+bool CProgramMessageBusBase::DeliverMessage(const std::wstring& messageName, ui::WPARAM wParam,
+                                            ui::LPARAM lParam)
 {
     if (!IsValidMessageName(messageName))
         return false;

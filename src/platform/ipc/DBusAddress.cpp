@@ -9,8 +9,8 @@ namespace {
 
 bool IsPlainAddressByte(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_'
-        || c == '/' || c == '.' || c == '\\' || c == '*';
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+           c == '_' || c == '/' || c == '.' || c == '\\' || c == '*';
 }
 
 bool IsSocketFile(const std::string& path)
@@ -39,7 +39,7 @@ std::string EscapeDBusAddressValue(std::string_view value)
 }
 
 std::string SessionBusAddressFrom(const char* sessionBusAddress, const char* xdgRuntimeDir,
-    const std::function<bool(const std::string&)>& isSocket)
+                                  const std::function<bool(const std::string&)>& isSocket)
 {
     if (sessionBusAddress != nullptr && sessionBusAddress[0] != '\0')
         return sessionBusAddress;
@@ -54,7 +54,8 @@ std::string SessionBusAddressFrom(const char* sessionBusAddress, const char* xdg
 
 std::string SessionBusAddress()
 {
-    return SessionBusAddressFrom(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"), IsSocketFile);
+    return SessionBusAddressFrom(std::getenv("DBUS_SESSION_BUS_ADDRESS"),
+                                 std::getenv("XDG_RUNTIME_DIR"), IsSocketFile);
 }
 
 }  // namespace dw::platform

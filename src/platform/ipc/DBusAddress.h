@@ -12,7 +12,7 @@ namespace dw::platform {
 
 // An empty result means there is no session bus.
 std::string SessionBusAddressFrom(const char* sessionBusAddress, const char* xdgRuntimeDir,
-    const std::function<bool(const std::string&)>& isSocket);
+                                  const std::function<bool(const std::string&)>& isSocket);
 
 // The session bus address from the environment of the process.
 std::string SessionBusAddress();

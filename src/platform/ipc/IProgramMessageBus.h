@@ -51,7 +51,8 @@ inline constexpr std::string_view kAudioCaptureProgramName = "org.dunwake.Dunwak
 inline constexpr std::string_view kWorkToolProgramName = "org.dunwake.WorkTool";
 
 // A broadcast received: `id` is this process's number for the message's name.
-using ProgramMessageHandler = std::function<void(ui::UINT id, ui::WPARAM wParam, ui::LPARAM lParam)>;
+using ProgramMessageHandler =
+    std::function<void(ui::UINT id, ui::WPARAM wParam, ui::LPARAM lParam)>;
 // A byte block received (at most kMaxCopyDataBytes).
 using CopyDataHandler = std::function<void(uintptr_t dwData, std::vector<uint8_t> bytes)>;
 
@@ -72,10 +73,12 @@ public:
     virtual void SetCopyDataHandler(CopyDataHandler handler) = 0;
 
     // Sends the message to every other program listening to its name; does not wait for them.
-    virtual int Broadcast(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam) = 0;
+    virtual int Broadcast(const std::wstring& messageName, ui::WPARAM wParam,
+                          ui::LPARAM lParam) = 0;
     // Sends a byte block to the program holding `programName`; does not wait for it. A program
     // that is not running is not an error the sender sees (the block is simply not delivered).
-    virtual int SendCopyData(const std::string& programName, uintptr_t dwData, std::span<const uint8_t> bytes) = 0;
+    virtual int SendCopyData(const std::string& programName, uintptr_t dwData,
+                             std::span<const uint8_t> bytes) = 0;
 
     // Waits (at most timeoutMs) until everything sent so far has left this process; for a
     // process that ends right after sending (a second instance waking the first). True when

@@ -15,7 +15,8 @@ constexpr qsizetype kRegisteredMessageArguments = 3;
 
 std::optional<ReceivedBroadcast> DecodeRegisteredMessageSignal(const QDBusMessage& message)
 {
-    if (message.type() != QDBusMessage::SignalMessage || message.signature() != QLatin1String(kDBusRegisteredMessageSignature))
+    if (message.type() != QDBusMessage::SignalMessage ||
+        message.signature() != QLatin1String(kDBusRegisteredMessageSignature))
         return std::nullopt;
     const QList<QVariant> arguments = message.arguments();
     if (arguments.size() != kRegisteredMessageArguments)
@@ -23,7 +24,8 @@ std::optional<ReceivedBroadcast> DecodeRegisteredMessageSignal(const QDBusMessag
     const QString name = arguments[0].toString();
     if (name.isEmpty() || static_cast<size_t>(name.size()) > kMaxMessageNameChars)
         return std::nullopt;
-    return ReceivedBroadcast{name.toStdWString(), static_cast<ui::WPARAM>(arguments[1].toULongLong()),
+    return ReceivedBroadcast{name.toStdWString(),
+                             static_cast<ui::WPARAM>(arguments[1].toULongLong()),
                              static_cast<ui::LPARAM>(arguments[2].toLongLong())};
 }
 

@@ -17,7 +17,8 @@ constexpr char kLogindService[] = "org.freedesktop.login1";
 constexpr char kLogindPath[] = "/org/freedesktop/login1";
 constexpr char kLogindManagerInterface[] = "org.freedesktop.login1.Manager";
 constexpr char kPrepareForSleepSignal[] = "PrepareForSleep";
-constexpr std::wstring_view kMissingLine = L"power events: no D-Bus system bus; suspend and resume are not reported";
+constexpr std::wstring_view kMissingLine =
+    L"power events: no D-Bus system bus; suspend and resume are not reported";
 
 std::string NextConnectionName()
 {
@@ -35,7 +36,9 @@ std::unique_ptr<CLogindPowerEvents> CLogindPowerEvents::ConnectToSystemBus()
         return events;
     }
     const std::string name = NextConnectionName();
-    events->Subscribe(QDBusConnection::connectToBus(QDBusConnection::SystemBus, QString::fromStdString(name)), name);
+    events->Subscribe(
+        QDBusConnection::connectToBus(QDBusConnection::SystemBus, QString::fromStdString(name)),
+        name);
     return events;
 }
 
@@ -47,7 +50,9 @@ std::unique_ptr<CLogindPowerEvents> CLogindPowerEvents::ConnectToAddress(const s
         return events;
     }
     const std::string name = NextConnectionName();
-    events->Subscribe(QDBusConnection::connectToBus(QString::fromStdString(address), QString::fromStdString(name)), name);
+    events->Subscribe(QDBusConnection::connectToBus(QString::fromStdString(address),
+                                                    QString::fromStdString(name)),
+                      name);
     return events;
 }
 
@@ -55,15 +60,19 @@ void CLogindPowerEvents::Subscribe(QDBusConnection connection, const std::string
 {
     const QString qName = QString::fromStdString(connectionName);
     if (!connection.isConnected()) {
-        DebugOutput(std::wstring(kMissingLine) + L" (" + connection.lastError().message().toStdWString() + L")");
+        DebugOutput(std::wstring(kMissingLine) + L" (" +
+                    connection.lastError().message().toStdWString() + L")");
         QDBusConnection::disconnectFromBus(qName);
         return;
     }
-    m_receiver = std::make_unique<CLogindPowerReceiver>([this](bool starting) { OnPrepareForSleep(starting); });
+    m_receiver = std::make_unique<CLogindPowerReceiver>(
+        [this](bool starting) { OnPrepareForSleep(starting); });
     // Only the signal of logind itself counts: the service name ties it to the bus name's
     // owner, so another program cannot fake a suspend.
-    if (!connection.connect(QString::fromLatin1(kLogindService), QString::fromLatin1(kLogindPath), QString::fromLatin1(kLogindManagerInterface),
-            QString::fromLatin1(kPrepareForSleepSignal), m_receiver.get(), SLOT(PrepareForSleep(bool)))) {
+    if (!connection.connect(QString::fromLatin1(kLogindService), QString::fromLatin1(kLogindPath),
+                            QString::fromLatin1(kLogindManagerInterface),
+                            QString::fromLatin1(kPrepareForSleepSignal), m_receiver.get(),
+                            SLOT(PrepareForSleep(bool)))) {
         DebugOutput(kMissingLine);
         m_receiver.reset();
         QDBusConnection::disconnectFromBus(qName);
@@ -79,8 +88,10 @@ CLogindPowerEvents::~CLogindPowerEvents()
 {
     if (m_connection == nullptr)
         return;
-    m_connection->disconnect(QString::fromLatin1(kLogindService), QString::fromLatin1(kLogindPath), QString::fromLatin1(kLogindManagerInterface),
-        QString::fromLatin1(kPrepareForSleepSignal), m_receiver.get(), SLOT(PrepareForSleep(bool)));
+    m_connection->disconnect(QString::fromLatin1(kLogindService), QString::fromLatin1(kLogindPath),
+                             QString::fromLatin1(kLogindManagerInterface),
+                             QString::fromLatin1(kPrepareForSleepSignal), m_receiver.get(),
+                             SLOT(PrepareForSleep(bool)));
     m_receiver.reset();
     m_connection.reset();
     QDBusConnection::disconnectFromBus(QString::fromStdString(m_connectionName));

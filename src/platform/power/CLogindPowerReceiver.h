@@ -13,8 +13,7 @@ class CLogindPowerReceiver final : public QObject {
 public:
     explicit CLogindPowerReceiver(std::function<void(bool)> onPrepareForSleep)
         : m_onPrepareForSleep(std::move(onPrepareForSleep))
-    {
-    }
+    {}
 
 public Q_SLOTS:
     void PrepareForSleep(bool starting) { m_onPrepareForSleep(starting); }

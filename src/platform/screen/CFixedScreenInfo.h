@@ -8,7 +8,9 @@ namespace dw::platform {
 
 class CFixedScreenInfo final : public IScreenInfo {
 public:
-    explicit CFixedScreenInfo(std::optional<ScreenMetrics> screen) : m_screen(screen) {}
+    explicit CFixedScreenInfo(std::optional<ScreenMetrics> screen)
+        : m_screen(screen)
+    {}
 
     std::optional<ScreenMetrics> PrimaryScreen() const override { return m_screen; }
     std::optional<ScreenMetrics> ScreenNearest(int, int) const override { return m_screen; }

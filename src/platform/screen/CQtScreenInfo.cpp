@@ -32,8 +32,10 @@ ScreenMetrics MetricsOf(const QScreen& screen)
 // Squared distance from a point to a rectangle (0 inside).
 long long DistanceSquared(const QRect& rect, int x, int y)
 {
-    const long long dx = x < rect.left() ? rect.left() - x : (x > rect.right() ? x - rect.right() : 0);
-    const long long dy = y < rect.top() ? rect.top() - y : (y > rect.bottom() ? y - rect.bottom() : 0);
+    const long long dx =
+        x < rect.left() ? rect.left() - x : (x > rect.right() ? x - rect.right() : 0);
+    const long long dy =
+        y < rect.top() ? rect.top() - y : (y > rect.bottom() ? y - rect.bottom() : 0);
     return dx * dx + dy * dy;
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 bool IsInstalledVersion(std::wstring_view key, std::wstring_view name)
 {
-    return RegistryNamesEqual(key, kUninstallKey) && RegistryNamesEqual(name, kDisplayVersionValueName);
+    return RegistryNamesEqual(key, kUninstallKey) &&
+           RegistryNamesEqual(name, kDisplayVersionValueName);
 }
 
 // The member of `object` whose name equals `name` without regard to ASCII case; empty when none.
@@ -45,7 +46,8 @@ bool ReadWholeFile(const std::string& path, size_t limit, std::string& out)
     if (fd < 0)
         return false;
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_size) > limit) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uint64_t>(info.st_size) > limit) {
         close(fd);
         return false;
     }
@@ -85,8 +87,7 @@ bool WriteAll(int fd, const std::string& bytes)
 
 CJsonRegistryStore::CJsonRegistryStore(std::string path)
     : m_path(std::move(path))
-{
-}
+{}
 
 CJsonRegistryStore CJsonRegistryStore::FromEnvironment()
 {
@@ -111,7 +112,8 @@ Json::Value CJsonRegistryStore::ReadDocument() const
         parsed = false;
     }
     if (!parsed || !document.isObject()) {
-        DebugOutput(L"settings store: " + Utf8ToWide(m_path) + L" is not a settings document; read as empty");
+        DebugOutput(L"settings store: " + Utf8ToWide(m_path) +
+                    L" is not a settings document; read as empty");
         return Json::Value(Json::objectValue);
     }
     return document;
@@ -131,7 +133,8 @@ bool CJsonRegistryStore::WriteDocument(const Json::Value& document) const
     // The temporary name carries the process id so that two programs writing at once do not
     // share a temporary file; the last rename wins whole.
     const std::string temporary = m_path + ".tmp-" + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     const bool written = WriteAll(fd, text) && fsync(fd) == 0;
@@ -160,7 +163,8 @@ Json::Value CJsonRegistryStore::ReadValue(std::wstring_view key, std::wstring_vi
     return valueMember.empty() ? Json::Value() : values[valueMember];
 }
 
-int CJsonRegistryStore::WriteValue(std::wstring_view key, std::wstring_view name, const Json::Value& value)
+int CJsonRegistryStore::WriteValue(std::wstring_view key, std::wstring_view name,
+                                   const Json::Value& value)
 {
     if (key.empty() || name.empty())
         return kStoreBadArgument;
@@ -185,7 +189,8 @@ int CJsonRegistryStore::WriteValue(std::wstring_view key, std::wstring_view name
     return kStoreOk;
 }
 
-std::optional<uint32_t> CJsonRegistryStore::GetDword(std::wstring_view key, std::wstring_view name) const
+std::optional<uint32_t> CJsonRegistryStore::GetDword(std::wstring_view key,
+                                                     std::wstring_view name) const
 {
     if (IsInstalledVersion(key, name))
         return std::nullopt;
@@ -196,7 +201,8 @@ std::optional<uint32_t> CJsonRegistryStore::GetDword(std::wstring_view key, std:
     return value.asUInt();
 }
 
-std::optional<std::wstring> CJsonRegistryStore::GetString(std::wstring_view key, std::wstring_view name) const
+std::optional<std::wstring> CJsonRegistryStore::GetString(std::wstring_view key,
+                                                          std::wstring_view name) const
 {
     if (IsInstalledVersion(key, name))
         return InstalledDisplayVersion();
@@ -211,7 +217,8 @@ int CJsonRegistryStore::SetDword(std::wstring_view key, std::wstring_view name, 
     return WriteValue(key, name, Json::Value(static_cast<Json::UInt>(value)));
 }
 
-int CJsonRegistryStore::SetString(std::wstring_view key, std::wstring_view name, std::wstring_view value)
+int CJsonRegistryStore::SetString(std::wstring_view key, std::wstring_view name,
+                                  std::wstring_view value)
 {
     return WriteValue(key, name, Json::Value(WideToUtf8(value)));
 }

@@ -20,12 +20,14 @@ std::wstring MapKey(std::wstring_view key, std::wstring_view name)
 
 bool IsInstalledVersion(std::wstring_view key, std::wstring_view name)
 {
-    return RegistryNamesEqual(key, kUninstallKey) && RegistryNamesEqual(name, kDisplayVersionValueName);
+    return RegistryNamesEqual(key, kUninstallKey) &&
+           RegistryNamesEqual(name, kDisplayVersionValueName);
 }
 
 }  // namespace
 
-const CMemoryRegistryStore::Value* CMemoryRegistryStore::Find(std::wstring_view key, std::wstring_view name) const
+const CMemoryRegistryStore::Value* CMemoryRegistryStore::Find(std::wstring_view key,
+                                                              std::wstring_view name) const
 {
     const auto it = m_values.find(MapKey(key, name));
     return it == m_values.end() ? nullptr : &it->second;
@@ -44,7 +46,8 @@ int CMemoryRegistryStore::Store(std::wstring_view key, std::wstring_view name, V
     return kStoreOk;
 }
 
-std::optional<uint32_t> CMemoryRegistryStore::GetDword(std::wstring_view key, std::wstring_view name) const
+std::optional<uint32_t> CMemoryRegistryStore::GetDword(std::wstring_view key,
+                                                       std::wstring_view name) const
 {
     const Value* value = Find(key, name);
     if (value == nullptr || !std::holds_alternative<uint32_t>(*value))
@@ -52,7 +55,8 @@ std::optional<uint32_t> CMemoryRegistryStore::GetDword(std::wstring_view key, st
     return std::get<uint32_t>(*value);
 }
 
-std::optional<std::wstring> CMemoryRegistryStore::GetString(std::wstring_view key, std::wstring_view name) const
+std::optional<std::wstring> CMemoryRegistryStore::GetString(std::wstring_view key,
+                                                            std::wstring_view name) const
 {
     if (IsInstalledVersion(key, name))
         return InstalledDisplayVersion();
@@ -67,7 +71,8 @@ int CMemoryRegistryStore::SetDword(std::wstring_view key, std::wstring_view name
     return Store(key, name, value);
 }
 
-int CMemoryRegistryStore::SetString(std::wstring_view key, std::wstring_view name, std::wstring_view value)
+int CMemoryRegistryStore::SetString(std::wstring_view key, std::wstring_view name,
+                                    std::wstring_view value)
 {
     return Store(key, name, std::wstring(value));
 }

@@ -13,7 +13,8 @@ namespace dw::platform {
 class CMemoryRegistryStore final : public IRegistryStore {
 public:
     std::optional<uint32_t> GetDword(std::wstring_view key, std::wstring_view name) const override;
-    std::optional<std::wstring> GetString(std::wstring_view key, std::wstring_view name) const override;
+    std::optional<std::wstring> GetString(std::wstring_view key,
+                                          std::wstring_view name) const override;
     int SetDword(std::wstring_view key, std::wstring_view name, uint32_t value) override;
     int SetString(std::wstring_view key, std::wstring_view name, std::wstring_view value) override;
 

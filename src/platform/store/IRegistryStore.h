@@ -29,12 +29,15 @@ public:
     virtual ~IRegistryStore() = default;
 
     // The value, or nothing when it is missing or of the other type.
-    virtual std::optional<uint32_t> GetDword(std::wstring_view key, std::wstring_view name) const = 0;
-    virtual std::optional<std::wstring> GetString(std::wstring_view key, std::wstring_view name) const = 0;
+    virtual std::optional<uint32_t> GetDword(std::wstring_view key,
+                                             std::wstring_view name) const = 0;
+    virtual std::optional<std::wstring> GetString(std::wstring_view key,
+                                                  std::wstring_view name) const = 0;
 
     // Stores the value, creating the key when it is missing. A result code above.
     virtual int SetDword(std::wstring_view key, std::wstring_view name, uint32_t value) = 0;
-    virtual int SetString(std::wstring_view key, std::wstring_view name, std::wstring_view value) = 0;
+    virtual int SetString(std::wstring_view key, std::wstring_view name,
+                          std::wstring_view value) = 0;
 };
 
 }  // namespace dw::platform

@@ -42,7 +42,8 @@ uint32_t VersionNumberFromText(std::wstring_view version)
 
 bool RegistryNamesEqual(std::wstring_view a, std::wstring_view b)
 {
-    return std::ranges::equal(a, b, [](wchar_t x, wchar_t y) { return AsciiLower(x) == AsciiLower(y); });
+    return std::ranges::equal(a, b,
+                              [](wchar_t x, wchar_t y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 }  // namespace dw::platform

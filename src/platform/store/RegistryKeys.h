@@ -14,7 +14,8 @@ inline constexpr std::wstring_view kLanguageValueName = L"LANGUAGE";
 
 // Key of the installation record and its version value (a text such as "1.2.3"). It is read
 // only: the version comes from the build.
-inline constexpr std::wstring_view kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VEXLO Dunwake 75 tri-mode";
+inline constexpr std::wstring_view kUninstallKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VEXLO Dunwake 75 tri-mode";
 inline constexpr std::wstring_view kDisplayVersionValueName = L"DisplayVersion";
 
 // The version of this build as the installation record reports it.

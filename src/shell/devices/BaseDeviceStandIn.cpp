@@ -3,12 +3,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "device/CKestovarUSBDevice.h"
+#include "device/IDevicePowerControl.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "protocol/CCommandSession.h"
 #include "protocol/CommandCodes.h"
 #include "transport/TransportResult.h"
-#include "device/CKestovarUSBDevice.h"
-#include "device/IDevicePowerControl.h"
 
 namespace dw {
 
@@ -19,7 +19,8 @@ bool IsBaseDeviceObject(const CKestovarUSBDevice& device)
 
 CKestovarKeyboardDevice* AsKeyboardDevice(CKestovarUSBDevice* device)
 {
-    return device != nullptr ? static_cast<CKestovarKeyboardDevice*>(device->GetInterface(CKestovarKeyboardDevice::kClassName))
+    return device != nullptr ? static_cast<CKestovarKeyboardDevice*>(
+                                   device->GetInterface(CKestovarKeyboardDevice::kClassName))
                              : nullptr;
 }
 

@@ -49,7 +49,8 @@ void CCircleProgressUI::PaintStatusImage(ui::IRenderContext& context)
         // A pie drawn as an arc whose stroke reaches from the rim to the centre.
         const int centreX = (rc.left + rc.right) / 2;
         const int centreY = (rc.top + rc.bottom) / 2;
-        const ui::UIRect disc{centreX - radius, centreY - radius, centreX + radius, centreY + radius};
+        const ui::UIRect disc{centreX - radius, centreY - radius, centreX + radius,
+                              centreY + radius};
         context.DrawArc(disc, kStartDegrees, sweep, radius, GetForeColor());
     }
     const int inset = GetManager() != nullptr ? GetManager()->Scale(kCentreInset) : kCentreInset;

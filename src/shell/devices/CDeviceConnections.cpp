@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <chrono>
 
+#include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/devices/CDeviceListMailbox.h"
+#include "transport/CDeviceNotificationThread.h"
 #include "transport/CDeviceSlotList.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DeviceLookup.h"
 #include "transport/DeviceTables.h"
-#include "transport/CDeviceNotificationThread.h"
-#include "device/CKestovarUSBDevice.h"
 
 namespace dw {
 
@@ -21,13 +21,16 @@ namespace {
 // Keyboards and mice answer quickly when their reader is stopped; the other families are given longer.
 std::chrono::milliseconds ReaderStopWait(int familyRow)
 {
-    return familyRow == family::kKeyboard || familyRow == family::kMouse ? CDeviceNotificationThread::kShortStopWait
-                                                                         : CDeviceNotificationThread::kLongStopWait;
+    return familyRow == family::kKeyboard || familyRow == family::kMouse
+               ? CDeviceNotificationThread::kShortStopWait
+               : CDeviceNotificationThread::kLongStopWait;
 }
 
 }  // namespace
 
-CDeviceConnections::CDeviceConnections(CDeviceListMailbox& mailbox) : m_mailbox(mailbox) {}
+CDeviceConnections::CDeviceConnections(CDeviceListMailbox& mailbox)
+    : m_mailbox(mailbox)
+{}
 
 CDeviceConnections::~CDeviceConnections() = default;
 
@@ -37,7 +40,8 @@ bool CDeviceConnections::OpenCommand(CKestovarUSBDevice& device, const DeviceInt
     CDeviceTransport& transport = device.CommandTransport();
     const bool receiver = IsReceiverKind(slot.kind);
     if (!transport.IsOpened() && transport.Connect(slot))
-        device.SetInterfaceEntry(receiver && slot.hasPartner != 0 ? slots.Slot(slot.partnerIndex) : slot);
+        device.SetInterfaceEntry(receiver && slot.hasPartner != 0 ? slots.Slot(slot.partnerIndex)
+                                                                  : slot);
     return transport.IsOpened();
 }
 
@@ -46,8 +50,9 @@ void CDeviceConnections::CloseCommand(CKestovarUSBDevice& device)
     device.CommandTransport().Disconnect();
 }
 
-CDeviceConnections::Switch CDeviceConnections::SwitchLink(CKestovarUSBDevice& device, size_t slotIndex,
-                                                         const CDeviceSlotList& slots)
+CDeviceConnections::Switch CDeviceConnections::SwitchLink(CKestovarUSBDevice& device,
+                                                          size_t slotIndex,
+                                                          const CDeviceSlotList& slots)
 {
     const DeviceInterfaceEntry slot = slots.Slot(slotIndex);
     CDeviceTransport& transport = device.CommandTransport();
@@ -56,13 +61,15 @@ CDeviceConnections::Switch CDeviceConnections::SwitchLink(CKestovarUSBDevice& de
 
     // A switch that failed keeps the connection that still works.
     if (!transport.SwitchTo(wasReceiver ? link::kWired : link::kReceiver, path)) {
-        DebugOutput(L"device list: switching the connection of slot " + std::to_wstring(slotIndex) + L" failed");
+        DebugOutput(L"device list: switching the connection of slot " + std::to_wstring(slotIndex) +
+                    L" failed");
         return Switch::Failed;
     }
     return wasReceiver ? Switch::ToCable : Switch::ToReceiver;
 }
 
-void CDeviceConnections::OpenNotification(CKestovarUSBDevice& device, size_t slotIndex, const DeviceInterfaceEntry& slot)
+void CDeviceConnections::OpenNotification(CKestovarUSBDevice& device, size_t slotIndex,
+                                          const DeviceInterfaceEntry& slot)
 {
     if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(&device)) {
         // A reader already running on that connection is stopped first: a reopen.
@@ -87,15 +94,18 @@ void CDeviceConnections::OpenNotification(CKestovarUSBDevice& device, size_t slo
             });
     }
     // Start stops a running reader first, so a second notification interface reopens it.
-    const auto connection = IsReceiverKind(slot.kind) ? CDeviceNotificationThread::Connection::Receiver
-                                                      : CDeviceNotificationThread::Connection::Wired;
+    const auto connection = IsReceiverKind(slot.kind)
+                                ? CDeviceNotificationThread::Connection::Receiver
+                                : CDeviceNotificationThread::Connection::Wired;
     if (reader->Start(connection, slot.path))
         m_readerSlots[&device] = slotIndex;
     else
-        DebugOutput(L"device list: the notification interface of slot " + std::to_wstring(slotIndex) + L" did not open");
+        DebugOutput(L"device list: the notification interface of slot " +
+                    std::to_wstring(slotIndex) + L" did not open");
 }
 
-void CDeviceConnections::CloseNotification(CKestovarUSBDevice& device, size_t slotIndex, const CDeviceSlotList& slots)
+void CDeviceConnections::CloseNotification(CKestovarUSBDevice& device, size_t slotIndex,
+                                           const CDeviceSlotList& slots)
 {
     if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(&device)) {
         // The keyboard closes both of its readers; the one of its other interface, if that is
@@ -131,11 +141,13 @@ void CDeviceConnections::StopAll(const std::vector<CKestovarUSBDevice*>& keyboar
 
 size_t CDeviceConnections::RunningReaders(const std::vector<CKestovarUSBDevice*>& keyboards) const
 {
-    size_t running = static_cast<size_t>(std::count_if(m_readers.begin(), m_readers.end(),
-                                                       [](const auto& reader) { return reader.second->Running(); }));
+    size_t running = static_cast<size_t>(
+        std::count_if(m_readers.begin(), m_readers.end(),
+                      [](const auto& reader) { return reader.second->Running(); }));
     for (CKestovarUSBDevice* device : keyboards) {
         if (const CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device))
-            running += (keyboard->NotificationReaderRunning(false) ? 1 : 0) + (keyboard->NotificationReaderRunning(true) ? 1 : 0);
+            running += (keyboard->NotificationReaderRunning(false) ? 1 : 0) +
+                       (keyboard->NotificationReaderRunning(true) ? 1 : 0);
     }
     return running;
 }

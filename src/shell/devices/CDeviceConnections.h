@@ -35,7 +35,8 @@ public:
     // Opens the command connection of the slot's kind unless the device's transport is open
     // already; the device then answers for the slot (for a receiver, its partner's interface).
     // True when the transport is open afterwards.
-    bool OpenCommand(CKestovarUSBDevice& device, const DeviceInterfaceEntry& slot, const CDeviceSlotList& slots);
+    bool OpenCommand(CKestovarUSBDevice& device, const DeviceInterfaceEntry& slot,
+                     const CDeviceSlotList& slots);
     // Closes both command connections of a device that is gone.
     void CloseCommand(CKestovarUSBDevice& device);
     // The device is reached both ways and one of them came or went at slotIndex: its command
@@ -44,10 +45,12 @@ public:
     Switch SwitchLink(CKestovarUSBDevice& device, size_t slotIndex, const CDeviceSlotList& slots);
 
     // Starts reading the notification interface of the slot (a running reader is reopened).
-    void OpenNotification(CKestovarUSBDevice& device, size_t slotIndex, const DeviceInterfaceEntry& slot);
+    void OpenNotification(CKestovarUSBDevice& device, size_t slotIndex,
+                          const DeviceInterfaceEntry& slot);
     // The notification interface of the slot went away; a keyboard reads its other one if it
     // is still there.
-    void CloseNotification(CKestovarUSBDevice& device, size_t slotIndex, const CDeviceSlotList& slots);
+    void CloseNotification(CKestovarUSBDevice& device, size_t slotIndex,
+                           const CDeviceSlotList& slots);
     // Stops every reader: those of this class and the keyboards' own.
     void StopAll(const std::vector<CKestovarUSBDevice*>& keyboards);
     // Readers running now, the keyboards' included.

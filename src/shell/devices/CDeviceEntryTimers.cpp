@@ -1,18 +1,18 @@
 #include "shell/devices/CDeviceEntryTimers.h"
 
+#include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
-#include "widgets/CSelectPanelUI.h"
 #include "platform/DebugOutput.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/devices/DeviceListConstants.h"
-#include "device/CKestovarUSBDevice.h"
+#include "widgets/CSelectPanelUI.h"
 
 namespace dw {
 
 CDeviceEntryTimers::CDeviceEntryTimers(LinkChange linkChange, CPreviewPaintGate& paintGate)
-    : m_linkChange(std::move(linkChange)), m_paintGate(paintGate)
-{
-}
+    : m_linkChange(std::move(linkChange)),
+      m_paintGate(paintGate)
+{}
 
 void CDeviceEntryTimers::StartLinkQuery(CDeviceOptionUI& entry)
 {
@@ -38,29 +38,29 @@ void CDeviceEntryTimers::OnEntryTimer(CDeviceOptionUI& entry, unsigned id)
     if (device == nullptr)
         return;
     switch (id) {
-    case devlist::kTimerLinkCheck:
-        OnLinkCheck(entry, *device);
-        break;
-    case devlist::kTimerPaint:
-        OnPaint(entry, *device);
-        break;
-    case devlist::kTimerReload:
-        if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device))
-            keyboard->RunResync();
-        else
-            device->ReloadSettings();
-        break;
-    case devlist::kTimerPower:
-        OnPower(entry, *device);
-        break;
-    case devlist::kTimerLinkWatch:
-        OnLinkWatch(entry, *device);
-        break;
-    case devlist::kTimerLinkQuery:
-        OnLinkQuery(entry, *device);
-        break;
-    default:
-        break;
+        case devlist::kTimerLinkCheck:
+            OnLinkCheck(entry, *device);
+            break;
+        case devlist::kTimerPaint:
+            OnPaint(entry, *device);
+            break;
+        case devlist::kTimerReload:
+            if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device))
+                keyboard->RunResync();
+            else
+                device->ReloadSettings();
+            break;
+        case devlist::kTimerPower:
+            OnPower(entry, *device);
+            break;
+        case devlist::kTimerLinkWatch:
+            OnLinkWatch(entry, *device);
+            break;
+        case devlist::kTimerLinkQuery:
+            OnLinkQuery(entry, *device);
+            break;
+        default:
+            break;
     }
 }
 
@@ -98,7 +98,9 @@ void CDeviceEntryTimers::OnPaint(CDeviceOptionUI& entry, CKestovarUSBDevice& dev
     }
     CDeviceTransport& transport = device.CommandTransport();
     if (transport.IsOpened() && m_paintGate.KeepPainting(entry))
-        entry.StartTimer(devlist::kTimerPaint, transport.InReceiverMode() ? devlist::kPaintReceiverMs : devlist::kPaintWiredMs);
+        entry.StartTimer(devlist::kTimerPaint, transport.InReceiverMode()
+                                                   ? devlist::kPaintReceiverMs
+                                                   : devlist::kPaintWiredMs);
 }
 
 void CDeviceEntryTimers::OnPower(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
@@ -131,7 +133,8 @@ void CDeviceEntryTimers::OnLinkQuery(CDeviceOptionUI& entry, CKestovarUSBDevice&
     if (it == m_linkQueryTries.end())
         return;
     const bool linked = QueryDeviceLink(device);
-    if (!linked && ++it->second < devlist::kLinkQueryTries && device.CommandTransport().IsOpened()) {
+    if (!linked && ++it->second < devlist::kLinkQueryTries &&
+        device.CommandTransport().IsOpened()) {
         entry.StartTimer(devlist::kTimerLinkQuery, devlist::kLinkQueryIntervalMs);
         return;
     }

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <mutex>
 
-#include "keyboard/KeyboardNotification.h"
+#include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
-#include "widgets/CSelectPanelUI.h"
-#include "protocol/CommandProtocol.h"
+#include "keyboard/KeyboardNotification.h"
 #include "platform/DebugOutput.h"
+#include "profiles/ProfileFolders.h"
+#include "protocol/CommandProtocol.h"
 #include "shell/CMainWnd.h"
 #include "shell/CStopEvent.h"
 #include "shell/MainWndMessages.h"
@@ -16,18 +17,17 @@
 #include "shell/devices/CDevicePageFactory.h"
 #include "shell/devices/CDiscoveryLoop.h"
 #include "shell/devices/CMpDevicePowerUI.h"
+#include "transport/CDeviceNotificationThread.h"
 #include "transport/CDeviceSlotList.h"
 #include "transport/DeviceLookup.h"
 #include "transport/DeviceTables.h"
-#include "transport/CDeviceNotificationThread.h"
-#include "device/CKestovarUSBDevice.h"
 #include "ui/core/CContainerUI.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/COptionUI.h"
-#include "profiles/ProfileFolders.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CTabLayoutUI.h"
+#include "widgets/CSelectPanelUI.h"
 
 namespace dw {
 
@@ -78,16 +78,21 @@ void DiagnosticOfRemoval(uint16_t k)
 
 }  // namespace
 
-CDeviceList::CDeviceList() : CDeviceList(Options{}) {}
+CDeviceList::CDeviceList()
+    : CDeviceList(Options{})
+{}
 
 CDeviceList::CDeviceList(Options options)
     : m_options(std::move(options)),
       m_connections(m_mailbox),
-      m_paintGate([this] { return m_window != nullptr && m_window->IsWindowVisible() && !m_window->IsIconic(); }),
-      m_entryTimers([this](const CKestovarUSBDevice& device, bool up) { SendLinkChange(device, up); }, m_paintGate),
+      m_paintGate([this] {
+          return m_window != nullptr && m_window->IsWindowVisible() && !m_window->IsIconic();
+      }),
+      m_entryTimers(
+          [this](const CKestovarUSBDevice& device, bool up) { SendLinkChange(device, up); },
+          m_paintGate),
       m_synchroniser([this](int familyRow) { return Devices(familyRow); })
-{
-}
+{}
 
 CDeviceList::~CDeviceList()
 {
@@ -148,7 +153,8 @@ ui::CControlUI* CDeviceList::FindMainControl(const wchar_t* name) const
 ui::CTabLayoutUI* CDeviceList::FindMainTabs(const wchar_t* name) const
 {
     ui::CControlUI* control = FindMainControl(name);
-    return control != nullptr ? static_cast<ui::CTabLayoutUI*>(control->GetInterface(L"TabLayout")) : nullptr;
+    return control != nullptr ? static_cast<ui::CTabLayoutUI*>(control->GetInterface(L"TabLayout"))
+                              : nullptr;
 }
 
 std::vector<CDeviceOptionUI*> CDeviceList::Entries() const
@@ -198,8 +204,9 @@ std::vector<CKestovarUSBDevice*> CDeviceList::Devices(int familyIndex) const
 
 size_t CDeviceList::ConnectedCount() const
 {
-    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(),
-                                             [](const CDeviceOptionUI* e) { return e->IsVisible(); }));
+    return static_cast<size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [](const CDeviceOptionUI* e) { return e->IsVisible(); }));
 }
 
 int CDeviceList::AnyVisibleIndex(int except) const
@@ -243,8 +250,8 @@ CKestovarUSBDevice* CDeviceList::FindDeviceForSlot(size_t slotIndex) const
     if (copy.role == role::kNotification) {
         for (size_t i = 0; i < CDeviceSlotList::Count(); ++i) {
             const DeviceInterfaceEntry other = slots->Slot(i);
-            if (other.role == role::kCommand && other.vendorId == copy.vendorId && other.productId == copy.productId &&
-                other.kind == copy.kind) {
+            if (other.role == role::kCommand && other.vendorId == copy.vendorId &&
+                other.productId == copy.productId && other.kind == copy.kind) {
                 copy = other;
                 if (IsReceiverKind(copy.kind) && copy.hasPartner != 0)
                     copy = slots->Slot(copy.partnerIndex);
@@ -288,7 +295,8 @@ CKestovarUSBDevice* CDeviceList::CreatePage(int familyRow)
 {
     if (m_window == nullptr)
         return nullptr;
-    const std::optional<CDevicePageFactory::Page> page = CDevicePageFactory(*m_window, m_mailbox, m_entryTimers).Create(familyRow);
+    const std::optional<CDevicePageFactory::Page> page =
+        CDevicePageFactory(*m_window, m_mailbox, m_entryTimers).Create(familyRow);
     if (!page)
         return nullptr;
     m_powerControls.push_back(page->power);
@@ -324,7 +332,8 @@ void CDeviceList::OnDeviceArrival(size_t slotIndex)
 
     // The show procedure: overlay refresh, restore, bring to front.
     if (m_window != nullptr)
-        m_window->SendMessage(m_window->GetMessages().productTitle, 0, mainwnd::kShowAfterFirstScan);
+        m_window->SendMessage(m_window->GetMessages().productTitle, 0,
+                              mainwnd::kShowAfterFirstScan);
 }
 
 void CDeviceList::ConnectCommand(size_t slotIndex, const DeviceInterfaceEntry& slot)
@@ -346,7 +355,8 @@ void CDeviceList::ConnectCommand(size_t slotIndex, const DeviceInterfaceEntry& s
         return;
     // A device whose connection did not open is not connected: its entry stays as it was.
     if (!m_connections.OpenCommand(*device, slot, *slots)) {
-        DebugOutput(L"device list: the connection of slot " + std::to_wstring(slotIndex) + L" did not open");
+        DebugOutput(L"device list: the connection of slot " + std::to_wstring(slotIndex) +
+                    L" did not open");
         return;
     }
 
@@ -402,8 +412,6 @@ void CDeviceList::OnDeviceRemoval(size_t slotIndex)
     DeviceLost(IndexOfEntry(entry));
 }
 
-
-
 void CDeviceList::OnMailbox(ui::WPARAM wParam, ui::LPARAM lParam)
 {
     const int familyRow = static_cast<int>(wParam & 0xFF);
@@ -427,19 +435,19 @@ void CDeviceList::OnDeviceNotification(int familyRow, uint16_t code)
     for (CKestovarUSBDevice* device : Devices(familyRow)) {
         const KeyboardEvent event = DecodeKeyboardNotification(code);
         switch (event.kind) {
-        case KeyboardEventKind::Resync:
-        case KeyboardEventKind::ResyncWithProfileReload:
-            // The settings are read again a moment later, on the entry's timer.
-            if (CDeviceOptionUI* entry = device->GetListEntry())
-                entry->StartTimer(devlist::kTimerReload, devlist::kReloadDelayMs);
-            break;
-        case KeyboardEventKind::ActiveProfile:
-        case KeyboardEventKind::ActiveProfileWithState:
-            device->ReloadSettings();
-            device->RefreshPage();
-            break;
-        default:
-            break;
+            case KeyboardEventKind::Resync:
+            case KeyboardEventKind::ResyncWithProfileReload:
+                // The settings are read again a moment later, on the entry's timer.
+                if (CDeviceOptionUI* entry = device->GetListEntry())
+                    entry->StartTimer(devlist::kTimerReload, devlist::kReloadDelayMs);
+                break;
+            case KeyboardEventKind::ActiveProfile:
+            case KeyboardEventKind::ActiveProfileWithState:
+                device->ReloadSettings();
+                device->RefreshPage();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -451,7 +459,8 @@ void CDeviceList::LinkSwitch(size_t slotIndex)
     CKestovarUSBDevice* device = FindDeviceForSlot(slotIndex);
     if (device == nullptr)
         return;
-    const CDeviceConnections::Switch switched = m_connections.SwitchLink(*device, slotIndex, *Slots());
+    const CDeviceConnections::Switch switched =
+        m_connections.SwitchLink(*device, slotIndex, *Slots());
     if (switched == CDeviceConnections::Switch::Failed)
         return;
 
@@ -492,7 +501,8 @@ void CDeviceList::CloseSettingsWindow()
 void CDeviceList::SendLinkChange(const CKestovarUSBDevice& device, bool up)
 {
     if (m_window != nullptr && device.GetFamilyRow() >= 0)
-        m_window->SendMessage(mainwnd::kMsgLinkChange, static_cast<ui::WPARAM>(device.GetFamilyRow()), up ? 1 : 0);
+        m_window->SendMessage(mainwnd::kMsgLinkChange,
+                              static_cast<ui::WPARAM>(device.GetFamilyRow()), up ? 1 : 0);
 }
 
 // ---- entries -----------------------------------------------------------------------------------------
@@ -541,7 +551,8 @@ void CDeviceList::SelectEntry(int index)
     CDeviceOptionUI* entry = EntryAt(index);
     if (entry == nullptr)
         return;
-    if (ui::CTabLayoutUI* tabs = FindMainTabs(devlist::kDeviceSwitch); tabs != nullptr && entry->GetTabIndex() >= 0)
+    if (ui::CTabLayoutUI* tabs = FindMainTabs(devlist::kDeviceSwitch);
+        tabs != nullptr && entry->GetTabIndex() >= 0)
         tabs->SelectItem(entry->GetTabIndex());
     ui::CControlUI* powerControl = FindMainControl(entry->GetPowerContainerName().c_str());
     if (powerControl != nullptr) {
@@ -638,7 +649,8 @@ void CDeviceList::Notify(ui::TNotifyUI& msg)
 void CDeviceList::OnWindowShown()
 {
     for (CDeviceOptionUI* entry : m_paintGate.TakeParked()) {
-        if (IndexOfEntry(entry) < 0 || entry->GetDevice() == nullptr || !entry->GetDevice()->CommandTransport().IsOpened())
+        if (IndexOfEntry(entry) < 0 || entry->GetDevice() == nullptr ||
+            !entry->GetDevice()->CommandTransport().IsOpened())
             continue;
         entry->StartTimer(devlist::kTimerPaint, devlist::kPaintFirstMs);
     }
@@ -680,7 +692,8 @@ void CDeviceList::RunLightingSync(WorkerContext context)
 void CDeviceList::SynchroniseLighting()
 {
     if (m_window != nullptr)
-        m_synchroniser.Synchronise(SelectedDevice(), m_window->GetScreenWidth(), m_window->GetScreenHeight());
+        m_synchroniser.Synchronise(SelectedDevice(), m_window->GetScreenWidth(),
+                                   m_window->GetScreenHeight());
 }
 
 }  // namespace dw

@@ -18,7 +18,8 @@ bool CDeviceListMailbox::Create(ui::CMessageLoop& loop, Handler handler)
 
 bool CDeviceListMailbox::Post(ui::WPARAM wParam, ui::LPARAM lParam)
 {
-    return m_loop != nullptr && m_hwnd != nullptr && m_loop->PostMessage(m_hwnd, kMsgDeviceNotification, wParam, lParam);
+    return m_loop != nullptr && m_hwnd != nullptr &&
+           m_loop->PostMessage(m_hwnd, kMsgDeviceNotification, wParam, lParam);
 }
 
 ui::LRESULT CDeviceListMailbox::HandleMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam)

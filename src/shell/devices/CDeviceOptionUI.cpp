@@ -1,9 +1,9 @@
 #include "shell/devices/CDeviceOptionUI.h"
 
+#include "device/CKestovarUSBDevice.h"
 #include "platform/DebugOutput.h"
 #include "shell/devices/ControlLookup.h"
 #include "shell/devices/DeviceListConstants.h"
-#include "device/CKestovarUSBDevice.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/TEventUI.h"

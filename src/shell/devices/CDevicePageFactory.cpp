@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
 #include "profiles/ProfileFolders.h"
@@ -14,28 +15,31 @@
 #include "transport/DeviceKinds.h"
 #include "transport/DeviceLookup.h"
 #include "transport/DeviceTables.h"
-#include "device/CKestovarUSBDevice.h"
 #include "ui/core/CContainerUI.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CPaintManagerUI.h"
 
 namespace dw {
 
-CDevicePageFactory::CDevicePageFactory(CMainWnd& window, CDeviceListMailbox& mailbox, IDeviceEntryOwner& entryOwner)
-    : m_window(window), m_mailbox(mailbox), m_entryOwner(entryOwner)
-{
-}
+CDevicePageFactory::CDevicePageFactory(CMainWnd& window, CDeviceListMailbox& mailbox,
+                                       IDeviceEntryOwner& entryOwner)
+    : m_window(window),
+      m_mailbox(mailbox),
+      m_entryOwner(entryOwner)
+{}
 
 ui::CContainerUI* CDevicePageFactory::FindContainer(std::wstring_view name) const
 {
     ui::CControlUI* control = m_window.GetPaintManager().FindControl(std::wstring(name));
-    return control != nullptr ? static_cast<ui::CContainerUI*>(control->GetInterface(L"Container")) : nullptr;
+    return control != nullptr ? static_cast<ui::CContainerUI*>(control->GetInterface(L"Container"))
+                              : nullptr;
 }
 
 ui::CControlUI* CDevicePageFactory::BuildLayout(std::wstring_view layout) const
 {
     ui::CDialogBuilder builder;
-    ui::CControlUI* control = builder.Create(std::wstring(layout), {}, &m_window, &m_window.GetPaintManager());
+    ui::CControlUI* control =
+        builder.Create(std::wstring(layout), {}, &m_window, &m_window.GetPaintManager());
     for (const ui::UIBuilderError& problem : builder.GetErrors())
         DebugOutput(problem.file + L":" + std::to_wstring(problem.line) + L": " + problem.message);
     return control;
@@ -47,13 +51,16 @@ std::optional<CDevicePageFactory::Page> CDevicePageFactory::Create(int familyRow
         return std::nullopt;
     const DeviceOptionEntry& option = kDeviceOptions[static_cast<size_t>(familyRow)];
     const DevicePageEntry& page = kDevicePages[static_cast<size_t>(familyRow)];
-    const int interfaceRow = FindInterfaceRow(static_cast<uint16_t>(option.vendorId), static_cast<uint16_t>(option.productId),
-                                              static_cast<uint16_t>(option.kind), static_cast<uint16_t>(option.role));
+    const int interfaceRow = FindInterfaceRow(
+        static_cast<uint16_t>(option.vendorId), static_cast<uint16_t>(option.productId),
+        static_cast<uint16_t>(option.kind), static_cast<uint16_t>(option.role));
     ui::CContainerUI* powerSwitch = FindContainer(option.powerContainerName);
     ui::CContainerUI* deviceSwitch = FindContainer(devlist::kDeviceSwitch);
     ui::CContainerUI* entryLayout = FindContainer(devlist::kDeviceSelectLayout);
-    if (interfaceRow < 0 || powerSwitch == nullptr || deviceSwitch == nullptr || entryLayout == nullptr) {
-        DebugOutput(L"device list: the page of family " + std::to_wstring(familyRow) + L" cannot be created");
+    if (interfaceRow < 0 || powerSwitch == nullptr || deviceSwitch == nullptr ||
+        entryLayout == nullptr) {
+        DebugOutput(L"device list: the page of family " + std::to_wstring(familyRow) +
+                    L" cannot be created");
         return std::nullopt;
     }
 
@@ -61,11 +68,20 @@ std::optional<CDevicePageFactory::Page> CDevicePageFactory::Create(int familyRow
     ui::CControlUI* powerRoot = BuildLayout(devlist::kPowerLayoutFile);
     ui::CControlUI* entryRoot = BuildLayout(option.listEntryLayout);
     ui::CControlUI* pageRoot = BuildLayout(page.pageLayout);
-    auto* power = powerRoot != nullptr ? static_cast<CMpDevicePowerUI*>(powerRoot->GetInterface(CMpDevicePowerUI::kClassName)) : nullptr;
-    auto* entry = entryRoot != nullptr ? static_cast<CDeviceOptionUI*>(entryRoot->GetInterface(CDeviceOptionUI::kClassName)) : nullptr;
-    auto* device = pageRoot != nullptr ? static_cast<CKestovarUSBDevice*>(pageRoot->GetInterface(CKestovarUSBDevice::kClassName)) : nullptr;
+    auto* power =
+        powerRoot != nullptr
+            ? static_cast<CMpDevicePowerUI*>(powerRoot->GetInterface(CMpDevicePowerUI::kClassName))
+            : nullptr;
+    auto* entry =
+        entryRoot != nullptr
+            ? static_cast<CDeviceOptionUI*>(entryRoot->GetInterface(CDeviceOptionUI::kClassName))
+            : nullptr;
+    auto* device = pageRoot != nullptr ? static_cast<CKestovarUSBDevice*>(
+                                             pageRoot->GetInterface(CKestovarUSBDevice::kClassName))
+                                       : nullptr;
     if (power == nullptr || entry == nullptr || device == nullptr) {
-        DebugOutput(L"device list: a layout of family " + std::to_wstring(familyRow) + L" did not build");
+        DebugOutput(L"device list: a layout of family " + std::to_wstring(familyRow) +
+                    L" did not build");
         delete powerRoot;
         delete entryRoot;
         delete pageRoot;
@@ -85,11 +101,13 @@ std::optional<CDevicePageFactory::Page> CDevicePageFactory::Create(int familyRow
     device->SetPowerPageFlag(page.powerPageFlag);
     device->SetFamilyName(std::wstring(option.familyName));
     device->SetPowerControl(power);
-    device->SetInterfaceEntry(DeviceInterfaceEntry::FromRow(kSupportedInterfaces[static_cast<size_t>(interfaceRow)]));
+    device->SetInterfaceEntry(
+        DeviceInterfaceEntry::FromRow(kSupportedInterfaces[static_cast<size_t>(interfaceRow)]));
     device->SetDeviceOrdinal(option.deviceOrdinal);
     device->SetLightingFileStem(std::wstring(page.lightingFileStem));
     // The family's files live in the per-user data folder and the program's resource folder.
-    device->SetProfileFolders(CProfileFolders::FromEnvironment(ui::CPaintManagerUI::GetInstancePath()));
+    device->SetProfileFolders(
+        CProfileFolders::FromEnvironment(ui::CPaintManagerUI::GetInstancePath()));
     device->BindPageControls();
     if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device)) {
         // The keyboard's notifications come back to the UI thread through the mailbox.
@@ -97,10 +115,12 @@ std::optional<CDevicePageFactory::Page> CDevicePageFactory::Create(int familyRow
         CDeviceListMailbox* mailbox = &m_mailbox;
         CKestovarKeyboardDevice::Callbacks callbacks;
         callbacks.scheduleResync = [mailbox, familyRow](std::chrono::milliseconds) {
-            mailbox->Post(CDeviceListMailbox::kKeyboardResync | static_cast<ui::WPARAM>(familyRow), 0);
+            mailbox->Post(CDeviceListMailbox::kKeyboardResync | static_cast<ui::WPARAM>(familyRow),
+                          0);
         };
         callbacks.activeProfileChanged = [mailbox, familyRow](uint8_t profile) {
-            mailbox->Post(CDeviceListMailbox::kKeyboardProfile | static_cast<ui::WPARAM>(familyRow), profile);
+            mailbox->Post(CDeviceListMailbox::kKeyboardProfile | static_cast<ui::WPARAM>(familyRow),
+                          profile);
         };
         keyboard->SetCallbacks(std::move(callbacks));
     }
@@ -114,7 +134,8 @@ std::optional<CDevicePageFactory::Page> CDevicePageFactory::Create(int familyRow
     entry->SetSynchroVisible(false);
     entry->SetGroup(std::wstring(option.tabHeaderName));
     entry->SetTabIndex(deviceSwitch->GetItemIndex(device));
-    entry->SetPowerContainer(std::wstring(option.powerContainerName), powerSwitch->GetItemIndex(power));
+    entry->SetPowerContainer(std::wstring(option.powerContainerName),
+                             powerSwitch->GetItemIndex(power));
     entry->SetKindAndRole(option.kind, option.role);
     entry->SetVisible(false);
     entry->SetNameText(entry->GetIcons().nameKey);

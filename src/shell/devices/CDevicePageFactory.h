@@ -34,7 +34,8 @@ public:
         CMpDevicePowerUI* power = nullptr;
     };
 
-    CDevicePageFactory(CMainWnd& window, CDeviceListMailbox& mailbox, IDeviceEntryOwner& entryOwner);
+    CDevicePageFactory(CMainWnd& window, CDeviceListMailbox& mailbox,
+                       IDeviceEntryOwner& entryOwner);
 
     // The page of a family row; nothing when the row is out of range, the window lacks the
     // containers the page goes into, or a layout does not build (each is logged).

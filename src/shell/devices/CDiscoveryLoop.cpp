@@ -17,10 +17,13 @@
 
 namespace dw {
 
-CDiscoveryLoop::CDiscoveryLoop(hid::IHidBackend* backend, CDeviceSlotList& slots, std::chrono::milliseconds period)
-    : m_backend(backend), m_slots(slots), m_period(period), m_probe(backend)
-{
-}
+CDiscoveryLoop::CDiscoveryLoop(hid::IHidBackend* backend, CDeviceSlotList& slots,
+                               std::chrono::milliseconds period)
+    : m_backend(backend),
+      m_slots(slots),
+      m_period(period),
+      m_probe(backend)
+{}
 
 hid::IHidBackend& CDiscoveryLoop::Backend() const
 {
@@ -32,7 +35,8 @@ void CDiscoveryLoop::Run(CStopEvent& stop, const Callbacks& callbacks)
     CWorkerWait wait(stop, Backend().ChangeEventFd());
     while (!stop.IsSet()) {
         if (Pass(callbacks) == PassResult::EnumerationFailed)
-            DebugOutput(L"device discovery: the HID interfaces cannot be listed; trying again later");
+            DebugOutput(
+                L"device discovery: the HID interfaces cannot be listed; trying again later");
         if (callbacks.passed)
             callbacks.passed();
         const bool watching = wait.Watches();
@@ -69,7 +73,8 @@ void CDiscoveryLoop::ScheduleRetry(bool needed)
         return;
     }
     m_retryWaitPasses = m_retryBackoffPasses;
-    const int maxPasses = static_cast<int>(std::max<int64_t>(1, devlist::kUnopenedRetryMax / m_period));
+    const int maxPasses =
+        static_cast<int>(std::max<int64_t>(1, devlist::kUnopenedRetryMax / m_period));
     m_retryBackoffPasses = std::min(m_retryBackoffPasses * 2, maxPasses);
 }
 
@@ -111,7 +116,8 @@ CDiscoveryLoop::PassResult CDiscoveryLoop::Pass(const Callbacks& callbacks)
         const DeviceInterfaceEntry slot = m_slots.Slot(index);
         // After an enumeration a slot whose path was not listed is gone even if its node name
         // opens: hidraw hands a freed node number to the next device plugged in.
-        const bool present = listed ? listed->contains(slot.path) && StillPresent(slot.path) : StillPresent(slot.path);
+        const bool present = listed ? listed->contains(slot.path) && StillPresent(slot.path)
+                                    : StillPresent(slot.path);
         if (present)
             continue;
         m_slots.ReleaseSlot(index);
@@ -132,7 +138,8 @@ void CDiscoveryLoop::ReportFirstPass(const Callbacks& callbacks)
         callbacks.firstPass();
 }
 
-bool CDiscoveryLoop::Enumerate(const Callbacks& callbacks, bool& someUnopened, std::set<std::wstring>& listed)
+bool CDiscoveryLoop::Enumerate(const Callbacks& callbacks, bool& someUnopened,
+                               std::set<std::wstring>& listed)
 {
     const uint64_t count = ++m_enumerations;
     if (DebugOutputEnabled())

@@ -5,25 +5,26 @@
 
 #include <optional>
 
+#include "device/CKestovarUSBDevice.h"
 #include "platform/DebugOutput.h"
 #include "shell/CStopEvent.h"
 #include "shell/CWorkerWait.h"
 #include "shell/devices/DeviceListConstants.h"
-#include "device/CKestovarUSBDevice.h"
 
 namespace dw {
 
 namespace {
 
 // The order the click takes the families in.
-constexpr std::array kFamilyOrder{family::kKeyboard, family::kMouse, family::kMousepad, family::kHeadset};
+constexpr std::array kFamilyOrder{family::kKeyboard, family::kMouse, family::kMousepad,
+                                  family::kHeadset};
 
 }  // namespace
 
 CLightingSynchroniser::CLightingSynchroniser(DevicesOfFamily devices)
-    : m_devices(std::move(devices)), m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-}
+    : m_devices(std::move(devices)),
+      m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{}
 
 CLightingSynchroniser::~CLightingSynchroniser()
 {
@@ -45,18 +46,21 @@ SyncLightingState CLightingSynchroniser::State() const
     return m_state;
 }
 
-bool CLightingSynchroniser::Synchronise(CKestovarUSBDevice* selected, int screenWidth, int screenHeight)
+bool CLightingSynchroniser::Synchronise(CKestovarUSBDevice* selected, int screenWidth,
+                                        int screenHeight)
 {
     if (selected == nullptr)
         return false;
     const LightingRecord record = selected->GetLightingRecord();
-    const std::optional<int> type = SyncTypeOfEffect(FamilyOfKind(static_cast<uint16_t>(selected->GetKind())), record.SelectItem);
+    const std::optional<int> type = SyncTypeOfEffect(
+        FamilyOfKind(static_cast<uint16_t>(selected->GetKind())), record.SelectItem);
     if (!type)
         return false;
     {
         std::lock_guard lock(m_lock);
-        m_state = SyncLightingState{*type, record.Speed, record.Light, record.Fx, record.MultiColor,
-                                    record.Red, record.Green, record.Blue};
+        m_state =
+            SyncLightingState{*type,      record.Speed, record.Light, record.Fx, record.MultiColor,
+                              record.Red, record.Green, record.Blue};
     }
     for (int familyRow : kFamilyOrder) {
         const std::optional<uint8_t> mode = SyncModeOf(*type, familyRow);
@@ -97,12 +101,14 @@ void CLightingSynchroniser::Run(CStopEvent& stop, const TickSource& tick)
         const std::vector<CKestovarUSBDevice*> devices = SynchronisedDevices();
         if (!devices.empty()) {
             const SyncLightingState state = State();
-            const uint64_t period = static_cast<uint64_t>(SyncStepThreshold(state.speed)) * devlist::kSyncTickMs;
+            const uint64_t period =
+                static_cast<uint64_t>(SyncStepThreshold(state.speed)) * devlist::kSyncTickMs;
             const uint64_t now = tick();
             if (now >= lastStep + period) {
                 lastStep = now;
                 const LightState colour = stepper.Step(state, now);
-                const uint32_t packed = PackLightColour(colour.red, colour.green, colour.blue, colour.brightness);
+                const uint32_t packed =
+                    PackLightColour(colour.red, colour.green, colour.blue, colour.brightness);
                 for (CKestovarUSBDevice* device : devices) {
                     const int count = static_cast<int>(device->GetLightCount());
                     for (int i = 0; i < count; ++i)

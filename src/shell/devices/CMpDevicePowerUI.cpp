@@ -61,11 +61,13 @@ CMpDevicePowerUI::Parts& CMpDevicePowerUI::Bind()
     m_parts.layout = FindNamedControl(this, devlist::kPowerLayout);
     m_parts.value = FindNamedControl(this, devlist::kPowerValue);
     m_parts.wirelessLogo = FindNamedControl(this, devlist::kPowerWirelessLogo);
-    m_parts.progress = FindNamedControlAs<CCircleProgressUI>(this, devlist::kPowerProgress, CCircleProgressUI::kClassName);
+    m_parts.progress = FindNamedControlAs<CCircleProgressUI>(this, devlist::kPowerProgress,
+                                                             CCircleProgressUI::kClassName);
     m_parts.status = FindNamedControl(this, devlist::kPowerStatus);
     m_parts.phone = FindNamedControl(this, devlist::kPhoneType);
     for (const std::wstring& missing : MissingControls())
-        DebugOutput(L"battery control: the layout has no '" + missing + L"'; that part is not shown");
+        DebugOutput(L"battery control: the layout has no '" + missing +
+                    L"'; that part is not shown");
     return m_parts;
 }
 
@@ -74,9 +76,12 @@ std::vector<std::wstring> CMpDevicePowerUI::MissingControls()
     const Parts& parts = Bind();
     std::vector<std::wstring> missing;
     const std::pair<const void*, const wchar_t*> checks[] = {
-        {parts.layout, devlist::kPowerLayout},  {parts.value, devlist::kPowerValue},
-        {parts.wirelessLogo, devlist::kPowerWirelessLogo}, {parts.progress, devlist::kPowerProgress},
-        {parts.status, devlist::kPowerStatus},  {parts.phone, devlist::kPhoneType},
+        {parts.layout, devlist::kPowerLayout},
+        {parts.value, devlist::kPowerValue},
+        {parts.wirelessLogo, devlist::kPowerWirelessLogo},
+        {parts.progress, devlist::kPowerProgress},
+        {parts.status, devlist::kPowerStatus},
+        {parts.phone, devlist::kPhoneType},
     };
     for (const auto& [control, name] : checks)
         if (control == nullptr)
@@ -109,17 +114,17 @@ void CMpDevicePowerUI::ShowPowerStatus(std::span<const uint8_t> block)
         parts.wirelessLogo->SetVisible(throughReceiver);
     if (parts.status != nullptr) {
         switch (state) {
-        case powerblock::kStateFull:
-            parts.status->SetBkImage(kImagePowered);
-            break;
-        case powerblock::kStateCharging:
-            parts.status->SetBkImage(kImagePowering);
-            break;
-        case powerblock::kStateOnBattery:
-            parts.status->SetBkImage(kImageOnBattery);
-            break;
-        default:
-            break;
+            case powerblock::kStateFull:
+                parts.status->SetBkImage(kImagePowered);
+                break;
+            case powerblock::kStateCharging:
+                parts.status->SetBkImage(kImagePowering);
+                break;
+            case powerblock::kStateOnBattery:
+                parts.status->SetBkImage(kImageOnBattery);
+                break;
+            default:
+                break;
         }
     }
     if (parts.progress != nullptr)

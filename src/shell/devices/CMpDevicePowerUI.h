@@ -26,10 +26,10 @@ class CCircleProgressUI;
 // Bytes of the status block the battery control reads.
 namespace powerblock {
 inline constexpr size_t kMaxSize = 64;
-inline constexpr size_t kLevel = 0;          // battery level in percent
-inline constexpr size_t kPowerState = 1;     // 0 full, 1 charging, 2 on battery
+inline constexpr size_t kLevel = 0;       // battery level in percent
+inline constexpr size_t kPowerState = 1;  // 0 full, 1 charging, 2 on battery
 inline constexpr size_t kThroughReceiver = 3;
-inline constexpr size_t kPhone = 5;          // mousepad: 1 iPhone, 2 Samsung, 3 other, else none
+inline constexpr size_t kPhone = 5;  // mousepad: 1 iPhone, 2 Samsung, 3 other, else none
 inline constexpr uint8_t kStateFull = 0;
 inline constexpr uint8_t kStateCharging = 1;
 inline constexpr uint8_t kStateOnBattery = 2;

@@ -2,7 +2,9 @@
 
 namespace dw {
 
-CPreviewPaintGate::CPreviewPaintGate(WindowShown windowShown) : m_windowShown(std::move(windowShown)) {}
+CPreviewPaintGate::CPreviewPaintGate(WindowShown windowShown)
+    : m_windowShown(std::move(windowShown))
+{}
 
 bool CPreviewPaintGate::KeepPainting(CDeviceOptionUI& entry)
 {

@@ -16,7 +16,8 @@ ui::CControlUI* FindNamedControl(ui::CControlUI* root, std::wstring_view name);
 
 // The same, typed: null also when the control is not of the class `interfaceName` names.
 template <class T>
-T* FindNamedControlAs(ui::CControlUI* root, std::wstring_view name, std::wstring_view interfaceName);
+T* FindNamedControlAs(ui::CControlUI* root, std::wstring_view name,
+                      std::wstring_view interfaceName);
 
 }  // namespace dw
 

@@ -23,23 +23,23 @@ constexpr int kRoleClothSurface = 1;
 std::wstring_view DeviceIconPart(int kind, int role)
 {
     switch (kind) {
-    case kKindKeyboard:
-        return L"kb";
-    case kKindMouse:
-        return L"ms";
-    case kKindMousepad:
-        if (role == kRoleHardSurface)
-            return L"hard_mp";
-        if (role == kRoleClothSurface)
-            return L"soft_mp";
-        return L"unknow";
-    case kKindOtherHeadset:
-    case kKindHeadset:
-        return L"hd";
-    case kKindHub:
-        return L"hub";
-    default:
-        return L"unknow";
+        case kKindKeyboard:
+            return L"kb";
+        case kKindMouse:
+            return L"ms";
+        case kKindMousepad:
+            if (role == kRoleHardSurface)
+                return L"hard_mp";
+            if (role == kRoleClothSurface)
+                return L"soft_mp";
+            return L"unknow";
+        case kKindOtherHeadset:
+        case kKindHeadset:
+            return L"hd";
+        case kKindHub:
+            return L"hub";
+        default:
+            return L"unknow";
     }
 }
 
@@ -48,8 +48,8 @@ DeviceIconSet DeviceIconsFor(int kind, int role)
     const std::wstring part(DeviceIconPart(kind, role));
     const std::wstring stem = std::wstring(kIconFolder) + part;
     return DeviceIconSet{stem + L"_device_normal.png", stem + L"_device_selected.png",
-                         stem + L"_device_synchro_normal.png", stem + L"_device_synchro_selected.png",
-                         part + L"_device_name_text"};
+                         stem + L"_device_synchro_normal.png",
+                         stem + L"_device_synchro_selected.png", part + L"_device_name_text"};
 }
 
 }  // namespace dw

@@ -36,11 +36,12 @@ inline constexpr const wchar_t* kPhoneType = L"device_phone_type";
 inline constexpr const wchar_t* kPowerLayoutFile = L"XML\\CustomControlXML\\MpDevicePower.xml";
 
 // ---- entry timers (paint-manager timers on the list entry) ------------------------------------
-inline constexpr unsigned kTimerPaint = 1000;       // lighting preview and light frames
-inline constexpr unsigned kTimerLinkCheck = 1001;   // first link check after connect, then while down
-inline constexpr unsigned kTimerReload = 1002;      // a notification asked to re-read the settings
-inline constexpr unsigned kTimerPower = 1005;       // battery
-inline constexpr unsigned kTimerLinkWatch = 1007;   // wireless link watch
+inline constexpr unsigned kTimerPaint = 1000;  // lighting preview and light frames
+inline constexpr unsigned kTimerLinkCheck =
+    1001;                                       // first link check after connect, then while down
+inline constexpr unsigned kTimerReload = 1002;  // a notification asked to re-read the settings
+inline constexpr unsigned kTimerPower = 1005;   // battery
+inline constexpr unsigned kTimerLinkWatch = 1007;  // wireless link watch
 // The receiver link query after a switch to the receiver, one try per tick.
 inline constexpr unsigned kTimerLinkQuery = 1008;
 

@@ -1,8 +1,8 @@
 #include "shell/devices/DeviceVersions.h"
 
+#include "device/CKestovarUSBDevice.h"
 #include "shell/devices/CDeviceList.h"
 #include "transport/DeviceLookup.h"
-#include "device/CKestovarUSBDevice.h"
 
 namespace dw {
 
@@ -16,7 +16,8 @@ std::vector<DeviceVersionReading> ReadDeviceVersions(const CDeviceList& list)
         CKestovarUSBDevice* device = entries[position]->GetDevice();
         if (device != nullptr) {
             const DeviceInterfaceEntry entry = device->GetInterfaceEntry();
-            reading.familyRow = FindFamilyRow(entry.vendorId, entry.productId, entry.kind, entry.role);
+            reading.familyRow =
+                FindFamilyRow(entry.vendorId, entry.productId, entry.kind, entry.role);
             CDeviceTransport& transport = device->CommandTransport();
             reading.commandOpened = transport.IsOpened();
             reading.throughReceiver = transport.InReceiverMode();

@@ -11,12 +11,12 @@ namespace {
 uint8_t ModeInColumn(const synclight::TypeModes& modes, int familyIndex)
 {
     switch (familyIndex) {
-    case family::kKeyboard:
-        return modes.keyboard;
-    case family::kMouse:
-        return modes.mouse;
-    default:
-        return modes.mousepadAndHeadset;
+        case family::kKeyboard:
+            return modes.keyboard;
+        case family::kMouse:
+            return modes.mouse;
+        default:
+            return modes.mousepadAndHeadset;
     }
 }
 
@@ -68,39 +68,44 @@ LightState CSyncLightingStepper::Step(const SyncLightingState& state, uint64_t n
     const uint8_t value = LevelValue(state.brightness);
     const lighting::Rgb stored{state.red, state.green, state.blue};
     switch (state.type) {
-    case kTypeBreathing: {
-        m_breath = StepWithin(m_breath, kBreathLength, 1, state.direction != 0);
-        lighting::Rgb colour = stored;
-        if (state.multiColour != 0) {
-            if (m_breath < kBreathHueWindow)
-                m_hue = StepWithin(m_hue, kHueCycle, kBreathHueStep, true);
-            colour = lighting::kHueWheel[static_cast<size_t>(m_hue)];
+        case kTypeBreathing: {
+            m_breath = StepWithin(m_breath, kBreathLength, 1, state.direction != 0);
+            lighting::Rgb colour = stored;
+            if (state.multiColour != 0) {
+                if (m_breath < kBreathHueWindow)
+                    m_hue = StepWithin(m_hue, kHueCycle, kBreathHueStep, true);
+                colour = lighting::kHueWheel[static_cast<size_t>(m_hue)];
+            }
+            const unsigned level = lighting::kBreathCurve[static_cast<size_t>(m_breath)];
+            return Colour(colour, static_cast<uint8_t>(level * value / 256));
         }
-        const unsigned level = lighting::kBreathCurve[static_cast<size_t>(m_breath)];
-        return Colour(colour, static_cast<uint8_t>(level * value / 256));
-    }
-    case kTypeStatic:
-        return Colour(stored, value);
-    case kTypeBlinking: {
-        const uint8_t speed = state.speed < lighting::kLevelCount ? state.speed : lighting::kMaxLevel;
-        const uint64_t interval = uint64_t{lighting::kBlinkIntervals[speed]} * lighting::kBlinkUnitMs;
-        if (nowMs - m_lastToggle >= interval) {
-            m_blinkOn = !m_blinkOn;
-            m_lastToggle = nowMs;
-            m_blinkHue += kBlinkHueStep;
-            if (m_blinkHue >= kHueCycle)
-                m_blinkHue = 0;
+        case kTypeStatic:
+            return Colour(stored, value);
+        case kTypeBlinking: {
+            const uint8_t speed =
+                state.speed < lighting::kLevelCount ? state.speed : lighting::kMaxLevel;
+            const uint64_t interval =
+                uint64_t{lighting::kBlinkIntervals[speed]} * lighting::kBlinkUnitMs;
+            if (nowMs - m_lastToggle >= interval) {
+                m_blinkOn = !m_blinkOn;
+                m_lastToggle = nowMs;
+                m_blinkHue += kBlinkHueStep;
+                if (m_blinkHue >= kHueCycle)
+                    m_blinkHue = 0;
+            }
+            if (!m_blinkOn)
+                return LightState{};
+            return Colour(state.multiColour != 0
+                              ? lighting::kHueWheel[static_cast<size_t>(m_blinkHue)]
+                              : stored,
+                          value);
         }
-        if (!m_blinkOn)
+        case kTypeWheel:
+            m_wheelHue = StepWithin(m_wheelHue, kHueCycle, 1, true);
+            return Colour(lighting::kHueWheel[static_cast<size_t>(m_wheelHue)], value);
+        case kTypeOff:
+        default:
             return LightState{};
-        return Colour(state.multiColour != 0 ? lighting::kHueWheel[static_cast<size_t>(m_blinkHue)] : stored, value);
-    }
-    case kTypeWheel:
-        m_wheelHue = StepWithin(m_wheelHue, kHueCycle, 1, true);
-        return Colour(lighting::kHueWheel[static_cast<size_t>(m_wheelHue)], value);
-    case kTypeOff:
-    default:
-        return LightState{};
     }
 }
 

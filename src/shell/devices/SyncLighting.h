@@ -19,7 +19,7 @@ inline constexpr int kTypeCount = 5;
 inline constexpr int kTypeBreathing = 0;  // colour cycle with breathing
 inline constexpr int kTypeStatic = 1;
 inline constexpr int kTypeBlinking = 2;
-inline constexpr int kTypeWheel = 3;      // colour wheel
+inline constexpr int kTypeWheel = 3;  // colour wheel
 inline constexpr int kTypeOff = 4;
 
 // The effect index (lighting record byte 0) of each type, per family column.

@@ -10,7 +10,9 @@
 
 namespace dw {
 
-CAboutWnd::CAboutWnd(std::wstring versionTag) : m_versionTag(std::move(versionTag)) {}
+CAboutWnd::CAboutWnd(std::wstring versionTag)
+    : m_versionTag(std::move(versionTag))
+{}
 
 void CAboutWnd::InitWindow()
 {
@@ -19,7 +21,8 @@ void CAboutWnd::InitWindow()
     m_restoreButton = m_pm.FindControl(shellframe::name::kRestoreButton);
     m_minButton = m_pm.FindControl(shellframe::name::kMinButton);
     m_menuButton = m_pm.FindControl(shellframe::name::kMenuButton);
-    for (const wchar_t* required : {aboutbox::kVersionLabel, aboutbox::kTranslateControl, shellframe::name::kCloseButton}) {
+    for (const wchar_t* required :
+         {aboutbox::kVersionLabel, aboutbox::kTranslateControl, shellframe::name::kCloseButton}) {
         if (m_pm.FindControl(required) == nullptr)
             DebugOutput(std::wstring(L"about box: the layout has no control named ") + required);
     }
@@ -71,7 +74,8 @@ void CAboutWnd::OnClick(ui::TNotifyUI& msg)
     // "homepage_btn" and anything else: nothing.
 }
 
-ui::LRESULT CAboutWnd::OnSysCommand(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled)
+ui::LRESULT CAboutWnd::OnSysCommand(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                    bool& handled)
 {
     handled = true;
     if ((wParam & 0xFFF0) == ui::SC_CLOSE) {
@@ -86,7 +90,8 @@ ui::LRESULT CAboutWnd::OnSysCommand(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM 
     return result;
 }
 
-ui::LRESULT CAboutWnd::OnTimer(ui::UINT /*msg*/, ui::WPARAM wParam, ui::LPARAM /*lParam*/, bool& handled)
+ui::LRESULT CAboutWnd::OnTimer(ui::UINT /*msg*/, ui::WPARAM wParam, ui::LPARAM /*lParam*/,
+                               bool& handled)
 {
     // The controls' own timers go on to the paint manager.
     if (wParam >= ui::CPaintManagerUI::kControlTimerBase) {
@@ -99,7 +104,8 @@ ui::LRESULT CAboutWnd::OnTimer(ui::UINT /*msg*/, ui::WPARAM wParam, ui::LPARAM /
     return 0;
 }
 
-ui::LRESULT CAboutWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM /*wParam*/, ui::LPARAM /*lParam*/, bool& handled)
+ui::LRESULT CAboutWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM /*wParam*/,
+                                           ui::LPARAM /*lParam*/, bool& handled)
 {
     if (msg != shellframe::kMsgLanguageChanged) {
         handled = false;
@@ -122,8 +128,8 @@ void ShowAboutBox(ui::CWindowWnd& owner, const std::function<void(ui::HWND)>& on
         return;
     // The about box lives on the stack: the modal loop returns only once its window is gone.
     CAboutWnd about(std::wstring(kModelNames.back().versionTag));
-    if (!about.Create(*loop, owner.GetHWND(), aboutbox::kCaption, ui::WS_POPUP | ui::WS_VISIBLE, ui::WS_EX_TOOLWINDOW,
-                      {0, 0, aboutbox::kWidth, aboutbox::kHeight})) {
+    if (!about.Create(*loop, owner.GetHWND(), aboutbox::kCaption, ui::WS_POPUP | ui::WS_VISIBLE,
+                      ui::WS_EX_TOOLWINDOW, {0, 0, aboutbox::kWidth, aboutbox::kHeight})) {
         DebugOutput(L"about box: the window could not be created");
         return;
     }

@@ -34,13 +34,15 @@ public:
     std::wstring ComposeVersionText();
 
     void InitWindow() override;
-    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
+    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                    bool& handled) override;
 
 protected:
     std::wstring GetWindowClassName() const override { return aboutbox::kWindowClassName; }
     std::wstring GetSkinFile() override { return aboutbox::kSkinFile; }
     void OnClick(ui::TNotifyUI& msg) override;
-    ui::LRESULT OnSysCommand(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
+    ui::LRESULT OnSysCommand(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                             bool& handled) override;
     ui::LRESULT OnTimer(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
 
 private:

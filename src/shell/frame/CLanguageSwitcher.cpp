@@ -13,9 +13,9 @@
 namespace dw {
 
 CLanguageSwitcher::CLanguageSwitcher(platform::IRegistryStore& store, std::wstring listPath)
-    : m_store(store), m_listPath(std::move(listPath))
-{
-}
+    : m_store(store),
+      m_listPath(std::move(listPath))
+{}
 
 std::optional<std::vector<LanguageEntry>> CLanguageSwitcher::ReadList() const
 {
@@ -24,7 +24,8 @@ std::optional<std::vector<LanguageEntry>> CLanguageSwitcher::ReadList() const
 
 int CLanguageSwitcher::ReadLanguageIndex() const
 {
-    const std::optional<uint32_t> stored = m_store.GetDword(platform::kProgramSettingsKey, platform::kLanguageValueName);
+    const std::optional<uint32_t> stored =
+        m_store.GetDword(platform::kProgramSettingsKey, platform::kLanguageValueName);
     if (!stored)
         return language::kDefaultIndex;
     return LanguageIndexForId(ReadList(), stored);

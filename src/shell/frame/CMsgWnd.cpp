@@ -83,7 +83,8 @@ void CMsgWnd::OnClick(ui::TNotifyUI& msg)
     }
 }
 
-ui::LRESULT CMsgWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled)
+ui::LRESULT CMsgWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                         bool& handled)
 {
     if (msg == shellframe::kMsgDpiChanged) {
         OnDpiChanged(wParam, lParam);
@@ -111,8 +112,8 @@ void CMsgWnd::OnFinalMessage(ui::HWND hwnd)
         delete this;
 }
 
-int ShowMessageBox(ui::CWindowWnd& parent, const std::wstring& title, const std::wstring& text, int dpi,
-                   bool textIsLanguageKey, int buttons)
+int ShowMessageBox(ui::CWindowWnd& parent, const std::wstring& title, const std::wstring& text,
+                   int dpi, bool textIsLanguageKey, int buttons)
 {
     ui::CMessageLoop* loop = parent.GetMessageLoop();
     if (loop == nullptr)
@@ -120,11 +121,12 @@ int ShowMessageBox(ui::CWindowWnd& parent, const std::wstring& title, const std:
     return ShowMessageBox(*loop, parent.GetHWND(), title, text, dpi, textIsLanguageKey, buttons);
 }
 
-int ShowMessageBox(ui::CMessageLoop& loop, ui::HWND parent, const std::wstring& title, const std::wstring& text,
-                   int dpi, bool textIsLanguageKey, int buttons)
+int ShowMessageBox(ui::CMessageLoop& loop, ui::HWND parent, const std::wstring& title,
+                   const std::wstring& text, int dpi, bool textIsLanguageKey, int buttons)
 {
     auto* box = new CMsgWnd;
-    if (!box->Create(loop, parent, msgbox::kCaption, ui::WS_POPUP | ui::WS_CLIPCHILDREN, ui::WS_EX_TOOLWINDOW)) {
+    if (!box->Create(loop, parent, msgbox::kCaption, ui::WS_POPUP | ui::WS_CLIPCHILDREN,
+                     ui::WS_EX_TOOLWINDOW)) {
         // The object only deletes itself once its window was made; here it is still ours.
         delete box;
         DebugOutput(L"MSG_WND: the message box could not be created");
@@ -138,7 +140,8 @@ int ShowMessageBox(ui::CMessageLoop& loop, ui::HWND parent, const std::wstring& 
     box->CenterWindow();
     // The object deletes itself when its window is gone; it is not touched after ShowModal.
     const ui::UINT result = box->ShowModal();
-    return result == static_cast<ui::UINT>(msgbox::kConfirmed) ? msgbox::kConfirmed : msgbox::kCancelled;
+    return result == static_cast<ui::UINT>(msgbox::kConfirmed) ? msgbox::kConfirmed
+                                                               : msgbox::kCancelled;
 }
 
 }  // namespace dw

@@ -45,7 +45,8 @@ public:
     void SetButtons(int buttons);
 
     void InitWindow() override;
-    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
+    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                    bool& handled) override;
 
 protected:
     std::wstring GetWindowClassName() const override { return msgbox::kWindowClassName; }
@@ -56,7 +57,8 @@ protected:
 private:
     void OnDpiChanged(ui::WPARAM wParam, ui::LPARAM lParam);
 
-    friend int ShowMessageBox(ui::CMessageLoop&, ui::HWND, const std::wstring&, const std::wstring&, int, bool, int);
+    friend int ShowMessageBox(ui::CMessageLoop&, ui::HWND, const std::wstring&, const std::wstring&,
+                              int, bool, int);
 
     ui::CControlUI* m_closeButton = nullptr;
     int m_dpi = 96;
@@ -69,9 +71,9 @@ private:
 // 192; another value is reported in the diagnostic output and replaced by 96. The density is
 // applied to every window of the program, as the main window uses the same one. When the box
 // cannot be built (no skin), the answer is msgbox::kCancelled: nothing was confirmed.
-int ShowMessageBox(ui::CWindowWnd& parent, const std::wstring& title, const std::wstring& text, int dpi,
-                   bool textIsLanguageKey, int buttons);
-int ShowMessageBox(ui::CMessageLoop& loop, ui::HWND parent, const std::wstring& title, const std::wstring& text,
+int ShowMessageBox(ui::CWindowWnd& parent, const std::wstring& title, const std::wstring& text,
                    int dpi, bool textIsLanguageKey, int buttons);
+int ShowMessageBox(ui::CMessageLoop& loop, ui::HWND parent, const std::wstring& title,
+                   const std::wstring& text, int dpi, bool textIsLanguageKey, int buttons);
 
 }  // namespace dw

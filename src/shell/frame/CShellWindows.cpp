@@ -44,16 +44,17 @@ std::wstring ImageAttributeFor(const std::wstring& path)
 ShellWindowsPaths ShellWindowsPaths::ForProgram()
 {
     ShellWindowsPaths paths;
-    paths.languageList = WithTrailingSlash(ui::CPaintManagerUI::GetInstancePath()) + kDefaultDataFolder +
-                         language::kListFileName;
-    paths.skinSettings = platform::JoinPath(platform::ProductDataFolder(), skinframe::kSettingsFileName);
+    paths.languageList = WithTrailingSlash(ui::CPaintManagerUI::GetInstancePath()) +
+                         kDefaultDataFolder + language::kListFileName;
+    paths.skinSettings =
+        platform::JoinPath(platform::ProductDataFolder(), skinframe::kSettingsFileName);
     return paths;
 }
 
 CShellWindows::CShellWindows(platform::IRegistryStore& store, ShellWindowsPaths paths)
-    : m_paths(std::move(paths)), m_language(store, m_paths.languageList)
-{
-}
+    : m_paths(std::move(paths)),
+      m_language(store, m_paths.languageList)
+{}
 
 CShellWindows::~CShellWindows() = default;
 
@@ -93,16 +94,19 @@ void CShellWindows::OpenAboutBox()
     CMainWnd* main = m_main;
     // One about box at a time: the tray menu can ask again while it runs.
     const ui::HWND open = main->GetPopupWindow(CMainWnd::Popup::About);
-    if (open != nullptr && main->GetMessageLoop() != nullptr && main->GetMessageLoop()->IsWindow(open))
+    if (open != nullptr && main->GetMessageLoop() != nullptr &&
+        main->GetMessageLoop()->IsWindow(open))
         return;
-    ShowAboutBox(*main, [main](ui::HWND hwnd) { main->SetPopupWindow(CMainWnd::Popup::About, hwnd); });
+    ShowAboutBox(*main,
+                 [main](ui::HWND hwnd) { main->SetPopupWindow(CMainWnd::Popup::About, hwnd); });
 }
 
 std::optional<ui::UIRect> CShellWindows::FindPanel(ui::UIPoint point) const
 {
     ui::IUIBackend& backend = m_main->GetMessageLoop()->GetBackend();
     const ui::UIRect screen = backend.GetScreenRect(point);
-    if (std::optional<ui::UIRect> panel = PanelFromWorkArea(screen, backend.GetScreenWorkArea(point)))
+    if (std::optional<ui::UIRect> panel =
+            PanelFromWorkArea(screen, backend.GetScreenWorkArea(point)))
         return panel;
     if (m_trayGeometry) {
         if (std::optional<ui::UIRect> icon = m_trayGeometry())
@@ -138,7 +142,8 @@ void CShellWindows::ApplyLanguage(int index)
     LanguageTargets targets;
     targets.mainPaintManager = &m_main->GetPaintManager();
     targets.loop = m_main->GetMessageLoop();
-    for (CMainWnd::Popup popup : {CMainWnd::Popup::Settings, CMainWnd::Popup::About, CMainWnd::Popup::AudioStyle})
+    for (CMainWnd::Popup popup :
+         {CMainWnd::Popup::Settings, CMainWnd::Popup::About, CMainWnd::Popup::AudioStyle})
         targets.popups.push_back(m_main->GetPopupWindow(popup));
     m_language.Apply(index, targets);
 }

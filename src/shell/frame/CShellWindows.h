@@ -50,7 +50,10 @@ public:
     CShellWindows& operator=(const CShellWindows&) = delete;
 
     void Attach(CMainWnd& mainWindow) { m_main = &mainWindow; }
-    void SetSettingsWindowOpener(SettingsWindowOpener opener) { m_openSettings = std::move(opener); }
+    void SetSettingsWindowOpener(SettingsWindowOpener opener)
+    {
+        m_openSettings = std::move(opener);
+    }
     // Where the tray icon is on the screen; used to place the tray menu on desktops that
     // reserve no panel strip.
     void SetTrayGeometrySource(TrayGeometrySource source) { m_trayGeometry = std::move(source); }

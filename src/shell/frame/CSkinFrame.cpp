@@ -30,15 +30,17 @@ void BroadcastImage(const std::wstring& image)
 }  // namespace
 
 CSkinFrame::CSkinFrame(ui::UIRect anchor, std::string settingsFile)
-    : m_anchor(anchor), m_settingsFile(std::move(settingsFile))
-{
-}
+    : m_anchor(anchor),
+      m_settingsFile(std::move(settingsFile))
+{}
 
-CSkinFrame* CSkinFrame::Open(ui::CMessageLoop& loop, ui::HWND owner, ui::UIRect anchor, std::string settingsFile)
+CSkinFrame* CSkinFrame::Open(ui::CMessageLoop& loop, ui::HWND owner, ui::UIRect anchor,
+                             std::string settingsFile)
 {
     auto* frame = new CSkinFrame(anchor, std::move(settingsFile));
     // Shown with the focus (unlike a tool tip), so that a click elsewhere closes it.
-    if (!frame->Create(loop, owner, skinframe::kCaption, ui::WS_POPUP | ui::WS_CLIPSIBLINGS | ui::WS_CLIPCHILDREN,
+    if (!frame->Create(loop, owner, skinframe::kCaption,
+                       ui::WS_POPUP | ui::WS_CLIPSIBLINGS | ui::WS_CLIPCHILDREN,
                        ui::WS_EX_TOOLWINDOW | ui::WS_EX_TOPMOST)) {
         delete frame;
         DebugOutput(L"skin window: the window could not be created");
@@ -52,7 +54,8 @@ CSkinFrame* CSkinFrame::Open(ui::CMessageLoop& loop, ui::HWND owner, ui::UIRect 
 void CSkinFrame::InitWindow()
 {
     if (m_pm.FindControl(skinframe::kTab) == nullptr)
-        DebugOutput(std::wstring(L"skin window: the layout has no control named ") + skinframe::kTab);
+        DebugOutput(std::wstring(L"skin window: the layout has no control named ") +
+                    skinframe::kTab);
     // The layout gives the size; the window hangs below the anchor, right edges aligned.
     const ui::UIRect rc = GetWindowRect();
     const int width = rc.GetWidth();
@@ -97,7 +100,8 @@ void CSkinFrame::ChooseCustomImage()
     if (backend == nullptr)
         return;
     m_dialogOpen = true;
-    const std::wstring path = ui::CFileDialog::Open(*backend, GetHWND(), skinframe::kCustomImageFilter);
+    const std::wstring path =
+        ui::CFileDialog::Open(*backend, GetHWND(), skinframe::kCustomImageFilter);
     m_dialogOpen = false;
     // A cancelled dialog changes nothing.
     if (!path.empty())
@@ -109,8 +113,10 @@ void CSkinFrame::RecordSetting(int flags, const std::wstring& image)
     if (m_settingsFile.empty())
         return;
     // A failed write changes nothing the user sees; the file is only a record.
-    if (!WriteIniValue(m_settingsFile, skinframe::kSettingsSection, skinframe::kFlagsKey, std::to_string(flags)) ||
-        !WriteIniValue(m_settingsFile, skinframe::kSettingsSection, skinframe::kImageKey, platform::WideToUtf8(image)))
+    if (!WriteIniValue(m_settingsFile, skinframe::kSettingsSection, skinframe::kFlagsKey,
+                       std::to_string(flags)) ||
+        !WriteIniValue(m_settingsFile, skinframe::kSettingsSection, skinframe::kImageKey,
+                       platform::WideToUtf8(image)))
         DebugOutput(L"skin window: main.ini could not be written");
 }
 

@@ -51,7 +51,8 @@ public:
 
     // Creates the window owned by `owner` and shows it; the object then deletes itself when its
     // window is gone. Null when the window cannot be built.
-    static CSkinFrame* Open(ui::CMessageLoop& loop, ui::HWND owner, ui::UIRect anchor, std::string settingsFile);
+    static CSkinFrame* Open(ui::CMessageLoop& loop, ui::HWND owner, ui::UIRect anchor,
+                            std::string settingsFile);
 
     void InitWindow() override;
 
@@ -59,7 +60,8 @@ protected:
     std::wstring GetWindowClassName() const override { return skinframe::kWindowClassName; }
     std::wstring GetSkinFile() override { return skinframe::kSkinFile; }
     void OnClick(ui::TNotifyUI& msg) override;
-    ui::LRESULT OnKillFocus(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
+    ui::LRESULT OnKillFocus(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                            bool& handled) override;
     void OnFinalMessage(ui::HWND hwnd) override;
 
 private:

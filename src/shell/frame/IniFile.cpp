@@ -31,7 +31,9 @@ bool SameName(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i]))
             return false;
     }
@@ -111,16 +113,20 @@ bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value
 
 bool IsWritableIniEntry(std::string_view section, std::string_view key, std::string_view value)
 {
-    auto hasLineBreak = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+    auto hasLineBreak = [](std::string_view text) {
+        return text.find_first_of("\r\n") != std::string_view::npos;
+    };
     auto isPadded = [](std::string_view text) { return Trim(text).size() != text.size(); };
     if (section.empty() || key.empty() || isPadded(section) || isPadded(key))
         return false;
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
         return false;
-    return key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '#' && key.front() != '[';
+    return key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '#' &&
+           key.front() != '[';
 }
 
-std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value)
+std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value)
 {
     if (!IsWritableIniEntry(section, key, value))
         return std::string(text);
@@ -157,7 +163,8 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     if (insertAt) {
         // The line before the new one may have been the last, without a line end.
         EndLastLine(lines[*insertAt - 1], newline);
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), IniLine{entry, newline});
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*insertAt),
+                     IniLine{entry, newline});
     } else {
         if (!lines.empty())
             EndLastLine(lines.back(), newline);
@@ -187,7 +194,8 @@ std::string GetIniValue(std::string_view text, std::string_view section, std::st
     return {};
 }
 
-bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
+bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
+                   std::string_view value)
 {
     namespace fs = std::filesystem;
     if (!IsWritableIniEntry(section, key, value))

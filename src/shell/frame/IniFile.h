@@ -20,7 +20,8 @@ bool IsWritableIniEntry(std::string_view section, std::string_view key, std::str
 // section that appears more than once is searched in every place; a new key goes to the first.
 // Every other line is kept as it was, line ends included; new lines end as the first line
 // does. An entry that is not writable leaves the text as it was.
-std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
+std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
 
 // The value of `key` in `section`, or empty when there is none.
 std::string GetIniValue(std::string_view text, std::string_view section, std::string_view key);
@@ -28,6 +29,7 @@ std::string GetIniValue(std::string_view text, std::string_view section, std::st
 // Reads the file (missing counts as empty), sets the value and writes it back whole through a
 // temporary file that replaces it, creating the folder when it is missing. False when the file
 // could not be written or the entry is not writable; the old file is then left as it was.
-bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
+                   std::string_view value);
 
 }  // namespace dw

@@ -89,7 +89,8 @@ std::optional<std::vector<LanguageEntry>> LoadLanguageList(const std::wstring& p
     return ParseLanguageListText(content.str());
 }
 
-int LanguageIndexForId(const std::optional<std::vector<LanguageEntry>>& list, std::optional<uint32_t> storedId)
+int LanguageIndexForId(const std::optional<std::vector<LanguageEntry>>& list,
+                       std::optional<uint32_t> storedId)
 {
     if (!storedId || !list)
         return language::kDefaultIndex;

@@ -57,6 +57,7 @@ std::optional<std::vector<LanguageEntry>> LoadLanguageList(const std::wstring& p
 
 // The language index for a stored id: the position of the last entry carrying that id;
 // kDefaultIndex without a stored id, without a list, or when no entry matches.
-int LanguageIndexForId(const std::optional<std::vector<LanguageEntry>>& list, std::optional<uint32_t> storedId);
+int LanguageIndexForId(const std::optional<std::vector<LanguageEntry>>& list,
+                       std::optional<uint32_t> storedId);
 
 }  // namespace dw

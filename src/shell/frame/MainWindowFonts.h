@@ -25,7 +25,8 @@ struct MainWindowFont {
 
 namespace mainfonts {
 // Text in every language the program ships: Latin, Simplified and Traditional Chinese, Thai.
-inline constexpr std::wstring_view kTextFace = L"Noto Sans CJK SC,Noto Sans CJK TC,Noto Sans Thai,DejaVu Sans";
+inline constexpr std::wstring_view kTextFace =
+    L"Noto Sans CJK SC,Noto Sans CJK TC,Noto Sans Thai,DejaVu Sans";
 // The product's display face for titles and large numbers.
 inline constexpr std::wstring_view kDisplayFace = L"Predator,DejaVu Sans";
 inline constexpr int kDefaultSize = 14;

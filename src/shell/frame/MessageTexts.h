@@ -33,10 +33,10 @@ inline constexpr int kAddMacro = 28;
 inline constexpr int kDeleteProfile = 29;
 
 // Every number above; each has a text in every language file.
-inline constexpr std::array<int, 11> kAllMessages = {kMacroInUse,         kDeleteMacro,       kNameRefused,
-                                                     kMacroWriteFailed,   kMacroMemoryExceeded, kRestoreDefaults,
-                                                     kBlankProfileName,   kCopyProfile,       kAddProfile,
-                                                     kAddMacro,           kDeleteProfile};
+inline constexpr std::array<int, 11> kAllMessages = {
+    kMacroInUse,          kDeleteMacro,     kNameRefused,      kMacroWriteFailed,
+    kMacroMemoryExceeded, kRestoreDefaults, kBlankProfileName, kCopyProfile,
+    kAddProfile,          kAddMacro,        kDeleteProfile};
 
 inline std::wstring MessageTextKey(int number)
 {

@@ -4,7 +4,8 @@
 
 namespace dw {
 
-TrayMenuPlacement PlaceTrayMenu(ui::UIPoint cursor, const std::optional<ui::UIRect>& panel, ui::UIPoint screenOrigin)
+TrayMenuPlacement PlaceTrayMenu(ui::UIPoint cursor, const std::optional<ui::UIRect>& panel,
+                                ui::UIPoint screenOrigin)
 {
     TrayMenuPlacement placement{cursor, traymenu::kAlignDefault};
     if (!panel || panel->IsEmpty())

@@ -29,7 +29,8 @@ void CComboEditContainerElementUI::DoInit()
     ui::CDialogBuilder builder;
     ui::CControlUI* content = builder.Create(kLayout, {}, nullptr, manager);
     if (content == nullptr) {
-        DebugOutput(std::wstring(L"combo edit element: the layout ") + kLayout + L" could not be built");
+        DebugOutput(std::wstring(L"combo edit element: the layout ") + kLayout +
+                    L" could not be built");
         return;
     }
     RemoveAll();
@@ -42,25 +43,25 @@ void CComboEditContainerElementUI::DoInit()
 void CComboEditContainerElementUI::DoEvent(ui::TEventUI& event)
 {
     switch (event.Type) {
-    case ui::UIEventType::KeyDown:
-        if (event.chKey == ui::VK_RETURN && IsEnabled()) {
-            Activate();
-            SendNotify(ui::notify::kReturn);
+        case ui::UIEventType::KeyDown:
+            if (event.chKey == ui::VK_RETURN && IsEnabled()) {
+                Activate();
+                SendNotify(ui::notify::kReturn);
+                return;
+            }
+            break;
+        case ui::UIEventType::ButtonDown:
+            if (IsEnabled() && (event.wKeyState & ui::UIKEYSTATE_CONTROL) != 0 && IsSelected()) {
+                Select(false);
+                Invalidate();
+                return;
+            }
+            break;
+        case ui::UIEventType::Timer:
+            SendNotify(ui::notify::kTimer, event.wParam, event.lParam);
             return;
-        }
-        break;
-    case ui::UIEventType::ButtonDown:
-        if (IsEnabled() && (event.wKeyState & ui::UIKEYSTATE_CONTROL) != 0 && IsSelected()) {
-            Select(false);
-            Invalidate();
-            return;
-        }
-        break;
-    case ui::UIEventType::Timer:
-        SendNotify(ui::notify::kTimer, event.wParam, event.lParam);
-        return;
-    default:
-        break;
+        default:
+            break;
     }
     CFramedListItemUI::DoEvent(event);
 }
@@ -69,11 +70,12 @@ const ui::CAttributeTable& CComboEditContainerElementUI::Attributes()
 {
     // The element draws no state images: its content is its look, so these are taken and ignored.
     const auto ignored = [](ui::CControlUI&, std::wstring_view) { return ui::AttributeResult::Ok; };
-    static const ui::CAttributeTable table(&CFramedListItemUI::Attributes(), {
-        {L"normalimage", ignored},
-        {L"hotimage", ignored},
-        {L"selectedimage", ignored},
-    });
+    static const ui::CAttributeTable table(&CFramedListItemUI::Attributes(),
+                                           {
+                                               {L"normalimage", ignored},
+                                               {L"hotimage", ignored},
+                                               {L"selectedimage", ignored},
+                                           });
     return table;
 }
 

@@ -12,7 +12,8 @@ namespace dw {
 void CFramedListItemUI::DoEvent(ui::TEventUI& event)
 {
     if (event.Type == ui::UIEventType::ContextMenu && m_contextMenu) {
-        SendNotify(ui::notify::kMenu, static_cast<ui::WPARAM>(event.ptMouse.x), static_cast<ui::LPARAM>(event.ptMouse.y));
+        SendNotify(ui::notify::kMenu, static_cast<ui::WPARAM>(event.ptMouse.x),
+                   static_cast<ui::LPARAM>(event.ptMouse.y));
         return;
     }
     CListContainerElementUI::DoEvent(event);
@@ -31,9 +32,11 @@ void CFramedListItemUI::PaintBorder(ui::IRenderContext& context)
 
 const ui::CAttributeTable& CFramedListItemUI::Attributes()
 {
-    static const ui::CAttributeTable table(&ui::CListContainerElementUI::Attributes(), {
-        {L"menu", ui::attr::Bool<&CFramedListItemUI::SetContextMenuUsed>},
-    });
+    static const ui::CAttributeTable table(
+        &ui::CListContainerElementUI::Attributes(),
+        {
+            {L"menu", ui::attr::Bool<&CFramedListItemUI::SetContextMenuUsed>},
+        });
     return table;
 }
 

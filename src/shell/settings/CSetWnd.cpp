@@ -25,7 +25,8 @@ namespace {
 
 constexpr const wchar_t* kDefaultDataFolder = L"DefaultData/";
 // The element names of the update item in layouts.
-constexpr const wchar_t* kItemElements[] = {L"UpdateInfoListItem", L"UpdateInfoListItemUI", L"CUpdateInfoListItemUI"};
+constexpr const wchar_t* kItemElements[] = {L"UpdateInfoListItem", L"UpdateInfoListItemUI",
+                                            L"CUpdateInfoListItemUI"};
 
 // The process-wide result of the last update report (codes 1 and 3); UI thread only.
 int g_lastUpdateResult = setwnd::kLastResultNone;
@@ -47,14 +48,16 @@ std::wstring WithTrailingSlash(std::wstring folder)
 SetWndPaths SetWndPaths::ForProgram()
 {
     SetWndPaths paths;
-    paths.languageList =
-        WithTrailingSlash(ui::CPaintManagerUI::GetInstancePath()) + kDefaultDataFolder + language::kListFileName;
-    paths.updateTime =
-        platform::Utf8ToWide(platform::JoinPath(platform::ProductDataFolder(), updatetime::kFileName));
+    paths.languageList = WithTrailingSlash(ui::CPaintManagerUI::GetInstancePath()) +
+                         kDefaultDataFolder + language::kListFileName;
+    paths.updateTime = platform::Utf8ToWide(
+        platform::JoinPath(platform::ProductDataFolder(), updatetime::kFileName));
     return paths;
 }
 
-CSetWnd::CSetWnd(SetWndPaths paths, DateSource today) : m_paths(std::move(paths)), m_today(std::move(today))
+CSetWnd::CSetWnd(SetWndPaths paths, DateSource today)
+    : m_paths(std::move(paths)),
+      m_today(std::move(today))
 {
     if (!m_today)
         m_today = Today;
@@ -154,8 +157,10 @@ void CSetWnd::FillUpdateList()
     for (const ModelNameEntry& row : m_modelRows) {
         ui::CDialogBuilder builder;
         ui::CControlUI* built = builder.Create(setwnd::kItemLayout, {}, this, &m_pm);
-        auto* item = built != nullptr ? static_cast<CUpdateInfoListItemUI*>(built->GetInterface(L"UpdateInfoListItem"))
-                                      : nullptr;
+        auto* item =
+            built != nullptr
+                ? static_cast<CUpdateInfoListItemUI*>(built->GetInterface(L"UpdateInfoListItem"))
+                : nullptr;
         if (item == nullptr) {
             delete built;
             DebugOutput(L"SET_WND: the update item layout could not be built");
@@ -208,8 +213,9 @@ CUpdateInfoListItemUI* CSetWnd::GetItem(int index) const
     if (m_updateList == nullptr || index < 0 || index >= m_updateList->GetCount())
         return nullptr;
     ui::CControlUI* control = m_updateList->GetItemAt(index);
-    return control != nullptr ? static_cast<CUpdateInfoListItemUI*>(control->GetInterface(L"UpdateInfoListItem"))
-                              : nullptr;
+    return control != nullptr
+               ? static_cast<CUpdateInfoListItemUI*>(control->GetInterface(L"UpdateInfoListItem"))
+               : nullptr;
 }
 
 int CSetWnd::GetListedItemCount() const
@@ -248,7 +254,8 @@ void CSetWnd::SetUpdateStatus(int status)
         text->SetResourceText(false);
         text->SetText(ui::CResourceManager::GetInstance().GetText(look->textKey) + m_lastCheckDate);
     }
-    if (ui::CMessageLoop* loop = GetMessageLoop(); loop != nullptr && m_owner != nullptr && loop->IsWindow(m_owner))
+    if (ui::CMessageLoop* loop = GetMessageLoop();
+        loop != nullptr && m_owner != nullptr && loop->IsWindow(m_owner))
         loop->SendMessage(m_owner, setwnd::kMsgClearSettingsBadge, 0, 0);
 }
 
@@ -342,7 +349,8 @@ void CSetWnd::OnLanguageChosen()
     // The main window applies the language and, while it does, tells this window (3089 back).
     ui::CMessageLoop* loop = GetMessageLoop();
     if (loop != nullptr && m_owner != nullptr && loop->IsWindow(m_owner))
-        loop->SendMessage(m_owner, setwnd::kMsgLanguage, static_cast<ui::WPARAM>(m_languageIndex), 0);
+        loop->SendMessage(m_owner, setwnd::kMsgLanguage, static_cast<ui::WPARAM>(m_languageIndex),
+                          0);
 }
 
 void CSetWnd::OnLanguageChanged()
@@ -358,7 +366,8 @@ void CSetWnd::OnLanguageChanged()
 
 // ---- messages -------------------------------------------------------------------------------------
 
-ui::LRESULT CSetWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled)
+ui::LRESULT CSetWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                         bool& handled)
 {
     handled = true;
     if (msg == setwnd::kMsgLanguage) {
@@ -381,24 +390,24 @@ void CSetWnd::OnUpdateMessage(ui::WPARAM code, ui::LPARAM value)
 {
     if (CUpdateInfoListItemUI* item = m_currentItem) {
         switch (code) {
-        case setwnd::kUpdateSucceeded:
-            OnUpdateSucceeded(*item);
-            break;
-        case setwnd::kUpdateEnded:
-            // An update that already reported success keeps its state.
-            // (1 is a result an update integration may keep; this window never sets it.)
-            if (g_lastUpdateResult != setwnd::kLastResultSucceeded && g_lastUpdateResult != 1)
+            case setwnd::kUpdateSucceeded:
+                OnUpdateSucceeded(*item);
+                break;
+            case setwnd::kUpdateEnded:
+                // An update that already reported success keeps its state.
+                // (1 is a result an update integration may keep; this window never sets it.)
+                if (g_lastUpdateResult != setwnd::kLastResultSucceeded && g_lastUpdateResult != 1)
+                    item->SetUpdateState(setwnd::kStateFailed);
+                break;
+            case setwnd::kUpdateFailed:
+                g_lastUpdateResult = setwnd::kLastResultNone;
                 item->SetUpdateState(setwnd::kStateFailed);
-            break;
-        case setwnd::kUpdateFailed:
-            g_lastUpdateResult = setwnd::kLastResultNone;
-            item->SetUpdateState(setwnd::kStateFailed);
-            break;
-        case setwnd::kUpdateProgress:
-            item->SetProgress(static_cast<int>(value));
-            break;
-        default:
-            break;
+                break;
+            case setwnd::kUpdateProgress:
+                item->SetProgress(static_cast<int>(value));
+                break;
+            default:
+                break;
         }
     }
     PostMessage(ui::WM_CLOSE, 0, 0);
@@ -425,7 +434,8 @@ void CSetWnd::OnUpdateSucceeded(CUpdateInfoListItemUI& item)
     SetUpdateStatus(anyLeft ? setwnd::kStatusUpdatesFound : setwnd::kStatusLatest);
 }
 
-ui::LRESULT CSetWnd::OnClose(ui::UINT /*msg*/, ui::WPARAM /*wParam*/, ui::LPARAM /*lParam*/, bool& handled)
+ui::LRESULT CSetWnd::OnClose(ui::UINT /*msg*/, ui::WPARAM /*wParam*/, ui::LPARAM /*lParam*/,
+                             bool& handled)
 {
     for (CUpdateInfoListItemUI* item : CountedItems()) {
         if (!setwnd::StateAllowsClose(item->GetUpdateState())) {

@@ -145,13 +145,15 @@ public:
     void InitWindow() override;
     void Notify(ui::TNotifyUI& msg) override;
     ui::CControlUI* CreateControl(const std::wstring& className) override;
-    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
+    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                    bool& handled) override;
 
 protected:
     std::wstring GetWindowClassName() const override { return setwnd::kWindowClassName; }
     std::wstring GetSkinFile() override { return setwnd::kSkinFile; }
     ui::LRESULT OnClose(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
-    ui::LRESULT OnSysCommand(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
+    ui::LRESULT OnSysCommand(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                             bool& handled) override;
     // Clicks are handled in Notify.
     void OnClick(ui::TNotifyUI& /*msg*/) override {}
 

@@ -33,7 +33,8 @@ ui::CControlUI* CUpdateInfoListItemUI::Part(ui::CControlUI*& cache, const wchar_
 ui::COptionUI* CUpdateInfoListItemUI::CheckBox()
 {
     ui::CControlUI* control = Part(m_checkBox, updateitem::kCheckBox);
-    return control != nullptr ? static_cast<ui::COptionUI*>(control->GetInterface(L"Option")) : nullptr;
+    return control != nullptr ? static_cast<ui::COptionUI*>(control->GetInterface(L"Option"))
+                              : nullptr;
 }
 
 void CUpdateInfoListItemUI::SetUpdateState(int state)

@@ -7,7 +7,8 @@
 
 namespace dw {
 
-void OpenSettingsWindow(CMainWnd& main, const SettingsWindowSources& sources, std::optional<ui::UIPoint> topRight)
+void OpenSettingsWindow(CMainWnd& main, const SettingsWindowSources& sources,
+                        std::optional<ui::UIPoint> topRight)
 {
     ui::CMessageLoop* loop = main.GetMessageLoop();
     if (loop == nullptr)
@@ -19,13 +20,14 @@ void OpenSettingsWindow(CMainWnd& main, const SettingsWindowSources& sources, st
 
     // The window lives on the stack: the modal loop returns only once its window is gone.
     CSetWnd window(sources.paths);
-    if (!window.Create(*loop, main.GetHWND(), setwnd::kCaption, ui::WS_POPUP | ui::WS_VISIBLE, ui::WS_EX_TOOLWINDOW,
-                       {0, 0, setwnd::kWidth, setwnd::kHeight})) {
+    if (!window.Create(*loop, main.GetHWND(), setwnd::kCaption, ui::WS_POPUP | ui::WS_VISIBLE,
+                       ui::WS_EX_TOOLWINDOW, {0, 0, setwnd::kWidth, setwnd::kHeight})) {
         DebugOutput(L"SET_WND: the settings window could not be created");
         return;
     }
     window.SetWindowDpi(main.GetDPI());
-    window.SetOwnerAndLanguage(main.GetHWND(), sources.languageIndex ? sources.languageIndex() : -1);
+    window.SetOwnerAndLanguage(main.GetHWND(),
+                               sources.languageIndex ? sources.languageIndex() : -1);
     std::vector<DeviceVersionReading> readings;
     if (sources.deviceVersions)
         readings = sources.deviceVersions();
@@ -33,7 +35,8 @@ void OpenSettingsWindow(CMainWnd& main, const SettingsWindowSources& sources, st
 
     if (topRight) {
         const ui::UIRect rect = window.GetWindowRect();
-        window.MoveWindow({topRight->x - rect.GetWidth(), topRight->y, topRight->x, topRight->y + rect.GetHeight()});
+        window.MoveWindow({topRight->x - rect.GetWidth(), topRight->y, topRight->x,
+                           topRight->y + rect.GetHeight()});
     } else {
         window.CenterWindow();
     }

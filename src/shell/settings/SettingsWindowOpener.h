@@ -31,6 +31,7 @@ struct SettingsWindowSources {
 
 // Centred on the main window when `topRight` is empty, else with its top-right corner there
 // (screen pixels). Returns once the window has closed.
-void OpenSettingsWindow(CMainWnd& main, const SettingsWindowSources& sources, std::optional<ui::UIPoint> topRight);
+void OpenSettingsWindow(CMainWnd& main, const SettingsWindowSources& sources,
+                        std::optional<ui::UIPoint> topRight);
 
 }  // namespace dw

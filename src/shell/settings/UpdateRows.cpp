@@ -6,8 +6,8 @@
 
 namespace dw {
 
-std::array<ModelNameEntry, family::kCount> FillModelRows(std::span<const DeviceVersionReading> readings,
-                                                        uint32_t programVersion)
+std::array<ModelNameEntry, family::kCount>
+FillModelRows(std::span<const DeviceVersionReading> readings, uint32_t programVersion)
 {
     std::array<ModelNameEntry, family::kCount> rows = kModelNames;
     for (ModelNameEntry& row : rows)
@@ -63,8 +63,8 @@ std::wstring FormatReleaseNumber(uint16_t release)
 {
     // The release is binary-coded decimal: two digits of major, two of minor.
     wchar_t text[16];
-    std::swprintf(text, sizeof text / sizeof text[0], L"%X.%02X", static_cast<unsigned>(release >> 8),
-                  static_cast<unsigned>(release & 0xFF));
+    std::swprintf(text, sizeof text / sizeof text[0], L"%X.%02X",
+                  static_cast<unsigned>(release >> 8), static_cast<unsigned>(release & 0xFF));
     return text;
 }
 

@@ -37,8 +37,8 @@ inline constexpr int32_t kUpdateFlagThroughReceiver = -1;
 
 // The four model-name rows with their versions filled in from the readings, in list order, and
 // the program's version number in the last row.
-std::array<ModelNameEntry, family::kCount> FillModelRows(std::span<const DeviceVersionReading> readings,
-                                                        uint32_t programVersion);
+std::array<ModelNameEntry, family::kCount>
+FillModelRows(std::span<const DeviceVersionReading> readings, uint32_t programVersion);
 
 // The rows handed to the update list: those whose version is not 0, in table order.
 std::vector<ModelNameEntry> RowsWithVersion(std::span<const ModelNameEntry> rows);

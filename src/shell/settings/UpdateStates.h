@@ -40,10 +40,10 @@ bool StateAllowsClose(int state);
 
 struct StatusLook {
     int status = 0;
-    bool ring = false;                  // "update_status_ring" shown
-    bool image = false;                 // "update_status_image" shown
-    const wchar_t* textKey = L"";       // language key of "Update_Status_text"
-    bool appendsCheckDate = false;      // the text is the key's text and the last check date
+    bool ring = false;              // "update_status_ring" shown
+    bool image = false;             // "update_status_image" shown
+    const wchar_t* textKey = L"";   // language key of "Update_Status_text"
+    bool appendsCheckDate = false;  // the text is the key's text and the last check date
 };
 
 // The look of a status line state; nothing for a number that is no status.

@@ -35,7 +35,8 @@ LocalDate Today()
 
 std::wstring FormatCheckDate(const LocalDate& date)
 {
-    return std::to_wstring(date.year) + L"-" + std::to_wstring(date.month) + L"-" + std::to_wstring(date.day);
+    return std::to_wstring(date.year) + L"-" + std::to_wstring(date.month) + L"-" +
+           std::to_wstring(date.day);
 }
 
 std::wstring ReadCheckDate(const std::wstring& path)
@@ -53,7 +54,8 @@ std::wstring EnsureCheckDate(const std::wstring& path, const LocalDate& today)
     }
     const std::wstring date = FormatCheckDate(today);
     // A document that is there but is no document of ours is kept aside, not written over.
-    if (read.state == DocumentState::Invalid || (read.state == DocumentState::Ok && !read.value.isObject()))
+    if (read.state == DocumentState::Invalid ||
+        (read.state == DocumentState::Ok && !read.value.isObject()))
         KeepDocumentAside(path);
     Json::Value document(Json::objectValue);
     document[updatetime::kMember][updatetime::kValueMember] = platform::WideToUtf8(date);

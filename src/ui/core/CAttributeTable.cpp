@@ -4,9 +4,11 @@
 
 namespace dw::ui {
 
-CAttributeTable::CAttributeTable(const CAttributeTable* base, std::initializer_list<AttributeRow> rows,
+CAttributeTable::CAttributeTable(const CAttributeTable* base,
+                                 std::initializer_list<AttributeRow> rows,
                                  const std::vector<AttributeRow>& shared)
-    : m_base(base), m_rows(rows)
+    : m_base(base),
+      m_rows(rows)
 {
     m_rows.insert(m_rows.end(), shared.begin(), shared.end());
 }
@@ -21,7 +23,8 @@ const AttributeRow* CAttributeTable::Find(std::wstring_view name) const
     return nullptr;
 }
 
-AttributeResult CAttributeTable::Apply(CControlUI& control, std::wstring_view name, std::wstring_view value) const
+AttributeResult CAttributeTable::Apply(CControlUI& control, std::wstring_view name,
+                                       std::wstring_view value) const
 {
     const AttributeRow* row = Find(name);
     return row != nullptr ? row->set(control, value) : AttributeResult::Unknown;

@@ -31,7 +31,8 @@ enum class AttributeResult { Ok, Unknown, Malformed };
 
 // Applies the text of one attribute to a control of the class that registered the row. Most are
 // plain functions; rows a helper makes for several classes carry what reaches into each class.
-using AttributeSetter = std::function<AttributeResult(CControlUI& control, std::wstring_view value)>;
+using AttributeSetter =
+    std::function<AttributeResult(CControlUI& control, std::wstring_view value)>;
 
 struct AttributeRow {
     std::wstring_view name;  // lower case, as the table looks it up
@@ -48,7 +49,8 @@ public:
     // The row of a name in this table or up its chain; null when no table knows the name.
     const AttributeRow* Find(std::wstring_view name) const;
     // Sets one attribute on a control of this table's class; Unknown when no row has the name.
-    AttributeResult Apply(CControlUI& control, std::wstring_view name, std::wstring_view value) const;
+    AttributeResult Apply(CControlUI& control, std::wstring_view name,
+                          std::wstring_view value) const;
 
     // The class's own rows, without those of its base classes.
     std::span<const AttributeRow> OwnRows() const { return m_rows; }

@@ -8,9 +8,15 @@
 
 namespace dw::ui {
 
-CButtonUI::CButtonUI() { m_textStyle = text::kCenter | text::kVCenter | text::kSingleLine; }
+CButtonUI::CButtonUI()
+{
+    m_textStyle = text::kCenter | text::kVCenter | text::kSingleLine;
+}
 
-std::wstring CButtonUI::GetClass() const { return L"ButtonUI"; }
+std::wstring CButtonUI::GetClass() const
+{
+    return L"ButtonUI";
+}
 
 void* CButtonUI::GetInterface(std::wstring_view name)
 {
@@ -19,7 +25,10 @@ void* CButtonUI::GetInterface(std::wstring_view name)
     return CLabelUI::GetInterface(name);
 }
 
-UINT CButtonUI::GetControlFlags() const { return (IsKeyboardEnabled() ? UIFLAG_TABSTOP : 0) | UIFLAG_SETCURSOR; }
+UINT CButtonUI::GetControlFlags() const
+{
+    return (IsKeyboardEnabled() ? UIFLAG_TABSTOP : 0) | UIFLAG_SETCURSOR;
+}
 
 bool CButtonUI::Activate()
 {
@@ -41,57 +50,57 @@ void CButtonUI::DoEvent(TEventUI& event)
 {
     const bool inside = m_rcItem.Contains(event.ptMouse);
     switch (event.Type) {
-    case UIEventType::KeyDown:
-        if (IsKeyboardEnabled() && (event.chKey == VK_SPACE || event.chKey == VK_RETURN)) {
-            Activate();
-            return;
-        }
-        break;
-    case UIEventType::ButtonDown:
-    case UIEventType::DblClick:
-        if (inside && IsEnabled()) {
-            m_buttonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
-            Invalidate();
-        }
-        return;
-    case UIEventType::MouseMove:
-        if ((m_buttonState & UISTATE_CAPTURED) != 0) {
-            const UINT old = m_buttonState;
-            if (inside)
-                m_buttonState |= UISTATE_PUSHED;
-            else
-                m_buttonState &= ~UISTATE_PUSHED;
-            if (old != m_buttonState)
-                Invalidate();
-        }
-        return;
-    case UIEventType::ButtonUp:
-        if ((m_buttonState & UISTATE_CAPTURED) != 0) {
-            m_buttonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
-            Invalidate();
-            // A click is a release over the button that got the press.
-            if (inside)
+        case UIEventType::KeyDown:
+            if (IsKeyboardEnabled() && (event.chKey == VK_SPACE || event.chKey == VK_RETURN)) {
                 Activate();
-        }
-        return;
-    case UIEventType::MouseEnter:
-        if (IsEnabled()) {
-            m_buttonState |= UISTATE_HOT;
-            Invalidate();
-        }
-        return;
-    case UIEventType::MouseLeave:
-        if ((m_buttonState & UISTATE_HOT) != 0) {
-            m_buttonState &= ~UISTATE_HOT;
-            Invalidate();
-        }
-        return;
-    case UIEventType::SetCursor:
-        if (m_manager != nullptr && m_manager->GetHost() != nullptr)
-            m_manager->GetHost()->SetCursor(m_cursor);
-        return;
-    default:
-        break;
+                return;
+            }
+            break;
+        case UIEventType::ButtonDown:
+        case UIEventType::DblClick:
+            if (inside && IsEnabled()) {
+                m_buttonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
+                Invalidate();
+            }
+            return;
+        case UIEventType::MouseMove:
+            if ((m_buttonState & UISTATE_CAPTURED) != 0) {
+                const UINT old = m_buttonState;
+                if (inside)
+                    m_buttonState |= UISTATE_PUSHED;
+                else
+                    m_buttonState &= ~UISTATE_PUSHED;
+                if (old != m_buttonState)
+                    Invalidate();
+            }
+            return;
+        case UIEventType::ButtonUp:
+            if ((m_buttonState & UISTATE_CAPTURED) != 0) {
+                m_buttonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
+                Invalidate();
+                // A click is a release over the button that got the press.
+                if (inside)
+                    Activate();
+            }
+            return;
+        case UIEventType::MouseEnter:
+            if (IsEnabled()) {
+                m_buttonState |= UISTATE_HOT;
+                Invalidate();
+            }
+            return;
+        case UIEventType::MouseLeave:
+            if ((m_buttonState & UISTATE_HOT) != 0) {
+                m_buttonState &= ~UISTATE_HOT;
+                Invalidate();
+            }
+            return;
+        case UIEventType::SetCursor:
+            if (m_manager != nullptr && m_manager->GetHost() != nullptr)
+                m_manager->GetHost()->SetCursor(m_cursor);
+            return;
+        default:
+            break;
     }
     CLabelUI::DoEvent(event);
 }
@@ -168,13 +177,13 @@ void CButtonUI::PaintText(IRenderContext& context)
     context.DrawText(text, rc, GetFontSpec(), StateTextColor(), m_textStyle);
 }
 
-#define DW_BUTTON_SETTER(Name, member, Type) \
-    void CButtonUI::Name(Type value)         \
-    {                                        \
-        if (member == value)                 \
-            return;                          \
-        member = value;                      \
-        Invalidate();                        \
+#define DW_BUTTON_SETTER(Name, member, Type)                                                       \
+    void CButtonUI::Name(Type value)                                                               \
+    {                                                                                              \
+        if (member == value)                                                                       \
+            return;                                                                                \
+        member = value;                                                                            \
+        Invalidate();                                                                              \
     }
 
 DW_BUTTON_SETTER(SetNormalImage, m_normalImage, const std::wstring&)
@@ -196,20 +205,21 @@ const CAttributeTable& CButtonUI::Attributes()
 {
     using attr::Color;
     using attr::Image;
-    static const CAttributeTable table(&CLabelUI::Attributes(), {
-        {L"normalimage", Image<&CButtonUI::SetNormalImage>},
-        {L"hotimage", Image<&CButtonUI::SetHotImage>},
-        {L"pushedimage", Image<&CButtonUI::SetPushedImage>},
-        {L"focusedimage", Image<&CButtonUI::SetFocusedImage>},
-        {L"disabledimage", Image<&CButtonUI::SetDisabledImage>},
-        {L"hotforeimage", Image<&CButtonUI::SetHotForeImage>},
-        {L"hotbkcolor", Color<&CButtonUI::SetHotBkColor>},
-        {L"pushedbkcolor", Color<&CButtonUI::SetPushedBkColor>},
-        {L"disabledbkcolor", Color<&CButtonUI::SetDisabledBkColor>},
-        {L"hottextcolor", Color<&CButtonUI::SetHotTextColor>},
-        {L"pushedtextcolor", Color<&CButtonUI::SetPushedTextColor>},
-        {L"focusedtextcolor", Color<&CButtonUI::SetFocusedTextColor>},
-    });
+    static const CAttributeTable table(
+        &CLabelUI::Attributes(), {
+                                     {L"normalimage", Image<&CButtonUI::SetNormalImage>},
+                                     {L"hotimage", Image<&CButtonUI::SetHotImage>},
+                                     {L"pushedimage", Image<&CButtonUI::SetPushedImage>},
+                                     {L"focusedimage", Image<&CButtonUI::SetFocusedImage>},
+                                     {L"disabledimage", Image<&CButtonUI::SetDisabledImage>},
+                                     {L"hotforeimage", Image<&CButtonUI::SetHotForeImage>},
+                                     {L"hotbkcolor", Color<&CButtonUI::SetHotBkColor>},
+                                     {L"pushedbkcolor", Color<&CButtonUI::SetPushedBkColor>},
+                                     {L"disabledbkcolor", Color<&CButtonUI::SetDisabledBkColor>},
+                                     {L"hottextcolor", Color<&CButtonUI::SetHotTextColor>},
+                                     {L"pushedtextcolor", Color<&CButtonUI::SetPushedTextColor>},
+                                     {L"focusedtextcolor", Color<&CButtonUI::SetFocusedTextColor>},
+                                 });
     return table;
 }
 

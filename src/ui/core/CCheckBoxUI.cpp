@@ -5,7 +5,10 @@
 
 namespace dw::ui {
 
-std::wstring CCheckBoxUI::GetClass() const { return L"CheckBoxUI"; }
+std::wstring CCheckBoxUI::GetClass() const
+{
+    return L"CheckBoxUI";
+}
 
 void* CCheckBoxUI::GetInterface(std::wstring_view name)
 {
@@ -16,11 +19,16 @@ void* CCheckBoxUI::GetInterface(std::wstring_view name)
 
 const CAttributeTable& CCheckBoxUI::Attributes()
 {
-    static const CAttributeTable table(&COptionUI::Attributes(), {
-        // A check box toggles on its own; a group would make it an option.
-        {L"group", [](CControlUI&, std::wstring_view) { return AttributeResult::Ok; }},
-        {L"checked", [](CControlUI& c, std::wstring_view v) { return COptionUI::Attributes().Apply(c, L"selected", v); }},
-    });
+    static const CAttributeTable table(
+        &COptionUI::Attributes(),
+        {
+            // A check box toggles on its own; a group would make it an option.
+            {L"group", [](CControlUI&, std::wstring_view) { return AttributeResult::Ok; }},
+            {L"checked",
+             [](CControlUI& c, std::wstring_view v) {
+                 return COptionUI::Attributes().Apply(c, L"selected", v);
+             }},
+        });
     return table;
 }
 

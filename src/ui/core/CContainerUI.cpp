@@ -25,7 +25,10 @@ CContainerUI::~CContainerUI()
     delete m_hScroll;
 }
 
-std::wstring CContainerUI::GetClass() const { return L"ContainerUI"; }
+std::wstring CContainerUI::GetClass() const
+{
+    return L"ContainerUI";
+}
 
 void* CContainerUI::GetInterface(std::wstring_view name)
 {
@@ -62,11 +65,15 @@ bool CContainerUI::SetItemIndex(CControlUI* control, int index)
     return true;
 }
 
-bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
+bool CContainerUI::Add(CControlUI* control)
+{
+    return AddAt(control, GetCount());
+}
 
 bool CContainerUI::AddAt(CControlUI* control, int index)
 {
-    if (control == nullptr || control == this || control->GetParent() != nullptr || index < 0 || index > GetCount())
+    if (control == nullptr || control == this || control->GetParent() != nullptr || index < 0 ||
+        index > GetCount())
         return false;
     m_items.insert(m_items.begin() + index, control);
     if (m_manager != nullptr)
@@ -131,7 +138,10 @@ void CContainerUI::RemoveAll()
 
 // ---- layout parameters ----------------------------------------------------------------------
 
-UIRect CContainerUI::GetInset() const { return Scale(m_inset); }
+UIRect CContainerUI::GetInset() const
+{
+    return Scale(m_inset);
+}
 
 void CContainerUI::SetInset(const UIRect& inset)
 {
@@ -141,7 +151,10 @@ void CContainerUI::SetInset(const UIRect& inset)
     NeedUpdate();
 }
 
-int CContainerUI::GetChildPadding() const { return Scale(m_childPadding); }
+int CContainerUI::GetChildPadding() const
+{
+    return Scale(m_childPadding);
+}
 
 void CContainerUI::SetChildPadding(int padding)
 {
@@ -237,7 +250,10 @@ void CContainerUI::SetScrollPos(UISize pos)
     Invalidate();
 }
 
-int CContainerUI::GetScrollStepSize() const { return Scale(m_scrollStep > 0 ? m_scrollStep : kDefaultScrollStep); }
+int CContainerUI::GetScrollStepSize() const
+{
+    return Scale(m_scrollStep > 0 ? m_scrollStep : kDefaultScrollStep);
+}
 
 void CContainerUI::SetScrollStepSize(int step)
 {
@@ -245,34 +261,62 @@ void CContainerUI::SetScrollStepSize(int step)
         m_scrollStep = step;
 }
 
-void CContainerUI::LineUp() { SetScrollPos({GetScrollPos().cx, GetScrollPos().cy - GetScrollStepSize()}); }
-void CContainerUI::LineDown() { SetScrollPos({GetScrollPos().cx, GetScrollPos().cy + GetScrollStepSize()}); }
+void CContainerUI::LineUp()
+{
+    SetScrollPos({GetScrollPos().cx, GetScrollPos().cy - GetScrollStepSize()});
+}
+void CContainerUI::LineDown()
+{
+    SetScrollPos({GetScrollPos().cx, GetScrollPos().cy + GetScrollStepSize()});
+}
 void CContainerUI::PageUp()
 {
-    const int page = std::max(GetClientRect().GetHeight() - GetScrollStepSize(), GetScrollStepSize());
+    const int page =
+        std::max(GetClientRect().GetHeight() - GetScrollStepSize(), GetScrollStepSize());
     SetScrollPos({GetScrollPos().cx, GetScrollPos().cy - page});
 }
 void CContainerUI::PageDown()
 {
-    const int page = std::max(GetClientRect().GetHeight() - GetScrollStepSize(), GetScrollStepSize());
+    const int page =
+        std::max(GetClientRect().GetHeight() - GetScrollStepSize(), GetScrollStepSize());
     SetScrollPos({GetScrollPos().cx, GetScrollPos().cy + page});
 }
-void CContainerUI::HomeUp() { SetScrollPos({GetScrollPos().cx, 0}); }
-void CContainerUI::EndDown() { SetScrollPos({GetScrollPos().cx, GetScrollRange().cy}); }
-void CContainerUI::LineLeft() { SetScrollPos({GetScrollPos().cx - GetScrollStepSize(), GetScrollPos().cy}); }
-void CContainerUI::LineRight() { SetScrollPos({GetScrollPos().cx + GetScrollStepSize(), GetScrollPos().cy}); }
+void CContainerUI::HomeUp()
+{
+    SetScrollPos({GetScrollPos().cx, 0});
+}
+void CContainerUI::EndDown()
+{
+    SetScrollPos({GetScrollPos().cx, GetScrollRange().cy});
+}
+void CContainerUI::LineLeft()
+{
+    SetScrollPos({GetScrollPos().cx - GetScrollStepSize(), GetScrollPos().cy});
+}
+void CContainerUI::LineRight()
+{
+    SetScrollPos({GetScrollPos().cx + GetScrollStepSize(), GetScrollPos().cy});
+}
 void CContainerUI::PageLeft()
 {
-    const int page = std::max(GetClientRect().GetWidth() - GetScrollStepSize(), GetScrollStepSize());
+    const int page =
+        std::max(GetClientRect().GetWidth() - GetScrollStepSize(), GetScrollStepSize());
     SetScrollPos({GetScrollPos().cx - page, GetScrollPos().cy});
 }
 void CContainerUI::PageRight()
 {
-    const int page = std::max(GetClientRect().GetWidth() - GetScrollStepSize(), GetScrollStepSize());
+    const int page =
+        std::max(GetClientRect().GetWidth() - GetScrollStepSize(), GetScrollStepSize());
     SetScrollPos({GetScrollPos().cx + page, GetScrollPos().cy});
 }
-void CContainerUI::HomeLeft() { SetScrollPos({0, GetScrollPos().cy}); }
-void CContainerUI::EndRight() { SetScrollPos({GetScrollRange().cx, GetScrollPos().cy}); }
+void CContainerUI::HomeLeft()
+{
+    SetScrollPos({0, GetScrollPos().cy});
+}
+void CContainerUI::EndRight()
+{
+    SetScrollPos({GetScrollRange().cx, GetScrollPos().cy});
+}
 
 UIRect CContainerUI::GetClientRect() const
 {
@@ -315,7 +359,8 @@ void CContainerUI::ProcessScrollBar(UIRect rc, int cxRequired, int cyRequired)
         }
         if (need) {
             m_hScroll->SetScrollRange(cxRequired - rc.GetWidth());
-            m_hScroll->SetPos({rc.left, rc.bottom, rc.right, rc.bottom + m_hScroll->GetThickness()});
+            m_hScroll->SetPos(
+                {rc.left, rc.bottom, rc.right, rc.bottom + m_hScroll->GetThickness()});
         }
     }
     // Showing or hiding a bar changes the client area once; the second pass cannot flip the
@@ -426,8 +471,10 @@ void CContainerUI::SetChildrenPos(const UIRect& client)
         const UISize want = child->EstimateSize({rc.GetWidth(), rc.GetHeight()});
         int cx = want.cx > 0 ? want.cx : rc.GetWidth();
         int cy = want.cy > 0 ? want.cy : rc.GetHeight();
-        cx = std::clamp(cx, child->GetMinWidth(), std::max(child->GetMinWidth(), child->GetMaxWidth()));
-        cy = std::clamp(cy, child->GetMinHeight(), std::max(child->GetMinHeight(), child->GetMaxHeight()));
+        cx = std::clamp(cx, child->GetMinWidth(),
+                        std::max(child->GetMinWidth(), child->GetMaxWidth()));
+        cy = std::clamp(cy, child->GetMinHeight(),
+                        std::max(child->GetMinHeight(), child->GetMaxHeight()));
         rc.right = rc.left + cx;
         rc.bottom = rc.top + cy;
         cxNeeded = std::max(cxNeeded, cx + child->GetPadding().left + child->GetPadding().right);
@@ -513,13 +560,26 @@ void CContainerUI::DoEvent(TEventUI& event)
     }
     if (event.Type == UIEventType::KeyDown && vertical) {
         switch (event.chKey) {
-        case VK_UP: LineUp(); return;
-        case VK_DOWN: LineDown(); return;
-        case VK_PRIOR: PageUp(); return;
-        case VK_NEXT: PageDown(); return;
-        case VK_HOME: HomeUp(); return;
-        case VK_END: EndDown(); return;
-        default: break;
+            case VK_UP:
+                LineUp();
+                return;
+            case VK_DOWN:
+                LineDown();
+                return;
+            case VK_PRIOR:
+                PageUp();
+                return;
+            case VK_NEXT:
+                PageDown();
+                return;
+            case VK_HOME:
+                HomeUp();
+                return;
+            case VK_END:
+                EndDown();
+                return;
+            default:
+                break;
         }
     }
     CControlUI::DoEvent(event);
@@ -654,7 +714,7 @@ void CContainerUI::LayoutLinear(const UIRect& client, bool horizontal)
         CControlUI* control;
         UIRect padding;
         UISize want;
-        int len;       // -1 while it shares the rest
+        int len;  // -1 while it shares the rest
         int minLen;
         int maxLen;
     };
@@ -669,10 +729,13 @@ void CContainerUI::LayoutLinear(const UIRect& client, bool horizontal)
             continue;
         }
         Item item{child, child->GetPadding(), {}, -1, 0, 0};
-        const int padCross = horizontal ? item.padding.top + item.padding.bottom : item.padding.left + item.padding.right;
-        item.want = child->EstimateSize(horizontal ? UISize{0, clientCross - padCross} : UISize{clientCross - padCross, 0});
+        const int padCross = horizontal ? item.padding.top + item.padding.bottom
+                                        : item.padding.left + item.padding.right;
+        item.want = child->EstimateSize(horizontal ? UISize{0, clientCross - padCross}
+                                                   : UISize{clientCross - padCross, 0});
         item.minLen = horizontal ? child->GetMinWidth() : child->GetMinHeight();
-        item.maxLen = std::max(item.minLen, horizontal ? child->GetMaxWidth() : child->GetMaxHeight());
+        item.maxLen =
+            std::max(item.minLen, horizontal ? child->GetMaxWidth() : child->GetMaxHeight());
         if (mainLen(item.want) > 0)
             item.len = std::clamp(mainLen(item.want), item.minLen, item.maxLen);
         items.push_back(item);
@@ -730,9 +793,11 @@ void CContainerUI::LayoutLinear(const UIRect& client, bool horizontal)
     int pos = horizontal ? client.left - scroll.cx : client.top - scroll.cy;
     const UINT mainAlign = horizontal ? m_childAlign : m_childVAlign;
     if (total < clientLen) {
-        if ((horizontal && mainAlign == text::kCenter) || (!horizontal && mainAlign == text::kVCenter))
+        if ((horizontal && mainAlign == text::kCenter) ||
+            (!horizontal && mainAlign == text::kVCenter))
             pos += (clientLen - total) / 2;
-        else if ((horizontal && mainAlign == text::kRight) || (!horizontal && mainAlign == text::kBottom))
+        else if ((horizontal && mainAlign == text::kRight) ||
+                 (!horizontal && mainAlign == text::kBottom))
             pos += clientLen - total;
     }
 
@@ -753,14 +818,18 @@ void CContainerUI::LayoutLinear(const UIRect& client, bool horizontal)
         const int crossAfter = horizontal ? it.padding.bottom : it.padding.right;
         const int crossAvail = clientCross - crossBefore - crossAfter;
         const int crossMin = horizontal ? it.control->GetMinHeight() : it.control->GetMinWidth();
-        const int crossMax = std::max(crossMin, horizontal ? it.control->GetMaxHeight() : it.control->GetMaxWidth());
+        const int crossMax =
+            std::max(crossMin, horizontal ? it.control->GetMaxHeight() : it.control->GetMaxWidth());
         int cross = crossLen(it.want) > 0 ? crossLen(it.want) : crossAvail;
         cross = std::clamp(cross, crossMin, crossMax);
-        int crossPos = (horizontal ? client.top - scroll.cy : client.left - scroll.cx) + crossBefore;
+        int crossPos =
+            (horizontal ? client.top - scroll.cy : client.left - scroll.cx) + crossBefore;
         const UINT crossAlign = horizontal ? m_childVAlign : m_childAlign;
-        if ((horizontal && crossAlign == text::kVCenter) || (!horizontal && crossAlign == text::kCenter))
+        if ((horizontal && crossAlign == text::kVCenter) ||
+            (!horizontal && crossAlign == text::kCenter))
             crossPos += (crossAvail - cross) / 2;
-        else if ((horizontal && crossAlign == text::kBottom) || (!horizontal && crossAlign == text::kRight))
+        else if ((horizontal && crossAlign == text::kBottom) ||
+                 (!horizontal && crossAlign == text::kRight))
             crossPos += crossAvail - cross;
         crossNeeded = std::max(crossNeeded, cross + crossBefore + crossAfter);
 

@@ -44,7 +44,7 @@ public:
     void SetInset(const UIRect& inset);
     int GetChildPadding() const;  // scaled gap between children
     void SetChildPadding(int padding);
-    UINT GetChildAlign() const { return m_childAlign; }    // text::kLeft / kCenter / kRight
+    UINT GetChildAlign() const { return m_childAlign; }  // text::kLeft / kCenter / kRight
     void SetChildAlign(UINT align);
     UINT GetChildVAlign() const { return m_childVAlign; }  // text::kLeft(top) / kVCenter / kBottom
     void SetChildVAlign(UINT align);
@@ -108,14 +108,14 @@ protected:
     void LayoutLinear(const UIRect& client, bool horizontal);
 
     std::vector<CControlUI*> m_items;
-    UIRect m_inset;           // 96-DPI units
-    int m_childPadding = 0;   // 96-DPI units
+    UIRect m_inset;          // 96-DPI units
+    int m_childPadding = 0;  // 96-DPI units
     UINT m_childAlign = text::kLeft;
     UINT m_childVAlign = text::kLeft;
     bool m_autoDestroy = true;
     bool m_delayedDestroy = true;
     bool m_mouseChildEnabled = true;
-    int m_scrollStep = 0;     // 0: the default line size
+    int m_scrollStep = 0;  // 0: the default line size
     CScrollBarUI* m_vScroll = nullptr;
     CScrollBarUI* m_hScroll = nullptr;
 };

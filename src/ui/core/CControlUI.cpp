@@ -82,7 +82,10 @@ CControlUI::~CControlUI()
         m_manager->ReapObjects(this);
 }
 
-std::wstring CControlUI::GetClass() const { return L"ControlUI"; }
+std::wstring CControlUI::GetClass() const
+{
+    return L"ControlUI";
+}
 
 void* CControlUI::GetInterface(std::wstring_view name)
 {
@@ -91,7 +94,10 @@ void* CControlUI::GetInterface(std::wstring_view name)
     return nullptr;
 }
 
-UINT CControlUI::GetControlFlags() const { return 0; }
+UINT CControlUI::GetControlFlags() const
+{
+    return 0;
+}
 
 std::wstring CControlUI::GetVirtualWnd() const
 {
@@ -210,7 +216,10 @@ void CControlUI::SetFocus()
         m_manager->SetFocus(this);
 }
 
-bool CControlUI::Activate() { return IsVisible() && IsEnabled(); }
+bool CControlUI::Activate()
+{
+    return IsVisible() && IsEnabled();
+}
 
 // ---- geometry -------------------------------------------------------------------------------
 
@@ -237,11 +246,23 @@ void CControlUI::Move(UISize offset, bool needInvalidate)
         Invalidate();
 }
 
-int CControlUI::Scale(int value) const { return m_manager != nullptr ? m_manager->Scale(value) : value; }
-UIRect CControlUI::Scale(const UIRect& rc) const { return m_manager != nullptr ? m_manager->Scale(rc) : rc; }
-UISize CControlUI::Scale(UISize size) const { return m_manager != nullptr ? m_manager->Scale(size) : size; }
+int CControlUI::Scale(int value) const
+{
+    return m_manager != nullptr ? m_manager->Scale(value) : value;
+}
+UIRect CControlUI::Scale(const UIRect& rc) const
+{
+    return m_manager != nullptr ? m_manager->Scale(rc) : rc;
+}
+UISize CControlUI::Scale(UISize size) const
+{
+    return m_manager != nullptr ? m_manager->Scale(size) : size;
+}
 
-UIRect CControlUI::GetPadding() const { return Scale(m_padding); }
+UIRect CControlUI::GetPadding() const
+{
+    return Scale(m_padding);
+}
 void CControlUI::SetPadding(const UIRect& padding)
 {
     if (m_padding == padding)
@@ -250,7 +271,10 @@ void CControlUI::SetPadding(const UIRect& padding)
     NeedParentUpdate();
 }
 
-UIRect CControlUI::GetFloatPos() const { return Scale(m_floatPos); }
+UIRect CControlUI::GetFloatPos() const
+{
+    return Scale(m_floatPos);
+}
 void CControlUI::SetFloatPos(const UIRect& pos)
 {
     if (m_floatPos == pos)
@@ -259,7 +283,10 @@ void CControlUI::SetFloatPos(const UIRect& pos)
     NeedParentUpdate();
 }
 
-int CControlUI::GetFixedWidth() const { return Scale(m_fixed.cx); }
+int CControlUI::GetFixedWidth() const
+{
+    return Scale(m_fixed.cx);
+}
 void CControlUI::SetFixedWidth(int cx)
 {
     if (cx < 0 || m_fixed.cx == cx)
@@ -267,7 +294,10 @@ void CControlUI::SetFixedWidth(int cx)
     m_fixed.cx = cx;
     NeedParentUpdate();
 }
-int CControlUI::GetFixedHeight() const { return Scale(m_fixed.cy); }
+int CControlUI::GetFixedHeight() const
+{
+    return Scale(m_fixed.cy);
+}
 void CControlUI::SetFixedHeight(int cy)
 {
     if (cy < 0 || m_fixed.cy == cy)
@@ -275,7 +305,10 @@ void CControlUI::SetFixedHeight(int cy)
     m_fixed.cy = cy;
     NeedParentUpdate();
 }
-int CControlUI::GetMinWidth() const { return Scale(m_min.cx); }
+int CControlUI::GetMinWidth() const
+{
+    return Scale(m_min.cx);
+}
 void CControlUI::SetMinWidth(int cx)
 {
     if (cx < 0 || m_min.cx == cx)
@@ -283,7 +316,10 @@ void CControlUI::SetMinWidth(int cx)
     m_min.cx = cx;
     NeedParentUpdate();
 }
-int CControlUI::GetMaxWidth() const { return Scale(m_max.cx); }
+int CControlUI::GetMaxWidth() const
+{
+    return Scale(m_max.cx);
+}
 void CControlUI::SetMaxWidth(int cx)
 {
     if (cx < 0 || m_max.cx == cx)
@@ -291,7 +327,10 @@ void CControlUI::SetMaxWidth(int cx)
     m_max.cx = cx;
     NeedParentUpdate();
 }
-int CControlUI::GetMinHeight() const { return Scale(m_min.cy); }
+int CControlUI::GetMinHeight() const
+{
+    return Scale(m_min.cy);
+}
 void CControlUI::SetMinHeight(int cy)
 {
     if (cy < 0 || m_min.cy == cy)
@@ -299,7 +338,10 @@ void CControlUI::SetMinHeight(int cy)
     m_min.cy = cy;
     NeedParentUpdate();
 }
-int CControlUI::GetMaxHeight() const { return Scale(m_max.cy); }
+int CControlUI::GetMaxHeight() const
+{
+    return Scale(m_max.cy);
+}
 void CControlUI::SetMaxHeight(int cy)
 {
     if (cy < 0 || m_max.cy == cy)
@@ -324,17 +366,20 @@ void CControlUI::SetFloatPercent(const UIFloatPercent& percent)
     NeedParentUpdate();
 }
 
-UISize CControlUI::EstimateSize(UISize /*available*/) { return {GetFixedWidth(), GetFixedHeight()}; }
+UISize CControlUI::EstimateSize(UISize /*available*/)
+{
+    return {GetFixedWidth(), GetFixedHeight()};
+}
 
 // ---- look -----------------------------------------------------------------------------------
 
-#define DW_UI_SETTER(Name, member, Type)  \
-    void CControlUI::Name(Type value)     \
-    {                                     \
-        if (member == value)              \
-            return;                       \
-        member = value;                   \
-        Invalidate();                     \
+#define DW_UI_SETTER(Name, member, Type)                                                           \
+    void CControlUI::Name(Type value)                                                              \
+    {                                                                                              \
+        if (member == value)                                                                       \
+            return;                                                                                \
+        member = value;                                                                            \
+        Invalidate();                                                                              \
     }
 
 DW_UI_SETTER(SetBkColor, m_bkColor, UIColor)
@@ -353,7 +398,10 @@ DW_UI_SETTER(SetTextStyle, m_textStyle, UINT)
 
 #undef DW_UI_SETTER
 
-int CControlUI::GetBorderSize() const { return Scale(m_borderSize); }
+int CControlUI::GetBorderSize() const
+{
+    return Scale(m_borderSize);
+}
 
 UIRect CControlUI::GetBorderSides() const
 {
@@ -369,7 +417,10 @@ void CControlUI::SetBorderSides(const UIRect& sides)
     Invalidate();
 }
 
-UISize CControlUI::GetBorderRound() const { return Scale(m_borderRound); }
+UISize CControlUI::GetBorderRound() const
+{
+    return Scale(m_borderRound);
+}
 
 void CControlUI::SetFont(int id)
 {
@@ -380,7 +431,10 @@ void CControlUI::SetFont(int id)
     NeedParentUpdate();
 }
 
-UIRect CControlUI::GetTextPadding() const { return Scale(m_textPadding); }
+UIRect CControlUI::GetTextPadding() const
+{
+    return Scale(m_textPadding);
+}
 void CControlUI::SetTextPadding(const UIRect& padding)
 {
     if (m_textPadding == padding)
@@ -581,7 +635,8 @@ AttributeResult CControlUI::ApplyAttributeList(std::wstring_view list)
 {
     AttributeResult worst = AttributeResult::Ok;
     auto note = [&](AttributeResult r) {
-        if (r == AttributeResult::Malformed || (r == AttributeResult::Unknown && worst == AttributeResult::Ok))
+        if (r == AttributeResult::Malformed ||
+            (r == AttributeResult::Unknown && worst == AttributeResult::Ok))
             worst = r;
     };
     size_t i = 0;
@@ -729,10 +784,10 @@ bool CControlUI::DrawImage(IRenderContext& context, const std::wstring& image, c
     UIImageDrawParams params = attr->params;
     const int scale = m_manager->GetImageScale(attr->file);
     if (scale != 1) {
-        params.source = {params.source.left * scale, params.source.top * scale, params.source.right * scale,
-                         params.source.bottom * scale};
-        params.corners = {params.corners.left * scale, params.corners.top * scale, params.corners.right * scale,
-                          params.corners.bottom * scale};
+        params.source = {params.source.left * scale, params.source.top * scale,
+                         params.source.right * scale, params.source.bottom * scale};
+        params.corners = {params.corners.left * scale, params.corners.top * scale,
+                          params.corners.right * scale, params.corners.bottom * scale};
     }
     if (params.source.IsEmpty())
         params.source = {0, 0, bitmap->GetWidth(), bitmap->GetHeight()};
@@ -756,32 +811,32 @@ void CControlUI::Event(TEventUI& event)
 void CControlUI::DoEvent(TEventUI& event)
 {
     switch (event.Type) {
-    case UIEventType::SetCursor:
-        if (m_manager != nullptr && m_manager->GetHost() != nullptr)
-            m_manager->GetHost()->SetCursor(m_cursor);
-        return;
-    case UIEventType::SetFocus:
-        m_focused = true;
-        Invalidate();
-        return;
-    case UIEventType::KillFocus:
-        m_focused = false;
-        Invalidate();
-        return;
-    case UIEventType::Timer:
-        SendNotify(notify::kTimer, event.wParam, event.lParam);
-        return;
-    case UIEventType::ContextMenu:
-        SendNotify(notify::kMenu, event.wParam, event.lParam);
-        return;
-    case UIEventType::ScrollWheel:
-    case UIEventType::KeyDown:
-        // Unhandled wheel and keys go to the container (scrolling, list navigation).
-        if (m_parent != nullptr)
-            m_parent->DoEvent(event);
-        return;
-    default:
-        return;
+        case UIEventType::SetCursor:
+            if (m_manager != nullptr && m_manager->GetHost() != nullptr)
+                m_manager->GetHost()->SetCursor(m_cursor);
+            return;
+        case UIEventType::SetFocus:
+            m_focused = true;
+            Invalidate();
+            return;
+        case UIEventType::KillFocus:
+            m_focused = false;
+            Invalidate();
+            return;
+        case UIEventType::Timer:
+            SendNotify(notify::kTimer, event.wParam, event.lParam);
+            return;
+        case UIEventType::ContextMenu:
+            SendNotify(notify::kMenu, event.wParam, event.lParam);
+            return;
+        case UIEventType::ScrollWheel:
+        case UIEventType::KeyDown:
+            // Unhandled wheel and keys go to the container (scrolling, list navigation).
+            if (m_parent != nullptr)
+                m_parent->DoEvent(event);
+            return;
+        default:
+            return;
     }
 }
 

@@ -31,15 +31,15 @@ struct TNotifyUI;
 inline constexpr UINT UIFIND_ALL = 0x0000;
 inline constexpr UINT UIFIND_VISIBLE = 0x0001;
 inline constexpr UINT UIFIND_ENABLED = 0x0002;
-inline constexpr UINT UIFIND_HITTEST = 0x0004;    // data is a UIPoint*: controls containing it
+inline constexpr UINT UIFIND_HITTEST = 0x0004;  // data is a UIPoint*: controls containing it
 inline constexpr UINT UIFIND_UPDATETEST = 0x0008;
 inline constexpr UINT UIFIND_TOP_FIRST = 0x0010;  // children last-to-first (topmost first)
 inline constexpr UINT UIFIND_ME_FIRST = 0x8000;   // a container tests itself before its children
 
 // What a control is (GetControlFlags).
-inline constexpr UINT UIFLAG_TABSTOP = 0x0001;    // takes part in Tab focus cycling
-inline constexpr UINT UIFLAG_SETCURSOR = 0x0002;  // sets its own cursor
-inline constexpr UINT UIFLAG_WANTRETURN = 0x0004; // consumes Enter itself
+inline constexpr UINT UIFLAG_TABSTOP = 0x0001;     // takes part in Tab focus cycling
+inline constexpr UINT UIFLAG_SETCURSOR = 0x0002;   // sets its own cursor
+inline constexpr UINT UIFLAG_WANTRETURN = 0x0004;  // consumes Enter itself
 
 // Interaction states of buttons, options and the richer controls.
 inline constexpr UINT UISTATE_FOCUSED = 0x0001;
@@ -52,7 +52,6 @@ inline constexpr UINT UISTATE_CAPTURED = 0x0040;
 
 // Visitor of FindControl: returns the control when it matches, else null.
 using FindControlProc = CControlUI* (*)(CControlUI* control, void* data);
-
 
 // Anchors of a floating control: fractions of the parent's width and height that each edge
 // of its "pos" rectangle follows when the parent is resized (all 0: fixed to the top left).
@@ -242,7 +241,8 @@ public:
     virtual void PaintBorder(IRenderContext& context);
     // Draws an image attribute string inside the control (or inside dest). False when the
     // image cannot be drawn (missing file, malformed attribute); nothing is drawn then.
-    bool DrawImage(IRenderContext& context, const std::wstring& image, const UIRect* dest = nullptr);
+    bool DrawImage(IRenderContext& context, const std::wstring& image,
+                   const UIRect* dest = nullptr);
     // The font of this control as the backend gets it (scaled).
     UIFontSpec GetFontSpec() const;
 
@@ -274,7 +274,8 @@ protected:
     // Text colour for the current state (disabled colour when disabled).
     UIColor CurrentTextColor() const;
     // The notify sent by the default handlers, with this control as sender.
-    void SendNotify(std::wstring_view type, WPARAM wParam = 0, LPARAM lParam = 0, bool async = false);
+    void SendNotify(std::wstring_view type, WPARAM wParam = 0, LPARAM lParam = 0,
+                    bool async = false);
 
     CPaintManagerUI* m_manager = nullptr;
     CControlUI* m_parent = nullptr;
@@ -298,9 +299,9 @@ protected:
     CursorShape m_cursor = CursorShape::Arrow;
 
     UIRect m_rcItem;
-    UIRect m_padding;      // 96-DPI units
-    UIRect m_floatPos;     // 96-DPI units
-    UISize m_fixed;        // 96-DPI units
+    UIRect m_padding;   // 96-DPI units
+    UIRect m_floatPos;  // 96-DPI units
+    UISize m_fixed;     // 96-DPI units
     UISize m_min;
     UISize m_max{9999, 9999};
     UIFloatPercent m_floatPercent;

@@ -18,8 +18,9 @@ constexpr int kMaxFontSize = 500;
 constexpr const wchar_t* kStringSource = L"<string>";
 }  // namespace
 
-CControlUI* CDialogBuilder::Create(const std::wstring& xml, const std::wstring& type, IDialogBuilderCallback* callback,
-                                   CPaintManagerUI* manager, CControlUI* parent)
+CControlUI* CDialogBuilder::Create(const std::wstring& xml, const std::wstring& type,
+                                   IDialogBuilderCallback* callback, CPaintManagerUI* manager,
+                                   CControlUI* parent)
 {
     m_callback = callback;
     m_manager = manager;
@@ -49,8 +50,8 @@ void CDialogBuilder::Warning(const std::wstring& file, int line, const std::wstr
     UIDebugOutput(L"layout " + file + L":" + std::to_wstring(line) + L": warning: " + message);
 }
 
-CControlUI* CDialogBuilder::BuildDocument(const std::wstring& xml, const std::wstring& /*type*/, CControlUI* parent,
-                                          int depth)
+CControlUI* CDialogBuilder::BuildDocument(const std::wstring& xml, const std::wstring& /*type*/,
+                                          CControlUI* parent, int depth)
 {
     CMarkup markup;
     std::wstring file;
@@ -79,7 +80,8 @@ CControlUI* CDialogBuilder::BuildDocument(const std::wstring& xml, const std::ws
     return ParseElement(root, file, parent, depth);
 }
 
-CControlUI* CDialogBuilder::Parse(const CMarkupNode& node, const std::wstring& file, CControlUI* parent, int depth)
+CControlUI* CDialogBuilder::Parse(const CMarkupNode& node, const std::wstring& file,
+                                  CControlUI* parent, int depth)
 {
     CControlUI* first = nullptr;
     for (const auto& child : node.GetChildren()) {
@@ -90,14 +92,16 @@ CControlUI* CDialogBuilder::Parse(const CMarkupNode& node, const std::wstring& f
             first = built;
         } else if (parent == nullptr) {
             // Without a parent only one control can be returned; a second would leak.
-            Error(file, child->GetLine(), L"more than one root control; <" + child->GetName() + L"> ignored");
+            Error(file, child->GetLine(),
+                  L"more than one root control; <" + child->GetName() + L"> ignored");
             delete built;
         }
     }
     return first;
 }
 
-CControlUI* CDialogBuilder::ParseElement(const CMarkupNode& node, const std::wstring& file, CControlUI* parent, int depth)
+CControlUI* CDialogBuilder::ParseElement(const CMarkupNode& node, const std::wstring& file,
+                                         CControlUI* parent, int depth)
 {
     const std::wstring& name = node.GetName();
     const std::wstring key = ToLowerAscii(name);
@@ -145,7 +149,8 @@ CControlUI* CDialogBuilder::ParseElement(const CMarkupNode& node, const std::wst
             ++m_includedDocuments;
             const size_t before = m_errors.size();
             CControlUI* built = BuildDocument(source, {}, parent, depth + 1);
-            if (built == nullptr && m_errors.size() > before && m_errors.back().line == 0 && m_errors.back().file != file) {
+            if (built == nullptr && m_errors.size() > before && m_errors.back().line == 0 &&
+                m_errors.back().file != file) {
                 // Point at the include too, so the author finds where the missing file is named.
                 Error(file, node.GetLine(), L"cannot include " + source);
                 break;
@@ -177,7 +182,8 @@ CControlUI* CDialogBuilder::ParseElement(const CMarkupNode& node, const std::wst
     if (parent != nullptr) {
         auto* container = static_cast<CContainerUI*>(parent->GetInterface(L"Container"));
         if (container == nullptr || !container->Add(control)) {
-            Error(file, node.GetLine(), L"<" + name + L"> cannot be placed in " + parent->GetClass());
+            Error(file, node.GetLine(),
+                  L"<" + name + L"> cannot be placed in " + parent->GetClass());
             delete control;
             return nullptr;
         }
@@ -185,15 +191,18 @@ CControlUI* CDialogBuilder::ParseElement(const CMarkupNode& node, const std::wst
     return control;
 }
 
-void CDialogBuilder::ApplyAttributes(CControlUI& control, const CMarkupNode& node, const std::wstring& file)
+void CDialogBuilder::ApplyAttributes(CControlUI& control, const CMarkupNode& node,
+                                     const std::wstring& file)
 {
     for (const auto& [attr, value] : node.GetAttributes()) {
         const AttributeResult r = control.SetAttribute(attr, value);
         if (r == AttributeResult::Malformed)
-            Error(file, node.GetLine(), L"malformed value \"" + value + L"\" of attribute " + attr + L" on <" +
-                                            node.GetName() + L">");
+            Error(file, node.GetLine(),
+                  L"malformed value \"" + value + L"\" of attribute " + attr + L" on <" +
+                      node.GetName() + L">");
         else if (r == AttributeResult::Unknown)
-            Warning(file, node.GetLine(), L"unknown attribute " + attr + L" on <" + node.GetName() + L">");
+            Warning(file, node.GetLine(),
+                    L"unknown attribute " + attr + L" on <" + node.GetName() + L">");
     }
 }
 
@@ -236,12 +245,14 @@ void CDialogBuilder::ApplyWindowAttributes(const CMarkupNode& node, const std::w
             const auto v = ParseColor(value);
             ok = v.has_value();
             if (ok)
-                key == L"defaultfontcolor" ? m_manager->SetDefaultFontColor(*v) : m_manager->SetDefaultDisabledColor(*v);
+                key == L"defaultfontcolor" ? m_manager->SetDefaultFontColor(*v)
+                                           : m_manager->SetDefaultDisabledColor(*v);
         } else {
             Warning(file, node.GetLine(), L"unknown attribute " + attr + L" on <Window>");
         }
         if (!ok)
-            Error(file, node.GetLine(), L"malformed value \"" + value + L"\" of attribute " + attr + L" on <Window>");
+            Error(file, node.GetLine(),
+                  L"malformed value \"" + value + L"\" of attribute " + attr + L" on <Window>");
     }
 }
 
@@ -266,7 +277,8 @@ void CDialogBuilder::AddFont(const CMarkupNode& node, const std::wstring& file)
             ok = v && *v > 0 && *v <= kMaxFontSize;
             if (ok)
                 fontSpec.size = *v;
-        } else if (key == L"bold" || key == L"underline" || key == L"italic" || key == L"shared" || key == L"default") {
+        } else if (key == L"bold" || key == L"underline" || key == L"italic" || key == L"shared" ||
+                   key == L"default") {
             const auto v = ParseBool(value);
             ok = v.has_value();
             if (ok) {
@@ -285,7 +297,8 @@ void CDialogBuilder::AddFont(const CMarkupNode& node, const std::wstring& file)
             Warning(file, node.GetLine(), L"unknown attribute " + attr + L" on <Font>");
         }
         if (!ok) {
-            Error(file, node.GetLine(), L"malformed value \"" + value + L"\" of attribute " + attr + L" on <Font>");
+            Error(file, node.GetLine(),
+                  L"malformed value \"" + value + L"\" of attribute " + attr + L" on <Font>");
             return;
         }
     }

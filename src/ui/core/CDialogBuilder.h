@@ -50,7 +50,8 @@ public:
 
     // Builds and returns the root control (owned by the caller, or by parent when given:
     // the built controls are added to it). Null when the layout cannot be loaded or parsed.
-    CControlUI* Create(const std::wstring& xml, const std::wstring& type = {}, IDialogBuilderCallback* callback = nullptr,
+    CControlUI* Create(const std::wstring& xml, const std::wstring& type = {},
+                       IDialogBuilderCallback* callback = nullptr,
                        CPaintManagerUI* manager = nullptr, CControlUI* parent = nullptr);
 
     const std::vector<UIBuilderError>& GetErrors() const { return m_errors; }
@@ -62,12 +63,15 @@ public:
     std::wstring GetLastErrorMessage() const;
 
 private:
-    CControlUI* BuildDocument(const std::wstring& xml, const std::wstring& type, CControlUI* parent, int depth);
+    CControlUI* BuildDocument(const std::wstring& xml, const std::wstring& type, CControlUI* parent,
+                              int depth);
     // Builds the children of node into parent; returns the first control built.
-    CControlUI* Parse(const CMarkupNode& node, const std::wstring& file, CControlUI* parent, int depth);
+    CControlUI* Parse(const CMarkupNode& node, const std::wstring& file, CControlUI* parent,
+                      int depth);
     // Builds one element (control, <Font>, <Default>, <Include>) into parent; returns the
     // control built, if any.
-    CControlUI* ParseElement(const CMarkupNode& node, const std::wstring& file, CControlUI* parent, int depth);
+    CControlUI* ParseElement(const CMarkupNode& node, const std::wstring& file, CControlUI* parent,
+                             int depth);
     void ApplyWindowAttributes(const CMarkupNode& node, const std::wstring& file);
     void AddFont(const CMarkupNode& node, const std::wstring& file);
     void AddDefault(const CMarkupNode& node, const std::wstring& file);

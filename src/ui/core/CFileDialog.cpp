@@ -23,7 +23,8 @@ std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator)
     size_t start = 0;
     while (true) {
         const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::wstring::npos ? std::wstring::npos : at - start));
         if (at == std::wstring::npos)
             return parts;
         start = at + 1;
@@ -54,14 +55,15 @@ std::vector<FileDialogFilter> CFileDialog::ParseFilter(const std::wstring& filte
     return filters;
 }
 
-std::wstring CFileDialog::Open(IUIBackend& backend, HWND owner, const std::wstring& filter, const std::wstring& title,
-                               const std::wstring& startFolder)
+std::wstring CFileDialog::Open(IUIBackend& backend, HWND owner, const std::wstring& filter,
+                               const std::wstring& title, const std::wstring& startFolder)
 {
     return backend.OpenFileDialog(owner, title, ParseFilter(filter), startFolder);
 }
 
-std::wstring CFileDialog::Save(IUIBackend& backend, HWND owner, const std::wstring& filter, const std::wstring& title,
-                               const std::wstring& startFolder, const std::wstring& suggestedName)
+std::wstring CFileDialog::Save(IUIBackend& backend, HWND owner, const std::wstring& filter,
+                               const std::wstring& title, const std::wstring& startFolder,
+                               const std::wstring& suggestedName)
 {
     return backend.SaveFileDialog(owner, title, ParseFilter(filter), startFolder, suggestedName);
 }

@@ -2,7 +2,10 @@
 
 namespace dw::ui {
 
-std::wstring CHorizontalLayoutUI::GetClass() const { return L"HorizontalLayoutUI"; }
+std::wstring CHorizontalLayoutUI::GetClass() const
+{
+    return L"HorizontalLayoutUI";
+}
 
 void* CHorizontalLayoutUI::GetInterface(std::wstring_view name)
 {
@@ -11,6 +14,9 @@ void* CHorizontalLayoutUI::GetInterface(std::wstring_view name)
     return CContainerUI::GetInterface(name);
 }
 
-void CHorizontalLayoutUI::SetChildrenPos(const UIRect& client) { LayoutLinear(client, true); }
+void CHorizontalLayoutUI::SetChildrenPos(const UIRect& client)
+{
+    LayoutLinear(client, true);
+}
 
 }  // namespace dw::ui

@@ -32,8 +32,11 @@ bool ReadWhole(const std::wstring& path, std::streamoff limit, std::string& out)
 
 }  // namespace
 
-CImagePrefetch::CImagePrefetch(IUIBackend& backend, std::wstring resourceFolder, std::wstring layoutFile)
-    : m_backend(backend), m_folder(std::move(resourceFolder)), m_layoutFile(std::move(layoutFile))
+CImagePrefetch::CImagePrefetch(IUIBackend& backend, std::wstring resourceFolder,
+                               std::wstring layoutFile)
+    : m_backend(backend),
+      m_folder(std::move(resourceFolder)),
+      m_layoutFile(std::move(layoutFile))
 {
     m_thread = std::thread([this] { Run(); });
 }
@@ -51,10 +54,11 @@ CImagePrefetch::~CImagePrefetch()
 std::vector<std::wstring> CImagePrefetch::ImageFilesOf(const std::string& layoutText)
 {
     // An image attribute is a file name, or a "file='...'" inside a longer description.
-    static const std::regex kImageName(R"([A-Za-z0-9_@./\\-]+\.(png|jpg|jpeg|bmp))", std::regex::icase);
+    static const std::regex kImageName(R"([A-Za-z0-9_@./\\-]+\.(png|jpg|jpeg|bmp))",
+                                       std::regex::icase);
     std::vector<std::wstring> files;
-    for (auto it = std::sregex_iterator(layoutText.begin(), layoutText.end(), kImageName); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(layoutText.begin(), layoutText.end(), kImageName);
+         it != std::sregex_iterator(); ++it) {
         std::wstring file = platform::Utf8ToWide(it->str());
         if (std::find(files.begin(), files.end(), file) == files.end())
             files.push_back(std::move(file));
@@ -74,7 +78,7 @@ std::optional<std::shared_ptr<UIImage>> CImagePrefetch::Take(const std::wstring&
     m_progress.wait(lock, [&] { return m_done.contains(file) || m_stop || m_next > index; });
     const auto done = m_done.find(file);
     if (done == m_done.end())
-        return std::nullopt;   // the worker was stopped first; the caller decodes it itself
+        return std::nullopt;  // the worker was stopped first; the caller decodes it itself
     std::shared_ptr<UIImage> image = std::move(done->second);
     m_done.erase(done);
     m_files.erase(position);

@@ -51,10 +51,10 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_progress;
-    bool m_listed = false;   // the layout was read and the files below are known
+    bool m_listed = false;  // the layout was read and the files below are known
     bool m_stop = false;
     std::vector<std::wstring> m_files;
-    size_t m_next = 0;       // files before this one are decoded (or being decoded)
+    size_t m_next = 0;  // files before this one are decoded (or being decoded)
     std::map<std::wstring, std::shared_ptr<UIImage>> m_done;
     std::thread m_thread;
 };

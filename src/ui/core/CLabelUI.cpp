@@ -7,7 +7,10 @@
 
 namespace dw::ui {
 
-std::wstring CLabelUI::GetClass() const { return L"LabelUI"; }
+std::wstring CLabelUI::GetClass() const
+{
+    return L"LabelUI";
+}
 
 void* CLabelUI::GetInterface(std::wstring_view name)
 {
@@ -63,7 +66,8 @@ UISize CLabelUI::EstimateSize(UISize available)
     }
     if (m_autoCalcHeight) {
         const int width = (size.cx > 0 ? size.cx : available.cx) - pad.left - pad.right;
-        const UISize measured = metrics.MeasureText(text, font, text::kWordBreak, std::max(width, 1));
+        const UISize measured =
+            metrics.MeasureText(text, font, text::kWordBreak, std::max(width, 1));
         size.cy = measured.cy + pad.top + pad.bottom;
     }
     return size;
@@ -71,10 +75,12 @@ UISize CLabelUI::EstimateSize(UISize available)
 
 const CAttributeTable& CLabelUI::Attributes()
 {
-    static const CAttributeTable table(&CControlUI::Attributes(), {
-        {L"autocalcwidth", attr::Bool<&CLabelUI::SetAutoCalcWidth>},
-        {L"autocalcheight", attr::Bool<&CLabelUI::SetAutoCalcHeight>},
-    });
+    static const CAttributeTable table(
+        &CControlUI::Attributes(),
+        {
+            {L"autocalcwidth", attr::Bool<&CLabelUI::SetAutoCalcWidth>},
+            {L"autocalcheight", attr::Bool<&CLabelUI::SetAutoCalcHeight>},
+        });
     return table;
 }
 

@@ -9,20 +9,28 @@ namespace dw::ui {
 
 namespace {
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool IsSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
 bool IsNameChar(wchar_t c)
 {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' || c == L'-' ||
-           c == L'.' || c == L':' || c > 0x7F;
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+           c == L'_' || c == L'-' || c == L'.' || c == L':' || c > 0x7F;
 }
 
 // A cursor over the document that knows its line.
 class Reader {
 public:
-    explicit Reader(const std::wstring& text) : m_text(text) {}
+    explicit Reader(const std::wstring& text)
+        : m_text(text)
+    {}
 
     bool AtEnd() const { return m_pos >= m_text.size(); }
-    wchar_t Peek(size_t ahead = 0) const { return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : L'\0'; }
+    wchar_t Peek(size_t ahead = 0) const
+    {
+        return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : L'\0';
+    }
     bool StartsWith(std::wstring_view s) const { return m_text.compare(m_pos, s.size(), s) == 0; }
     void Advance(size_t n = 1)
     {
@@ -53,7 +61,10 @@ public:
             Advance();
         return m_text.substr(start, m_pos - start);
     }
-    std::wstring_view Slice(size_t start, size_t end) const { return std::wstring_view(m_text).substr(start, end - start); }
+    std::wstring_view Slice(size_t start, size_t end) const
+    {
+        return std::wstring_view(m_text).substr(start, end - start);
+    }
     size_t Pos() const { return m_pos; }
     int Line() const { return m_line; }
 
@@ -157,8 +168,8 @@ bool CMarkup::Load(std::string_view utf8)
         m_error = L"document too large";
         return false;
     }
-    if (utf8.size() >= 3 && static_cast<uint8_t>(utf8[0]) == 0xEF && static_cast<uint8_t>(utf8[1]) == 0xBB &&
-        static_cast<uint8_t>(utf8[2]) == 0xBF)
+    if (utf8.size() >= 3 && static_cast<uint8_t>(utf8[0]) == 0xEF &&
+        static_cast<uint8_t>(utf8[1]) == 0xBB && static_cast<uint8_t>(utf8[2]) == 0xBF)
         utf8.remove_prefix(3);
     const std::wstring text = platform::Utf8ToWide(utf8);
     Reader r(text);
@@ -289,7 +300,8 @@ bool CMarkup::Load(std::string_view utf8)
             stack.push_back(node);
     }
     if (!stack.empty())
-        return fail(L"element <" + stack.back()->GetName() + L"> is not closed", stack.back()->GetLine());
+        return fail(L"element <" + stack.back()->GetName() + L"> is not closed",
+                    stack.back()->GetLine());
     if (!haveRoot)
         return fail(L"no root element", 1);
     m_root = std::move(root);

@@ -28,7 +28,10 @@ public:
     // Used by the parser.
     void SetName(std::wstring name) { m_name = std::move(name); }
     void SetLine(int line) { m_line = line; }
-    void AddAttribute(std::wstring name, std::wstring value) { m_attributes.emplace_back(std::move(name), std::move(value)); }
+    void AddAttribute(std::wstring name, std::wstring value)
+    {
+        m_attributes.emplace_back(std::move(name), std::move(value));
+    }
     CMarkupNode* AddChild();
     void AppendText(std::wstring_view text) { m_text.append(text); }
 

@@ -16,7 +16,8 @@ namespace {
 bool EqualsNoCase(const std::wstring& a, std::wstring_view b)
 {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
 constexpr const wchar_t* kMenuElementClass = L"MenuElement";
@@ -30,13 +31,15 @@ bool CMenuWnd::Init(CWindowWnd& owner, const std::wstring& xml, UIPoint point, U
     return Init(*owner.GetMessageLoop(), owner.GetHWND(), xml, point, alignment);
 }
 
-bool CMenuWnd::Init(CMessageLoop& loop, HWND owner, const std::wstring& xml, UIPoint point, UINT alignment)
+bool CMenuWnd::Init(CMessageLoop& loop, HWND owner, const std::wstring& xml, UIPoint point,
+                    UINT alignment)
 {
     DestroyWindow();
     m_xml = xml;
     m_owner = owner;
     m_chosen = false;
-    if (!Create(loop, owner, L"menu", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, {point.x, point.y, point.x + 1, point.y + 1}))
+    if (!Create(loop, owner, L"menu", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
+                {point.x, point.y, point.x + 1, point.y + 1}))
         return false;
     const UISize size = MeasureMenu();
     MoveWindow(PlaceMenu(point, alignment, size, loop.GetBackend().GetScreenWorkArea(point)));
@@ -50,14 +53,16 @@ UISize CMenuWnd::MeasureMenu()
     if (fromLayout.cx > 0 && fromLayout.cy > 0)
         return fromLayout;
     CControlUI* root = m_pm.GetRoot();
-    int width = root != nullptr && root->GetFixedWidth() > 0 ? root->GetFixedWidth() : m_pm.Scale(kDefaultWidth);
+    int width = root != nullptr && root->GetFixedWidth() > 0 ? root->GetFixedWidth()
+                                                             : m_pm.Scale(kDefaultWidth);
     int height = 0;
     if (auto* container = dynamic_cast<CContainerUI*>(root); container != nullptr) {
         for (int i = 0; i < container->GetCount(); ++i) {
             CControlUI* item = container->GetItemAt(i);
             if (item == nullptr || !item->IsVisible())
                 continue;
-            height += item->GetFixedHeight() > 0 ? item->GetFixedHeight() : m_pm.Scale(kDefaultItemHeight);
+            height += item->GetFixedHeight() > 0 ? item->GetFixedHeight()
+                                                 : m_pm.Scale(kDefaultItemHeight);
             width = std::max(width, item->GetFixedWidth());
         }
     }
@@ -66,8 +71,10 @@ UISize CMenuWnd::MeasureMenu()
 
 UIRect CMenuWnd::PlaceMenu(UIPoint point, UINT alignment, UISize size, const UIRect& workArea)
 {
-    int left = (alignment & kAlignRight) != 0 && (alignment & kAlignLeft) == 0 ? point.x - size.cx : point.x;
-    int top = (alignment & kAlignBottom) != 0 && (alignment & kAlignTop) == 0 ? point.y - size.cy : point.y;
+    int left = (alignment & kAlignRight) != 0 && (alignment & kAlignLeft) == 0 ? point.x - size.cx
+                                                                               : point.x;
+    int top = (alignment & kAlignBottom) != 0 && (alignment & kAlignTop) == 0 ? point.y - size.cy
+                                                                              : point.y;
     if (!workArea.IsEmpty()) {
         left = std::max(workArea.left, std::min(left, workArea.right - size.cx));
         top = std::max(workArea.top, std::min(top, workArea.bottom - size.cy));
@@ -102,7 +109,8 @@ void CMenuWnd::Notify(TNotifyUI& msg)
 LRESULT CMenuWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM /*lParam*/, bool& handled)
 {
     handled = false;
-    if ((msg == WM_ACTIVATE && wParam == WA_INACTIVE) || (msg == WM_KEYDOWN && wParam == VK_ESCAPE)) {
+    if ((msg == WM_ACTIVATE && wParam == WA_INACTIVE) ||
+        (msg == WM_KEYDOWN && wParam == VK_ESCAPE)) {
         Close();
         handled = msg == WM_KEYDOWN;
     }

@@ -43,8 +43,10 @@ public:
 
     // Builds the menu from the layout (resource identifier, skin file or XML text) and shows it
     // with the point in screen coordinates. False when the layout cannot be built.
-    bool Init(CMessageLoop& loop, HWND owner, const std::wstring& xml, UIPoint point, UINT alignment = kAlignLeft | kAlignTop);
-    bool Init(CWindowWnd& owner, const std::wstring& xml, UIPoint point, UINT alignment = kAlignLeft | kAlignTop);
+    bool Init(CMessageLoop& loop, HWND owner, const std::wstring& xml, UIPoint point,
+              UINT alignment = kAlignLeft | kAlignTop);
+    bool Init(CWindowWnd& owner, const std::wstring& xml, UIPoint point,
+              UINT alignment = kAlignLeft | kAlignTop);
 
     // Where a menu of the size goes for the point and alignment, kept on the work area.
     static UIRect PlaceMenu(UIPoint point, UINT alignment, UISize size, const UIRect& workArea);

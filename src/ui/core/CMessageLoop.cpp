@@ -30,7 +30,9 @@ thread_local CMessageLoop* t_currentLoop = nullptr;
 
 }  // namespace
 
-CMessageLoop::CMessageLoop(IUIBackend& backend) : m_backend(backend), m_uiThread(std::this_thread::get_id())
+CMessageLoop::CMessageLoop(IUIBackend& backend)
+    : m_backend(backend),
+      m_uiThread(std::this_thread::get_id())
 {
     if (t_currentLoop == nullptr)
         t_currentLoop = this;
@@ -203,7 +205,8 @@ LRESULT CMessageLoop::SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     return SendFromWorker(std::move(sent));
 }
 
-LRESULT CMessageLoop::SendCopyData(HWND hwnd, HWND from, uintptr_t dwData, std::span<const uint8_t> bytes)
+LRESULT CMessageLoop::SendCopyData(HWND hwnd, HWND from, uintptr_t dwData,
+                                   std::span<const uint8_t> bytes)
 {
     auto payload = std::make_shared<UICopyData>(UICopyData{dwData, {bytes.begin(), bytes.end()}});
     const WPARAM sender = reinterpret_cast<WPARAM>(from);
@@ -218,11 +221,13 @@ LRESULT CMessageLoop::SendCopyData(HWND hwnd, HWND from, uintptr_t dwData, std::
     return SendFromWorker(std::move(sent));
 }
 
-bool CMessageLoop::PostCopyData(HWND hwnd, HWND from, uintptr_t dwData, std::span<const uint8_t> bytes)
+bool CMessageLoop::PostCopyData(HWND hwnd, HWND from, uintptr_t dwData,
+                                std::span<const uint8_t> bytes)
 {
     auto payload = std::make_shared<UICopyData>(UICopyData{dwData, {bytes.begin(), bytes.end()}});
     const LPARAM lParam = reinterpret_cast<LPARAM>(payload.get());
-    return PostMessageOwning(hwnd, WM_COPYDATA, reinterpret_cast<WPARAM>(from), lParam, std::move(payload));
+    return PostMessageOwning(hwnd, WM_COPYDATA, reinterpret_cast<WPARAM>(from), lParam,
+                             std::move(payload));
 }
 
 bool CMessageLoop::PostMessageOwning(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
@@ -312,7 +317,8 @@ bool CMessageLoop::SetTimer(HWND hwnd, uintptr_t id, UINT elapseMs)
 bool CMessageLoop::KillTimer(HWND hwnd, uintptr_t id)
 {
     std::lock_guard lock(m_mutex);
-    return std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) > 0;
+    return std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) >
+           0;
 }
 
 std::optional<uint64_t> CMessageLoop::NextTimerDeadline() const
@@ -394,8 +400,9 @@ bool CMessageLoop::HandleDueTimers()
             if (t.due <= now)
                 due.push_back(t);
     }
-    std::sort(due.begin(), due.end(),
-              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.sequence < b.sequence; });
+    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+    });
     bool handled = false;
     for (const Timer& t : due) {
         {
@@ -431,7 +438,8 @@ int CMessageLoop::ComputeWaitLocked(int limitMs) const
             next = std::min(next, t.due);
         const uint64_t now = m_backend.GetTickCount();
         const uint64_t delta = next > now ? next - now : 0;
-        const int timerWait = delta > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(delta);
+        const int timerWait =
+            delta > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(delta);
         wait = wait < 0 ? timerWait : std::min(wait, timerWait);
     }
     return wait;
@@ -498,7 +506,8 @@ UINT CMessageLoop::RegisterWindowMessage(const std::wstring& name)
     static std::map<std::wstring, UINT> table;
     static UINT next = kFirstRegisteredMessage;
     std::wstring key = name;
-    std::transform(key.begin(), key.end(), key.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     std::lock_guard lock(tableMutex);
     auto it = table.find(key);
     if (it != table.end())

@@ -82,7 +82,8 @@ public:
     LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     // Posts a message whose parameters point into keepAlive; the loop holds it until the
     // message has been handled or dropped, so nothing leaks when the window goes first.
-    bool PostMessageOwning(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::shared_ptr<const void> keepAlive);
+    bool PostMessageOwning(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                           std::shared_ptr<const void> keepAlive);
     // WM_COPYDATA with a copy of the bytes, sent (waits as SendMessage does) or posted.
     LRESULT SendCopyData(HWND hwnd, HWND from, uintptr_t dwData, std::span<const uint8_t> bytes);
     bool PostCopyData(HWND hwnd, HWND from, uintptr_t dwData, std::span<const uint8_t> bytes);

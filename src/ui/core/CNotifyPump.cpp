@@ -12,7 +12,10 @@ bool CNotifyPump::AddVirtualWnd(const std::wstring& name, CNotifyPump* pump)
     return m_virtualWnds.emplace(name, pump).second;
 }
 
-bool CNotifyPump::RemoveVirtualWnd(const std::wstring& name) { return m_virtualWnds.erase(name) > 0; }
+bool CNotifyPump::RemoveVirtualWnd(const std::wstring& name)
+{
+    return m_virtualWnds.erase(name) > 0;
+}
 
 CNotifyPump* CNotifyPump::GetVirtualWnd(const std::wstring& name) const
 {
@@ -42,7 +45,8 @@ void CNotifyPump::OnNotify(std::wstring_view type, std::wstring_view controlName
 bool CNotifyPump::LoopDispatch(TNotifyUI& msg)
 {
     const std::wstring type = ToLowerAscii(msg.sType);
-    const std::wstring sender = msg.pSender != nullptr ? ToLowerAscii(msg.pSender->GetName()) : std::wstring{};
+    const std::wstring sender =
+        msg.pSender != nullptr ? ToLowerAscii(msg.pSender->GetName()) : std::wstring{};
     const Entry* typeOnly = nullptr;
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         if (it->type != type)

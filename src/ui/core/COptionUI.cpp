@@ -14,7 +14,10 @@ COptionUI::~COptionUI()
         m_manager->RemoveOptionGroup(m_group, this);
 }
 
-std::wstring COptionUI::GetClass() const { return L"OptionUI"; }
+std::wstring COptionUI::GetClass() const
+{
+    return L"OptionUI";
+}
 
 void* COptionUI::GetInterface(std::wstring_view name)
 {
@@ -135,13 +138,13 @@ void COptionUI::PaintStatusImage(IRenderContext& context)
     DrawImage(context, m_selectedForeImage);
 }
 
-#define DW_OPTION_SETTER(Name, member, Type) \
-    void COptionUI::Name(Type value)         \
-    {                                        \
-        if (member == value)                 \
-            return;                          \
-        member = value;                      \
-        Invalidate();                        \
+#define DW_OPTION_SETTER(Name, member, Type)                                                       \
+    void COptionUI::Name(Type value)                                                               \
+    {                                                                                              \
+        if (member == value)                                                                       \
+            return;                                                                                \
+        member = value;                                                                            \
+        Invalidate();                                                                              \
     }
 
 DW_OPTION_SETTER(SetSelectedImage, m_selectedImage, const std::wstring&)
@@ -156,22 +159,25 @@ const CAttributeTable& COptionUI::Attributes()
 {
     using attr::Color;
     using attr::Image;
-    static const CAttributeTable table(&CButtonUI::Attributes(), {
-        {L"group", attr::Text<&COptionUI::SetGroup>},
-        // Set from a layout without a notification: nobody listens yet.
-        {L"selected", [](CControlUI& c, std::wstring_view v) {
-            const auto on = ParseBool(v);
-            if (!on)
-                return AttributeResult::Malformed;
-            static_cast<COptionUI&>(c).Selected(*on, false);
-            return AttributeResult::Ok;
-        }},
-        {L"selectedimage", Image<&COptionUI::SetSelectedImage>},
-        {L"selectedhotimage", Image<&COptionUI::SetSelectedHotImage>},
-        {L"selectedforeimage", Image<&COptionUI::SetSelectedForeImage>},
-        {L"selectedtextcolor", Color<&COptionUI::SetSelectedTextColor>},
-        {L"selectedbkcolor", Color<&COptionUI::SetSelectedBkColor>},
-    });
+    static const CAttributeTable table(
+        &CButtonUI::Attributes(),
+        {
+            {L"group", attr::Text<&COptionUI::SetGroup>},
+            // Set from a layout without a notification: nobody listens yet.
+            {L"selected",
+             [](CControlUI& c, std::wstring_view v) {
+                 const auto on = ParseBool(v);
+                 if (!on)
+                     return AttributeResult::Malformed;
+                 static_cast<COptionUI&>(c).Selected(*on, false);
+                 return AttributeResult::Ok;
+             }},
+            {L"selectedimage", Image<&COptionUI::SetSelectedImage>},
+            {L"selectedhotimage", Image<&COptionUI::SetSelectedHotImage>},
+            {L"selectedforeimage", Image<&COptionUI::SetSelectedForeImage>},
+            {L"selectedtextcolor", Color<&COptionUI::SetSelectedTextColor>},
+            {L"selectedbkcolor", Color<&COptionUI::SetSelectedBkColor>},
+        });
     return table;
 }
 

@@ -69,7 +69,10 @@ CControlUI* MatchName(CControlUI* control, void* data)
     return control->GetName() == *static_cast<NameQuery*>(data)->name ? control : nullptr;
 }
 
-CControlUI* MatchAny(CControlUI* control, void*) { return control; }
+CControlUI* MatchAny(CControlUI* control, void*)
+{
+    return control;
+}
 
 struct ClassQuery {
     std::wstring_view name;
@@ -79,7 +82,8 @@ struct ClassQuery {
 CControlUI* MatchClass(CControlUI* control, void* data)
 {
     auto* query = static_cast<ClassQuery*>(data);
-    if (!EqualsNoCase(control->GetClass(), query->name) && control->GetInterface(query->name) == nullptr)
+    if (!EqualsNoCase(control->GetClass(), query->name) &&
+        control->GetInterface(query->name) == nullptr)
         return nullptr;
     if (query->all != nullptr) {
         query->all->push_back(control);
@@ -93,7 +97,11 @@ CControlUI* MatchClass(CControlUI* control, void* data)
 // Counts nested dispatches so that controls removed inside one are deleted after it.
 class DispatchScope {
 public:
-    explicit DispatchScope(int& depth) : m_depth(depth) { ++m_depth; }
+    explicit DispatchScope(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
     ~DispatchScope() { --m_depth; }
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
@@ -123,7 +131,8 @@ CPaintManagerUI::~CPaintManagerUI()
 
 // ---- set-up -----------------------------------------------------------------------------------
 
-void CPaintManagerUI::Init(HWND window, IUIBackend& backend, IPaintHost& host, const std::wstring& name)
+void CPaintManagerUI::Init(HWND window, IUIBackend& backend, IPaintHost& host,
+                           const std::wstring& name)
 {
     m_window = window;
     m_backend = &backend;
@@ -147,7 +156,8 @@ uint64_t CPaintManagerUI::GetTickCount() const
     if (m_backend != nullptr)
         return m_backend->GetTickCount();
     using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 UISize CPaintManagerUI::GetClientSize() const
@@ -160,7 +170,10 @@ UISize CPaintManagerUI::GetClientSize() const
 
 // ---- process-wide -----------------------------------------------------------------------------
 
-void CPaintManagerUI::SetInstance(const std::wstring& programFolder) { InstancePath() = WithTrailingSlash(programFolder); }
+void CPaintManagerUI::SetInstance(const std::wstring& programFolder)
+{
+    InstancePath() = WithTrailingSlash(programFolder);
+}
 
 std::wstring CPaintManagerUI::GetInstancePath()
 {
@@ -168,7 +181,8 @@ std::wstring CPaintManagerUI::GetInstancePath()
         char buffer[4096];
         const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
         if (n > 0) {
-            std::wstring exe = platform::Utf8ToWide(std::string_view(buffer, static_cast<size_t>(n)));
+            std::wstring exe =
+                platform::Utf8ToWide(std::string_view(buffer, static_cast<size_t>(n)));
             const size_t slash = exe.find_last_of(L'/');
             if (slash != std::wstring::npos)
                 InstancePath() = exe.substr(0, slash + 1);
@@ -177,8 +191,14 @@ std::wstring CPaintManagerUI::GetInstancePath()
     return InstancePath();
 }
 
-void CPaintManagerUI::SetResourcePath(const std::wstring& path) { ResourcePath() = WithTrailingSlash(path); }
-std::wstring CPaintManagerUI::GetResourcePath() { return ResourcePath(); }
+void CPaintManagerUI::SetResourcePath(const std::wstring& path)
+{
+    ResourcePath() = WithTrailingSlash(path);
+}
+std::wstring CPaintManagerUI::GetResourcePath()
+{
+    return ResourcePath();
+}
 
 void CPaintManagerUI::SetResourceType(UIResourceType type)
 {
@@ -187,9 +207,15 @@ void CPaintManagerUI::SetResourceType(UIResourceType type)
     ResourceType() = type;
 }
 
-UIResourceType CPaintManagerUI::GetResourceType() { return ResourceType(); }
+UIResourceType CPaintManagerUI::GetResourceType()
+{
+    return ResourceType();
+}
 
-const std::vector<CPaintManagerUI*>& CPaintManagerUI::GetPaintManagers() { return Managers(); }
+const std::vector<CPaintManagerUI*>& CPaintManagerUI::GetPaintManagers()
+{
+    return Managers();
+}
 
 int CPaintManagerUI::MessageLoop()
 {
@@ -261,18 +287,23 @@ void CPaintManagerUI::ReapObjects(CControlUI* control)
     }
     for (auto& [name, members] : m_optionGroups) {
         members.erase(std::remove_if(members.begin(), members.end(),
-                                     [control](CControlUI* c) { return CUIInputRouter::IsWithin(c, control); }),
+                                     [control](CControlUI* c) {
+                                         return CUIInputRouter::IsWithin(c, control);
+                                     }),
                       members.end());
     }
     // A queued notification must not reach anyone with a sender that is gone.
     m_asyncNotifies.erase(std::remove_if(m_asyncNotifies.begin(), m_asyncNotifies.end(),
-                                         [control](const TNotifyUI& n) { return CUIInputRouter::IsWithin(n.pSender, control); }),
+                                         [control](const TNotifyUI& n) {
+                                             return CUIInputRouter::IsWithin(n.pSender, control);
+                                         }),
                           m_asyncNotifies.end());
 }
 
 void CPaintManagerUI::AddDelayedCleanup(CControlUI* control)
 {
-    if (control != nullptr && std::find(m_delayedCleanup.begin(), m_delayedCleanup.end(), control) == m_delayedCleanup.end())
+    if (control != nullptr && std::find(m_delayedCleanup.begin(), m_delayedCleanup.end(),
+                                        control) == m_delayedCleanup.end())
         m_delayedCleanup.push_back(control);
 }
 
@@ -286,9 +317,15 @@ void CPaintManagerUI::FlushDelayedCleanup()
     }
 }
 
-CControlUI* CPaintManagerUI::FindControl(const std::wstring& name) const { return FindSubControlByName(nullptr, name); }
+CControlUI* CPaintManagerUI::FindControl(const std::wstring& name) const
+{
+    return FindSubControlByName(nullptr, name);
+}
 
-CControlUI* CPaintManagerUI::FindControl(UIPoint pt) const { return FindSubControlByPoint(nullptr, pt); }
+CControlUI* CPaintManagerUI::FindControl(UIPoint pt) const
+{
+    return FindSubControlByPoint(nullptr, pt);
+}
 
 CControlUI* CPaintManagerUI::FindSubControlByPoint(CControlUI* parent, UIPoint pt) const
 {
@@ -298,7 +335,8 @@ CControlUI* CPaintManagerUI::FindSubControlByPoint(CControlUI* parent, UIPoint p
     return start->FindControl(MatchAny, &pt, UIFIND_VISIBLE | UIFIND_HITTEST | UIFIND_TOP_FIRST);
 }
 
-CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent, const std::wstring& name) const
+CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent,
+                                                  const std::wstring& name) const
 {
     CControlUI* start = parent != nullptr ? parent : m_root;
     if (start == nullptr || name.empty())
@@ -307,7 +345,8 @@ CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent, const std:
     return start->FindControl(MatchName, &query, UIFIND_ALL | UIFIND_ME_FIRST);
 }
 
-CControlUI* CPaintManagerUI::FindSubControlByClass(CControlUI* parent, std::wstring_view className, int index) const
+CControlUI* CPaintManagerUI::FindSubControlByClass(CControlUI* parent, std::wstring_view className,
+                                                   int index) const
 {
     CControlUI* start = parent != nullptr ? parent : m_root;
     if (start == nullptr || index < 0)
@@ -316,7 +355,8 @@ CControlUI* CPaintManagerUI::FindSubControlByClass(CControlUI* parent, std::wstr
     return start->FindControl(MatchClass, &query, UIFIND_ALL | UIFIND_ME_FIRST);
 }
 
-std::vector<CControlUI*> CPaintManagerUI::FindSubControlsByClass(CControlUI* parent, std::wstring_view className) const
+std::vector<CControlUI*> CPaintManagerUI::FindSubControlsByClass(CControlUI* parent,
+                                                                 std::wstring_view className) const
 {
     std::vector<CControlUI*> all;
     CControlUI* start = parent != nullptr ? parent : m_root;
@@ -349,12 +389,30 @@ bool RemoveItem(std::vector<T*>& list, T* item)
 }
 }  // namespace
 
-bool CPaintManagerUI::AddNotifier(INotifyUI* notifier) { return AddUnique(m_notifiers, notifier); }
-bool CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) { return RemoveItem(m_notifiers, notifier); }
-bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* filter) { return AddUnique(m_preFilters, filter); }
-bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* filter) { return RemoveItem(m_preFilters, filter); }
-bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* filter) { return AddUnique(m_filters, filter); }
-bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* filter) { return RemoveItem(m_filters, filter); }
+bool CPaintManagerUI::AddNotifier(INotifyUI* notifier)
+{
+    return AddUnique(m_notifiers, notifier);
+}
+bool CPaintManagerUI::RemoveNotifier(INotifyUI* notifier)
+{
+    return RemoveItem(m_notifiers, notifier);
+}
+bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* filter)
+{
+    return AddUnique(m_preFilters, filter);
+}
+bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* filter)
+{
+    return RemoveItem(m_preFilters, filter);
+}
+bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* filter)
+{
+    return AddUnique(m_filters, filter);
+}
+bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* filter)
+{
+    return RemoveItem(m_filters, filter);
+}
 
 void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async)
 {
@@ -381,7 +439,8 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async)
     }
 }
 
-void CPaintManagerUI::SendNotify(CControlUI* control, std::wstring_view type, WPARAM wParam, LPARAM lParam, bool async)
+void CPaintManagerUI::SendNotify(CControlUI* control, std::wstring_view type, WPARAM wParam,
+                                 LPARAM lParam, bool async)
 {
     TNotifyUI msg;
     msg.sType = std::wstring(type);
@@ -442,47 +501,48 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
         }
         if (!handled) {
             switch (msg) {
-            case kMsgAsyncNotify:
-                DeliverAsyncNotifies();
-                handled = true;
-                break;
-            case WM_SIZE: {
-                const UISize size{LoWord(static_cast<uintptr_t>(lParam)), HiWord(static_cast<uintptr_t>(lParam))};
-                if (!(size == m_lastClientSize)) {
-                    m_lastClientSize = size;
-                    NeedUpdate();
-                    if (m_root != nullptr)
-                        SendNotify(m_root, notify::kWindowSize, 0, 0, true);
+                case kMsgAsyncNotify:
+                    DeliverAsyncNotifies();
+                    handled = true;
+                    break;
+                case WM_SIZE: {
+                    const UISize size{LoWord(static_cast<uintptr_t>(lParam)),
+                                      HiWord(static_cast<uintptr_t>(lParam))};
+                    if (!(size == m_lastClientSize)) {
+                        m_lastClientSize = size;
+                        NeedUpdate();
+                        if (m_root != nullptr)
+                            SendNotify(m_root, notify::kWindowSize, 0, 0, true);
+                    }
+                    break;
                 }
-                break;
-            }
-            case WM_TIMER:
-                handled = HandleTimer(wParam);
-                break;
-            case WM_MOUSEMOVE:
-            case WM_LBUTTONDOWN:
-            case WM_LBUTTONUP:
-            case WM_LBUTTONDBLCLK:
-            case WM_RBUTTONDOWN:
-            case WM_RBUTTONUP:
-            case WM_MOUSEWHEEL:
-            case WM_MOUSELEAVE:
-            case WM_SETCURSOR:
-                handled = m_input.HandleMouse(msg, wParam, lParam);
-                break;
-            case WM_KEYDOWN:
-            case WM_KEYUP:
-            case WM_SYSKEYDOWN:
-            case WM_SYSKEYUP:
-            case WM_CHAR:
-            case WM_IME_COMPOSITION:
-                handled = m_input.HandleKey(msg, wParam, lParam);
-                break;
-            case WM_KILLFOCUS:
-                m_input.OnWindowKillFocus();
-                break;
-            default:
-                break;
+                case WM_TIMER:
+                    handled = HandleTimer(wParam);
+                    break;
+                case WM_MOUSEMOVE:
+                case WM_LBUTTONDOWN:
+                case WM_LBUTTONUP:
+                case WM_LBUTTONDBLCLK:
+                case WM_RBUTTONDOWN:
+                case WM_RBUTTONUP:
+                case WM_MOUSEWHEEL:
+                case WM_MOUSELEAVE:
+                case WM_SETCURSOR:
+                    handled = m_input.HandleMouse(msg, wParam, lParam);
+                    break;
+                case WM_KEYDOWN:
+                case WM_KEYUP:
+                case WM_SYSKEYDOWN:
+                case WM_SYSKEYUP:
+                case WM_CHAR:
+                case WM_IME_COMPOSITION:
+                    handled = m_input.HandleKey(msg, wParam, lParam);
+                    break;
+                case WM_KILLFOCUS:
+                    m_input.OnWindowKillFocus();
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -495,7 +555,8 @@ bool CPaintManagerUI::HandleTimer(WPARAM id)
 {
     if (id < kControlTimerBase)
         return false;
-    const auto it = std::find_if(m_timers.begin(), m_timers.end(), [id](const TimerInfo& t) { return t.windowId == id; });
+    const auto it = std::find_if(m_timers.begin(), m_timers.end(),
+                                 [id](const TimerInfo& t) { return t.windowId == id; });
     if (it == m_timers.end()) {
         // A timer of ours that was killed while its message was queued.
         if (m_host != nullptr)
@@ -534,7 +595,8 @@ void CPaintManagerUI::Paint(IRenderContext& context, const UIRect& invalid)
 {
     if (m_root == nullptr)
         return;
-    const bool relayout = m_host != nullptr && (m_updateNeeded || m_root->IsUpdateNeeded() || !(m_root->GetPos() == RootRect()));
+    const bool relayout = m_host != nullptr && (m_updateNeeded || m_root->IsUpdateNeeded() ||
+                                                !(m_root->GetPos() == RootRect()));
     UpdateLayout();
     UIRect area = invalid;
     if (relayout && m_host != nullptr)
@@ -559,8 +621,9 @@ bool CPaintManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs)
 {
     if (control == nullptr || m_host == nullptr)
         return false;
-    auto it = std::find_if(m_timers.begin(), m_timers.end(),
-                           [&](const TimerInfo& t) { return t.control == control && t.localId == id; });
+    auto it = std::find_if(m_timers.begin(), m_timers.end(), [&](const TimerInfo& t) {
+        return t.control == control && t.localId == id;
+    });
     if (it == m_timers.end()) {
         if (m_nextTimerId == UINT_MAX)
             return false;
@@ -576,8 +639,9 @@ bool CPaintManagerUI::SetTimer(CControlUI* control, UINT id, UINT elapseMs)
 
 bool CPaintManagerUI::KillTimer(CControlUI* control, UINT id)
 {
-    const auto it = std::find_if(m_timers.begin(), m_timers.end(),
-                                 [&](const TimerInfo& t) { return t.control == control && t.localId == id; });
+    const auto it = std::find_if(m_timers.begin(), m_timers.end(), [&](const TimerInfo& t) {
+        return t.control == control && t.localId == id;
+    });
     if (it == m_timers.end())
         return false;
     if (m_host != nullptr)
@@ -638,13 +702,18 @@ void CPaintManagerUI::RemoveOptionGroup(const std::wstring& group, CControlUI* c
         m_optionGroups.erase(it);
 }
 
-void CPaintManagerUI::RemoveAllOptionGroups() { m_optionGroups.clear(); }
+void CPaintManagerUI::RemoveAllOptionGroups()
+{
+    m_optionGroups.clear();
+}
 
 // ---- default attributes -----------------------------------------------------------------------
 
-void CPaintManagerUI::AddDefaultAttributeList(const std::wstring& controlName, const std::wstring& attributes, bool shared)
+void CPaintManagerUI::AddDefaultAttributeList(const std::wstring& controlName,
+                                              const std::wstring& attributes, bool shared)
 {
-    (shared ? SharedDefaultAttributes() : m_defaultAttributes)[ToLowerAscii(controlName)] = attributes;
+    (shared ? SharedDefaultAttributes() : m_defaultAttributes)[ToLowerAscii(controlName)] =
+        attributes;
 }
 
 const std::wstring* CPaintManagerUI::GetDefaultAttributeList(std::wstring_view controlName) const
@@ -691,9 +760,15 @@ void CPaintManagerUI::RemoveAllFonts(bool shared)
     NeedUpdate();
 }
 
-bool CPaintManagerUI::HasFont(int id) const { return m_fonts.Has(id); }
+bool CPaintManagerUI::HasFont(int id) const
+{
+    return m_fonts.Has(id);
+}
 
-UIFontSpec CPaintManagerUI::GetFont(int id) const { return ScaleFont(m_fonts.Get(id)); }
+UIFontSpec CPaintManagerUI::GetFont(int id) const
+{
+    return ScaleFont(m_fonts.Get(id));
+}
 
 void CPaintManagerUI::SetDefaultFont(const UIFontSpec& font, bool shared)
 {
@@ -701,7 +776,10 @@ void CPaintManagerUI::SetDefaultFont(const UIFontSpec& font, bool shared)
     NeedUpdate();
 }
 
-UIFontSpec CPaintManagerUI::GetDefaultFont() const { return ScaleFont(m_fonts.GetDefault()); }
+UIFontSpec CPaintManagerUI::GetDefaultFont() const
+{
+    return ScaleFont(m_fonts.GetDefault());
+}
 
 // ---- images -----------------------------------------------------------------------------------
 
@@ -710,13 +788,25 @@ std::shared_ptr<UIImage> CPaintManagerUI::GetImage(const std::wstring& file)
     return m_images.Get(file, GetResourcePath(), m_dpi > kDefaultDPI, m_backend);
 }
 
-int CPaintManagerUI::GetImageScale(const std::wstring& file) const { return m_images.GetScale(file); }
+int CPaintManagerUI::GetImageScale(const std::wstring& file) const
+{
+    return m_images.GetScale(file);
+}
 
-void CPaintManagerUI::RemoveImage(const std::wstring& file) { m_images.Remove(file); }
+void CPaintManagerUI::RemoveImage(const std::wstring& file)
+{
+    m_images.Remove(file);
+}
 
-void CPaintManagerUI::RemoveAllImages() { m_images.Clear(); }
+void CPaintManagerUI::RemoveAllImages()
+{
+    m_images.Clear();
+}
 
-void CPaintManagerUI::ResetDPIAssets() { RemoveAllImages(); }
+void CPaintManagerUI::ResetDPIAssets()
+{
+    RemoveAllImages();
+}
 
 // ---- DPI --------------------------------------------------------------------------------------
 
@@ -743,7 +833,10 @@ UIRect CPaintManagerUI::Scale(const UIRect& rc) const
     return {Scale(rc.left), Scale(rc.top), Scale(rc.right), Scale(rc.bottom)};
 }
 
-UISize CPaintManagerUI::Scale(UISize size) const { return {Scale(size.cx), Scale(size.cy)}; }
+UISize CPaintManagerUI::Scale(UISize size) const
+{
+    return {Scale(size.cx), Scale(size.cy)};
+}
 
 // ---- window properties ------------------------------------------------------------------------
 
@@ -755,7 +848,8 @@ bool CPaintManagerUI::IsCaptionPoint(UIPoint pt) const
     if (!area.Contains(pt))
         return false;
     const CControlUI* control = FindControl(pt);
-    return control == nullptr || (control->GetControlFlags() & (UIFLAG_TABSTOP | UIFLAG_SETCURSOR)) == 0;
+    return control == nullptr ||
+           (control->GetControlFlags() & (UIFLAG_TABSTOP | UIFLAG_SETCURSOR)) == 0;
 }
 
 // ---- repaint ----------------------------------------------------------------------------------

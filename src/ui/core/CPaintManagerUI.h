@@ -24,8 +24,8 @@
 #include "ui/core/CUIInputRouter.h"
 #include "ui/core/IPaintHost.h"
 #include "ui/core/IRenderContext.h"
-#include "ui/core/TEventUI.h"
 #include "ui/core/IUIBackend.h"
+#include "ui/core/TEventUI.h"
 #include "ui/core/UIDefs.h"
 #include "ui/core/UIMessages.h"
 
@@ -102,8 +102,10 @@ public:
     CControlUI* FindSubControlByPoint(CControlUI* parent, UIPoint pt) const;
     CControlUI* FindSubControlByName(CControlUI* parent, const std::wstring& name) const;
     // The index-th control (in tree order) whose class or interface is className.
-    CControlUI* FindSubControlByClass(CControlUI* parent, std::wstring_view className, int index = 0) const;
-    std::vector<CControlUI*> FindSubControlsByClass(CControlUI* parent, std::wstring_view className) const;
+    CControlUI* FindSubControlByClass(CControlUI* parent, std::wstring_view className,
+                                      int index = 0) const;
+    std::vector<CControlUI*> FindSubControlsByClass(CControlUI* parent,
+                                                    std::wstring_view className) const;
 
     // ---- notifications and message filters ------------------------------------------------
     bool AddNotifier(INotifyUI* notifier);
@@ -116,8 +118,8 @@ public:
     // async the notification is queued and delivered after the current message; a queued
     // notification whose sender left the tree meanwhile is dropped.
     void SendNotify(TNotifyUI& msg, bool async = false);
-    void SendNotify(CControlUI* control, std::wstring_view type, WPARAM wParam = 0, LPARAM lParam = 0,
-                    bool async = false);
+    void SendNotify(CControlUI* control, std::wstring_view type, WPARAM wParam = 0,
+                    LPARAM lParam = 0, bool async = false);
 
     // ---- messages -------------------------------------------------------------------------
     // Runs the pre-message filters; true when one handled the message.
@@ -157,7 +159,8 @@ public:
     void RemoveAllOptionGroups();
 
     // ---- default attributes per control class (<Default name="Button" value="...">) --------
-    void AddDefaultAttributeList(const std::wstring& controlName, const std::wstring& attributes, bool shared = false);
+    void AddDefaultAttributeList(const std::wstring& controlName, const std::wstring& attributes,
+                                 bool shared = false);
     // Null when none is set; the window's own list wins over a shared one.
     const std::wstring* GetDefaultAttributeList(std::wstring_view controlName) const;
     void RemoveAllDefaultAttributeList(bool shared = false);
@@ -183,7 +186,10 @@ public:
     int GetImageScale(const std::wstring& file) const;
     void RemoveImage(const std::wstring& file);
     // Images decoded ahead on another thread: GetImage takes them from there first (at 96 DPI).
-    void UseImagePrefetch(std::shared_ptr<CImagePrefetch> prefetch) { m_images.UsePrefetch(std::move(prefetch)); }
+    void UseImagePrefetch(std::shared_ptr<CImagePrefetch> prefetch)
+    {
+        m_images.UsePrefetch(std::move(prefetch));
+    }
     void RemoveAllImages();
     // Drops images and other assets that depend on the DPI.
     void ResetDPIAssets();

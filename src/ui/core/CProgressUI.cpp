@@ -10,7 +10,10 @@
 
 namespace dw::ui {
 
-std::wstring CProgressUI::GetClass() const { return L"ProgressUI"; }
+std::wstring CProgressUI::GetClass() const
+{
+    return L"ProgressUI";
+}
 
 void* CProgressUI::GetInterface(std::wstring_view name)
 {
@@ -57,7 +60,10 @@ void CProgressUI::SetValue(int value)
         Invalidate();
 }
 
-int CProgressUI::GetValue() const { return std::clamp(m_value, m_min, m_max); }
+int CProgressUI::GetValue() const
+{
+    return std::clamp(m_value, m_min, m_max);
+}
 
 void CProgressUI::SetStretchForeImage(bool stretch)
 {
@@ -118,7 +124,8 @@ void CProgressUI::PaintStatusImage(IRenderContext& context)
     if (m_horizontal && w > 0)
         params.source.right = params.source.left + params.source.GetWidth() * filled.GetWidth() / w;
     else if (!m_horizontal && h > 0)
-        params.source.top = params.source.bottom - params.source.GetHeight() * filled.GetHeight() / h;
+        params.source.top =
+            params.source.bottom - params.source.GetHeight() * filled.GetHeight() / h;
     context.DrawImage(*image, filled, params);
 }
 
@@ -126,14 +133,15 @@ const CAttributeTable& CProgressUI::Attributes()
 {
     using attr::Bool;
     using attr::Int;
-    static const CAttributeTable table(&CLabelUI::Attributes(), {
-        {L"hor", Bool<&CProgressUI::SetHorizontal>},
-        {L"isstretchfore", Bool<&CProgressUI::SetStretchForeImage>},
-        {L"min", Int<&CProgressUI::SetMinValue>},
-        {L"max", Int<&CProgressUI::SetMaxValue>},
-        {L"value", Int<&CProgressUI::SetValue>},
-        {L"forecolor", attr::Color<&CProgressUI::SetForeColor>},
-    });
+    static const CAttributeTable table(
+        &CLabelUI::Attributes(), {
+                                     {L"hor", Bool<&CProgressUI::SetHorizontal>},
+                                     {L"isstretchfore", Bool<&CProgressUI::SetStretchForeImage>},
+                                     {L"min", Int<&CProgressUI::SetMinValue>},
+                                     {L"max", Int<&CProgressUI::SetMaxValue>},
+                                     {L"value", Int<&CProgressUI::SetValue>},
+                                     {L"forecolor", attr::Color<&CProgressUI::SetForeColor>},
+                                 });
     return table;
 }
 

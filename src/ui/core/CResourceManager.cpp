@@ -10,13 +10,17 @@ namespace dw::ui {
 
 namespace {
 
-std::wstring Resolve(const std::wstring& file) { return JoinPath(CPaintManagerUI::GetResourcePath(), file); }
+std::wstring Resolve(const std::wstring& file)
+{
+    return JoinPath(CPaintManagerUI::GetResourcePath(), file);
+}
 
 // Collects id -> path pairs from every element that has both, at any depth.
 void CollectResources(const CMarkupNode& node, std::map<std::wstring, std::wstring>& out)
 {
     std::wstring id = node.GetAttributeValue(L"id");
-    std::wstring path = node.HasAttribute(L"path") ? node.GetAttributeValue(L"path") : node.GetAttributeValue(L"file");
+    std::wstring path = node.HasAttribute(L"path") ? node.GetAttributeValue(L"path")
+                                                   : node.GetAttributeValue(L"file");
     if (!id.empty() && !path.empty())
         out[id] = NormalizePath(path);
     for (const auto& child : node.GetChildren())
@@ -36,8 +40,8 @@ bool CResourceManager::LoadResource(const std::wstring& indexFile)
     CMarkup markup;
     const std::wstring path = Resolve(indexFile.empty() ? std::wstring(L"res.xml") : indexFile);
     if (!markup.LoadFromFile(path)) {
-        UIDebugOutput(L"resource index " + path + L":" + std::to_wstring(markup.GetErrorLine()) + L": " +
-                      markup.GetLastError());
+        UIDebugOutput(L"resource index " + path + L":" + std::to_wstring(markup.GetErrorLine()) +
+                      L": " + markup.GetLastError());
         return false;
     }
     std::map<std::wstring, std::wstring> resources;
@@ -52,7 +56,10 @@ std::wstring CResourceManager::GetXmlPath(const std::wstring& id) const
     return it == m_resources.end() ? std::wstring{} : it->second;
 }
 
-void CResourceManager::ResetResourceMap() { m_resources.clear(); }
+void CResourceManager::ResetResourceMap()
+{
+    m_resources.clear();
+}
 
 bool CResourceManager::LoadLanguage(const std::wstring& file)
 {
@@ -72,18 +79,19 @@ bool CResourceManager::LoadLanguageText(std::string_view utf8)
 bool CResourceManager::ApplyLanguage(const CMarkup& markup, const std::wstring& source)
 {
     if (!markup.IsValid()) {
-        UIDebugOutput(L"language file " + source + L":" + std::to_wstring(markup.GetErrorLine()) + L": " +
-                      markup.GetLastError());
+        UIDebugOutput(L"language file " + source + L":" + std::to_wstring(markup.GetErrorLine()) +
+                      L": " + markup.GetLastError());
         return false;
     }
     std::map<std::wstring, std::wstring> texts;
     for (const auto& child : markup.GetRoot()->GetChildren()) {
-        const std::wstring key = child->HasAttribute(L"key") ? child->GetAttributeValue(L"key") : child->GetAttributeValue(L"id");
+        const std::wstring key = child->HasAttribute(L"key") ? child->GetAttributeValue(L"key")
+                                                             : child->GetAttributeValue(L"id");
         if (key.empty())
             continue;
-        texts[key] = child->HasAttribute(L"value") ? child->GetAttributeValue(L"value")
+        texts[key] = child->HasAttribute(L"value")  ? child->GetAttributeValue(L"value")
                      : child->HasAttribute(L"text") ? child->GetAttributeValue(L"text")
-                                                     : child->GetText();
+                                                    : child->GetText();
     }
     m_texts = std::move(texts);
     const std::wstring name = markup.GetRoot()->GetAttributeValue(L"name");
@@ -92,7 +100,8 @@ bool CResourceManager::ApplyLanguage(const CMarkup& markup, const std::wstring& 
     return true;
 }
 
-std::wstring CResourceManager::GetText(const std::wstring& key, const std::wstring& controlClass) const
+std::wstring CResourceManager::GetText(const std::wstring& key,
+                                       const std::wstring& controlClass) const
 {
     if (m_query != nullptr) {
         std::wstring answer = m_query->QueryControlText(key, controlClass);
@@ -103,7 +112,10 @@ std::wstring CResourceManager::GetText(const std::wstring& key, const std::wstri
     return it == m_texts.end() ? key : it->second;
 }
 
-bool CResourceManager::HasText(const std::wstring& key) const { return m_texts.count(key) > 0; }
+bool CResourceManager::HasText(const std::wstring& key) const
+{
+    return m_texts.count(key) > 0;
+}
 
 void CResourceManager::ReloadText()
 {

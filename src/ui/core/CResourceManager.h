@@ -27,7 +27,8 @@ class CMarkup;
 class IQueryControlText {
 public:
     virtual ~IQueryControlText() = default;
-    virtual std::wstring QueryControlText(const std::wstring& key, const std::wstring& controlClass) = 0;
+    virtual std::wstring QueryControlText(const std::wstring& key,
+                                          const std::wstring& controlClass) = 0;
 };
 
 class CResourceManager {

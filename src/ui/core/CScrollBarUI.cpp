@@ -16,9 +16,15 @@ constexpr int kPageRepeat = 2;
 constexpr int kWheelLines = 3;
 }  // namespace
 
-CScrollBarUI::CScrollBarUI() { m_bkColor = 0xFFF0F0F0; }
+CScrollBarUI::CScrollBarUI()
+{
+    m_bkColor = 0xFFF0F0F0;
+}
 
-std::wstring CScrollBarUI::GetClass() const { return L"ScrollBarUI"; }
+std::wstring CScrollBarUI::GetClass() const
+{
+    return L"ScrollBarUI";
+}
 
 void* CScrollBarUI::GetInterface(std::wstring_view name)
 {
@@ -57,7 +63,10 @@ void CScrollBarUI::SetScrollPos(int pos)
     Invalidate();
 }
 
-int CScrollBarUI::GetLineSize() const { return Scale(m_lineSize); }
+int CScrollBarUI::GetLineSize() const
+{
+    return Scale(m_lineSize);
+}
 
 void CScrollBarUI::SetLineSize(int size)
 {
@@ -109,14 +118,17 @@ void CScrollBarUI::SetPos(UIRect rc, bool needInvalidate)
     // The thumb is to the rail what the visible page is to the whole content.
     int page = railLen;
     if (m_owner != nullptr)
-        page = m_horizontal ? m_owner->GetClientRect().GetWidth() : m_owner->GetClientRect().GetHeight();
+        page = m_horizontal ? m_owner->GetClientRect().GetWidth()
+                            : m_owner->GetClientRect().GetHeight();
     int thumbLen = railLen;
     if (m_range > 0 && page + m_range > 0)
         thumbLen = static_cast<int>(static_cast<long long>(railLen) * page / (page + m_range));
     thumbLen = std::min(railLen, std::max(thumbLen, Scale(kMinThumb)));
     const int travel = railLen - thumbLen;
     const int thumbStart =
-        railStart + (m_range > 0 ? static_cast<int>(static_cast<long long>(travel) * m_scrollPos / m_range) : 0);
+        railStart + (m_range > 0
+                         ? static_cast<int>(static_cast<long long>(travel) * m_scrollPos / m_range)
+                         : 0);
     if (m_horizontal)
         m_rcThumb = {thumbStart, rc.top, thumbStart + thumbLen, rc.bottom};
     else
@@ -138,95 +150,103 @@ void CScrollBarUI::ApplyPos(int pos)
     }
 }
 
-void CScrollBarUI::ScrollBy(int delta) { ApplyPos(m_scrollPos + delta); }
+void CScrollBarUI::ScrollBy(int delta)
+{
+    ApplyPos(m_scrollPos + delta);
+}
 
 void CScrollBarUI::DoEvent(TEventUI& event)
 {
     const UIPoint pt = event.ptMouse;
-    const int page = std::max(GetLineSize(), (m_horizontal ? m_rcItem.GetWidth() : m_rcItem.GetHeight()) - GetLineSize());
+    const int page = std::max(
+        GetLineSize(), (m_horizontal ? m_rcItem.GetWidth() : m_rcItem.GetHeight()) - GetLineSize());
     switch (event.Type) {
-    case UIEventType::ButtonDown:
-    case UIEventType::DblClick:
-        if (!IsEnabled())
-            return;
-        m_repeatDirection = 0;
-        if (m_rcButton1.Contains(pt)) {
-            m_button1State |= UISTATE_PUSHED;
-            m_repeatDirection = -1;
-            ScrollBy(-GetLineSize());
-        } else if (m_rcButton2.Contains(pt)) {
-            m_button2State |= UISTATE_PUSHED;
-            m_repeatDirection = 1;
-            ScrollBy(GetLineSize());
-        } else if (m_rcThumb.Contains(pt)) {
-            m_thumbState |= UISTATE_CAPTURED | UISTATE_PUSHED;
-            m_dragStart = pt;
-            m_dragStartPos = m_scrollPos;
-        } else {
-            const bool before = m_horizontal ? pt.x < m_rcThumb.left : pt.y < m_rcThumb.top;
-            m_repeatDirection = before ? -kPageRepeat : kPageRepeat;
-            ScrollBy(before ? -page : page);
-        }
-        if (m_repeatDirection != 0)
-            SetTimer(kRepeatTimerId, kRepeatDelayMs);
-        Invalidate();
-        return;
-    case UIEventType::ButtonUp:
-        if (m_repeatDirection != 0) {
-            KillTimer(kRepeatTimerId);
+        case UIEventType::ButtonDown:
+        case UIEventType::DblClick:
+            if (!IsEnabled())
+                return;
             m_repeatDirection = 0;
-        }
-        m_button1State &= ~UISTATE_PUSHED;
-        m_button2State &= ~UISTATE_PUSHED;
-        m_thumbState &= ~(UISTATE_CAPTURED | UISTATE_PUSHED);
-        Invalidate();
-        return;
-    case UIEventType::MouseMove:
-        if ((m_thumbState & UISTATE_CAPTURED) != 0) {
-            const int railLen = m_horizontal ? m_rcButton2.left - m_rcButton1.right : m_rcButton2.top - m_rcButton1.bottom;
-            const int travel = railLen - (m_horizontal ? m_rcThumb.GetWidth() : m_rcThumb.GetHeight());
-            if (travel > 0) {
-                const int moved = m_horizontal ? pt.x - m_dragStart.x : pt.y - m_dragStart.y;
-                ApplyPos(m_dragStartPos + static_cast<int>(static_cast<long long>(moved) * m_range / travel));
+            if (m_rcButton1.Contains(pt)) {
+                m_button1State |= UISTATE_PUSHED;
+                m_repeatDirection = -1;
+                ScrollBy(-GetLineSize());
+            } else if (m_rcButton2.Contains(pt)) {
+                m_button2State |= UISTATE_PUSHED;
+                m_repeatDirection = 1;
+                ScrollBy(GetLineSize());
+            } else if (m_rcThumb.Contains(pt)) {
+                m_thumbState |= UISTATE_CAPTURED | UISTATE_PUSHED;
+                m_dragStart = pt;
+                m_dragStartPos = m_scrollPos;
+            } else {
+                const bool before = m_horizontal ? pt.x < m_rcThumb.left : pt.y < m_rcThumb.top;
+                m_repeatDirection = before ? -kPageRepeat : kPageRepeat;
+                ScrollBy(before ? -page : page);
+            }
+            if (m_repeatDirection != 0)
+                SetTimer(kRepeatTimerId, kRepeatDelayMs);
+            Invalidate();
+            return;
+        case UIEventType::ButtonUp:
+            if (m_repeatDirection != 0) {
+                KillTimer(kRepeatTimerId);
+                m_repeatDirection = 0;
+            }
+            m_button1State &= ~UISTATE_PUSHED;
+            m_button2State &= ~UISTATE_PUSHED;
+            m_thumbState &= ~(UISTATE_CAPTURED | UISTATE_PUSHED);
+            Invalidate();
+            return;
+        case UIEventType::MouseMove:
+            if ((m_thumbState & UISTATE_CAPTURED) != 0) {
+                const int railLen = m_horizontal ? m_rcButton2.left - m_rcButton1.right
+                                                 : m_rcButton2.top - m_rcButton1.bottom;
+                const int travel =
+                    railLen - (m_horizontal ? m_rcThumb.GetWidth() : m_rcThumb.GetHeight());
+                if (travel > 0) {
+                    const int moved = m_horizontal ? pt.x - m_dragStart.x : pt.y - m_dragStart.y;
+                    ApplyPos(m_dragStartPos +
+                             static_cast<int>(static_cast<long long>(moved) * m_range / travel));
+                }
+                return;
+            }
+            {
+                const UINT old = m_thumbState;
+                if (m_rcThumb.Contains(pt))
+                    m_thumbState |= UISTATE_HOT;
+                else
+                    m_thumbState &= ~UISTATE_HOT;
+                if (old != m_thumbState)
+                    Invalidate();
             }
             return;
-        }
-        {
-            const UINT old = m_thumbState;
-            if (m_rcThumb.Contains(pt))
-                m_thumbState |= UISTATE_HOT;
-            else
-                m_thumbState &= ~UISTATE_HOT;
-            if (old != m_thumbState)
-                Invalidate();
-        }
-        return;
-    case UIEventType::Timer:
-        if (event.wParam == kRepeatTimerId && m_repeatDirection != 0) {
-            const int step = (m_repeatDirection == -1 || m_repeatDirection == 1) ? GetLineSize() : page;
-            ScrollBy(m_repeatDirection < 0 ? -step : step);
-        }
-        return;
-    case UIEventType::ScrollWheel:
-        if (m_owner != nullptr) {
-            m_owner->DoEvent(event);
-        } else {
-            ScrollBy((event.wParam == SB_LINEUP ? -1 : 1) * kWheelLines * GetLineSize());
-        }
-        return;
-    case UIEventType::MouseLeave:
-        m_thumbState &= ~UISTATE_HOT;
-        Invalidate();
-        return;
-    default:
-        CControlUI::DoEvent(event);
-        return;
+        case UIEventType::Timer:
+            if (event.wParam == kRepeatTimerId && m_repeatDirection != 0) {
+                const int step =
+                    (m_repeatDirection == -1 || m_repeatDirection == 1) ? GetLineSize() : page;
+                ScrollBy(m_repeatDirection < 0 ? -step : step);
+            }
+            return;
+        case UIEventType::ScrollWheel:
+            if (m_owner != nullptr) {
+                m_owner->DoEvent(event);
+            } else {
+                ScrollBy((event.wParam == SB_LINEUP ? -1 : 1) * kWheelLines * GetLineSize());
+            }
+            return;
+        case UIEventType::MouseLeave:
+            m_thumbState &= ~UISTATE_HOT;
+            Invalidate();
+            return;
+        default:
+            CControlUI::DoEvent(event);
+            return;
     }
 }
 
-void CScrollBarUI::PaintPart(IRenderContext& context, const UIRect& rc, UINT state, const std::wstring& normal,
-                             const std::wstring& hot, const std::wstring& pushed, const std::wstring& disabled,
-                             UIColor fill)
+void CScrollBarUI::PaintPart(IRenderContext& context, const UIRect& rc, UINT state,
+                             const std::wstring& normal, const std::wstring& hot,
+                             const std::wstring& pushed, const std::wstring& disabled, UIColor fill)
 {
     if (rc.IsEmpty())
         return;
@@ -252,19 +272,22 @@ void CScrollBarUI::PaintBkImage(IRenderContext& context)
 
 void CScrollBarUI::PaintStatusImage(IRenderContext& context)
 {
-    PaintPart(context, m_rcButton1, m_button1State, m_button1Normal, m_button1Hot, m_button1Pushed, m_button1Disabled,
-              m_buttonColor);
-    PaintPart(context, m_rcButton2, m_button2State, m_button2Normal, m_button2Hot, m_button2Pushed, m_button2Disabled,
-              m_buttonColor);
+    PaintPart(context, m_rcButton1, m_button1State, m_button1Normal, m_button1Hot, m_button1Pushed,
+              m_button1Disabled, m_buttonColor);
+    PaintPart(context, m_rcButton2, m_button2State, m_button2Normal, m_button2Hot, m_button2Pushed,
+              m_button2Disabled, m_buttonColor);
     if (m_range > 0) {
-        PaintPart(context, m_rcThumb, m_thumbState, m_thumbNormal, m_thumbHot, m_thumbPushed, m_thumbDisabled,
-                  m_thumbColor);
+        PaintPart(context, m_rcThumb, m_thumbState, m_thumbNormal, m_thumbHot, m_thumbPushed,
+                  m_thumbDisabled, m_thumbColor);
         if (!m_railNormal.empty())
             DrawImage(context, m_railNormal, &m_rcThumb);
     }
 }
 
-void CScrollBarUI::PaintBorder(IRenderContext& context) { CControlUI::PaintBorder(context); }
+void CScrollBarUI::PaintBorder(IRenderContext& context)
+{
+    CControlUI::PaintBorder(context);
+}
 
 namespace {
 

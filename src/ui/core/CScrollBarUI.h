@@ -53,8 +53,9 @@ private:
     // Moves by delta (clamped) and tells the owner or raises "scroll".
     void ScrollBy(int delta);
     void ApplyPos(int pos);
-    void PaintPart(IRenderContext& context, const UIRect& rc, UINT state, const std::wstring& normal,
-                   const std::wstring& hot, const std::wstring& pushed, const std::wstring& disabled, UIColor fill);
+    void PaintPart(IRenderContext& context, const UIRect& rc, UINT state,
+                   const std::wstring& normal, const std::wstring& hot, const std::wstring& pushed,
+                   const std::wstring& disabled, UIColor fill);
 
     static constexpr UINT kRepeatTimerId = 10;
     static constexpr UINT kRepeatDelayMs = 50;

@@ -7,7 +7,10 @@
 
 namespace dw::ui {
 
-std::wstring CTabLayoutUI::GetClass() const { return L"TabLayoutUI"; }
+std::wstring CTabLayoutUI::GetClass() const
+{
+    return L"TabLayoutUI";
+}
 
 void* CTabLayoutUI::GetInterface(std::wstring_view name)
 {
@@ -22,7 +25,10 @@ void CTabLayoutUI::ApplyVisibility()
         m_items[static_cast<size_t>(i)]->SetVisible(i == m_curSel);
 }
 
-bool CTabLayoutUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
+bool CTabLayoutUI::Add(CControlUI* control)
+{
+    return AddAt(control, GetCount());
+}
 
 bool CTabLayoutUI::AddAt(CControlUI* control, int index)
 {
@@ -107,18 +113,20 @@ void CTabLayoutUI::SetChildrenPos(const UIRect& client)
 
 const CAttributeTable& CTabLayoutUI::Attributes()
 {
-    static const CAttributeTable table(&CContainerUI::Attributes(), {
-        {L"selectedid", [](CControlUI& c, std::wstring_view v) {
-            const auto index = ParseInt(v);
-            if (!index || *index < 0)
-                return AttributeResult::Malformed;
-            // Pages are usually added after the attribute is read; out-of-range is kept for later.
-            auto& tabs = static_cast<CTabLayoutUI&>(c);
-            if (!tabs.SelectItem(*index, false))
-                tabs.m_pendingSel = *index;
-            return AttributeResult::Ok;
-        }},
-    });
+    static const CAttributeTable table(&CContainerUI::Attributes(),
+                                       {
+                                           {L"selectedid",
+                                            [](CControlUI& c, std::wstring_view v) {
+                                                const auto index = ParseInt(v);
+                                                if (!index || *index < 0)
+                                                    return AttributeResult::Malformed;
+                                                // Pages are usually added after the attribute is read; out-of-range is kept for later.
+                                                auto& tabs = static_cast<CTabLayoutUI&>(c);
+                                                if (!tabs.SelectItem(*index, false))
+                                                    tabs.m_pendingSel = *index;
+                                                return AttributeResult::Ok;
+                                            }},
+                                       });
     return table;
 }
 

@@ -2,9 +2,15 @@
 
 namespace dw::ui {
 
-CTextUI::CTextUI() { m_textStyle = text::kLeft | text::kWordBreak; }
+CTextUI::CTextUI()
+{
+    m_textStyle = text::kLeft | text::kWordBreak;
+}
 
-std::wstring CTextUI::GetClass() const { return L"TextUI"; }
+std::wstring CTextUI::GetClass() const
+{
+    return L"TextUI";
+}
 
 void* CTextUI::GetInterface(std::wstring_view name)
 {

@@ -8,7 +8,10 @@
 
 namespace dw::ui {
 
-std::wstring CTileLayoutUI::GetClass() const { return L"TileLayoutUI"; }
+std::wstring CTileLayoutUI::GetClass() const
+{
+    return L"TileLayoutUI";
+}
 
 void* CTileLayoutUI::GetInterface(std::wstring_view name)
 {
@@ -25,7 +28,10 @@ void CTileLayoutUI::SetColumns(int columns)
     NeedUpdate();
 }
 
-UISize CTileLayoutUI::GetItemSize() const { return Scale(m_itemSize); }
+UISize CTileLayoutUI::GetItemSize() const
+{
+    return Scale(m_itemSize);
+}
 
 void CTileLayoutUI::SetItemSize(UISize size)
 {
@@ -42,8 +48,9 @@ void CTileLayoutUI::SetChildrenPos(const UIRect& client)
     int columns = m_columns;
     if (itemSize.cx > 0)
         columns = std::max(1, (client.GetWidth() + gap) / (itemSize.cx + gap));
-    const int cellWidth = itemSize.cx > 0 ? itemSize.cx
-                                          : std::max(0, (client.GetWidth() - gap * (columns - 1)) / columns);
+    const int cellWidth = itemSize.cx > 0
+                              ? itemSize.cx
+                              : std::max(0, (client.GetWidth() - gap * (columns - 1)) / columns);
     const UISize scroll = GetScrollPos();
 
     std::vector<CControlUI*> cells;
@@ -67,7 +74,8 @@ void CTileLayoutUI::SetChildrenPos(const UIRect& client)
             for (size_t i = rowStart; i < rowEnd; ++i) {
                 const UIRect pad = cells[i]->GetPadding();
                 const UISize want = cells[i]->EstimateSize({cellWidth - pad.left - pad.right, 0});
-                rowHeight = std::max(rowHeight, std::max(want.cy, cells[i]->GetMinHeight()) + pad.top + pad.bottom);
+                rowHeight = std::max(rowHeight, std::max(want.cy, cells[i]->GetMinHeight()) +
+                                                    pad.top + pad.bottom);
             }
         }
         int x = client.left - scroll.cx;
@@ -93,22 +101,25 @@ void CTileLayoutUI::SetChildrenPos(const UIRect& client)
 
 const CAttributeTable& CTileLayoutUI::Attributes()
 {
-    static const CAttributeTable table(&CContainerUI::Attributes(), {
-        {L"columns", [](CControlUI& c, std::wstring_view v) {
-            const auto columns = ParseInt(v);
-            if (!columns || *columns <= 0)
-                return AttributeResult::Malformed;
-            static_cast<CTileLayoutUI&>(c).SetColumns(*columns);
-            return AttributeResult::Ok;
-        }},
-        {L"itemsize", [](CControlUI& c, std::wstring_view v) {
-            const auto size = ParseSize(v);
-            if (!size || size->cx < 0 || size->cy < 0)
-                return AttributeResult::Malformed;
-            static_cast<CTileLayoutUI&>(c).SetItemSize(*size);
-            return AttributeResult::Ok;
-        }},
-    });
+    static const CAttributeTable table(&CContainerUI::Attributes(),
+                                       {
+                                           {L"columns",
+                                            [](CControlUI& c, std::wstring_view v) {
+                                                const auto columns = ParseInt(v);
+                                                if (!columns || *columns <= 0)
+                                                    return AttributeResult::Malformed;
+                                                static_cast<CTileLayoutUI&>(c).SetColumns(*columns);
+                                                return AttributeResult::Ok;
+                                            }},
+                                           {L"itemsize",
+                                            [](CControlUI& c, std::wstring_view v) {
+                                                const auto size = ParseSize(v);
+                                                if (!size || size->cx < 0 || size->cy < 0)
+                                                    return AttributeResult::Malformed;
+                                                static_cast<CTileLayoutUI&>(c).SetItemSize(*size);
+                                                return AttributeResult::Ok;
+                                            }},
+                                       });
     return table;
 }
 

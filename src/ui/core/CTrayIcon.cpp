@@ -13,15 +13,16 @@ bool CTrayIcon::CreateTrayIcon(CMessageLoop& loop, HWND owner, const std::wstrin
                                const std::wstring& toolTip, UINT callbackMessage)
 {
     DeleteTrayIcon();
-    m_icon = loop.GetBackend().CreateTrayIcon([this, &loop, owner, callbackMessage](TrayEvent event, UIPoint pt) {
-        m_lastClick = pt;
-        LPARAM what = WM_LBUTTONUP;
-        if (event == TrayEvent::RightClick)
-            what = WM_RBUTTONUP;
-        else if (event == TrayEvent::DoubleClick)
-            what = WM_LBUTTONDBLCLK;
-        loop.PostMessage(owner, callbackMessage, kTrayIconId, what);
-    });
+    m_icon = loop.GetBackend().CreateTrayIcon(
+        [this, &loop, owner, callbackMessage](TrayEvent event, UIPoint pt) {
+            m_lastClick = pt;
+            LPARAM what = WM_LBUTTONUP;
+            if (event == TrayEvent::RightClick)
+                what = WM_RBUTTONUP;
+            else if (event == TrayEvent::DoubleClick)
+                what = WM_LBUTTONDBLCLK;
+            loop.PostMessage(owner, callbackMessage, kTrayIconId, what);
+        });
     if (!m_icon)
         return false;
     m_icon->SetIcon(iconPath);

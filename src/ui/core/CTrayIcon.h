@@ -27,7 +27,8 @@ public:
     CTrayIcon& operator=(const CTrayIcon&) = delete;
 
     // Shows the icon; false when the backend has no tray (the program goes on without one).
-    bool CreateTrayIcon(CMessageLoop& loop, HWND owner, const std::wstring& iconPath, const std::wstring& toolTip,
+    bool CreateTrayIcon(CMessageLoop& loop, HWND owner, const std::wstring& iconPath,
+                        const std::wstring& toolTip,
                         UINT callbackMessage = kDefaultCallbackMessage);
     void DeleteTrayIcon();
     bool IsCreated() const { return m_icon != nullptr; }

@@ -40,8 +40,8 @@ bool ReadFile(const std::wstring& path, std::vector<uint8_t>& out)
 
 }  // namespace
 
-std::shared_ptr<UIImage> CUIImageCache::Get(const std::wstring& file, const std::wstring& folder, bool highDpi,
-                                            IUIBackend* backend)
+std::shared_ptr<UIImage> CUIImageCache::Get(const std::wstring& file, const std::wstring& folder,
+                                            bool highDpi, IUIBackend* backend)
 {
     if (file.empty())
         return nullptr;
@@ -49,7 +49,8 @@ std::shared_ptr<UIImage> CUIImageCache::Get(const std::wstring& file, const std:
         return it->second.image;
     Entry entry;
     if (m_prefetch && !highDpi) {
-        if (std::optional<std::shared_ptr<UIImage>> prefetched = m_prefetch->Take(file); prefetched && *prefetched) {
+        if (std::optional<std::shared_ptr<UIImage>> prefetched = m_prefetch->Take(file);
+            prefetched && *prefetched) {
             entry.image = std::move(*prefetched);
             m_images[file] = entry;
             return entry.image;
@@ -69,7 +70,8 @@ std::shared_ptr<UIImage> CUIImageCache::Get(const std::wstring& file, const std:
     if (found && backend != nullptr)
         entry.image = backend->DecodeImage(bytes);
     if (!entry.image && m_missingLogged.insert(file).second)
-        UIDebugOutput(L"window library: image " + path + (found ? L" is not an image" : L" is missing"));
+        UIDebugOutput(L"window library: image " + path +
+                      (found ? L" is not an image" : L" is missing"));
     m_images[file] = entry;
     return entry.image;
 }

@@ -23,7 +23,8 @@ class CUIImageCache {
 public:
     // The image of a file name as a layout writes it, looked up under folder. Null when missing
     // or not an image, or when there is no backend to decode it.
-    std::shared_ptr<UIImage> Get(const std::wstring& file, const std::wstring& folder, bool highDpi, IUIBackend* backend);
+    std::shared_ptr<UIImage> Get(const std::wstring& file, const std::wstring& folder, bool highDpi,
+                                 IUIBackend* backend);
     // 2 for an image loaded from its @2x file, else 1 (also for a file never asked for).
     int GetScale(const std::wstring& file) const;
     void Remove(const std::wstring& file);

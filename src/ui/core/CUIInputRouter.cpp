@@ -135,111 +135,115 @@ bool CUIInputRouter::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         return false;
     const UIPoint pt{GetXLParam(lParam), GetYLParam(lParam)};
     switch (msg) {
-    case WM_MOUSEMOVE: {
-        m_mousePos = pt;
-        if (m_pushed != nullptr) {
-            // The control that got the press gets every move until the release.
-            TEventUI event = MakeEvent(UIEventType::MouseMove, pt, wParam);
-            Dispatch(m_pushed, event);
+        case WM_MOUSEMOVE: {
+            m_mousePos = pt;
+            if (m_pushed != nullptr) {
+                // The control that got the press gets every move until the release.
+                TEventUI event = MakeEvent(UIEventType::MouseMove, pt, wParam);
+                Dispatch(m_pushed, event);
+                return true;
+            }
+            SetHover(m_manager.FindControl(pt), pt);
+            if (m_hover != nullptr && IsEffectivelyEnabled(m_hover)) {
+                TEventUI event = MakeEvent(UIEventType::MouseMove, pt, wParam);
+                Dispatch(m_hover, event);
+            }
             return true;
         }
-        SetHover(m_manager.FindControl(pt), pt);
-        if (m_hover != nullptr && IsEffectivelyEnabled(m_hover)) {
-            TEventUI event = MakeEvent(UIEventType::MouseMove, pt, wParam);
-            Dispatch(m_hover, event);
-        }
-        return true;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        m_mousePos = pt;
-        CControlUI* control = m_manager.FindControl(pt);
-        SetHover(control, pt);
-        if (control == nullptr || !IsEffectivelyEnabled(control))
-            return true;
-        SetFocus(control);
-        // Focus handlers may have removed the control.
-        if (m_manager.FindControl(pt) != control)
-            return true;
-        m_pushed = control;
-        SetCapture();
-        TEventUI event = MakeEvent(msg == WM_LBUTTONDOWN ? UIEventType::ButtonDown : UIEventType::DblClick, pt, wParam);
-        Dispatch(control, event);
-        return true;
-    }
-    case WM_LBUTTONUP: {
-        m_mousePos = pt;
-        if (m_pushed == nullptr)
-            return false;
-        CControlUI* control = m_pushed;
-        m_pushed = nullptr;
-        ReleaseCapture();
-        TEventUI event = MakeEvent(UIEventType::ButtonUp, pt, wParam);
-        Dispatch(control, event);
-        SetHover(m_manager.FindControl(pt), pt);
-        return true;
-    }
-    case WM_RBUTTONDOWN: {
-        m_mousePos = pt;
-        CControlUI* control = m_manager.FindControl(pt);
-        if (control == nullptr || !IsEffectivelyEnabled(control))
-            return true;
-        SetFocus(control);
-        if (m_manager.FindControl(pt) != control)
-            return true;
-        m_rightPushed = control;
-        TEventUI event = MakeEvent(UIEventType::RButtonDown, pt, wParam);
-        Dispatch(control, event);
-        return true;
-    }
-    case WM_RBUTTONUP: {
-        m_mousePos = pt;
-        CControlUI* control = m_rightPushed;
-        m_rightPushed = nullptr;
-        if (control == nullptr)
-            return false;
-        TEventUI up = MakeEvent(UIEventType::RButtonUp, pt, wParam);
-        Dispatch(control, up);
-        if (m_manager.GetRoot() != nullptr && m_manager.FindControl(pt) == control && IsEffectivelyEnabled(control)) {
-            TEventUI menu = MakeEvent(UIEventType::ContextMenu, pt, wParam);
-            Dispatch(control, menu);
-        }
-        return true;
-    }
-    case WM_MOUSEWHEEL: {
-        m_mousePos = pt;
-        CControlUI* control = m_manager.FindControl(pt);
-        if (control == nullptr || !IsEffectivelyEnabled(control))
-            return true;
-        const int delta = static_cast<int16_t>(HiWord(wParam));
-        if (delta == 0)
-            return true;
-        const int steps = std::clamp(std::abs(delta) / kWheelDelta, 1, kMaxWheelSteps);
-        for (int i = 0; i < steps; ++i) {
-            TEventUI event = MakeEvent(UIEventType::ScrollWheel, pt, delta > 0 ? SB_LINEUP : SB_LINEDOWN, delta);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            m_mousePos = pt;
+            CControlUI* control = m_manager.FindControl(pt);
+            SetHover(control, pt);
+            if (control == nullptr || !IsEffectivelyEnabled(control))
+                return true;
+            SetFocus(control);
+            // Focus handlers may have removed the control.
+            if (m_manager.FindControl(pt) != control)
+                return true;
+            m_pushed = control;
+            SetCapture();
+            TEventUI event =
+                MakeEvent(msg == WM_LBUTTONDOWN ? UIEventType::ButtonDown : UIEventType::DblClick,
+                          pt, wParam);
             Dispatch(control, event);
-            // A handler may have removed the control.
-            if (m_manager.GetRoot() == nullptr || m_manager.FindControl(pt) != control)
-                break;
+            return true;
         }
-        return true;
-    }
-    case WM_MOUSELEAVE:
-        if (m_pushed == nullptr)
-            SetHover(nullptr, m_mousePos);
-        return false;
-    case WM_SETCURSOR: {
-        CControlUI* control = m_pushed != nullptr ? m_pushed : m_hover;
-        if (control != nullptr && IsEffectivelyEnabled(control)) {
-            TEventUI event = MakeEvent(UIEventType::SetCursor, m_mousePos);
+        case WM_LBUTTONUP: {
+            m_mousePos = pt;
+            if (m_pushed == nullptr)
+                return false;
+            CControlUI* control = m_pushed;
+            m_pushed = nullptr;
+            ReleaseCapture();
+            TEventUI event = MakeEvent(UIEventType::ButtonUp, pt, wParam);
             Dispatch(control, event);
-        } else if (m_manager.GetHost() != nullptr) {
-            m_manager.GetHost()->SetCursor(CursorShape::Arrow);
+            SetHover(m_manager.FindControl(pt), pt);
+            return true;
         }
-        return true;
-    }
-    default:
-        return false;
+        case WM_RBUTTONDOWN: {
+            m_mousePos = pt;
+            CControlUI* control = m_manager.FindControl(pt);
+            if (control == nullptr || !IsEffectivelyEnabled(control))
+                return true;
+            SetFocus(control);
+            if (m_manager.FindControl(pt) != control)
+                return true;
+            m_rightPushed = control;
+            TEventUI event = MakeEvent(UIEventType::RButtonDown, pt, wParam);
+            Dispatch(control, event);
+            return true;
+        }
+        case WM_RBUTTONUP: {
+            m_mousePos = pt;
+            CControlUI* control = m_rightPushed;
+            m_rightPushed = nullptr;
+            if (control == nullptr)
+                return false;
+            TEventUI up = MakeEvent(UIEventType::RButtonUp, pt, wParam);
+            Dispatch(control, up);
+            if (m_manager.GetRoot() != nullptr && m_manager.FindControl(pt) == control &&
+                IsEffectivelyEnabled(control)) {
+                TEventUI menu = MakeEvent(UIEventType::ContextMenu, pt, wParam);
+                Dispatch(control, menu);
+            }
+            return true;
+        }
+        case WM_MOUSEWHEEL: {
+            m_mousePos = pt;
+            CControlUI* control = m_manager.FindControl(pt);
+            if (control == nullptr || !IsEffectivelyEnabled(control))
+                return true;
+            const int delta = static_cast<int16_t>(HiWord(wParam));
+            if (delta == 0)
+                return true;
+            const int steps = std::clamp(std::abs(delta) / kWheelDelta, 1, kMaxWheelSteps);
+            for (int i = 0; i < steps; ++i) {
+                TEventUI event = MakeEvent(UIEventType::ScrollWheel, pt,
+                                           delta > 0 ? SB_LINEUP : SB_LINEDOWN, delta);
+                Dispatch(control, event);
+                // A handler may have removed the control.
+                if (m_manager.GetRoot() == nullptr || m_manager.FindControl(pt) != control)
+                    break;
+            }
+            return true;
+        }
+        case WM_MOUSELEAVE:
+            if (m_pushed == nullptr)
+                SetHover(nullptr, m_mousePos);
+            return false;
+        case WM_SETCURSOR: {
+            CControlUI* control = m_pushed != nullptr ? m_pushed : m_hover;
+            if (control != nullptr && IsEffectivelyEnabled(control)) {
+                TEventUI event = MakeEvent(UIEventType::SetCursor, m_mousePos);
+                Dispatch(control, event);
+            } else if (m_manager.GetHost() != nullptr) {
+                m_manager.GetHost()->SetCursor(CursorShape::Arrow);
+            }
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
@@ -261,7 +265,8 @@ bool CUIInputRouter::HandleKey(UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_CHAR && wParam == VK_TAB)
         return true;
     CControlUI* focus = m_focus;
-    if (focus == nullptr || !focus->IsVisible() || !IsEffectivelyEnabled(focus) || !focus->IsKeyboardEnabled())
+    if (focus == nullptr || !focus->IsVisible() || !IsEffectivelyEnabled(focus) ||
+        !focus->IsKeyboardEnabled())
         return false;
     UIEventType type = UIEventType::KeyDown;
     if (msg == WM_KEYUP || msg == WM_SYSKEYUP)
@@ -291,7 +296,8 @@ void CUIInputRouter::SetFocus(CControlUI* control)
         m_manager.SendNotify(old, notify::kKillFocus);
     }
     // A killfocus handler may have moved the focus itself, or removed the new control.
-    if (m_focus != nullptr || control == nullptr || (m_manager.GetRoot() != nullptr && !IsWithin(control, m_manager.GetRoot())))
+    if (m_focus != nullptr || control == nullptr ||
+        (m_manager.GetRoot() != nullptr && !IsWithin(control, m_manager.GetRoot())))
         return;
     m_focus = control;
     TEventUI set = MakeEvent(UIEventType::SetFocus, m_mousePos);

@@ -24,7 +24,9 @@ class CPaintManagerUI;
 
 class CUIInputRouter {
 public:
-    explicit CUIInputRouter(CPaintManagerUI& manager) : m_manager(manager) {}
+    explicit CUIInputRouter(CPaintManagerUI& manager)
+        : m_manager(manager)
+    {}
     CUIInputRouter(const CUIInputRouter&) = delete;
     CUIInputRouter& operator=(const CUIInputRouter&) = delete;
 

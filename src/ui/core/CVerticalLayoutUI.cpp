@@ -2,7 +2,10 @@
 
 namespace dw::ui {
 
-std::wstring CVerticalLayoutUI::GetClass() const { return L"VerticalLayoutUI"; }
+std::wstring CVerticalLayoutUI::GetClass() const
+{
+    return L"VerticalLayoutUI";
+}
 
 void* CVerticalLayoutUI::GetInterface(std::wstring_view name)
 {
@@ -11,6 +14,9 @@ void* CVerticalLayoutUI::GetInterface(std::wstring_view name)
     return CContainerUI::GetInterface(name);
 }
 
-void CVerticalLayoutUI::SetChildrenPos(const UIRect& client) { LayoutLinear(client, false); }
+void CVerticalLayoutUI::SetChildrenPos(const UIRect& client)
+{
+    LayoutLinear(client, false);
+}
 
 }  // namespace dw::ui

@@ -35,8 +35,8 @@ IUIBackend* CWindowWnd::GetBackend() const
     return m_loop == nullptr ? nullptr : &m_loop->GetBackend();
 }
 
-bool CWindowWnd::Create(CMessageLoop& loop, HWND parent, const std::wstring& caption, DWORD style, DWORD exStyle,
-                        const UIRect& rect)
+bool CWindowWnd::Create(CMessageLoop& loop, HWND parent, const std::wstring& caption, DWORD style,
+                        DWORD exStyle, const UIRect& rect)
 {
     if (m_hWnd != nullptr)
         return false;
@@ -46,13 +46,15 @@ bool CWindowWnd::Create(CMessageLoop& loop, HWND parent, const std::wstring& cap
     WindowCreateParams params;
     params.caption = caption;
     params.rect = rect;
-    const bool desktopFrame = (style & WS_POPUP) == 0 && (style & (WS_CAPTION | WS_THICKFRAME)) != 0;
+    const bool desktopFrame =
+        (style & WS_POPUP) == 0 && (style & (WS_CAPTION | WS_THICKFRAME)) != 0;
     params.frameless = !desktopFrame;
     params.toolWindow = (exStyle & WS_EX_TOOLWINDOW) != 0;
     params.topMost = (exStyle & WS_EX_TOPMOST) != 0;
     params.owner = loop.IsWindow(parent) ? parent : nullptr;
     m_host = loop.GetBackend().CreateWindowHost(
-        *this, params, [this](IRenderContext& context, const UIRect& invalid) { PaintWindow(context, invalid); });
+        *this, params,
+        [this](IRenderContext& context, const UIRect& invalid) { PaintWindow(context, invalid); });
     if (!m_host) {
         loop.UnregisterWindow(m_hWnd);
         m_hWnd = nullptr;
@@ -121,26 +123,26 @@ void CWindowWnd::ShowWindowCommand(int command)
     if (!m_host)
         return;
     switch (command) {
-    case SW_HIDE:
-        m_host->Show(ShowCommand::Hide);
-        break;
-    case SW_SHOWNOACTIVATE:
-        m_host->Show(ShowCommand::ShowNoActivate);
-        break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-        m_host->Show(ShowCommand::Minimize);
-        break;
-    case SW_SHOWMAXIMIZED:
-        m_host->Show(ShowCommand::Maximize);
-        break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL:
-        m_host->Show(ShowCommand::Restore);
-        break;
-    default:
-        m_host->Show(ShowCommand::Show);
-        break;
+        case SW_HIDE:
+            m_host->Show(ShowCommand::Hide);
+            break;
+        case SW_SHOWNOACTIVATE:
+            m_host->Show(ShowCommand::ShowNoActivate);
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+            m_host->Show(ShowCommand::Minimize);
+            break;
+        case SW_SHOWMAXIMIZED:
+            m_host->Show(ShowCommand::Maximize);
+            break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+            m_host->Show(ShowCommand::Restore);
+            break;
+        default:
+            m_host->Show(ShowCommand::Show);
+            break;
     }
     TellShown();
 }
@@ -165,7 +167,8 @@ UINT CWindowWnd::ShowModal()
     if (ownerWasEnabled && loop.IsWindow(owner)) {
         loop.EnableWindow(owner, true);
         CWindowWnd* ownerWindow = loop.FromHandle(owner);
-        if (ownerWindow != nullptr && ownerWindow->IsWindowVisible() && ownerWindow->GetHost() != nullptr)
+        if (ownerWindow != nullptr && ownerWindow->IsWindowVisible() &&
+            ownerWindow->GetHost() != nullptr)
             ownerWindow->GetHost()->Activate();
     }
     // A quit ended the loop while the window still exists: it is no longer modal.
@@ -195,7 +198,8 @@ void CWindowWnd::CenterWindow()
     if (CWindowWnd* ownerWindow = m_loop->FromHandle(owner);
         ownerWindow != nullptr && ownerWindow->IsWindowVisible() && !ownerWindow->IsIconic()) {
         centreOn = ownerWindow->GetWindowRect();
-        const UIPoint ownerMiddle{(centreOn.left + centreOn.right) / 2, (centreOn.top + centreOn.bottom) / 2};
+        const UIPoint ownerMiddle{(centreOn.left + centreOn.right) / 2,
+                                  (centreOn.top + centreOn.bottom) / 2};
         area = m_loop->GetBackend().GetScreenWorkArea(ownerMiddle);
     }
     const int width = rc.GetWidth();
@@ -334,8 +338,8 @@ LRESULT CWindowWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool CWindowWnd::IsInputMessage(UINT msg)
 {
-    return (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) || (msg >= WM_KEYDOWN && msg <= WM_SYSKEYUP) ||
-           msg == WM_IME_COMPOSITION;
+    return (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) ||
+           (msg >= WM_KEYDOWN && msg <= WM_SYSKEYUP) || msg == WM_IME_COMPOSITION;
 }
 
 LRESULT CWindowWnd::DeliverHostMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -363,31 +367,31 @@ void CWindowWnd::PaintWindow(IRenderContext& /*context*/, const UIRect& /*invali
 LRESULT CWindowWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM /*lParam*/)
 {
     switch (msg) {
-    case WM_CLOSE:
-        DestroyWindow();
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE:
-            ShowWindowCommand(SW_MINIMIZE);
-            break;
-        case SC_MAXIMIZE:
-            ShowWindowCommand(SW_SHOWMAXIMIZED);
-            break;
-        case SC_RESTORE:
-            ShowWindowCommand(SW_RESTORE);
-            break;
-        case SC_CLOSE:
-            SendMessage(WM_CLOSE, 0, 0);
-            break;
+        case WM_CLOSE:
+            DestroyWindow();
+            return 0;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_MINIMIZE:
+                    ShowWindowCommand(SW_MINIMIZE);
+                    break;
+                case SC_MAXIMIZE:
+                    ShowWindowCommand(SW_SHOWMAXIMIZED);
+                    break;
+                case SC_RESTORE:
+                    ShowWindowCommand(SW_RESTORE);
+                    break;
+                case SC_CLOSE:
+                    SendMessage(WM_CLOSE, 0, 0);
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        case WM_NCHITTEST:
+            return HTCLIENT;
         default:
-            break;
-        }
-        return 0;
-    case WM_NCHITTEST:
-        return HTCLIENT;
-    default:
-        return 0;
+            return 0;
     }
 }
 

@@ -42,8 +42,8 @@ public:
     // (a frame drawn by the desktop; otherwise the skin draws its own), WS_DISABLED; extended:
     // WS_EX_TOOLWINDOW (no taskbar entry), WS_EX_TOPMOST. parent becomes the owner: the window
     // stays above it and is destroyed with it.
-    bool Create(CMessageLoop& loop, HWND parent, const std::wstring& caption, DWORD style, DWORD exStyle,
-                const UIRect& rect = {});
+    bool Create(CMessageLoop& loop, HWND parent, const std::wstring& caption, DWORD style,
+                DWORD exStyle, const UIRect& rect = {});
     // Destroys the window as described at the top of this file. Safe to call when there is none.
     void DestroyWindow();
 

@@ -50,7 +50,7 @@ struct UIImageDrawParams {
     UIRect source;
     UIRect corners;
     uint8_t fade = 255;
-    bool hole = false;     // with corners: leave the middle out
+    bool hole = false;  // with corners: leave the middle out
     bool xtiled = false;
     bool ytiled = false;
 };
@@ -64,14 +64,17 @@ public:
     // Two-colour linear gradient, top to bottom when vertical, else left to right.
     virtual void FillGradient(const UIRect& rc, UIColor from, UIColor to, bool vertical) = 0;
     // Border inside rc; radius 0 draws square corners.
-    virtual void DrawRect(const UIRect& rc, int width, UIColor color, int radiusX = 0, int radiusY = 0) = 0;
+    virtual void DrawRect(const UIRect& rc, int width, UIColor color, int radiusX = 0,
+                          int radiusY = 0) = 0;
     virtual void DrawLine(UIPoint from, UIPoint to, int width, UIColor color) = 0;
     virtual void FillEllipse(const UIRect& rc, UIColor color) = 0;
     // Arc inside rc; angles in degrees, 0 at three o'clock, counter-clockwise positive.
-    virtual void DrawArc(const UIRect& rc, double startDegrees, double spanDegrees, int width, UIColor color) = 0;
-    virtual void DrawImage(const UIImage& image, const UIRect& dest, const UIImageDrawParams& params) = 0;
-    virtual void DrawText(const std::wstring& text, const UIRect& rc, const UIFontSpec& font, UIColor color,
-                          UINT style) = 0;
+    virtual void DrawArc(const UIRect& rc, double startDegrees, double spanDegrees, int width,
+                         UIColor color) = 0;
+    virtual void DrawImage(const UIImage& image, const UIRect& dest,
+                           const UIImageDrawParams& params) = 0;
+    virtual void DrawText(const std::wstring& text, const UIRect& rc, const UIFontSpec& font,
+                          UIColor color, UINT style) = 0;
 
     // Everything drawn until the matching PopClip is clipped to rc (and to every outer clip).
     virtual void PushClip(const UIRect& rc) = 0;
@@ -83,7 +86,8 @@ class ITextMetrics {
 public:
     virtual ~ITextMetrics() = default;
     // Size of the text drawn with the flags; with kWordBreak, wrapped to maxWidth.
-    virtual UISize MeasureText(const std::wstring& text, const UIFontSpec& font, UINT style, int maxWidth) = 0;
+    virtual UISize MeasureText(const std::wstring& text, const UIFontSpec& font, UINT style,
+                               int maxWidth) = 0;
     virtual int LineHeight(const UIFontSpec& font) = 0;
 };
 

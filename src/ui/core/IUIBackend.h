@@ -23,12 +23,12 @@ class CMessageLoop;
 // Styles a window asks for when it is created.
 struct WindowCreateParams {
     std::wstring caption;
-    UIRect rect;            // screen position and size; empty size = backend default
-    bool frameless = true;  // the skin draws its own caption
+    UIRect rect;              // screen position and size; empty size = backend default
+    bool frameless = true;    // the skin draws its own caption
     bool toolWindow = false;  // no taskbar entry (pop-ups, menus)
     bool popup = false;       // menu or drop-down: closes when it loses activation
     bool topMost = false;
-    HWND owner = nullptr;     // the window this one stays above (modal child, pop-up)
+    HWND owner = nullptr;  // the window this one stays above (modal child, pop-up)
 };
 
 enum class ShowCommand { Hide, Show, ShowNoActivate, Minimize, Maximize, Restore };
@@ -101,8 +101,8 @@ class IUIBackend {
 public:
     virtual ~IUIBackend() = default;
 
-    virtual std::unique_ptr<IWindowHost> CreateWindowHost(CWindowWnd& window, const WindowCreateParams& params,
-                                                          PaintCallback paint) = 0;
+    virtual std::unique_ptr<IWindowHost>
+    CreateWindowHost(CWindowWnd& window, const WindowCreateParams& params, PaintCallback paint) = 0;
 
     // Decodes an image file's bytes; null when they are not an image.
     virtual std::shared_ptr<UIImage> DecodeImage(const std::vector<uint8_t>& bytes) = 0;
@@ -132,13 +132,17 @@ public:
     virtual UISize GetScreenSizeMillimetres(UIPoint near) = 0;
 
     // Modal file dialogs; the empty string when cancelled.
-    virtual std::wstring OpenFileDialog(HWND owner, const std::wstring& title, const std::vector<FileDialogFilter>& filters,
+    virtual std::wstring OpenFileDialog(HWND owner, const std::wstring& title,
+                                        const std::vector<FileDialogFilter>& filters,
                                         const std::wstring& startFolder) = 0;
-    virtual std::wstring SaveFileDialog(HWND owner, const std::wstring& title, const std::vector<FileDialogFilter>& filters,
-                                        const std::wstring& startFolder, const std::wstring& suggestedName) = 0;
+    virtual std::wstring SaveFileDialog(HWND owner, const std::wstring& title,
+                                        const std::vector<FileDialogFilter>& filters,
+                                        const std::wstring& startFolder,
+                                        const std::wstring& suggestedName) = 0;
 
     // Tray icon whose clicks are delivered to onEvent on the UI thread.
-    virtual std::unique_ptr<ITrayIcon> CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent) = 0;
+    virtual std::unique_ptr<ITrayIcon>
+    CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent) = 0;
 
     // The message loop of the UI thread announces itself (null when it goes away), so that the
     // backend can keep the loop's messages flowing while a native modal dialog runs and, in the

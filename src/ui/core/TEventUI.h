@@ -16,19 +16,19 @@ enum class UIEventType {
     MouseMove,
     MouseEnter,
     MouseLeave,
-    ButtonDown,     // left button pressed
-    ButtonUp,       // left button released (delivered to the control that got the press)
-    DblClick,       // left button double click
+    ButtonDown,  // left button pressed
+    ButtonUp,    // left button released (delivered to the control that got the press)
+    DblClick,    // left button double click
     RButtonDown,
     RButtonUp,
     ContextMenu,
-    ScrollWheel,    // wParam: SB_LINEUP / SB_LINEDOWN, lParam: the raw wheel delta
-    KeyDown,        // chKey: virtual key code
+    ScrollWheel,  // wParam: SB_LINEUP / SB_LINEDOWN, lParam: the raw wheel delta
+    KeyDown,      // chKey: virtual key code
     KeyUp,
-    Char,           // chKey: the character typed
+    Char,  // chKey: the character typed
     SetFocus,
     KillFocus,
-    Timer,          // wParam: the control's own timer id
+    Timer,  // wParam: the control's own timer id
     SetCursor,
     WindowSize,
     ImeComposition  // wParam/lParam as the window message carries them

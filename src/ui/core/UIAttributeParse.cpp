@@ -12,9 +12,11 @@ namespace {
 
 std::wstring_view Trim(std::wstring_view text)
 {
-    while (!text.empty() && (text.front() == L' ' || text.front() == L'\t' || text.front() == L'\n' || text.front() == L'\r'))
+    while (!text.empty() && (text.front() == L' ' || text.front() == L'\t' ||
+                             text.front() == L'\n' || text.front() == L'\r'))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == L' ' || text.back() == L'\t' || text.back() == L'\n' || text.back() == L'\r'))
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'\t' || text.back() == L'\n' ||
+                             text.back() == L'\r'))
         text.remove_suffix(1);
     return text;
 }
@@ -25,7 +27,8 @@ std::vector<std::wstring_view> SplitComma(std::wstring_view text)
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(L',', start);
-        parts.push_back(text.substr(start, comma == std::wstring_view::npos ? std::wstring_view::npos : comma - start));
+        parts.push_back(text.substr(
+            start, comma == std::wstring_view::npos ? std::wstring_view::npos : comma - start));
         if (comma == std::wstring_view::npos)
             break;
         start = comma + 1;

@@ -45,13 +45,29 @@ struct UIRect {
     int GetWidth() const { return right - left; }
     int GetHeight() const { return bottom - top; }
     bool IsEmpty() const { return right <= left || bottom <= top; }
-    bool Contains(UIPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    void Offset(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    bool Contains(UIPoint p) const
+    {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+    void Offset(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     // Shrinks by a padding or inset rectangle (each side by its own amount).
-    void Deflate(const UIRect& by) { left += by.left; top += by.top; right -= by.right; bottom -= by.bottom; }
+    void Deflate(const UIRect& by)
+    {
+        left += by.left;
+        top += by.top;
+        right -= by.right;
+        bottom -= by.bottom;
+    }
     UIRect Intersect(const UIRect& o) const
     {
-        UIRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+        UIRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+                 std::min(bottom, o.bottom)};
         if (r.IsEmpty())
             return {};
         return r;
@@ -62,7 +78,8 @@ struct UIRect {
             return o;
         if (o.IsEmpty())
             return *this;
-        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+                std::max(bottom, o.bottom)};
     }
     friend bool operator==(const UIRect&, const UIRect&) = default;
 };
@@ -73,9 +90,21 @@ inline constexpr LPARAM MakeLParam(int low, int high)
                                (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
 }
 // Signed coordinates packed as a window message carries them.
-inline constexpr int GetXLParam(LPARAM l) { return static_cast<int16_t>(static_cast<uint32_t>(l) & 0xFFFF); }
-inline constexpr int GetYLParam(LPARAM l) { return static_cast<int16_t>((static_cast<uint32_t>(l) >> 16) & 0xFFFF); }
-inline constexpr uint16_t LoWord(uintptr_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
-inline constexpr uint16_t HiWord(uintptr_t v) { return static_cast<uint16_t>((v >> 16) & 0xFFFF); }
+inline constexpr int GetXLParam(LPARAM l)
+{
+    return static_cast<int16_t>(static_cast<uint32_t>(l) & 0xFFFF);
+}
+inline constexpr int GetYLParam(LPARAM l)
+{
+    return static_cast<int16_t>((static_cast<uint32_t>(l) >> 16) & 0xFFFF);
+}
+inline constexpr uint16_t LoWord(uintptr_t v)
+{
+    return static_cast<uint16_t>(v & 0xFFFF);
+}
+inline constexpr uint16_t HiWord(uintptr_t v)
+{
+    return static_cast<uint16_t>((v >> 16) & 0xFFFF);
+}
 
 }  // namespace dw::ui

@@ -7,7 +7,10 @@ namespace dw::ui {
 
 namespace {
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool IsSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
 
 }  // namespace
 
@@ -75,7 +78,9 @@ std::optional<UIImageAttribute> ParseImageAttribute(std::wstring_view text)
             const auto v = ParseBool(value);
             if (!v)
                 return std::nullopt;
-            (key == L"hole" ? out.params.hole : key == L"xtiled" ? out.params.xtiled : out.params.ytiled) = *v;
+            (key == L"hole"     ? out.params.hole
+             : key == L"xtiled" ? out.params.xtiled
+                                : out.params.ytiled) = *v;
         } else if (key == L"restype" || key == L"mask") {
             // Accepted for older skins; images come from files and have real alpha here.
         } else {

@@ -20,9 +20,10 @@ struct UIImageAttribute {
     std::optional<UIRect> dest;  // relative to the control; the whole control when absent
     friend bool operator==(const UIImageAttribute& a, const UIImageAttribute& b)
     {
-        return a.file == b.file && a.params.source == b.params.source && a.params.corners == b.params.corners &&
-               a.params.fade == b.params.fade && a.params.hole == b.params.hole &&
-               a.params.xtiled == b.params.xtiled && a.params.ytiled == b.params.ytiled && a.dest == b.dest;
+        return a.file == b.file && a.params.source == b.params.source &&
+               a.params.corners == b.params.corners && a.params.fade == b.params.fade &&
+               a.params.hole == b.params.hole && a.params.xtiled == b.params.xtiled &&
+               a.params.ytiled == b.params.ytiled && a.dest == b.dest;
     }
 };
 

@@ -47,7 +47,8 @@ CControlUI* WindowImplBase::CreateControl(const std::wstring& /*className*/)
     return nullptr;
 }
 
-LRESULT WindowImplBase::MessageHandler(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/, bool& handled)
+LRESULT WindowImplBase::MessageHandler(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                                       bool& handled)
 {
     handled = false;
     return 0;
@@ -81,56 +82,56 @@ LRESULT WindowImplBase::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     bool handled = true;
     switch (msg) {
-    case WM_CREATE:
-        result = OnCreate(msg, wParam, lParam, handled);
-        break;
-    case WM_CLOSE:
-        result = OnClose(msg, wParam, lParam, handled);
-        break;
-    case WM_DESTROY:
-        result = OnDestroy(msg, wParam, lParam, handled);
-        break;
-    case WM_SIZE:
-        result = OnSize(msg, wParam, lParam, handled);
-        break;
-    case WM_GETMINMAXINFO:
-        result = OnGetMinMaxInfo(msg, wParam, lParam, handled);
-        break;
-    case WM_NCHITTEST:
-        result = OnNcHitTest(msg, wParam, lParam, handled);
-        break;
-    case WM_SYSCOMMAND:
-        result = OnSysCommand(msg, wParam, lParam, handled);
-        break;
-    case WM_KEYDOWN:
-        result = OnKeyDown(msg, wParam, lParam, handled);
-        break;
-    case WM_KILLFOCUS:
-        result = OnKillFocus(msg, wParam, lParam, handled);
-        break;
-    case WM_SETFOCUS:
-        result = OnSetFocus(msg, wParam, lParam, handled);
-        break;
-    case WM_LBUTTONDOWN:
-        if (TryCaptionDrag(lParam))
-            return 0;
-        result = OnLButtonDown(msg, wParam, lParam, handled);
-        break;
-    case WM_LBUTTONUP:
-        result = OnLButtonUp(msg, wParam, lParam, handled);
-        break;
-    case WM_MOUSEMOVE:
-        result = OnMouseMove(msg, wParam, lParam, handled);
-        break;
-    case WM_MOUSEHOVER:
-        result = OnMouseHover(msg, wParam, lParam, handled);
-        break;
-    case WM_TIMER:
-        result = OnTimer(msg, wParam, lParam, handled);
-        break;
-    default:
-        handled = false;
-        break;
+        case WM_CREATE:
+            result = OnCreate(msg, wParam, lParam, handled);
+            break;
+        case WM_CLOSE:
+            result = OnClose(msg, wParam, lParam, handled);
+            break;
+        case WM_DESTROY:
+            result = OnDestroy(msg, wParam, lParam, handled);
+            break;
+        case WM_SIZE:
+            result = OnSize(msg, wParam, lParam, handled);
+            break;
+        case WM_GETMINMAXINFO:
+            result = OnGetMinMaxInfo(msg, wParam, lParam, handled);
+            break;
+        case WM_NCHITTEST:
+            result = OnNcHitTest(msg, wParam, lParam, handled);
+            break;
+        case WM_SYSCOMMAND:
+            result = OnSysCommand(msg, wParam, lParam, handled);
+            break;
+        case WM_KEYDOWN:
+            result = OnKeyDown(msg, wParam, lParam, handled);
+            break;
+        case WM_KILLFOCUS:
+            result = OnKillFocus(msg, wParam, lParam, handled);
+            break;
+        case WM_SETFOCUS:
+            result = OnSetFocus(msg, wParam, lParam, handled);
+            break;
+        case WM_LBUTTONDOWN:
+            if (TryCaptionDrag(lParam))
+                return 0;
+            result = OnLButtonDown(msg, wParam, lParam, handled);
+            break;
+        case WM_LBUTTONUP:
+            result = OnLButtonUp(msg, wParam, lParam, handled);
+            break;
+        case WM_MOUSEMOVE:
+            result = OnMouseMove(msg, wParam, lParam, handled);
+            break;
+        case WM_MOUSEHOVER:
+            result = OnMouseHover(msg, wParam, lParam, handled);
+            break;
+        case WM_TIMER:
+            result = OnTimer(msg, wParam, lParam, handled);
+            break;
+        default:
+            handled = false;
+            break;
     }
     if (handled)
         return result;
@@ -149,7 +150,8 @@ LRESULT WindowImplBase::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     return CWindowWnd::HandleMessage(msg, wParam, lParam);
 }
 
-LRESULT WindowImplBase::HandleCustomMessage(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/, bool& handled)
+LRESULT WindowImplBase::HandleCustomMessage(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                                            bool& handled)
 {
     handled = false;
     return 0;
@@ -172,7 +174,8 @@ LRESULT WindowImplBase::OnCreate(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lPara
     for (const UIBuilderError& error : builder.GetErrors())
         UIDebugOutput(error.file + L":" + std::to_wstring(error.line) + L": " + error.message);
     if (root == nullptr) {
-        UIDebugOutput(L"window " + GetWindowClassName() + L": the skin '" + GetSkinFile() + L"' could not be built");
+        UIDebugOutput(L"window " + GetWindowClassName() + L": the skin '" + GetSkinFile() +
+                      L"' could not be built");
         return -1;
     }
     m_pm.AttachDialog(root);

@@ -11,19 +11,19 @@
 #include <map>
 #include <mutex>
 
+#include "device/IDevicePowerControl.h"
+#include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "emulator/EmulatorFactory.h"
 #include "emulator/KeyboardFirmware.h"
 #include "emulator/KeyboardLayout75.h"
 #include "emulator/VirtualHidBus.h"
-#include "protocol/CommandProtocol.h"
 #include "keyboard/LogicalKeys.h"
-#include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/Utf8.h"
 #include "profiles/JsonDocument.h"
+#include "protocol/CommandProtocol.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DiscoveryPass.h"
 #include "transport/TransportResult.h"
-#include "device/IDevicePowerControl.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CWindowWnd.h"
@@ -53,7 +53,8 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dw-kbdevice-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dw-kbdevice-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr)
             path_ = pattern;
     }
@@ -81,7 +82,10 @@ public:
 class RecordingPowerControl : public IDevicePowerControl {
 public:
     void SetPowerPageFlag(int) override {}
-    void ShowPowerStatus(std::span<const uint8_t> block) override { shown.assign(block.begin(), block.end()); }
+    void ShowPowerStatus(std::span<const uint8_t> block) override
+    {
+        shown.assign(block.begin(), block.end());
+    }
     std::vector<uint8_t> shown;
 };
 
@@ -113,7 +117,10 @@ struct LinkCase {
     const char* devices;
     Link link;
 };
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KeyboardDeviceTest : public testing::TestWithParam<LinkCase> {
 protected:
@@ -132,7 +139,8 @@ protected:
 
     std::unique_ptr<CKestovarKeyboardDevice> MakeDevice()
     {
-        auto made = std::make_unique<CKestovarKeyboardDevice>(bus.get(), [](std::chrono::milliseconds) {});
+        auto made =
+            std::make_unique<CKestovarKeyboardDevice>(bus.get(), [](std::chrono::milliseconds) {});
         made->SetProfileFolders(CProfileFolders(platform::Utf8ToWide(home.Path().string()),
                                                 platform::Utf8ToWide(DW_RESOURCES_DIR)));
         made->ReloadEffectList();
@@ -152,7 +160,8 @@ protected:
     // The slots learned of the keyboard, as the family folder keeps them.
     std::filesystem::path LearnedSlotsFile() const
     {
-        return std::filesystem::path(platform::WideToUtf8(device->GetUserFamilyFolder())) / "keyslots.json";
+        return std::filesystem::path(platform::WideToUtf8(device->GetUserFamilyFolder())) /
+               "keyslots.json";
     }
 
     // The whole text of the current profile's file.
@@ -166,7 +175,8 @@ protected:
         CDeviceSlotList slotList;
         CHidConnection probe(bus.get());
         std::map<int, DeviceInterfaceEntry> found;
-        RunDiscoveryPass(probe, slotList, [&](int slot, const DeviceInterfaceEntry& e) { found[slot] = e; });
+        RunDiscoveryPass(probe, slotList,
+                         [&](int slot, const DeviceInterfaceEntry& e) { found[slot] = e; });
         for (const auto& [index, entry] : found) {
             if (entry.role == role && IsReceiverKind(entry.kind) == Receiver() &&
                 (entry.kind == kind::kKeyboard || entry.kind == kind::kKeyboardReceiver))
@@ -186,10 +196,7 @@ protected:
         return opened;
     }
 
-    void Disconnect(CKestovarKeyboardDevice& target)
-    {
-        target.CommandTransport().Disconnect();
-    }
+    void Disconnect(CKestovarKeyboardDevice& target) { target.CommandTransport().Disconnect(); }
 
     size_t SlotOf(size_t logicalKey) const
     {
@@ -228,7 +235,7 @@ protected:
     }
 
     TempFolder home;
-    std::shared_ptr<IMacroSource> macros;   // handed to every object MakeDevice makes
+    std::shared_ptr<IMacroSource> macros;  // handed to every object MakeDevice makes
     std::unique_ptr<emu::VirtualHidBus> bus;
     emu::EmulatedDevice* emulated = nullptr;
     emu::KeyboardFirmware* firmware = nullptr;
@@ -241,7 +248,8 @@ TEST_P(KeyboardDeviceTest, FullReadTakesTheKeyboardsSettingsIntoTheObjectAndTheP
     // (speed 3), blue, Windows key locked.
     const std::optional<uint8_t> code = device->Effects().CodeOfIndex(3);
     ASSERT_TRUE(code);
-    firmware->SetSettingsMemory(kbsettings::kEffect, std::vector<uint8_t>{*code, 2, 1, 1, 0, 0x00, 0x00, 0xFF});
+    firmware->SetSettingsMemory(kbsettings::kEffect,
+                                std::vector<uint8_t>{*code, 2, 1, 1, 0, 0x00, 0x00, 0xFF});
     // Profile 0's block starts at offset 0 of the settings memory: block byte i is memory byte i.
     firmware->SetSettingsMemory(kbsettings::kWinLock, std::vector<uint8_t>{1});
 
@@ -301,7 +309,8 @@ TEST_P(KeyboardDeviceTest, SettingsWriteReachesTheKeyboardsSettingsMemory)
 TEST_P(KeyboardDeviceTest, KeyMapWriteWithAMacroPutsTheMacroSlotAndImageOnTheKeyboard)
 {
     auto macros = std::make_shared<FakeMacros>();
-    macros->macros = {MacroEvents{{10, 0x01, true, 0x04}, {20, 0x01, false, 0x04}, {30, 0x01, true, 0x05}}};
+    macros->macros = {
+        MacroEvents{{10, 0x01, true, 0x04}, {20, 0x01, false, 0x04}, {30, 0x01, true, 0x05}}};
     device->SetMacroSource(macros);
     ASSERT_EQ(device->ReadEverything(), result::kSuccess);
     Remap(kQ, kMacro0);
@@ -316,7 +325,8 @@ TEST_P(KeyboardDeviceTest, KeyMapWriteWithAMacroPutsTheMacroSlotAndImageOnTheKey
     const std::vector<uint8_t> memory = firmware->MacroMemory();
     ASSERT_GE(memory.size(), 34u);
     // One macro of three events: 16 + 2 + 4 + 12 = 34 bytes, its record at 18.
-    EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + 6), (std::vector<uint8_t>{0xAA, 0x55, 34, 0, 1, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + 6),
+              (std::vector<uint8_t>{0xAA, 0x55, 34, 0, 1, 0}));
     EXPECT_EQ(memory[16], 18);
     EXPECT_EQ(memory[18], 3);
     EXPECT_EQ(device->WriteAssignments(1), result::kBadArgument);
@@ -360,15 +370,15 @@ TEST_P(KeyboardDeviceTest, EveryKeyIsWrittenToItsOwnSlotAfterRemapsRestartsAndRe
     };
     struct Case {
         const char* name;
-        std::function<void()> before;      // the program's history before the final read
-        std::function<void()> afterRead;   // the user's change after the final read
-        std::vector<Holds> expected;       // what the keyboard holds after the final write
+        std::function<void()> before;     // the program's history before the final read
+        std::function<void()> afterRead;  // the user's change after the final read
+        std::vector<Holds> expected;      // what the keyboard holds after the final write
     };
     const Assignment esc = DefaultAssignmentOf(kEsc);
     const Assignment f1 = DefaultAssignmentOf(kF1);
     const Assignment caps = DefaultAssignmentOf(kCapsLock);
     const Assignment ctrl = DefaultAssignmentOf(kLeftCtrl);
-    const Assignment macro2{0x70, 0x02, 0x01};   // macro index 2 of the list, end mode 1
+    const Assignment macro2{0x70, 0x02, 0x01};  // macro index 2 of the list, end mode 1
     const auto writeAndSave = [this] {
         ASSERT_EQ(device->WriteAssignments(0), result::kSuccess);
         device->SaveProfile();
@@ -408,7 +418,7 @@ TEST_P(KeyboardDeviceTest, EveryKeyIsWrittenToItsOwnSlotAfterRemapsRestartsAndRe
          {{kQ, kShiftA}, {kEsc, esc}}},
         {"Esc and F1 swapped in a profile over a factory key map",
          [&] {
-             device->LoadWorkingProfile();   // an imported profile, never written to the keyboard
+             device->LoadWorkingProfile();  // an imported profile, never written to the keyboard
              Swap(kEsc, kF1);
              device->SaveProfile();
              Restart();
@@ -479,7 +489,8 @@ TEST_P(KeyboardDeviceTest, AFailedSettingsReadChangesNothingAndAWriteRefreshesTh
         EXPECT_EQ(device->Profile().GetLightingRecord().Light, 1);
         EXPECT_EQ(ProfileText(), saved);
     };
-    emulated->InjectFault({emu::FaultKind::StatusRejected, emu::FaultMode::Once, 0, cmd::kReadSettings});
+    emulated->InjectFault(
+        {emu::FaultKind::StatusRejected, emu::FaultMode::Once, 0, cmd::kReadSettings});
     expectUntouched("the keyboard rejects the read");
     emulated->InjectFault({emu::FaultKind::NoReply, emu::FaultMode::Once, 0, cmd::kReadSettings});
     expectUntouched("the reply never comes");
@@ -494,7 +505,8 @@ TEST_P(KeyboardDeviceTest, AFailedSettingsReadChangesNothingAndAWriteRefreshesTh
     EXPECT_EQ(std::vector<uint8_t>(cached.begin(), cached.end()),
               std::vector<uint8_t>(memory.begin(), memory.begin() + kbsettings::kSize));
     EXPECT_EQ(cached[kbsettings::kBrightness], 1);
-    emulated->InjectFault({emu::FaultKind::StatusRejected, emu::FaultMode::Once, 0, cmd::kReadSettings});
+    emulated->InjectFault(
+        {emu::FaultKind::StatusRejected, emu::FaultMode::Once, 0, cmd::kReadSettings});
     expectUntouched("a failed read after the write");
     // The next successful read takes the keyboard's values again.
     EXPECT_EQ(device->ReadSettingsResult(), result::kSuccess);
@@ -506,12 +518,14 @@ TEST_P(KeyboardDeviceTest, Layer2KeyListIsLoadedWithTheProfileAndWrittenBack)
     // A profile whose second layer differs from the defaults: F5 raises the volume there.
     device->LoadWorkingProfile();
     Json::Value document = ReadJsonDocument(device->GetProfileFilePath());
-    Json::Value& list = document["Device"][0]["KeyLayer2"]["KeyList"] = Json::Value(Json::arrayValue);
+    Json::Value& list = document["Device"][0]["KeyLayer2"]["KeyList"] =
+        Json::Value(Json::arrayValue);
     for (size_t key = 0; key < logicalkey::kCount; ++key) {
         const Assignment code = key == kF5 ? kVolumeUp : DefaultAssignmentOf(key);
         Json::Value element(Json::objectValue);
         element["Assignment"] = static_cast<Json::Int64>(AssignmentToJsonInt(code));
-        element["DefaultAssignment"] = static_cast<Json::Int64>(AssignmentToJsonInt(DefaultAssignmentOf(key)));
+        element["DefaultAssignment"] =
+            static_cast<Json::Int64>(AssignmentToJsonInt(DefaultAssignmentOf(key)));
         list.append(element);
     }
     ASSERT_TRUE(WriteJsonDocument(device->GetProfileFilePath(), document));
@@ -520,7 +534,8 @@ TEST_P(KeyboardDeviceTest, Layer2KeyListIsLoadedWithTheProfileAndWrittenBack)
     ASSERT_EQ(device->ReadEverything(), result::kSuccess);
     ASSERT_EQ(device->GetSecondKeyList().size(), logicalkey::kCount);
     EXPECT_EQ(device->GetSecondKeyList()[kF5].current, kVolumeUp);
-    EXPECT_EQ(device->GetKeyList()[kF5].current, DefaultAssignmentOf(kF5)) << "layer 1 is its own list";
+    EXPECT_EQ(device->GetKeyList()[kF5].current, DefaultAssignmentOf(kF5))
+        << "layer 1 is its own list";
 
     std::vector<KeyEntry> second = device->GetSecondKeyList();
     second[kF6].current = kShiftA;
@@ -554,7 +569,9 @@ TEST_P(KeyboardDeviceTest, NotificationCodesReachTheirCallbacks)
     callbacks.keyEvent = [&](uint8_t key, bool pressed) {
         log.Add(std::string(pressed ? "down " : "up ") + std::to_string(key));
     };
-    callbacks.activeProfileChanged = [&](uint8_t profile) { log.Add("profile " + std::to_string(profile)); };
+    callbacks.activeProfileChanged = [&](uint8_t profile) {
+        log.Add("profile " + std::to_string(profile));
+    };
     device->SetCallbacks(callbacks);
     ASSERT_EQ(device->ReadEverything(), result::kSuccess);
     const DeviceInterfaceEntry notifications = Slot(role::kNotification);
@@ -613,7 +630,8 @@ TEST_P(KeyboardDeviceTest, UnplugDuringAChunkedWriteEndsWithAResultAndTheNextPlu
     ASSERT_EQ(device->ReadEverything(), result::kSuccess);
     Remap(kEsc, kShiftA);
     device->SaveProfile();
-    emulated->InjectFault({emu::FaultKind::UnplugDuringTransfer, emu::FaultMode::Once, 0, cmd::kWriteKeyMap});
+    emulated->InjectFault(
+        {emu::FaultKind::UnplugDuringTransfer, emu::FaultMode::Once, 0, cmd::kWriteKeyMap});
     const int code = device->WriteAssignments(0);
     EXPECT_NE(code, result::kSuccess);
     EXPECT_LE(code, result::kNothing);
@@ -675,8 +693,10 @@ TEST_P(KeyboardDeviceTest, StatusAndLinkStateReachThePowerControlAndTheOwnerWind
     EXPECT_EQ(power.shown[kbstatus::kBattery], expected[kbstatus::kBattery]);
     EXPECT_EQ(power.shown[kbstatus::kThroughReceiver], Receiver() ? 1 : 0);
     ASSERT_EQ(window.received.size(), 2u);
-    EXPECT_EQ(window.received[0], std::make_pair(kbdevice::kMsgLinkState, ui::WPARAM{kbinfo::kLinked}));
-    EXPECT_EQ(window.received[1], std::make_pair(kbdevice::kMsgStatusReport, ui::WPARAM{expected[kbstatus::kMode]}));
+    EXPECT_EQ(window.received[0],
+              std::make_pair(kbdevice::kMsgLinkState, ui::WPARAM{kbinfo::kLinked}));
+    EXPECT_EQ(window.received[1],
+              std::make_pair(kbdevice::kMsgStatusReport, ui::WPARAM{expected[kbstatus::kMode]}));
 
     // With the link-status hold the status is not read at all.
     device->SetPowerPageFlag(1);
@@ -704,7 +724,9 @@ TEST_P(KeyboardDeviceTest, AKeyboardSwitchedOffIsNotLinkedThroughItsReceiverOnly
 INSTANTIATE_TEST_SUITE_P(Links, KeyboardDeviceTest,
                          testing::Values(LinkCase{"cable", "keyboard", Link::Cable},
                                          LinkCase{"receiver", "keyboard-receiver", Link::Receiver}),
-                         [](const testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LinkCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace dw

@@ -9,8 +9,8 @@
 #include "emulator/EmulatorFactory.h"
 #include "emulator/KeyboardFirmware.h"
 #include "emulator/VirtualHidBus.h"
-#include "support/EmulatedBus.h"
 #include "protocol/CommandCodes.h"
+#include "support/EmulatedBus.h"
 #include "transport/CommandFrame.h"
 #include "transport/DiscoveryPass.h"
 #include "transport/TransportResult.h"
@@ -26,7 +26,8 @@ std::vector<uint8_t> CommandsSent(emu::VirtualHidBus& bus)
 {
     std::vector<uint8_t> commands;
     for (const emu::TraceEntry& entry : bus.Trace().Entries()) {
-        if (entry.direction == emu::TraceDirection::HostToDevice && entry.bytes.size() > frame::kCommand)
+        if (entry.direction == emu::TraceDirection::HostToDevice &&
+            entry.bytes.size() > frame::kCommand)
             commands.push_back(entry.bytes[frame::kCommand]);
     }
     return commands;
@@ -49,7 +50,8 @@ TEST(KeyboardLightingSwitch, SwitchingOnSendsHostLightingToACableKeyboardOnly)
         {"keyboard-receiver", 2, true, 1, result::kNothing, {}},  // through the receiver
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.devices << " connect " << c.connect << " enabled " << c.enabled);
+        SCOPED_TRACE(testing::Message()
+                     << c.devices << " connect " << c.connect << " enabled " << c.enabled);
         auto bus = MakeBus(c.devices);
         const auto slots = Discover(*bus);
         ASSERT_TRUE(slots.count(c.slot));

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "emulator/EmulatorFactory.h"
 #include "emulator/VirtualHidBus.h"
-#include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "transport/CDeviceSlotList.h"
 #include "transport/DiscoveryPass.h"
 
@@ -60,7 +60,8 @@ private:
 size_t CountOccurrences(const std::string& text, std::string_view needle)
 {
     size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+    for (size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + needle.size()))
         ++count;
     return count;
 }
@@ -71,12 +72,14 @@ protected:
     {
         ASSERT_TRUE(kDiagnosticsOn);
         std::string bad;
-        ASSERT_EQ(emu::BuildEmulatedBus("keyboard,keyboard-receiver", bus, bad), emu::kEmulateOk) << bad;
+        ASSERT_EQ(emu::BuildEmulatedBus("keyboard,keyboard-receiver", bus, bad), emu::kEmulateOk)
+            << bad;
         emulated = bus->FindDevice(emu::DeviceModel::Keyboard);
         ASSERT_NE(emulated, nullptr);
         CHidConnection probe(bus.get());
         ASSERT_TRUE(RunDiscoveryPass(probe, slots, [](int, const DeviceInterfaceEntry&) {}));
-        device = std::make_unique<CKestovarKeyboardDevice>(bus.get(), [](std::chrono::milliseconds) {});
+        device =
+            std::make_unique<CKestovarKeyboardDevice>(bus.get(), [](std::chrono::milliseconds) {});
         CKestovarKeyboardDevice::Callbacks callbacks;
         callbacks.scheduleResync = [this](std::chrono::milliseconds) { log.Add("resync"); };
         callbacks.keyEvent = [this](uint8_t key, bool pressed) {

@@ -78,7 +78,9 @@ TEST(RemappedSlots, EveryKeyKeepsItsOwnSlot)
         std::vector<std::pair<size_t, uint8_t>> expected;  // logical key, slot
     };
     const Case cases[] = {
-        {"nothing remapped", [](Keyboard&) {}, {{kEsc, kEsc}, {kCapsLock, kCapsLock}, {kLeftCtrl, kLeftCtrl}}},
+        {"nothing remapped",
+         [](Keyboard&) {},
+         {{kEsc, kEsc}, {kCapsLock, kCapsLock}, {kLeftCtrl, kLeftCtrl}}},
         {"a key remapped to a code of its own",
          [](Keyboard& k) { k.Remap(kEsc, kShiftA); },
          {{kEsc, kEsc}, {kF1, kF1}}},
@@ -138,7 +140,8 @@ TEST(RemappedSlots, WithNothingWrittenTheLearnedDefaultsDecide)
     Keyboard keyboard;
     LearnedKeySlots learned;
     LearnKeySlots(keyboard.image, kSlotCount, learned);
-    EXPECT_EQ(BuildSlotMap(keyboard.image, kSlotCount, learned.byKey, {}), BuildSlotMap(keyboard.image, kSlotCount));
+    EXPECT_EQ(BuildSlotMap(keyboard.image, kSlotCount, learned.byKey, {}),
+              BuildSlotMap(keyboard.image, kSlotCount));
 }
 
 TEST(RemappedSlots, LearnedSlotsOutweighTheCodesTheKeyboardHoldsNow)
@@ -192,9 +195,14 @@ TEST(RemappedSlots, LearnedMapDocumentRoundTripsAndRefusesWhatCannotBeTrue)
         {"slot count zero", R"({"SlotCount": 0, "Slots": []})", std::nullopt},
         {"slots beyond the slot count, taken twice or not numbers stay unlearned",
          R"({"SlotCount": 10, "Slots": [3, 10, 3, "4", -1, 255, 9]})",
-         std::vector<std::pair<size_t, uint8_t>>{
-             {0, 3}, {1, slotmap::kNone}, {2, slotmap::kNone}, {3, slotmap::kNone}, {4, slotmap::kNone},
-             {5, slotmap::kNone}, {6, 9}, {7, slotmap::kNone}}},
+         std::vector<std::pair<size_t, uint8_t>>{{0, 3},
+                                                 {1, slotmap::kNone},
+                                                 {2, slotmap::kNone},
+                                                 {3, slotmap::kNone},
+                                                 {4, slotmap::kNone},
+                                                 {5, slotmap::kNone},
+                                                 {6, 9},
+                                                 {7, slotmap::kNone}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,25 +78,34 @@ TEST_F(DeviceListE2ETest, DevicesPluggedAndPulledComeAndGoInTheList)
 {
     const fs::path socket = m_root / "automation.sock";
     const std::string log = (m_root / "dunwake.log").string();
-    ChildProcess program(DUNWAKE_BINARY, {"--headless", "--emulate", "", "--automation", socket.string()}, m_env, log);
+    ChildProcess program(DUNWAKE_BINARY,
+                         {"--headless", "--emulate", "", "--automation", socket.string()}, m_env,
+                         log);
     ASSERT_TRUE(program.Started());
     AutomationClient client;
     ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << ReadFile(log);
-    ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound).rfind("ok", 0), 0u) << ReadFile(log);
-    EXPECT_NE(client.Ask("get No_device_Link").find("visible=1"), std::string::npos) << "nothing is plugged in";
+    ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound).rfind("ok", 0), 0u)
+        << ReadFile(log);
+    EXPECT_NE(client.Ask("get No_device_Link").find("visible=1"), std::string::npos)
+        << "nothing is plugged in";
 
     // One device: the overlay goes, the list shows it alone (no synchronised-lighting box).
     ASSERT_EQ(client.Ask("emulate plug mouse"), "ok");
-    EXPECT_NE(client.AskUntil("get No_device_Link", "visible=0", kChangeBound).find("visible=0"), std::string::npos)
+    EXPECT_NE(client.AskUntil("get No_device_Link", "visible=0", kChangeBound).find("visible=0"),
+              std::string::npos)
         << ReadFile(log);
     EXPECT_NE(client.Ask("get synchro_device_select").find("visible=0"), std::string::npos);
     // Its battery, read once its link check has run.
-    EXPECT_NE(client.AskUntil("get device_power_value", "text=85%25", kChangeBound).find("text=85%25"), std::string::npos);
+    EXPECT_NE(
+        client.AskUntil("get device_power_value", "text=85%25", kChangeBound).find("text=85%25"),
+        std::string::npos);
     const QImage one = Screenshot(client, "device_list_one_device.png");
 
     // Two devices: the synchronised-lighting boxes appear.
     ASSERT_EQ(client.Ask("emulate plug mousepad"), "ok");
-    EXPECT_NE(client.AskUntil("get synchro_device_select", "visible=1", kChangeBound).find("visible=1"), std::string::npos)
+    EXPECT_NE(
+        client.AskUntil("get synchro_device_select", "visible=1", kChangeBound).find("visible=1"),
+        std::string::npos)
         << ReadFile(log);
     const QImage two = Screenshot(client, "device_list_two_devices.png");
     EXPECT_NE(one, two) << "the second entry shows in the picture";
@@ -104,7 +113,8 @@ TEST_F(DeviceListE2ETest, DevicesPluggedAndPulledComeAndGoInTheList)
     // Both pulled: "No_device_Link" again.
     ASSERT_EQ(client.Ask("emulate unplug mouse"), "ok");
     ASSERT_EQ(client.Ask("emulate unplug mousepad"), "ok");
-    EXPECT_NE(client.AskUntil("get No_device_Link", "visible=1", kChangeBound).find("visible=1"), std::string::npos)
+    EXPECT_NE(client.AskUntil("get No_device_Link", "visible=1", kChangeBound).find("visible=1"),
+              std::string::npos)
         << ReadFile(log);
     Screenshot(client, "device_list_no_device.png");
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "device/CKestovarUSBDevice.h"
 #include "emulator/VirtualHidBus.h"
 #include "platform/hid/HidBackendSelection.h"
 #include "platform/power/CManualPowerEvents.h"
@@ -19,7 +20,6 @@
 #include "shell/devices/CDeviceList.h"
 #include "shell/devices/CDeviceOptionUI.h"
 #include "shell/devices/DeviceListControls.h"
-#include "device/CKestovarUSBDevice.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/core/CControlFactory.h"
 #include "ui/core/CMessageLoop.h"
@@ -41,7 +41,8 @@ public:
 
     // `prepareBus` runs before the window exists (and its discovery worker starts).
     explicit DeviceListHarness(const std::function<void(emu::VirtualHidBus&)>& prepareBus = {})
-        : bus(std::make_shared<emu::VirtualHidBus>()), devices(MakeOptions())
+        : bus(std::make_shared<emu::VirtualHidBus>()),
+          devices(MakeOptions())
     {
         if (prepareBus)
             prepareBus(*bus);
@@ -55,8 +56,8 @@ public:
         services.power = &power;
         window = std::make_unique<CMainWnd>(services);
         devices.Attach(*window);
-        created = window->Create(loop, nullptr, L"VEXLO Dunwake 75 tri-mode", ui::WS_POPUP | ui::WS_VISIBLE, 0,
-                                 {0, 0, 1000, 640});
+        created = window->Create(loop, nullptr, L"VEXLO Dunwake 75 tri-mode",
+                                 ui::WS_POPUP | ui::WS_VISIBLE, 0, {0, 0, 1000, 640});
         loop.RunUntilIdle();
     }
 
@@ -72,7 +73,8 @@ public:
 
     // Runs the UI thread until `done` holds or the real-time bound passes; the discovery worker
     // meanwhile makes its passes. False on time-out.
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(10))
+    bool PumpUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds bound = std::chrono::seconds(10))
     {
         const auto deadline = std::chrono::steady_clock::now() + bound;
         while (std::chrono::steady_clock::now() < deadline) {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "DeviceListHarness.h"
-#include "emulator/EmulatedDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
-#include "shell/devices/CMpDevicePowerUI.h"
+#include "emulator/EmulatedDevice.h"
 #include "shell/devices/CCircleProgressUI.h"
+#include "shell/devices/CMpDevicePowerUI.h"
 #include "shell/devices/ControlLookup.h"
 #include "shell/devices/DeviceListConstants.h"
 #include "transport/CDeviceSlotList.h"
@@ -43,7 +43,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(h.created); }
 
     // The first scan has shown the window.
-    void WaitForFirstScan() { ASSERT_TRUE(h.PumpUntil([&] { return h.window->IsWindowVisible(); })); }
+    void WaitForFirstScan()
+    {
+        ASSERT_TRUE(h.PumpUntil([&] { return h.window->IsWindowVisible(); }));
+    }
 
     DeviceListHarness h;
 };
@@ -57,7 +60,8 @@ TEST_F(DeviceListTest, StartUpCreatesTheThreeHiddenPagesAndShowsNoDevice)
         EXPECT_FALSE(h.EntryVisible(f));
         EXPECT_TRUE(h.Entry(f)->MissingControls().empty());
     }
-    EXPECT_EQ(h.Entry(family::kKeyboard)->GetIcons().normal, L"common/device_ico/kb_device_normal.png");
+    EXPECT_EQ(h.Entry(family::kKeyboard)->GetIcons().normal,
+              L"common/device_ico/kb_device_normal.png");
     EXPECT_EQ(h.devices.PowerControls().size(), 3u);
     EXPECT_TRUE(h.Visible(devlist::kNoDeviceLink));
     EXPECT_EQ(h.devices.SelectedDevice(), nullptr);
@@ -74,12 +78,14 @@ TEST_F(DeviceListTest, KeyboardByCableAppearsSelectedAndConnected)
     EXPECT_FALSE(keyboard->CommandTransport().InReceiverMode());
     EXPECT_EQ(keyboard->CommandTransport().ChunkSize(), kWiredChunkSize);
     EXPECT_EQ(h.devices.ConnectedCount(), 1u);
-    ASSERT_TRUE(h.PumpUntil([&] { return h.devices.RunningReaders() == 1; })) << "its notification interface is read";
+    ASSERT_TRUE(h.PumpUntil([&] { return h.devices.RunningReaders() == 1; }))
+        << "its notification interface is read";
     // The link check reads the keyboard fully: its info block, key map and settings.
     h.Advance(devlist::kLinkCheckFirstMs + 200);
     EXPECT_TRUE(h.EntryVisible(family::kKeyboard));
     EXPECT_EQ(h.Entry(family::kKeyboard)->GetLinkLossCount(), 0);
-    auto* kb = static_cast<CKestovarKeyboardDevice*>(keyboard->GetInterface(CKestovarKeyboardDevice::kClassName));
+    auto* kb = static_cast<CKestovarKeyboardDevice*>(
+        keyboard->GetInterface(CKestovarKeyboardDevice::kClassName));
     ASSERT_NE(kb, nullptr) << "the keyboard page is the keyboard class";
     const KeyboardDeviceCache cache = kb->Channel().Cache();
     EXPECT_GT(SlotCountOf(cache.info), 0u);
@@ -89,10 +95,12 @@ TEST_F(DeviceListTest, KeyboardByCableAppearsSelectedAndConnected)
 
     // A second start wakes this one with the product-title message; the info block it reads
     // then reports the linked keyboard, so the overlay stays down.
-    const ui::UINT productTitle = ui::CMessageLoop::RegisterWindowMessage(L"VEXLO Dunwake 75 tri-mode");
+    const ui::UINT productTitle =
+        ui::CMessageLoop::RegisterWindowMessage(L"VEXLO Dunwake 75 tri-mode");
     h.loop.SendMessage(h.window->GetHWND(), productTitle, 0, 1);
     h.loop.RunUntilIdle();
-    EXPECT_FALSE(h.Visible(devlist::kNoDeviceLink)) << "a linked keyboard never shows the no-device notice";
+    EXPECT_FALSE(h.Visible(devlist::kNoDeviceLink))
+        << "a linked keyboard never shows the no-device notice";
 }
 
 TEST_F(DeviceListTest, ThePreviewTimerRestsWhileTheWindowIsHiddenOrMinimisedAndResumesWhenShown)
@@ -135,13 +143,16 @@ TEST_F(DeviceListTest, KeyboardNotificationsResynchroniseThroughTimer1002AndFoll
     WaitForFirstScan();
     emu::EmulatedDevice& emulated = h.bus->AddDevice(DeviceModel::Keyboard);
     emulated.PlugCable();
-    ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kKeyboard) && h.devices.RunningReaders() == 1; }));
-    auto* kb = static_cast<CKestovarKeyboardDevice*>(h.Device(family::kKeyboard)->GetInterface(CKestovarKeyboardDevice::kClassName));
+    ASSERT_TRUE(h.PumpUntil(
+        [&] { return h.EntryVisible(family::kKeyboard) && h.devices.RunningReaders() == 1; }));
+    auto* kb = static_cast<CKestovarKeyboardDevice*>(
+        h.Device(family::kKeyboard)->GetInterface(CKestovarKeyboardDevice::kClassName));
     ASSERT_NE(kb, nullptr);
     h.Advance(devlist::kLinkCheckFirstMs + 200);
 
     ASSERT_TRUE(emulated.SendNotification(kbnotify::kResync));
-    ASSERT_TRUE(h.PumpUntil([&] { return kb->ResyncPending(); })) << "the request reached the keyboard";
+    ASSERT_TRUE(h.PumpUntil([&] { return kb->ResyncPending(); }))
+        << "the request reached the keyboard";
     h.Advance(devlist::kReloadDelayMs - 10);
     EXPECT_TRUE(kb->ResyncPending()) << "not before its 50 ms";
     h.Advance(20);
@@ -220,7 +231,8 @@ TEST_F(DeviceListTest, RemovingTheSelectedDeviceSelectsTheFirstOtherAndTheLastSh
     ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kKeyboard); }));
     pad.PlugCable();
     ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kMousepad); }));
-    EXPECT_EQ(h.devices.SelectedDevice(), h.Device(family::kKeyboard)) << "the second arrival does not take the selection";
+    EXPECT_EQ(h.devices.SelectedDevice(), h.Device(family::kKeyboard))
+        << "the second arrival does not take the selection";
 
     keyboard.UnplugCable();
     ASSERT_TRUE(h.PumpUntil([&] { return !h.EntryVisible(family::kKeyboard); }));
@@ -232,7 +244,8 @@ TEST_F(DeviceListTest, RemovingTheSelectedDeviceSelectsTheFirstOtherAndTheLastSh
     ASSERT_TRUE(h.PumpUntil([&] { return !h.EntryVisible(family::kMousepad); }));
     EXPECT_TRUE(h.Visible(devlist::kNoDeviceLink));
     EXPECT_EQ(h.devices.SelectedDevice(), nullptr);
-    EXPECT_TRUE(h.PumpUntil([&] { return h.devices.RunningReaders() == 0; })) << "the notification readers stop";
+    EXPECT_TRUE(h.PumpUntil([&] { return h.devices.RunningReaders() == 0; }))
+        << "the notification readers stop";
 }
 
 TEST_F(DeviceListTest, TheSynchronisedLightingBoxesShowOnlyWithMoreThanOneEntry)
@@ -250,12 +263,15 @@ TEST_F(DeviceListTest, TheSynchronisedLightingBoxesShowOnlyWithMoreThanOneEntry)
 
     h.Entry(family::kKeyboard)->SetSynchroTicked(true);
     h.Entry(family::kMousepad)->SetSynchroTicked(true);
-    EXPECT_EQ(h.Entry(family::kKeyboard)->GetOption()->GetNormalImage(), L"common/device_ico/kb_device_synchro_normal.png");
+    EXPECT_EQ(h.Entry(family::kKeyboard)->GetOption()->GetNormalImage(),
+              L"common/device_ico/kb_device_synchro_normal.png");
     pad.UnplugCable();
     ASSERT_TRUE(h.PumpUntil([&] { return !h.EntryVisible(family::kMousepad); }));
     EXPECT_FALSE(h.Entry(family::kKeyboard)->IsSynchroVisible());
-    EXPECT_FALSE(h.Entry(family::kKeyboard)->IsSynchroTicked()) << "fewer than two ticked: all untick";
-    EXPECT_EQ(h.Entry(family::kKeyboard)->GetOption()->GetNormalImage(), L"common/device_ico/kb_device_normal.png");
+    EXPECT_FALSE(h.Entry(family::kKeyboard)->IsSynchroTicked())
+        << "fewer than two ticked: all untick";
+    EXPECT_EQ(h.Entry(family::kKeyboard)->GetOption()->GetNormalImage(),
+              L"common/device_ico/kb_device_normal.png");
 }
 
 TEST_F(DeviceListTest, BatteryLevelEightyFiveShowsItsTextAndProgressFifteen)
@@ -267,17 +283,20 @@ TEST_F(DeviceListTest, BatteryLevelEightyFiveShowsItsTextAndProgressFifteen)
     auto* power = static_cast<CMpDevicePowerUI*>(h.devices.PowerControls()[family::kMouse]);
     ASSERT_NE(power, nullptr);
     EXPECT_EQ(FindNamedControl(power, devlist::kPowerValue)->GetText(), L"85%");
-    auto* ring = FindNamedControlAs<CCircleProgressUI>(power, devlist::kPowerProgress, CCircleProgressUI::kClassName);
+    auto* ring = FindNamedControlAs<CCircleProgressUI>(power, devlist::kPowerProgress,
+                                                       CCircleProgressUI::kClassName);
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->GetValue(), 15);
-    EXPECT_TRUE(FindNamedControl(power, devlist::kPowerLayout)->IsVisible()) << "the mouse page has the power page flag";
+    EXPECT_TRUE(FindNamedControl(power, devlist::kPowerLayout)->IsVisible())
+        << "the mouse page has the power page flag";
 }
 
 TEST(DeviceListStart, TheWindowAppearsEvenWhenTheFirstListingFails)
 {
     DeviceListHarness h([](emu::VirtualHidBus& bus) { bus.SetListingFails(true); });
     ASSERT_TRUE(h.created);
-    ASSERT_TRUE(h.PumpUntil([&] { return h.window->IsWindowVisible(); })) << "the first scan is reported anyway";
+    ASSERT_TRUE(h.PumpUntil([&] { return h.window->IsWindowVisible(); }))
+        << "the first scan is reported anyway";
     EXPECT_TRUE(h.Visible(devlist::kNoDeviceLink));
     EXPECT_EQ(h.devices.ConnectedCount(), 0u);
 }
@@ -290,7 +309,8 @@ TEST_F(DeviceListTest, PlugsAndUnplugsDuringASleepReachTheListAtTheWakeUp)
     emu::EmulatedDevice& mouse = h.bus->AddDevice(DeviceModel::Mouse);
     keyboard.PlugCable();
     pad.PlugCable();
-    ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kKeyboard) && h.EntryVisible(family::kMousepad); }));
+    ASSERT_TRUE(h.PumpUntil(
+        [&] { return h.EntryVisible(family::kKeyboard) && h.EntryVisible(family::kMousepad); }));
     CKestovarUSBDevice* kb = h.Device(family::kKeyboard);
     ASSERT_TRUE(h.devices.ReadKeyboardInfoLinkState(*kb).has_value());
     const CDeviceSlotList& slotList = *h.window->GetSlotList();
@@ -312,19 +332,23 @@ TEST_F(DeviceListTest, PlugsAndUnplugsDuringASleepReachTheListAtTheWakeUp)
     ASSERT_TRUE(connected({0, 1, 4, 5}));
     mouse.UnplugCable();
     ASSERT_TRUE(connected({0, 1}));
-    EXPECT_TRUE(h.EntryVisible(family::kMousepad)) << "nothing changes in the list while the computer sleeps";
+    EXPECT_TRUE(h.EntryVisible(family::kMousepad))
+        << "nothing changes in the list while the computer sleeps";
 
     h.power.AnnounceSleep(false);
     EXPECT_TRUE(h.EntryVisible(family::kKeyboard));
     EXPECT_TRUE(kb->CommandTransport().IsOpened());
-    EXPECT_TRUE(h.devices.ReadKeyboardInfoLinkState(*kb).has_value()) << "the keyboard answers on its new connection";
+    EXPECT_TRUE(h.devices.ReadKeyboardInfoLinkState(*kb).has_value())
+        << "the keyboard answers on its new connection";
     EXPECT_FALSE(h.EntryVisible(family::kMousepad));
     EXPECT_FALSE(h.Device(family::kMousepad)->CommandTransport().IsOpened());
     EXPECT_FALSE(h.EntryVisible(family::kMouse));
-    EXPECT_FALSE(h.Device(family::kMouse)->CommandTransport().IsOpened()) << "the mouse came and went unseen";
+    EXPECT_FALSE(h.Device(family::kMouse)->CommandTransport().IsOpened())
+        << "the mouse came and went unseen";
     EXPECT_EQ(h.devices.SelectedDevice(), kb);
     EXPECT_EQ(h.devices.ConnectedCount(), 1u);
-    EXPECT_TRUE(h.PumpUntil([&] { return h.devices.RunningReaders() == 1; })) << "only the keyboard's notifications are read";
+    EXPECT_TRUE(h.PumpUntil([&] { return h.devices.RunningReaders() == 1; }))
+        << "only the keyboard's notifications are read";
 }
 
 TEST_F(DeviceListTest, ASecondIdenticalKeyboardIsIgnored)
@@ -350,7 +374,8 @@ TEST_F(DeviceListTest, TheHeadsetGetsItsPageOnItsFirstArrivalOnly)
     headset.PlugCable();
     ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kHeadset); }));
     ASSERT_EQ(h.devices.Entries().size(), 4u);
-    EXPECT_EQ(h.Entry(family::kHeadset)->GetIcons().normal, L"common/device_ico/hd_device_normal.png");
+    EXPECT_EQ(h.Entry(family::kHeadset)->GetIcons().normal,
+              L"common/device_ico/hd_device_normal.png");
     EXPECT_EQ(h.devices.PowerControls().size(), 4u);
     headset.UnplugCable();
     ASSERT_TRUE(h.PumpUntil([&] { return !h.EntryVisible(family::kHeadset); }));
@@ -364,10 +389,12 @@ TEST_F(DeviceListTest, PagingSelectsTheNearestVisibleEntry)
     WaitForFirstScan();
     h.bus->AddDevice(DeviceModel::Mouse).PlugCable();
     h.bus->AddDevice(DeviceModel::Mousepad).PlugCable();
-    ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kMouse) && h.EntryVisible(family::kMousepad); }));
+    ASSERT_TRUE(h.PumpUntil(
+        [&] { return h.EntryVisible(family::kMouse) && h.EntryVisible(family::kMousepad); }));
     ASSERT_EQ(h.devices.SelectedIndex(), family::kMouse);
     h.devices.SelectNext();
-    EXPECT_EQ(h.devices.SelectedIndex(), family::kMousepad) << "the hidden keyboard entry is skipped";
+    EXPECT_EQ(h.devices.SelectedIndex(), family::kMousepad)
+        << "the hidden keyboard entry is skipped";
     h.devices.SelectNext();
     EXPECT_EQ(h.devices.SelectedIndex(), family::kMousepad) << "nothing after the last";
     h.devices.SelectPrevious();
@@ -379,7 +406,8 @@ TEST_F(DeviceListTest, SynchronisedLightingTakesEveryOpenDeviceAndTheThreadPaint
     WaitForFirstScan();
     h.bus->AddDevice(DeviceModel::Keyboard).PlugCable();
     h.bus->AddDevice(DeviceModel::Mousepad).PlugCable();
-    ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kKeyboard) && h.EntryVisible(family::kMousepad); }));
+    ASSERT_TRUE(h.PumpUntil(
+        [&] { return h.EntryVisible(family::kKeyboard) && h.EntryVisible(family::kMousepad); }));
     CKestovarUSBDevice* keyboard = h.Device(family::kKeyboard);
     CKestovarUSBDevice* pad = h.Device(family::kMousepad);
     ASSERT_EQ(h.devices.SelectedDevice(), keyboard);
@@ -419,45 +447,48 @@ TEST_F(DeviceListTest, TwoHundredRandomPlugsAndUnplugsLeaveNothingBehind)
     const size_t threadsBefore = CountEntries("/proc/self/task");
     const size_t fdsBefore = CountEntries("/proc/self/fd");
 
-    std::vector<emu::EmulatedDevice*> devices{&h.bus->AddDevice(DeviceModel::Keyboard), &h.bus->AddDevice(DeviceModel::Mouse),
-                                              &h.bus->AddDevice(DeviceModel::Mousepad), &h.bus->AddDevice(DeviceModel::Headset)};
+    std::vector<emu::EmulatedDevice*> devices{
+        &h.bus->AddDevice(DeviceModel::Keyboard), &h.bus->AddDevice(DeviceModel::Mouse),
+        &h.bus->AddDevice(DeviceModel::Mousepad), &h.bus->AddDevice(DeviceModel::Headset)};
     std::mt19937 random(20240607);
     const auto started = std::chrono::steady_clock::now();
     for (int round = 0; round < 200; ++round) {
         emu::EmulatedDevice& device = *devices[random() % devices.size()];
-        const bool wireless = device.Model() == DeviceModel::Keyboard || device.Model() == DeviceModel::Mouse;
+        const bool wireless =
+            device.Model() == DeviceModel::Keyboard || device.Model() == DeviceModel::Mouse;
         switch (random() % 5) {
-        case 0:
-            device.CablePlugged() ? device.UnplugCable() : device.PlugCable();
-            break;
-        case 1:
-            if (wireless)
-                device.ReceiverPlugged() ? device.UnplugReceiver() : device.PlugReceiver();
-            break;
-        case 2:
-            // The next command the device receives loses its connection half-way.
-            device.InjectFault(emu::FaultSpec{emu::FaultKind::UnplugDuringTransfer});
-            break;
-        case 3:
-            if (wireless)
-                device.SetPowered(!device.Powered());
-            break;
-        default:
-            break;
+            case 0:
+                device.CablePlugged() ? device.UnplugCable() : device.PlugCable();
+                break;
+            case 1:
+                if (wireless)
+                    device.ReceiverPlugged() ? device.UnplugReceiver() : device.PlugReceiver();
+                break;
+            case 2:
+                // The next command the device receives loses its connection half-way.
+                device.InjectFault(emu::FaultSpec{emu::FaultKind::UnplugDuringTransfer});
+                break;
+            case 3:
+                if (wireless)
+                    device.SetPowered(!device.Powered());
+                break;
+            default:
+                break;
         }
         // Sometimes at once, sometimes after the worker and the entry timers had their turn.
         switch (random() % 3) {
-        case 0:
-            h.Settle(1);
-            h.Advance(random() % 600);
-            break;
-        case 1:
-            h.loop.RunUntilIdle();
-            break;
-        default:
-            break;
+            case 0:
+                h.Settle(1);
+                h.Advance(random() % 600);
+                break;
+            case 1:
+                h.loop.RunUntilIdle();
+                break;
+            default:
+                break;
         }
-        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120)) << "round " << round;
+        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120))
+            << "round " << round;
     }
 
     for (emu::EmulatedDevice* device : devices) {
@@ -466,8 +497,9 @@ TEST_F(DeviceListTest, TwoHundredRandomPlugsAndUnplugsLeaveNothingBehind)
         device->UnplugReceiver();
         device->SetPowered(true);
     }
-    ASSERT_TRUE(h.PumpUntil([&] { return h.devices.ConnectedCount() == 0 && h.window->GetSlotList()->ConnectedSlots().empty(); }))
-        << "a stuck entry or slot";
+    ASSERT_TRUE(h.PumpUntil([&] {
+        return h.devices.ConnectedCount() == 0 && h.window->GetSlotList()->ConnectedSlots().empty();
+    })) << "a stuck entry or slot";
     h.Advance(4000);
     EXPECT_EQ(h.devices.ConnectedCount(), 0u);
     EXPECT_TRUE(h.Visible(devlist::kNoDeviceLink));
@@ -479,7 +511,8 @@ TEST_F(DeviceListTest, TwoHundredRandomPlugsAndUnplugsLeaveNothingBehind)
 
     // Still responsive: a keyboard plugged in now appears.
     devices[0]->PlugCable();
-    ASSERT_TRUE(h.PumpUntil([&] { return h.EntryVisible(family::kKeyboard); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        h.PumpUntil([&] { return h.EntryVisible(family::kKeyboard); }, std::chrono::seconds(5)));
 }
 
 }  // namespace

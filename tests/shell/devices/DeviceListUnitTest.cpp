@@ -50,14 +50,24 @@ TEST(SyncLightingTable, ColumnsAsTheTypeTableGivesThem)
         std::optional<int> type;
     };
     const Row rows[] = {
-        {family::kKeyboard, 6, 0},  {family::kKeyboard, 5, 1},  {family::kKeyboard, 23, 2}, {family::kKeyboard, 40, 3},
-        {family::kKeyboard, 22, 4}, {family::kKeyboard, 2, std::nullopt},
-        {family::kMouse, 2, 0},     {family::kMouse, 10, 4},    {family::kMouse, 6, std::nullopt},
-        {family::kMousepad, 8, 4},  {family::kHeadset, 1, 3},   {family::kHeadset, 10, std::nullopt},
-        {-1, 5, std::nullopt},      {family::kCount, 5, std::nullopt},
+        {family::kKeyboard, 6, 0},
+        {family::kKeyboard, 5, 1},
+        {family::kKeyboard, 23, 2},
+        {family::kKeyboard, 40, 3},
+        {family::kKeyboard, 22, 4},
+        {family::kKeyboard, 2, std::nullopt},
+        {family::kMouse, 2, 0},
+        {family::kMouse, 10, 4},
+        {family::kMouse, 6, std::nullopt},
+        {family::kMousepad, 8, 4},
+        {family::kHeadset, 1, 3},
+        {family::kHeadset, 10, std::nullopt},
+        {-1, 5, std::nullopt},
+        {family::kCount, 5, std::nullopt},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE("family " + std::to_string(row.family) + " effect " + std::to_string(row.effect));
+        SCOPED_TRACE("family " + std::to_string(row.family) + " effect " +
+                     std::to_string(row.effect));
         EXPECT_EQ(SyncTypeOfEffect(row.family, row.effect), row.type);
     }
     EXPECT_FALSE(SyncModeOf(5, family::kMouse).has_value());
@@ -72,7 +82,8 @@ TEST(SyncLightingTable, ThresholdsBySpeedLevel)
     EXPECT_EQ(SyncStepThreshold(9), 8) << "an unknown speed steps slowest";
 }
 
-SyncLightingState State(int type, uint8_t brightness = 4, uint8_t multi = 0, uint8_t speed = 0, uint8_t direction = 1)
+SyncLightingState State(int type, uint8_t brightness = 4, uint8_t multi = 0, uint8_t speed = 0,
+                        uint8_t direction = 1)
 {
     SyncLightingState s;
     s.type = type;
@@ -89,7 +100,8 @@ SyncLightingState State(int type, uint8_t brightness = 4, uint8_t multi = 0, uin
 TEST(SyncLightingStep, StaticAndOff)
 {
     CSyncLightingStepper stepper;
-    EXPECT_EQ(stepper.Step(State(synclight::kTypeStatic, 2), 0), (LightState{10, 20, 30, lighting::kBrightnessValues[2], 0}));
+    EXPECT_EQ(stepper.Step(State(synclight::kTypeStatic, 2), 0),
+              (LightState{10, 20, 30, lighting::kBrightnessValues[2], 0}));
     EXPECT_EQ(stepper.Step(State(synclight::kTypeOff), 0), LightState{});
 }
 
@@ -157,9 +169,10 @@ TEST(DeviceIcons, FamilyPartByKindAndRole)
         int role;
         const wchar_t* part;
     };
-    const Row rows[] = {{1, 0, L"kb"},      {2, 0, L"ms"}, {3, 0, L"hard_mp"}, {3, 1, L"soft_mp"}, {3, 255, L"unknow"},
-                        {4, 0, L"hd"},      {7, 0, L"hd"}, {5, 0, L"hub"},     {6, 0, L"unknow"},  {9, 0, L"unknow"},
-                        {0, 0, L"unknow"}};
+    const Row rows[] = {{1, 0, L"kb"},      {2, 0, L"ms"},       {3, 0, L"hard_mp"},
+                        {3, 1, L"soft_mp"}, {3, 255, L"unknow"}, {4, 0, L"hd"},
+                        {7, 0, L"hd"},      {5, 0, L"hub"},      {6, 0, L"unknow"},
+                        {9, 0, L"unknow"},  {0, 0, L"unknow"}};
     for (const Row& row : rows)
         EXPECT_EQ(DeviceIconPart(row.kind, row.role), row.part) << row.kind << "/" << row.role;
     const DeviceIconSet kb = DeviceIconsFor(1, 0);
@@ -174,7 +187,8 @@ TEST(DeviceIcons, EveryKindsFourIconsExistAtBothScales)
     for (int kind : {0, 1, 2, 4, 5, 7}) {
         for (int role : {0, 1}) {
             const DeviceIconSet set = DeviceIconsFor(kind, kind == 3 ? role : 0);
-            for (const std::wstring& image : {set.normal, set.selected, set.synchroNormal, set.synchroSelected}) {
+            for (const std::wstring& image :
+                 {set.normal, set.selected, set.synchroNormal, set.synchroSelected}) {
                 const std::string path = skin + std::string(image.begin(), image.end());
                 EXPECT_TRUE(std::filesystem::exists(path)) << path;
                 const std::string twice = path.substr(0, path.size() - 4) + "@2x.png";
@@ -200,7 +214,9 @@ protected:
         ui::CDialogBuilder builder;
         std::unique_ptr<ui::CControlUI> root(builder.Create(devlist::kPowerLayoutFile));
         EXPECT_FALSE(builder.HasErrors());
-        power = root ? static_cast<CMpDevicePowerUI*>(root->GetInterface(CMpDevicePowerUI::kClassName)) : nullptr;
+        power =
+            root ? static_cast<CMpDevicePowerUI*>(root->GetInterface(CMpDevicePowerUI::kClassName))
+                 : nullptr;
         if (power != nullptr) {
             power->SetKindAndRole(kind, 0);
             // Shown, so that the visibility of its parts is their own.
@@ -212,7 +228,8 @@ protected:
     ui::CControlUI* Part(const wchar_t* name) { return FindNamedControl(power, name); }
     CCircleProgressUI* Ring()
     {
-        return FindNamedControlAs<CCircleProgressUI>(power, devlist::kPowerProgress, CCircleProgressUI::kClassName);
+        return FindNamedControlAs<CCircleProgressUI>(power, devlist::kPowerProgress,
+                                                     CCircleProgressUI::kClassName);
     }
 
     ui::headless::CHeadlessBackend backend;  // images and fonts need its application object
@@ -234,7 +251,8 @@ TEST_F(PowerControlTest, LevelEightyFiveShowsItsTextAndTheUsedPartOnTheRing)
     power->ShowPowerStatus(block);
     EXPECT_EQ(Part(devlist::kPowerValue)->GetText(), L"85%");
     EXPECT_EQ(Ring()->GetValue(), 15);
-    EXPECT_TRUE(Part(devlist::kPowerWirelessLogo)->IsVisible()) << "byte 3 = 1: through the receiver";
+    EXPECT_TRUE(Part(devlist::kPowerWirelessLogo)->IsVisible())
+        << "byte 3 = 1: through the receiver";
     EXPECT_EQ(Part(devlist::kPowerStatus)->GetBkImage(), L"file='power/power.png'");
 }
 
@@ -277,8 +295,11 @@ TEST_F(PowerControlTest, PhoneOnTheMousepad)
         uint8_t code;
         const wchar_t* key;
     };
-    const Row rows[] = {{1, L"Phone_type_iphone"}, {2, L"Phone_type_samsung"}, {3, L"Phone_type_other"},
-                        {0, L"Phone_type_no_device"}, {9, L"Phone_type_no_device"}};
+    const Row rows[] = {{1, L"Phone_type_iphone"},
+                        {2, L"Phone_type_samsung"},
+                        {3, L"Phone_type_other"},
+                        {0, L"Phone_type_no_device"},
+                        {9, L"Phone_type_no_device"}};
     auto root = Build(kind::kMousepad);
     for (const Row& row : rows) {
         const uint8_t block[] = {100, 0, 0, 0, 0, row.code};

@@ -79,7 +79,8 @@ TEST_F(DiscoveryLoopTest, AFailedListingIsTriedAgainAtALaterPassUntilItWorks)
     bus.SetListingFails(false);
     for (int pass = 0; pass < 8 && arrivals.empty(); ++pass)
         loop.Pass(callbacks);
-    EXPECT_EQ(slots.ConnectedSlots(), (std::vector<size_t>{0, 1})) << "the keyboard arrives once listing works again";
+    EXPECT_EQ(slots.ConnectedSlots(), (std::vector<size_t>{0, 1}))
+        << "the keyboard arrives once listing works again";
     const uint64_t settled = loop.EnumerationCount();
     for (int pass = 0; pass < 10; ++pass)
         loop.Pass(callbacks);
@@ -92,7 +93,8 @@ TEST_F(DiscoveryLoopTest, AKeyboardByCableClaimsItsTwoSlotsAndPassesAfterThatCos
     const auto callbacks = Recorder();
     for (int i = 0; i < 20; ++i)
         loop.Pass(callbacks);
-    EXPECT_EQ(arrivals, (std::vector<size_t>{1, 0})) << "collection 3 is listed before collection 4";
+    EXPECT_EQ(arrivals, (std::vector<size_t>{1, 0}))
+        << "collection 3 is listed before collection 4";
     EXPECT_EQ(loop.EnumerationCount(), 1u);
     EXPECT_EQ(slots.ConnectedSlots(), (std::vector<size_t>{0, 1}));
 }
@@ -143,7 +145,10 @@ TEST_F(DiscoveryLoopTest, AnUnrelatedDeviceOfTheSameMakerIsNeverACandidate)
 // hidraw node waits for its permissions.
 class SlowPermissionsBus : public hid::IHidBackend {
 public:
-    explicit SlowPermissionsBus(emu::VirtualHidBus& bus, int failures) : m_bus(bus), m_failures(failures) {}
+    explicit SlowPermissionsBus(emu::VirtualHidBus& bus, int failures)
+        : m_bus(bus),
+          m_failures(failures)
+    {}
     std::vector<hid::HidNodeInfo> ListNodes() override { return m_bus.ListNodes(); }
     std::unique_ptr<hid::IHidNode> Open(const std::string& node, const hid::OpenMode& mode) override
     {
@@ -174,7 +179,8 @@ TEST_F(DiscoveryLoopTest, AnInterfaceThatWouldNotOpenIsTriedAgainWithoutAHotPlug
     }
     // Enumerations at passes 1, 2 and 4 (retries one, then two passes apart).
     EXPECT_EQ(enumerationsAfterPass, (std::vector<uint64_t>{1, 2, 2, 3, 3, 3, 3, 3}));
-    EXPECT_EQ(slots.ConnectedSlots(), (std::vector<size_t>{8, 9})) << "both interfaces arrived in the end";
+    EXPECT_EQ(slots.ConnectedSlots(), (std::vector<size_t>{8, 9}))
+        << "both interfaces arrived in the end";
     EXPECT_EQ(arrivals.size(), 2u);
 }
 
@@ -197,7 +203,9 @@ TEST_F(DiscoveryLoopTest, RunEndsSoonAfterItsStopEvent)
 // are bounded only so that a broken loop fails instead of hanging the suite.
 class RunningLoop {
 public:
-    RunningLoop(CDiscoveryLoop& loop, CStopEvent& stop) : m_loop(loop), m_stop(stop)
+    RunningLoop(CDiscoveryLoop& loop, CStopEvent& stop)
+        : m_loop(loop),
+          m_stop(stop)
     {
         CDiscoveryLoop::Callbacks callbacks;
         callbacks.arrival = [this](size_t) { Count(m_arrivals); };

@@ -16,8 +16,8 @@
 #include "platform/Utf8.h"
 #include "shell/MainWndControlBuilder.h"
 #include "shell/devices/DeviceListControls.h"
-#include "ui/core/CAttributeTable.h"
 #include "shell/settings/CSetWnd.h"
+#include "ui/core/CAttributeTable.h"
 #include "ui/core/CControlFactory.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMarkup.h"
@@ -29,7 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Narrow(const std::wstring& text) { return platform::WideToUtf8(text); }
+std::string Narrow(const std::wstring& text)
+{
+    return platform::WideToUtf8(text);
+}
 
 // Creates the control of an element as the program's builders do: the main window's own
 // elements, then the tray menu's, then the settings window's, then the control factory (the library's classes and the
@@ -102,11 +105,14 @@ protected:
     void CheckElement(const ui::CMarkupNode& node, const std::string& where)
     {
         const std::wstring& element = node.GetName();
-        const std::string at = where + ":" + std::to_string(node.GetLine()) + " <" + Narrow(element) + ">";
+        const std::string at =
+            where + ":" + std::to_string(node.GetLine()) + " <" + Narrow(element) + ">";
         if (ui::EqualsNoCase(element, L"Default")) {
             const std::wstring target = node.GetAttributeValue(L"name");
-            const std::vector<std::wstring> names = DefaultAttributeNames(node.GetAttributeValue(L"value"));
-            EXPECT_FALSE(names.empty()) << at << ": the default attributes of " << Narrow(target) << " do not parse";
+            const std::vector<std::wstring> names =
+                DefaultAttributeNames(node.GetAttributeValue(L"value"));
+            EXPECT_FALSE(names.empty())
+                << at << ": the default attributes of " << Narrow(target) << " do not parse";
             CheckAttributes(target, names, at);
         } else if (!IsLayoutDirective(element)) {
             std::vector<std::wstring> names;
@@ -118,7 +124,8 @@ protected:
             CheckElement(*child, where);
     }
 
-    void CheckAttributes(const std::wstring& element, const std::vector<std::wstring>& names, const std::string& at)
+    void CheckAttributes(const std::wstring& element, const std::vector<std::wstring>& names,
+                         const std::string& at)
     {
         std::unique_ptr<ui::CControlUI> control(m_elements.CreateControl(element));
         if (control == nullptr) {
@@ -131,7 +138,8 @@ protected:
         for (const std::wstring& name : names) {
             ++m_checked;
             EXPECT_NE(table.Find(name), nullptr)
-                << at << ": attribute \"" << Narrow(name) << "\" is not registered for " << Narrow(control->GetClass());
+                << at << ": attribute \"" << Narrow(name) << "\" is not registered for "
+                << Narrow(control->GetClass());
         }
     }
 
@@ -169,8 +177,8 @@ TEST_F(SkinAttributes, NoClassRegistersANameTwice)
     for (const ui::CAttributeTable* table : m_tables) {
         std::set<std::wstring> seen;
         for (const ui::AttributeRow& row : table->OwnRows()) {
-            EXPECT_TRUE(seen.insert(ui::ToLowerAscii(row.name)).second) << "\"" << Narrow(std::wstring(row.name))
-                                                                         << "\" twice in one table";
+            EXPECT_TRUE(seen.insert(ui::ToLowerAscii(row.name)).second)
+                << "\"" << Narrow(std::wstring(row.name)) << "\" twice in one table";
             EXPECT_TRUE(row.set) << Narrow(std::wstring(row.name)) << " has no setter";
         }
     }

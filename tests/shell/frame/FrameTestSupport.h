@@ -10,12 +10,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/Utf8.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CResourceManager.h"
-#include "platform/Utf8.h"
 #include "ui/core/UIString.h"
 #include "ui/core/WindowImplBase.h"
 
@@ -56,7 +56,8 @@ public:
         SetTimer(kActTimer, delayMs);
     }
 
-    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override
+    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                    bool& handled) override
     {
         received.push_back(msg);
         if (msg == ui::WM_TIMER && wParam == kActTimer) {
@@ -94,7 +95,8 @@ inline ui::CControlUI* FindIn(ui::HWND hwnd, const wchar_t* name)
 }
 
 // Clicks the middle of a control of the window, as a user would.
-inline bool ClickControl(ui::headless::CHeadlessBackend& backend, ui::HWND hwnd, ui::CControlUI* control)
+inline bool ClickControl(ui::headless::CHeadlessBackend& backend, ui::HWND hwnd,
+                         ui::CControlUI* control)
 {
     ui::CPaintManagerUI* pm = PaintManagerOf(hwnd);
     if (pm == nullptr || control == nullptr)
@@ -105,11 +107,15 @@ inline bool ClickControl(ui::headless::CHeadlessBackend& backend, ui::HWND hwnd,
     return true;
 }
 
-inline bool ClickControl(ui::headless::CHeadlessBackend& backend, ui::HWND hwnd, const wchar_t* name)
+inline bool ClickControl(ui::headless::CHeadlessBackend& backend, ui::HWND hwnd,
+                         const wchar_t* name)
 {
     return ClickControl(backend, hwnd, FindIn(hwnd, name));
 }
 
-inline std::string Narrow(const std::wstring& text) { return platform::WideToUtf8(text); }
+inline std::string Narrow(const std::wstring& text)
+{
+    return platform::WideToUtf8(text);
+}
 
 }  // namespace dw::test

@@ -21,22 +21,29 @@ struct SetCase {
 // Every case sets FLAGS=1 in [SKINIMAGE].
 const SetCase kSetCases[] = {
     {"empty file gets the section", "", "[SKINIMAGE]\nFLAGS=1\n"},
-    {"existing key is replaced", "[SKINIMAGE]\nFLAGS=0\nIMAGE=a.png\n", "[SKINIMAGE]\nFLAGS=1\nIMAGE=a.png\n"},
+    {"existing key is replaced", "[SKINIMAGE]\nFLAGS=0\nIMAGE=a.png\n",
+     "[SKINIMAGE]\nFLAGS=1\nIMAGE=a.png\n"},
     {"names ignore case", "[skinimage]\nflags=0\n", "[skinimage]\nFLAGS=1\n"},
     {"key added at the end of its section, not the file",
-     "[SKINIMAGE]\nIMAGE=a.png\n\n[OTHER]\nX=1\n", "[SKINIMAGE]\nIMAGE=a.png\nFLAGS=1\n\n[OTHER]\nX=1\n"},
-    {"same key in another section is left alone", "[OTHER]\nFLAGS=7\n", "[OTHER]\nFLAGS=7\n[SKINIMAGE]\nFLAGS=1\n"},
+     "[SKINIMAGE]\nIMAGE=a.png\n\n[OTHER]\nX=1\n",
+     "[SKINIMAGE]\nIMAGE=a.png\nFLAGS=1\n\n[OTHER]\nX=1\n"},
+    {"same key in another section is left alone", "[OTHER]\nFLAGS=7\n",
+     "[OTHER]\nFLAGS=7\n[SKINIMAGE]\nFLAGS=1\n"},
     {"CR LF lines are read and kept", "[SKINIMAGE]\r\nFLAGS=0\r\n", "[SKINIMAGE]\r\nFLAGS=1\r\n"},
-    {"new lines end as the first line does", "[OTHER]\r\nX=1\r\n", "[OTHER]\r\nX=1\r\n[SKINIMAGE]\r\nFLAGS=1\r\n"},
+    {"new lines end as the first line does", "[OTHER]\r\nX=1\r\n",
+     "[OTHER]\r\nX=1\r\n[SKINIMAGE]\r\nFLAGS=1\r\n"},
     // Line ends are part of the lines the write does not touch: a carriage return that belongs
     // to a line's text stays, and so does a mix of line ends.
     {"untouched lines keep their exact ends", "[OTHER]\nX=1\r\r\nY=2\r\n[SKINIMAGE]\nFLAGS=0\n",
      "[OTHER]\nX=1\r\r\nY=2\r\n[SKINIMAGE]\nFLAGS=1\n"},
     {"a last line without a line end gets one before a new line", "[SKINIMAGE]\nIMAGE=a.png",
      "[SKINIMAGE]\nIMAGE=a.png\nFLAGS=1\n"},
-    {"a replaced last line keeps having no line end", "[SKINIMAGE]\nFLAGS=0", "[SKINIMAGE]\nFLAGS=1"},
-    {"a carriage return ending the last line stays its text", "[OTHER]\nX=1\r", "[OTHER]\nX=1\r\r\n[SKINIMAGE]\nFLAGS=1\n"},
-    {"comments and stray lines are kept", "; note\n[SKINIMAGE]\njunk\nFLAGS = 0\n", "; note\n[SKINIMAGE]\njunk\nFLAGS=1\n"},
+    {"a replaced last line keeps having no line end", "[SKINIMAGE]\nFLAGS=0",
+     "[SKINIMAGE]\nFLAGS=1"},
+    {"a carriage return ending the last line stays its text", "[OTHER]\nX=1\r",
+     "[OTHER]\nX=1\r\r\n[SKINIMAGE]\nFLAGS=1\n"},
+    {"comments and stray lines are kept", "; note\n[SKINIMAGE]\njunk\nFLAGS = 0\n",
+     "; note\n[SKINIMAGE]\njunk\nFLAGS=1\n"},
     // A section written twice: the reader finds the key in the second place, so the writer
     // must change it there rather than add a copy that the reader never sees.
     {"key in a repeated section is replaced where it is",
@@ -51,7 +58,10 @@ TEST(IniFile, SetValueKeepsTheRestOfTheFile)
 {
     for (const SetCase& c : kSetCases) {
         EXPECT_EQ(SetIniValue(c.before, "SKINIMAGE", "FLAGS", "1"), c.after) << c.name;
-        EXPECT_EQ(GetIniValue(SetIniValue(c.before, "SKINIMAGE", "FLAGS", "1"), "SKINIMAGE", "FLAGS"), "1") << c.name;
+        EXPECT_EQ(
+            GetIniValue(SetIniValue(c.before, "SKINIMAGE", "FLAGS", "1"), "SKINIMAGE", "FLAGS"),
+            "1")
+            << c.name;
     }
 }
 
@@ -92,8 +102,8 @@ protected:
     void SetUp() override
     {
         folder = std::filesystem::temp_directory_path() /
-                 ("dw-ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("dw-ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

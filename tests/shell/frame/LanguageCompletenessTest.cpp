@@ -19,10 +19,10 @@
 
 #include "keyboard/KeyTable.h"
 #include "keyboard/VocabularyTables.h"
+#include "platform/Utf8.h"
 #include "shell/frame/LanguageList.h"
 #include "shell/frame/MessageTexts.h"
 #include "ui/core/CMarkup.h"
-#include "platform/Utf8.h"
 #include "ui/core/UIString.h"
 
 namespace dw {
@@ -42,7 +42,10 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
-std::string Narrow(const std::wstring& text) { return platform::WideToUtf8(text); }
+std::string Narrow(const std::wstring& text)
+{
+    return platform::WideToUtf8(text);
+}
 
 // key -> where it is used (for the failure message)
 using KeyUses = std::map<std::string, std::string>;
@@ -53,7 +56,8 @@ void Use(KeyUses& uses, const std::string& key, const std::string& where)
         uses.emplace(key, where);
 }
 
-void VisitNodes(const ui::CMarkupNode& node, const std::function<void(const ui::CMarkupNode&)>& visit)
+void VisitNodes(const ui::CMarkupNode& node,
+                const std::function<void(const ui::CMarkupNode&)>& visit)
 {
     visit(node);
     for (const auto& child : node.GetChildren())
@@ -84,7 +88,8 @@ void CollectLayoutKeys(KeyUses& uses)
             if (!ui::EqualsNoCase(node.GetAttributeValue(L"resourcetext"), L"true"))
                 return;
             for (const wchar_t* attribute : {L"text", L"tooltip"})
-                Use(uses, Narrow(node.GetAttributeValue(attribute)), where + ":" + std::to_string(node.GetLine()));
+                Use(uses, Narrow(node.GetAttributeValue(attribute)),
+                    where + ":" + std::to_string(node.GetLine()));
         });
     }
 }
@@ -95,10 +100,13 @@ void CollectTableKeys(KeyUses& uses)
         Use(uses, Narrow(std::wstring(row.nameKey)), "key table");
     Use(uses, Narrow(std::wstring(keytable::kUnusedNameKey)), "key table");
     for (std::span<const VocabularyRow> table :
-         {std::span<const VocabularyRow>(kMouseButtonTable), std::span<const VocabularyRow>(kDpiTable),
-          std::span<const VocabularyRow>(kMediaTable), std::span<const VocabularyRow>(kSystemTable),
-          std::span<const VocabularyRow>(kCombinationShortcutTable), std::span<const VocabularyRow>(kBuiltInShortcutTable),
-          std::span<const VocabularyRow>(kSpecialTable), std::span<const VocabularyRow>(kGunPresetTable),
+         {std::span<const VocabularyRow>(kMouseButtonTable),
+          std::span<const VocabularyRow>(kDpiTable), std::span<const VocabularyRow>(kMediaTable),
+          std::span<const VocabularyRow>(kSystemTable),
+          std::span<const VocabularyRow>(kCombinationShortcutTable),
+          std::span<const VocabularyRow>(kBuiltInShortcutTable),
+          std::span<const VocabularyRow>(kSpecialTable),
+          std::span<const VocabularyRow>(kGunPresetTable),
           std::span<const VocabularyRow>(kMovementTable)})
         for (const VocabularyRow& row : table)
             Use(uses, Narrow(std::wstring(row.nameKey)), "function vocabulary");
@@ -150,13 +158,15 @@ void CollectDataKeys(KeyUses& uses)
     }
 
     Json::Value lighting;
-    ASSERT_TRUE(Json::Reader().parse(ReadText(kResources / "DefaultData" / "default_light.json"), lighting));
+    ASSERT_TRUE(Json::Reader().parse(ReadText(kResources / "DefaultData" / "default_light.json"),
+                                     lighting));
     for (const char* list : {"DefaultLightName", "AreaLightName"})
         for (const Json::Value& model : lighting[list])
             for (const Json::Value& effect : model)
                 Use(uses, effect["LightName"].asString(), "default_light.json");
 
-    const auto languages = LoadLanguageList((kResources / "DefaultData" / "Language.config").wstring());
+    const auto languages =
+        LoadLanguageList((kResources / "DefaultData" / "Language.config").wstring());
     ASSERT_TRUE(languages.has_value());
     for (const LanguageEntry& entry : *languages)
         Use(uses, Narrow(entry.textKey), "Language.config");
@@ -188,14 +198,16 @@ TEST(LanguageFiles, EveryKeyTheProgramUsesHasATextInEveryLanguage)
     CollectSourceKeys(uses);
     ASSERT_NO_FATAL_FAILURE(CollectDataKeys(uses));
     // The collection itself works: each source of keys contributed.
-    for (const char* sample : {"keyboard_key_Esc", "media_play", "light_effect_wave", "message_text_22",
-                               "software_rev_text", "menu_exit_text", "nodevice_title_text"})
+    for (const char* sample :
+         {"keyboard_key_Esc", "media_play", "light_effect_wave", "message_text_22",
+          "software_rev_text", "menu_exit_text", "nodevice_title_text"})
         ASSERT_TRUE(uses.count(sample)) << sample;
 
     for (const char* file : kLanguageFiles) {
         const auto texts = LoadTexts(file);
         for (const auto& [key, where] : uses)
-            EXPECT_TRUE(texts.count(key)) << file << " has no text for \"" << key << "\" (used in " << where << ")";
+            EXPECT_TRUE(texts.count(key))
+                << file << " has no text for \"" << key << "\" (used in " << where << ")";
     }
 }
 
@@ -222,8 +234,10 @@ TEST(LanguageFiles, FormatTextsCarryTheirPlaceholder)
             // "%d" and its kin; a lone "%" ("75%") is plain text.
             static const std::regex kPlaceholder("%l?[dsu]");
             const size_t placeholders = static_cast<size_t>(
-                std::distance(std::sregex_iterator(text.begin(), text.end(), kPlaceholder), std::sregex_iterator()));
-            const bool isFormat = key == Narrow(msgtext::MessageTextKey(msgtext::kMacroMemoryExceeded));
+                std::distance(std::sregex_iterator(text.begin(), text.end(), kPlaceholder),
+                              std::sregex_iterator()));
+            const bool isFormat =
+                key == Narrow(msgtext::MessageTextKey(msgtext::kMacroMemoryExceeded));
             EXPECT_EQ(placeholders, isFormat ? 1u : 0u) << file << ": " << key;
             if (isFormat) {
                 EXPECT_NE(text.find("%d"), std::string::npos) << file << ": " << key;

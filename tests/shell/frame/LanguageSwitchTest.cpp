@@ -33,8 +33,10 @@ protected:
         // The start-up language, as the main window loads it before any setting is read.
         ASSERT_TRUE(ui::CResourceManager::GetInstance().LoadLanguage(L"lan_cn.xml"));
         ui::CResourceManager::GetInstance().SetLanguage(L"start-up");
-        ASSERT_TRUE(window.Create(loop, nullptr, L"main", ui::WS_POPUP | ui::WS_VISIBLE, 0, {0, 0, 600, 400}));
-        ASSERT_TRUE(popup.Create(loop, window.GetHWND(), L"popup", ui::WS_POPUP, 0, {0, 0, 100, 100}));
+        ASSERT_TRUE(window.Create(loop, nullptr, L"main", ui::WS_POPUP | ui::WS_VISIBLE, 0,
+                                  {0, 0, 600, 400}));
+        ASSERT_TRUE(
+            popup.Create(loop, window.GetHWND(), L"popup", ui::WS_POPUP, 0, {0, 0, 100, 100}));
         loop.RunUntilIdle();
     }
     void TearDown() override
@@ -52,12 +54,17 @@ protected:
     }
     size_t LanguageMessagesToPopup() const
     {
-        return static_cast<size_t>(std::count(popup.received.begin(), popup.received.end(), shellframe::kMsgLanguageChanged));
+        return static_cast<size_t>(std::count(popup.received.begin(), popup.received.end(),
+                                              shellframe::kMsgLanguageChanged));
     }
-    std::wstring Text(const wchar_t* key) const { return ui::CResourceManager::GetInstance().GetText(key); }
+    std::wstring Text(const wchar_t* key) const
+    {
+        return ui::CResourceManager::GetInstance().GetText(key);
+    }
 
     const std::wstring listPath = ProgramFolder() + L"DefaultData/Language.config";
-    const fs::path temporary = fs::temp_directory_path() / ("dw-language-switch-" + std::to_string(::getpid()));
+    const fs::path temporary =
+        fs::temp_directory_path() / ("dw-language-switch-" + std::to_string(::getpid()));
     ui::headless::CHeadlessBackend backend;
     ui::CMessageLoop loop{backend};
     OwnerWindow window;
@@ -85,7 +92,8 @@ TEST_F(LanguageSwitchTest, ApplyingLoadsTextsRebuildsFontsStoresTheChoiceAndTell
     EXPECT_EQ(switcher.GetCurrentIndex(), kEnglish);
     EXPECT_EQ(Text(L"menu_exit_text"), L"Exit");
     EXPECT_EQ(ui::CResourceManager::GetInstance().GetLanguage(), L"English");
-    EXPECT_EQ(store.GetDword(platform::kProgramSettingsKey, platform::kLanguageValueName), kEnglishId);
+    EXPECT_EQ(store.GetDword(platform::kProgramSettingsKey, platform::kLanguageValueName),
+              kEnglishId);
     EXPECT_FALSE(pm.HasFont(99)) << "every font goes";
     for (const MainWindowFont& font : kMainWindowFonts) {
         if (font.id >= 0) {
@@ -98,7 +106,8 @@ TEST_F(LanguageSwitchTest, ApplyingLoadsTextsRebuildsFontsStoresTheChoiceAndTell
 
     EXPECT_EQ(switcher.Apply(kChinese, Targets()), kLanguageApplied);
     EXPECT_EQ(Text(L"menu_exit_text"), L"退出");
-    EXPECT_EQ(store.GetDword(platform::kProgramSettingsKey, platform::kLanguageValueName), kChineseId);
+    EXPECT_EQ(store.GetDword(platform::kProgramSettingsKey, platform::kLanguageValueName),
+              kChineseId);
     EXPECT_EQ(LanguageMessagesToPopup(), 2u);
 }
 
@@ -145,7 +154,8 @@ TEST_F(LanguageSwitchTest, IndexesOutsideTheListAndUnreadableFilesChangeNoText)
     EXPECT_EQ(switcher.Apply(0, Targets()), kLanguageFileMissing);
     EXPECT_EQ(ui::CResourceManager::GetInstance().GetLanguage(), L"start-up");
     EXPECT_EQ(Text(L"menu_exit_text"), L"退出");
-    EXPECT_FALSE(store.GetDword(platform::kProgramSettingsKey, platform::kLanguageValueName).has_value())
+    EXPECT_FALSE(
+        store.GetDword(platform::kProgramSettingsKey, platform::kLanguageValueName).has_value())
         << "a language that could not be loaded is not stored";
 }
 
@@ -154,7 +164,8 @@ TEST_F(LanguageSwitchTest, IndexesOutsideTheListAndUnreadableFilesChangeNoText)
 TEST(MainWindowFonts, TableMatchesTheMainWindowLayout)
 {
     ui::CMarkup markup;
-    ASSERT_TRUE(markup.LoadFromFile(platform::Utf8ToWide(std::string(DW_RESOURCES_DIR) + "/skin/XML/MainWnd.xml")));
+    ASSERT_TRUE(markup.LoadFromFile(
+        platform::Utf8ToWide(std::string(DW_RESOURCES_DIR) + "/skin/XML/MainWnd.xml")));
     size_t declared = 0;
     for (const auto& child : markup.GetRoot()->GetChildren()) {
         if (child->GetName() != L"Font")
@@ -162,9 +173,11 @@ TEST(MainWindowFonts, TableMatchesTheMainWindowLayout)
         ++declared;
         const bool isDefault = child->GetAttributeValue(L"default") == L"true";
         const int id = isDefault ? -1 : std::stoi(child->GetAttributeValue(L"id"));
-        const auto row = std::find_if(kMainWindowFonts.begin(), kMainWindowFonts.end(),
-                                      [&](const MainWindowFont& f) { return f.id == id && (id >= 0 || isDefault); });
-        ASSERT_NE(row, kMainWindowFonts.end()) << "font " << id << " of the layout is not in the table";
+        const auto row = std::find_if(
+            kMainWindowFonts.begin(), kMainWindowFonts.end(),
+            [&](const MainWindowFont& f) { return f.id == id && (id >= 0 || isDefault); });
+        ASSERT_NE(row, kMainWindowFonts.end())
+            << "font " << id << " of the layout is not in the table";
         EXPECT_EQ(child->GetAttributeValue(L"name"), row->face) << id;
         EXPECT_EQ(std::stoi(child->GetAttributeValue(L"size")), row->size) << id;
         EXPECT_EQ(child->GetAttributeValue(L"bold") == L"true", row->bold) << id;

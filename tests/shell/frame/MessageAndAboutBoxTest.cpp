@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         UseProgramSkin();
-        ASSERT_TRUE(owner.Create(loop, nullptr, L"owner", ui::WS_POPUP | ui::WS_VISIBLE, 0, {100, 100, 700, 500}));
+        ASSERT_TRUE(owner.Create(loop, nullptr, L"owner", ui::WS_POPUP | ui::WS_VISIBLE, 0,
+                                 {100, 100, 700, 500}));
         loop.RunUntilIdle();
     }
     void TearDown() override
@@ -40,7 +41,7 @@ protected:
 struct BoxCase {
     const char* name;
     int buttons;
-    const wchar_t* click;     // the control the user clicks
+    const wchar_t* click;  // the control the user clicks
     int result;
     bool cancelVisible;
 };
@@ -48,11 +49,16 @@ struct BoxCase {
 TEST_F(PopupTest, MessageBoxButtonsAndResults)
 {
     const BoxCase cases[] = {
-        {"information box confirmed", msgbox::kButtonsConfirmOnly, msgbox::kConfirmButton, msgbox::kConfirmed, false},
-        {"information box closed", msgbox::kButtonsConfirmOnly, L"closebtn", msgbox::kCancelled, false},
-        {"confirmation confirmed", msgbox::kButtonsConfirmCancel, msgbox::kConfirmButton, msgbox::kConfirmed, true},
-        {"confirmation cancelled", msgbox::kButtonsConfirmCancel, msgbox::kCancelButton, msgbox::kCancelled, true},
-        {"confirmation closed", msgbox::kButtonsConfirmCancel, L"closebtn", msgbox::kCancelled, true},
+        {"information box confirmed", msgbox::kButtonsConfirmOnly, msgbox::kConfirmButton,
+         msgbox::kConfirmed, false},
+        {"information box closed", msgbox::kButtonsConfirmOnly, L"closebtn", msgbox::kCancelled,
+         false},
+        {"confirmation confirmed", msgbox::kButtonsConfirmCancel, msgbox::kConfirmButton,
+         msgbox::kConfirmed, true},
+        {"confirmation cancelled", msgbox::kButtonsConfirmCancel, msgbox::kCancelButton,
+         msgbox::kCancelled, true},
+        {"confirmation closed", msgbox::kButtonsConfirmCancel, L"closebtn", msgbox::kCancelled,
+         true},
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +69,9 @@ TEST_F(PopupTest, MessageBoxButtonsAndResults)
             cancelVisible = cancel != nullptr && cancel->IsVisible();
             clicked = ClickControl(backend, Popup(), c.click);
         });
-        EXPECT_EQ(ShowMessageBox(owner, {}, msgtext::MessageTextKey(msgtext::kRestoreDefaults), 96, true, c.buttons), c.result);
+        EXPECT_EQ(ShowMessageBox(owner, {}, msgtext::MessageTextKey(msgtext::kRestoreDefaults), 96,
+                                 true, c.buttons),
+                  c.result);
         EXPECT_TRUE(clicked);
         EXPECT_EQ(cancelVisible, c.cancelVisible);
     }
@@ -81,10 +89,13 @@ TEST_F(PopupTest, MessageTextIsALanguageKeyOnlyWhenFlagged)
             ClickControl(backend, Popup(), msgbox::kConfirmButton);
         });
         ShowMessageBox(owner, {}, key, 96, flagged, msgbox::kButtonsConfirmOnly);
-        EXPECT_EQ(shown, flagged ? ui::CResourceManager::GetInstance().GetText(key) : key) << flagged;
-        EXPECT_EQ(title, ui::CResourceManager::GetInstance().GetText(L"message_title_text")) << "the skin's own title stays";
+        EXPECT_EQ(shown, flagged ? ui::CResourceManager::GetInstance().GetText(key) : key)
+            << flagged;
+        EXPECT_EQ(title, ui::CResourceManager::GetInstance().GetText(L"message_title_text"))
+            << "the skin's own title stays";
     }
-    EXPECT_NE(ui::CResourceManager::GetInstance().GetText(key), key) << "the English file has the message";
+    EXPECT_NE(ui::CResourceManager::GetInstance().GetText(key), key)
+        << "the English file has the message";
 }
 
 TEST_F(PopupTest, MessageBoxDpiOutsideTheListBecomes96)
@@ -93,14 +104,17 @@ TEST_F(PopupTest, MessageBoxDpiOutsideTheListBecomes96)
         int given;
         int applied;
     };
-    for (const Case c : {Case{100, 96}, Case{144, 144}, Case{0, 96}, Case{-96, 96}, Case{192, 192}, Case{193, 96}}) {
+    for (const Case c : {Case{100, 96}, Case{144, 144}, Case{0, 96}, Case{-96, 96}, Case{192, 192},
+                         Case{193, 96}}) {
         owner.GetPaintManager().SetDPI(120);
         int boxDpi = 0;
         owner.ActLater([&] {
             boxDpi = PaintManagerOf(Popup())->GetDPI();
             ClickControl(backend, Popup(), msgbox::kConfirmButton);
         });
-        EXPECT_EQ(ShowMessageBox(owner, {}, L"x", c.given, false, msgbox::kButtonsConfirmOnly), msgbox::kConfirmed) << c.given;
+        EXPECT_EQ(ShowMessageBox(owner, {}, L"x", c.given, false, msgbox::kButtonsConfirmOnly),
+                  msgbox::kConfirmed)
+            << c.given;
         EXPECT_EQ(boxDpi, c.applied) << c.given;
         EXPECT_EQ(owner.GetPaintManager().GetDPI(), c.applied) << "every window takes the density";
     }
@@ -111,7 +125,8 @@ TEST_F(PopupTest, AMessageBoxThatGoesWithoutAnswerIsNotAConfirmation)
     // The owner is destroyed while the box is open: the box goes with it, and nothing was
     // confirmed.
     owner.ActLater([&] { owner.DestroyWindow(); });
-    EXPECT_EQ(ShowMessageBox(owner, {}, L"x", 96, false, msgbox::kButtonsConfirmCancel), msgbox::kCancelled);
+    EXPECT_EQ(ShowMessageBox(owner, {}, L"x", 96, false, msgbox::kButtonsConfirmCancel),
+              msgbox::kCancelled);
 }
 
 TEST_F(PopupTest, AboutBoxShowsTheVersionTextAndFollowsLanguageChanges)
@@ -144,7 +159,8 @@ TEST_F(PopupTest, AboutBoxShowsTheVersionTextAndFollowsLanguageChanges)
     EXPECT_EQ(chinese, L"版本 W2200");
     EXPECT_FALSE(stillOpenAfterSysClose);
     EXPECT_FALSE(loop.IsQuitRequested()) << "closing the about box does not end the program";
-    EXPECT_EQ(openHandle, reinterpret_cast<ui::HWND>(-1)) << "the owner is told when the box has gone";
+    EXPECT_EQ(openHandle, reinterpret_cast<ui::HWND>(-1))
+        << "the owner is told when the box has gone";
 }
 
 TEST_F(PopupTest, AboutBoxCloseButton)

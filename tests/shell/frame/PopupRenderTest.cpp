@@ -27,7 +27,8 @@ protected:
     {
         UseProgramSkin();
         ASSERT_TRUE(ui::CResourceManager::GetInstance().LoadLanguage(GetParam()));
-        ASSERT_TRUE(owner.Create(loop, nullptr, L"owner", ui::WS_POPUP | ui::WS_VISIBLE, 0, {100, 100, 1100, 740}));
+        ASSERT_TRUE(owner.Create(loop, nullptr, L"owner", ui::WS_POPUP | ui::WS_VISIBLE, 0,
+                                 {100, 100, 1100, 740}));
         loop.RunUntilIdle();
     }
     void TearDown() override
@@ -41,7 +42,8 @@ protected:
     QImage Save(ui::HWND hwnd, const std::string& what)
     {
         const std::string language = GetParam() == std::wstring(L"lan_en.xml") ? "en" : "cn";
-        const std::string png = std::filesystem::current_path().string() + "/popup_" + what + "_" + language + ".png";
+        const std::string png =
+            std::filesystem::current_path().string() + "/popup_" + what + "_" + language + ".png";
         backend.FlushPaints();
         EXPECT_TRUE(backend.SavePng(hwnd, png)) << png;
         return backend.RenderToImage(hwnd).convertToFormat(QImage::Format_ARGB32);
@@ -75,7 +77,10 @@ protected:
         return ink;
     }
 
-    static ui::UIPoint Middle(const ui::UIRect& rc) { return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+    static ui::UIPoint Middle(const ui::UIRect& rc)
+    {
+        return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    }
 
     ui::headless::CHeadlessBackend backend;
     ui::CMessageLoop loop{backend};
@@ -95,7 +100,8 @@ TEST_P(PopupRenderTest, MessageBox)
         EXPECT_EQ(cancel.top, confirm.top);
         EXPECT_LE(confirm.right, image.width());
         EXPECT_LE(confirm.bottom, image.height());
-        EXPECT_GT(confirm.top, PosOf(box, L"MessageText").top) << "the buttons are below the message";
+        EXPECT_GT(confirm.top, PosOf(box, L"MessageText").top)
+            << "the buttons are below the message";
         // Confirm is the accent button, cancel a dark one; both carry their text.
         EXPECT_TRUE(Near(image, confirm.left + 6, Middle(confirm).y, 0x19C3FF));
         EXPECT_TRUE(Near(image, cancel.left + 6, Middle(cancel).y, 0x1F232A));
@@ -103,10 +109,12 @@ TEST_P(PopupRenderTest, MessageBox)
         label.Deflate({8, 8, 8, 8});
         EXPECT_GT(InkIn(image, label, 0x19C3FF), 20) << "the confirm label is drawn";
         // The message is drawn on the box's background.
-        EXPECT_GT(InkIn(image, PosOf(box, L"MessageText"), 0x1B1E24), 50) << "the message text is drawn";
+        EXPECT_GT(InkIn(image, PosOf(box, L"MessageText"), 0x1B1E24), 50)
+            << "the message text is drawn";
         ClickControl(backend, box, msgbox::kCancelButton);
     });
-    ShowMessageBox(owner, {}, msgtext::MessageTextKey(msgtext::kMacroInUse), 96, true, msgbox::kButtonsConfirmCancel);
+    ShowMessageBox(owner, {}, msgtext::MessageTextKey(msgtext::kMacroInUse), 96, true,
+                   msgbox::kButtonsConfirmCancel);
 }
 
 TEST_P(PopupRenderTest, AboutBox)
@@ -153,7 +161,8 @@ TEST_P(PopupRenderTest, SkinWindowBothPages)
     ClickControl(backend, hwnd, skinframe::kColourPage);
     const QImage colours = Save(hwnd, "skin_colours");
     ASSERT_FALSE(colours.isNull());
-    EXPECT_TRUE(Near(colours, colourTab.left + 4, Middle(colourTab).y, 0x2C313A)) << "the colour tab is selected now";
+    EXPECT_TRUE(Near(colours, colourTab.left + 4, Middle(colourTab).y, 0x2C313A))
+        << "the colour tab is selected now";
     // The swatches show their colours, in a grid, inside the window.
     ui::CPaintManagerUI* pm = PaintManagerOf(hwnd);
     ASSERT_NE(pm, nullptr);
@@ -192,7 +201,8 @@ TEST_P(PopupRenderTest, TrayMenu)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PopupRenderTest, ::testing::Values(L"lan_en.xml", L"lan_cn.xml"));
+INSTANTIATE_TEST_SUITE_P(Languages, PopupRenderTest,
+                         ::testing::Values(L"lan_en.xml", L"lan_cn.xml"));
 
 }  // namespace
 }  // namespace dw::test

@@ -44,8 +44,8 @@ protected:
         services.screens = &screens;
         window = std::make_unique<CMainWnd>(services);
         shell.Attach(*window);
-        ASSERT_TRUE(window->Create(loop, nullptr, L"VEXLO Dunwake 75 tri-mode", ui::WS_POPUP | ui::WS_VISIBLE, 0,
-                                   {0, 0, 1000, 640}));
+        ASSERT_TRUE(window->Create(loop, nullptr, L"VEXLO Dunwake 75 tri-mode",
+                                   ui::WS_POPUP | ui::WS_VISIBLE, 0, {0, 0, 1000, 640}));
         loop.RunUntilIdle();
     }
     // The stand-in device discovery reports its first (empty) scan from its own thread, and the
@@ -61,13 +61,17 @@ protected:
         backend.AdvanceClock(mainwnd::kDisplayCheckDelayMs * 2);
         loop.RunUntilIdle();
     }
-    std::wstring Shown(const wchar_t* control) { return window->GetPaintManager().FindControl(control)->GetText(); }
+    std::wstring Shown(const wchar_t* control)
+    {
+        return window->GetPaintManager().FindControl(control)->GetText();
+    }
 
     ui::headless::CHeadlessBackend backend;
     ui::CMessageLoop loop{backend};
     platform::CMemoryRegistryStore store;
     platform::CFixedScreenInfo screens{platform::ScreenMetrics{1920, 1080, 530, 300}};
-    CShellWindows shell{store, ShellWindowsPaths{ProgramFolder() + L"DefaultData/Language.config", {}}};
+    CShellWindows shell{store,
+                        ShellWindowsPaths{ProgramFolder() + L"DefaultData/Language.config", {}}};
     std::unique_ptr<CMainWnd> window;
 };
 

@@ -31,7 +31,8 @@ protected:
     {
         UseProgramSkin();
         fs::remove_all(folder);
-        ASSERT_TRUE(owner.Create(loop, nullptr, L"main", ui::WS_POPUP | ui::WS_VISIBLE, 0, {100, 100, 700, 500}));
+        ASSERT_TRUE(owner.Create(loop, nullptr, L"main", ui::WS_POPUP | ui::WS_VISIBLE, 0,
+                                 {100, 100, 700, 500}));
         loop.RunUntilIdle();
         CSkinObserver::GetInstance().AddReceiver(&receiver);
     }
@@ -63,7 +64,8 @@ protected:
         std::pair<const wchar_t*, std::vector<ui::CControlUI*>*> search(name, &found);
         PaintManagerOf(frame)->GetRoot()->FindControl(
             [](ui::CControlUI* c, void* data) -> ui::CControlUI* {
-                auto* list = static_cast<std::pair<const wchar_t*, std::vector<ui::CControlUI*>*>*>(data);
+                auto* list =
+                    static_cast<std::pair<const wchar_t*, std::vector<ui::CControlUI*>*>*>(data);
                 if (c->GetName() == list->first)
                     list->second->push_back(c);
                 return nullptr;
@@ -74,7 +76,8 @@ protected:
     }
 
     static constexpr ui::UIRect kAnchor{600, 110, 632, 142};
-    const fs::path folder = fs::temp_directory_path() / ("dw-skin-frame-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("dw-skin-frame-" + std::to_string(::getpid()));
     const std::string settings = (folder / "main.ini").string();
     ui::headless::CHeadlessBackend backend;
     ui::CMessageLoop loop{backend};

@@ -29,13 +29,19 @@ TEST(TrayMenuPlacement, PanelRule)
     const UIPoint cursor{1800, 1060};
     const Case cases[] = {
         {"no panel", std::nullopt, {}, {cursor, 6}},
-        {"bottom of a 1080-pixel screen, top at 1040", UIRect{0, 1040, 1920, 1080}, {}, {{1800, 1020}, 24}},
+        {"bottom of a 1080-pixel screen, top at 1040",
+         UIRect{0, 1040, 1920, 1080},
+         {},
+         {{1800, 1020}, 24}},
         {"top", UIRect{0, 0, 1920, 32}, {}, {{1800, 33}, 12}},
         {"left", UIRect{0, 0, 48, 1080}, {}, {{49, 1060}, 18}},
         {"right", UIRect{1872, 0, 1920, 1080}, {}, {{1871, 1060}, 24}},
         {"a square at the origin fits no rule", UIRect{0, 0, 40, 40}, {}, {cursor, 6}},
         {"floating panel fits no rule", UIRect{100, 1000, 1800, 1040}, {}, {cursor, 6}},
-        {"bottom of a second screen", UIRect{1920, 1040, 3840, 1080}, {1920, 0}, {{1800, 1020}, 24}},
+        {"bottom of a second screen",
+         UIRect{1920, 1040, 3840, 1080},
+         {1920, 0},
+         {{1800, 1020}, 24}},
         {"top of a second screen", UIRect{1920, 0, 3840, 32}, {1920, 0}, {{1800, 33}, 12}},
     };
     for (const Case& c : cases)

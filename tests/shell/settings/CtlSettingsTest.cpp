@@ -23,8 +23,9 @@ class CtlSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("dw_ctl_settings_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root = fs::temp_directory_path() /
+                 ("dw_ctl_settings_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root / "config");
     }
@@ -32,9 +33,11 @@ protected:
 
     testsupport::CommandRun Run(const std::string& arguments)
     {
-        const std::string environment = "XDG_CONFIG_HOME='" + (m_root / "config").string() +
-                                         "' DBUS_SESSION_BUS_ADDRESS='unix:path=" + (m_root / "no-bus").string() + "'";
-        return testsupport::RunCommand(environment + " '" DW_CTL_BINARY "' " + arguments, m_root / "err.txt");
+        const std::string environment =
+            "XDG_CONFIG_HOME='" + (m_root / "config").string() +
+            "' DBUS_SESSION_BUS_ADDRESS='unix:path=" + (m_root / "no-bus").string() + "'";
+        return testsupport::RunCommand(environment + " '" DW_CTL_BINARY "' " + arguments,
+                                       m_root / "err.txt");
     }
 
     fs::path m_root;
@@ -55,13 +58,17 @@ TEST_F(CtlSettingsTest, VersionsListTheConnectedDevicesAndTheProgram)
     };
     const Case cases[] = {
         {"--emulate keyboard versions",
-         {"^Dunwake 75 tri-mode +RT42K16A +installed " + Release(keyboard.cable.version) + " +available -\n",
-          "\nDunwake 75 tri-mode +ALL +installed " DW_VERSION_STRING " +available - +\\(this program\\)\n",
+         {"^Dunwake 75 tri-mode +RT42K16A +installed " + Release(keyboard.cable.version) +
+              " +available -\n",
+          "\nDunwake 75 tri-mode +ALL +installed " DW_VERSION_STRING
+          " +available - +\\(this program\\)\n",
           "\nNo update source is configured: the installed versions are the latest known.\n$"}},
         // Through its receiver a device reports the receiver's release.
         {"--emulate mouse-receiver versions",
-         {"^MS +RT42M17A +installed " + Release(mouse.receiver.version) + " +available - +\\(through its receiver\\)\n"}},
-        {"--emulate other-mouse versions", {"^Dunwake 75 tri-mode +ALL +installed " DW_VERSION_STRING}},
+         {"^MS +RT42M17A +installed " + Release(mouse.receiver.version) +
+          " +available - +\\(through its receiver\\)\n"}},
+        {"--emulate other-mouse versions",
+         {"^Dunwake 75 tri-mode +ALL +installed " DW_VERSION_STRING}},
         {"--emulate keyboard versions --json",
          {"\"installed\" : \"" + Release(keyboard.cable.version) + "\"", "\"model\" : \"RT42K16A\"",
           "\"available\" : null", "\"updateSource\" : null"}},
@@ -74,7 +81,8 @@ TEST_F(CtlSettingsTest, VersionsListTheConnectedDevicesAndTheProgram)
         for (const std::string& line : c.lines) {
             std::smatch match;
             const std::string rest = run.out.substr(from);
-            ASSERT_TRUE(std::regex_search(rest, match, std::regex(line))) << line << "\nin:\n" << run.out;
+            ASSERT_TRUE(std::regex_search(rest, match, std::regex(line))) << line << "\nin:\n"
+                                                                          << run.out;
             from += static_cast<size_t>(match.position(0));
         }
     }
@@ -89,9 +97,11 @@ TEST_F(CtlSettingsTest, TheLanguageIsShownAndStored)
         const char* err;
     };
     const Step steps[] = {
-        {"settings language", 0, "^language 0: English \\(nothing stored: the first language\\)\n\\* 0  English", "^$"},
+        {"settings language", 0,
+         "^language 0: English \\(nothing stored: the first language\\)\n\\* 0  English", "^$"},
         {"settings language 'simplified chinese'", 0, "^language 1: Simplified Chinese\n", "^$"},
-        {"settings language", 0, "^language 1: Simplified Chinese\n  0  English \\(lan_en.xml, id 1033\\)\n\\* 1  ", "^$"},
+        {"settings language", 0,
+         "^language 1: Simplified Chinese\n  0  English \\(lan_en.xml, id 1033\\)\n\\* 1  ", "^$"},
         {"settings language 0", 0, "^language 0: English\n", "^$"},
         {"settings language lan_cn.xml", 0, "^language 1: Simplified Chinese\n", "^$"},
         {"settings language 2", 2, "^$", "^No language 2 in Language.config"},

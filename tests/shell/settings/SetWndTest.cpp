@@ -40,7 +40,8 @@ public:
     std::vector<std::pair<ui::UINT, ui::WPARAM>> messages;
     ui::HWND settings = nullptr;
 
-    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override
+    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                                    bool& handled) override
     {
         if (msg == setwnd::kMsgLanguage || msg == setwnd::kMsgClearSettingsBadge) {
             messages.emplace_back(msg, wParam);
@@ -54,7 +55,8 @@ public:
 
     size_t Count(ui::UINT msg) const
     {
-        return static_cast<size_t>(std::count_if(messages.begin(), messages.end(), [msg](auto& m) { return m.first == msg; }));
+        return static_cast<size_t>(std::count_if(messages.begin(), messages.end(),
+                                                 [msg](auto& m) { return m.first == msg; }));
     }
 };
 
@@ -63,13 +65,16 @@ protected:
     void SetUp() override
     {
         UseProgramSkin();
-        m_folder = fs::temp_directory_path() / ("dw_setwnd_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder = fs::temp_directory_path() /
+                   ("dw_setwnd_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
-        m_paths.languageList = platform::Utf8ToWide(std::string(DW_RESOURCES_DIR) + "/DefaultData/Language.config");
+        m_paths.languageList =
+            platform::Utf8ToWide(std::string(DW_RESOURCES_DIR) + "/DefaultData/Language.config");
         m_paths.updateTime = (m_folder / "updatetime.config").wstring();
-        ASSERT_TRUE(owner.Create(loop, nullptr, L"owner", ui::WS_POPUP | ui::WS_VISIBLE, 0, {100, 100, 1100, 740}));
+        ASSERT_TRUE(owner.Create(loop, nullptr, L"owner", ui::WS_POPUP | ui::WS_VISIBLE, 0,
+                                 {100, 100, 1100, 740}));
         CSetWnd::SetLastUpdateResult(setwnd::kLastResultNone);
     }
 
@@ -82,11 +87,13 @@ protected:
     }
 
     // Opens the window as the main window does (not modally: the test drives the loop).
-    CSetWnd& Open(std::vector<ModelNameEntry> rows = {}, LocalDate today = kFirstDay, int languageIndex = 0)
+    CSetWnd& Open(std::vector<ModelNameEntry> rows = {}, LocalDate today = kFirstDay,
+                  int languageIndex = 0)
     {
         window = std::make_unique<CSetWnd>(m_paths, [today] { return today; });
-        EXPECT_TRUE(window->Create(loop, owner.GetHWND(), setwnd::kCaption, ui::WS_POPUP | ui::WS_VISIBLE,
-                                   ui::WS_EX_TOOLWINDOW, {0, 0, setwnd::kWidth, setwnd::kHeight}));
+        EXPECT_TRUE(window->Create(loop, owner.GetHWND(), setwnd::kCaption,
+                                   ui::WS_POPUP | ui::WS_VISIBLE, ui::WS_EX_TOOLWINDOW,
+                                   {0, 0, setwnd::kWidth, setwnd::kHeight}));
         window->SetWindowDpi(96);
         window->SetOwnerAndLanguage(owner.GetHWND(), languageIndex);
         window->SetModelRows(std::move(rows));
@@ -98,17 +105,21 @@ protected:
     // Rows for three items: the keyboard, the mouse and the program.
     static std::vector<ModelNameEntry> ThreeRows()
     {
-        return CollectUpdateRows(std::vector<DeviceVersionReading>{{0, 0, true, false, true, 0x0110},
-                                                                   {1, 1, true, false, true, 0x0105}});
+        return CollectUpdateRows(std::vector<DeviceVersionReading>{
+            {0, 0, true, false, true, 0x0110}, {1, 1, true, false, true, 0x0105}});
     }
 
     bool IsOpen() const { return window != nullptr && loop.IsWindow(window->GetHWND()); }
 
-    ui::CControlUI* Find(const wchar_t* name) { return window->GetPaintManager().FindControl(name); }
+    ui::CControlUI* Find(const wchar_t* name)
+    {
+        return window->GetPaintManager().FindControl(name);
+    }
 
     void SendUpdate(ui::WPARAM code, ui::LPARAM value = 0)
     {
-        const ui::UINT message = ui::CMessageLoop::RegisterWindowMessage(std::wstring(msgname::kSettingsForward));
+        const ui::UINT message =
+            ui::CMessageLoop::RegisterWindowMessage(std::wstring(msgname::kSettingsForward));
         window->SendMessage(message, code, value);
     }
 
@@ -138,7 +149,8 @@ TEST_F(SetWndTest, TheFirstOpeningWritesTheDateAndLaterOpeningsKeepIt)
 
     Open({}, kLaterDay);
     EXPECT_EQ(window->GetLastCheckDate(), L"2025-1-7");
-    EXPECT_EQ(ReadJsonDocument(m_paths.updateTime)["updatelasttime"]["value"].asString(), "2025-1-7");
+    EXPECT_EQ(ReadJsonDocument(m_paths.updateTime)["updatelasttime"]["value"].asString(),
+              "2025-1-7");
 }
 
 TEST_F(SetWndTest, AFileWithoutAUsableDateIsTreatedAsMissing)
@@ -163,7 +175,8 @@ TEST_F(SetWndTest, AFileWithoutAUsableDateIsTreatedAsMissing)
         std::ofstream(m_folder / "updatetime.config") << c.content;
         Open({}, kLaterDay);
         EXPECT_EQ(window->GetLastCheckDate(), L"2025-11-23");
-        EXPECT_EQ(ReadJsonDocument(m_paths.updateTime)["updatelasttime"]["value"].asString(), "2025-11-23");
+        EXPECT_EQ(ReadJsonDocument(m_paths.updateTime)["updatelasttime"]["value"].asString(),
+                  "2025-11-23");
         size_t aside = 0;
         for (const auto& entry : fs::directory_iterator(m_folder))
             aside += entry.path().extension() == ".bad" ? 1 : 0;
@@ -180,7 +193,8 @@ TEST_F(SetWndTest, TheStatusLineSaysTheInstalledVersionsAreTheLatestKnown)
     EXPECT_EQ(Find(setwnd::name::kStatusText)->GetText(), latest + L"2025-1-7");
     EXPECT_FALSE(Find(setwnd::name::kStatusRing)->IsVisible());
     EXPECT_TRUE(Find(setwnd::name::kStatusImage)->IsVisible());
-    EXPECT_EQ(owner.Count(setwnd::kMsgClearSettingsBadge), 1u) << "status 4 clears the settings button's badge";
+    EXPECT_EQ(owner.Count(setwnd::kMsgClearSettingsBadge), 1u)
+        << "status 4 clears the settings button's badge";
 
     // A new language rebuilds the composed text.
     ASSERT_TRUE(ui::CResourceManager::GetInstance().LoadLanguage(L"lan_cn.xml"));
@@ -197,20 +211,25 @@ TEST_F(SetWndTest, EveryRowBecomesAnItemWithItsInstalledVersion)
 {
     Open(ThreeRows());
     ASSERT_EQ(window->GetListedItemCount(), 3);
-    const std::pair<const wchar_t*, const wchar_t*> expected[] = {{L"MS", L"1.10"},
-                                                                   {L"Dunwake 75 tri-mode", L"1.05"},
-                                                                   {L"Dunwake program", L"" DW_VERSION_STRING}};
+    const std::pair<const wchar_t*, const wchar_t*> expected[] = {
+        {L"MS", L"1.10"},
+        {L"Dunwake 75 tri-mode", L"1.05"},
+        {L"Dunwake program", L"" DW_VERSION_STRING}};
     for (int i = 0; i < 3; ++i) {
         CUpdateInfoListItemUI* item = window->GetItem(i);
         ASSERT_NE(item, nullptr);
-        ui::CControlUI* name = window->GetPaintManager().FindSubControlByName(item, updateitem::kCheckBox);
+        ui::CControlUI* name =
+            window->GetPaintManager().FindSubControlByName(item, updateitem::kCheckBox);
         EXPECT_EQ(name->GetText(), expected[i].first);
         EXPECT_EQ(item->GetOldRevision(), expected[i].second);
         EXPECT_EQ(item->GetNewRevision(), L"");
-        EXPECT_FALSE(window->GetPaintManager().FindSubControlByName(item, updateitem::kNewRevision)->IsVisible());
+        EXPECT_FALSE(window->GetPaintManager()
+                         .FindSubControlByName(item, updateitem::kNewRevision)
+                         ->IsVisible());
         EXPECT_EQ(item->GetUpdateState(), setwnd::kStateNoUpdate);
     }
-    EXPECT_EQ(window->GetItemCount(), 0) << "nothing counts for the close rule without an update source";
+    EXPECT_EQ(window->GetItemCount(), 0)
+        << "nothing counts for the close rule without an update source";
     EXPECT_EQ(window->GetCurrentItem(), nullptr);
 }
 
@@ -219,7 +238,8 @@ TEST_F(SetWndTest, EachItemStateShowsItsTextMarksAndColours)
     Open(ThreeRows());
     CUpdateInfoListItemUI& item = *window->GetItem(0);
     ui::CPaintManagerUI& pm = window->GetPaintManager();
-    auto* box = static_cast<ui::COptionUI*>(pm.FindSubControlByName(&item, updateitem::kCheckBox)->GetInterface(L"Option"));
+    auto* box = static_cast<ui::COptionUI*>(
+        pm.FindSubControlByName(&item, updateitem::kCheckBox)->GetInterface(L"Option"));
     item.SetProgress(42);
     // From 8 down to 0, so that every state is a change.
     for (int state = setwnd::kStateFailed; state >= setwnd::kStateNoUpdate; --state) {
@@ -230,7 +250,8 @@ TEST_F(SetWndTest, EachItemStateShowsItsTextMarksAndColours)
         EXPECT_EQ(pm.FindSubControlByName(&item, updateitem::kStatusText)->GetText(),
                   ui::CResourceManager::GetInstance().GetText(look.statusTextKey));
         EXPECT_EQ(pm.FindSubControlByName(&item, updateitem::kBusy)->IsVisible(), look.busy);
-        EXPECT_EQ(pm.FindSubControlByName(&item, updateitem::kProgressText)->IsVisible(), look.busy);
+        EXPECT_EQ(pm.FindSubControlByName(&item, updateitem::kProgressText)->IsVisible(),
+                  look.busy);
         EXPECT_EQ(pm.FindSubControlByName(&item, updateitem::kDoneMark)->IsVisible(), look.done);
         EXPECT_EQ(box->IsEnabled(), look.selectable);
         EXPECT_EQ(box->GetTextColor(), look.textColor);
@@ -273,8 +294,16 @@ TEST_F(SetWndTest, ConfirmingMovesSelectedItemsToWaitingAndLocksTheOthers)
         std::array<bool, 3> selectableAfter;
     };
     const Case cases[] = {
-        {"no item needs an update", {0, 7, 8}, {false, false, false}, {0, 7, 8}, {false, false, true}},
-        {"one selected, one not", {1, 2, 0}, {true, false, false}, {3, 2, 0}, {false, false, false}},
+        {"no item needs an update",
+         {0, 7, 8},
+         {false, false, false},
+         {0, 7, 8},
+         {false, false, true}},
+        {"one selected, one not",
+         {1, 2, 0},
+         {true, false, false},
+         {3, 2, 0},
+         {false, false, false}},
         {"both selected", {1, 2, 8}, {true, true, false}, {3, 3, 8}, {false, false, true}},
     };
     for (const Case& c : cases) {
@@ -287,7 +316,8 @@ TEST_F(SetWndTest, ConfirmingMovesSelectedItemsToWaitingAndLocksTheOthers)
         const bool anySelected = c.selected[0] || c.selected[1] || c.selected[2];
         ui::CControlUI* start = Find(setwnd::name::kStartUpdate);
         EXPECT_EQ(start->IsVisible(), anySelected);
-        auto* tabs = static_cast<ui::CTabLayoutUI*>(Find(setwnd::name::kUpdateTabs)->GetInterface(L"TabLayout"));
+        auto* tabs = static_cast<ui::CTabLayoutUI*>(
+            Find(setwnd::name::kUpdateTabs)->GetInterface(L"TabLayout"));
         if (anySelected) {
             ASSERT_TRUE(ClickControl(backend, window->GetHWND(), setwnd::name::kStartUpdate));
             EXPECT_EQ(tabs->GetCurSel(), setwnd::kConfirmPage);
@@ -301,7 +331,9 @@ TEST_F(SetWndTest, ConfirmingMovesSelectedItemsToWaitingAndLocksTheOthers)
             SCOPED_TRACE(i);
             CUpdateInfoListItemUI* item = window->GetItem(i);
             EXPECT_EQ(item->GetUpdateState(), c.statesAfter[static_cast<size_t>(i)]);
-            EXPECT_EQ(window->GetPaintManager().FindSubControlByName(item, updateitem::kCheckBox)->IsEnabled(),
+            EXPECT_EQ(window->GetPaintManager()
+                          .FindSubControlByName(item, updateitem::kCheckBox)
+                          ->IsEnabled(),
                       c.selectableAfter[static_cast<size_t>(i)]);
         }
         window->DestroyWindow();
@@ -334,7 +366,9 @@ TEST_F(SetWndTest, UpdateCodesActOnTheCurrentItem)
 
     SendUpdate(setwnd::kUpdateProgress, 64);
     EXPECT_EQ(item.GetProgress(), 64);
-    EXPECT_EQ(window->GetPaintManager().FindSubControlByName(&item, updateitem::kProgressText)->GetText(), L"64%");
+    EXPECT_EQ(
+        window->GetPaintManager().FindSubControlByName(&item, updateitem::kProgressText)->GetText(),
+        L"64%");
     loop.RunUntilIdle();
     EXPECT_TRUE(IsOpen()) << "item 0 is updating (state 6): the window stays open";
 
@@ -347,7 +381,9 @@ TEST_F(SetWndTest, UpdateCodesActOnTheCurrentItem)
     EXPECT_FALSE(item.IsSelectedForUpdate());
     EXPECT_EQ(CSetWnd::GetLastUpdateResult(), setwnd::kLastResultSucceeded);
     // Item 1 (state 0) is counted and not updated: it can be chosen again, and updates are known.
-    EXPECT_TRUE(window->GetPaintManager().FindSubControlByName(window->GetItem(1), updateitem::kCheckBox)->IsEnabled());
+    EXPECT_TRUE(window->GetPaintManager()
+                    .FindSubControlByName(window->GetItem(1), updateitem::kCheckBox)
+                    ->IsEnabled());
     EXPECT_EQ(window->GetUpdateStatus(), setwnd::kStatusUpdatesFound);
     loop.RunUntilIdle();
     EXPECT_TRUE(IsOpen()) << "item 1 in state 0 keeps the window open";
@@ -370,8 +406,8 @@ TEST_F(SetWndTest, AFailureMarksTheItemAndTheEndOfAFailedUpdateToo)
 
 TEST_F(SetWndTest, TheCloseRuleKeepsTheWindowWhileACountedItemIsBusy)
 {
-    const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {4, false},
-                                          {5, false}, {6, false}, {7, true},  {8, true}};
+    const std::pair<int, bool> cases[] = {{0, false}, {1, true},  {2, true}, {3, false}, {4, false},
+                                          {5, false}, {6, false}, {7, true}, {8, true}};
     for (const auto& [state, closes] : cases) {
         SCOPED_TRACE(state);
         Open(ThreeRows());
@@ -420,7 +456,8 @@ TEST_F(SetWndTest, ChoosingALanguageSendsItsIndexToTheOwnerEvenWhenItIsCurrent)
         SCOPED_TRACE(std::to_string(current) + " -> " + std::to_string(chosen));
         owner.messages.clear();
         Open({}, kFirstDay, current);
-        auto* combo = static_cast<ui::CComboUI*>(Find(setwnd::name::kLanguageCombo)->GetInterface(L"Combo"));
+        auto* combo =
+            static_cast<ui::CComboUI*>(Find(setwnd::name::kLanguageCombo)->GetInterface(L"Combo"));
         ASSERT_EQ(combo->GetCount(), 2);
         EXPECT_EQ(combo->GetCurSel(), current);
         EXPECT_EQ(combo->GetItemAt(1)->GetText(), L"简体中文");
@@ -429,7 +466,8 @@ TEST_F(SetWndTest, ChoosingALanguageSendsItsIndexToTheOwnerEvenWhenItIsCurrent)
         } else {
             // The combo raises nothing for its current item; the window must not filter a
             // selection that reaches it all the same.
-            window->GetPaintManager().SendNotify(combo, ui::notify::kItemSelect, static_cast<ui::WPARAM>(chosen),
+            window->GetPaintManager().SendNotify(combo, ui::notify::kItemSelect,
+                                                 static_cast<ui::WPARAM>(chosen),
                                                  static_cast<ui::LPARAM>(chosen));
         }
         ASSERT_EQ(owner.Count(setwnd::kMsgLanguage), 1u);
@@ -449,7 +487,8 @@ TEST_F(SetWndTest, ALanguageListThatIsNotAnObjectLeavesTheComboEmpty)
         std::ofstream(list) << content;
         m_paths.languageList = list.wstring();
         Open();
-        auto* combo = static_cast<ui::CComboUI*>(Find(setwnd::name::kLanguageCombo)->GetInterface(L"Combo"));
+        auto* combo =
+            static_cast<ui::CComboUI*>(Find(setwnd::name::kLanguageCombo)->GetInterface(L"Combo"));
         EXPECT_EQ(combo->GetCount(), 0);
         window->DestroyWindow();
     }
@@ -463,7 +502,8 @@ TEST_F(SetWndTest, OnlyTheAcceptedDensitiesAreApplied)
         std::vector<int> asked;
         int applied;
     };
-    const Case cases[] = {{{96}, 96}, {{100}, 96}, {{144}, 144}, {{144, 100}, 96}, {{48}, 48}, {{192, 0}, 96}};
+    const Case cases[] = {{{96}, 96},       {{100}, 96}, {{144}, 144},
+                          {{144, 100}, 96}, {{48}, 48},  {{192, 0}, 96}};
     for (const Case& c : cases) {
         Open();
         for (int dpi : c.asked)
@@ -490,14 +530,16 @@ TEST_F(SetWndTest, TheComboEditElementTakesItsContentFromItsLayout)
 {
     Open();
     auto* element = new CComboEditContainerElementUI();
-    auto* list = static_cast<ui::CContainerUI*>(Find(setwnd::name::kUpdateList)->GetInterface(L"Container"));
+    auto* list =
+        static_cast<ui::CContainerUI*>(Find(setwnd::name::kUpdateList)->GetInterface(L"Container"));
     ASSERT_NE(list, nullptr);
     list->Add(element);
     ASSERT_NE(element->GetFirstText(), nullptr);
     EXPECT_EQ(element->GetFirstText()->GetName(), L"text1");
     EXPECT_EQ(element->GetSecondText()->GetName(), L"text2");
     EXPECT_EQ(element->GetDelayEdit()->GetName(), L"delay_edit");
-    EXPECT_EQ(element->SetAttribute(L"normalimage", L"common/nothing.png"), ui::AttributeResult::Ok);
+    EXPECT_EQ(element->SetAttribute(L"normalimage", L"common/nothing.png"),
+              ui::AttributeResult::Ok);
 }
 
 }  // namespace

@@ -30,28 +30,43 @@ TEST(UpdateRows, VersionsComeFromTheConnectionTheDeviceIsReachedThrough)
     struct Case {
         const char* what;
         std::vector<DeviceVersionReading> readings;
-        std::array<int32_t, 3> versions;     // mouse, keyboard, mousepad
+        std::array<int32_t, 3> versions;  // mouse, keyboard, mousepad
         std::array<int32_t, 3> updateFlags;
     };
     const Case cases[] = {
         {"nothing listed", {}, {0, 0, 0}, {1, 1, 1}},
         {"keyboard by cable", {Cable(kKeyboardRow, 0, 0x0105)}, {0, 0x0105, 0}, {1, 1, 1}},
-        {"mouse through its linked receiver", {Receiver(kMouseRow, 0, true, 0x0103)}, {0x0103, 0, 0}, {-1, 1, 1}},
+        {"mouse through its linked receiver",
+         {Receiver(kMouseRow, 0, true, 0x0103)},
+         {0x0103, 0, 0},
+         {-1, 1, 1}},
         {"a receiver whose mouse is off keeps what the row had",
-         {Cable(kMouseRow, 0, 0x0110), Receiver(kMouseRow, 1, false, 0x0103)}, {0x0110, 0, 0}, {1, 1, 1}},
+         {Cable(kMouseRow, 0, 0x0110), Receiver(kMouseRow, 1, false, 0x0103)},
+         {0x0110, 0, 0},
+         {1, 1, 1}},
         {"a closed connection clears the row",
-         {Cable(kMousepadRow, 0, 0x0101), {kMousepadRow, 1, false, false, true, 0x0101}}, {0, 0, 0}, {1, 1, 1}},
+         {Cable(kMousepadRow, 0, 0x0101), {kMousepadRow, 1, false, false, true, 0x0101}},
+         {0, 0, 0},
+         {1, 1, 1}},
         {"an entry without a device clears the row at its position",
-         {Cable(kMousepadRow, 0, 0x0101), {-1, kMousepadRow, false, false, false, 0}}, {0, 0, 0}, {1, 1, 1}},
-        {"three devices", {Cable(kMouseRow, 0, 0x0110), Cable(kKeyboardRow, 1, 0x0105), Cable(kMousepadRow, 2, 0x0101)},
-         {0x0110, 0x0105, 0x0101}, {1, 1, 1}},
+         {Cable(kMousepadRow, 0, 0x0101), {-1, kMousepadRow, false, false, false, 0}},
+         {0, 0, 0},
+         {1, 1, 1}},
+        {"three devices",
+         {Cable(kMouseRow, 0, 0x0110), Cable(kKeyboardRow, 1, 0x0105),
+          Cable(kMousepadRow, 2, 0x0101)},
+         {0x0110, 0x0105, 0x0101},
+         {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto rows = FillModelRows(c.readings, 10);
         for (int row = 0; row < 3; ++row) {
-            EXPECT_EQ(rows[static_cast<size_t>(row)].version, c.versions[static_cast<size_t>(row)]) << "row " << row;
-            EXPECT_EQ(rows[static_cast<size_t>(row)].updateFlag, c.updateFlags[static_cast<size_t>(row)]) << "row " << row;
+            EXPECT_EQ(rows[static_cast<size_t>(row)].version, c.versions[static_cast<size_t>(row)])
+                << "row " << row;
+            EXPECT_EQ(rows[static_cast<size_t>(row)].updateFlag,
+                      c.updateFlags[static_cast<size_t>(row)])
+                << "row " << row;
         }
         EXPECT_EQ(rows[kApplicationModelRow].version, 10);
     }
@@ -71,7 +86,8 @@ TEST(UpdateRows, OnlyRowsWithAVersionAreListedAndTheProgramIsLast)
 
 TEST(UpdateRows, TextsOfARow)
 {
-    const std::vector<ModelNameEntry> rows = CollectUpdateRows(std::vector{Cable(kMouseRow, 0, 0x0110)});
+    const std::vector<ModelNameEntry> rows =
+        CollectUpdateRows(std::vector{Cable(kMouseRow, 0, 0x0110)});
     ASSERT_EQ(rows.size(), 2u);
     const UpdateRowText mouse = DescribeUpdateRow(rows[0]);
     EXPECT_EQ(mouse.name, L"MS");

@@ -34,9 +34,9 @@ struct Received {
 class RecordingWindow : public CWindowWnd {
 public:
     explicit RecordingWindow(std::vector<std::wstring>* journal = nullptr, std::wstring name = L"")
-        : m_journal(journal), m_name(std::move(name))
-    {
-    }
+        : m_journal(journal),
+          m_name(std::move(name))
+    {}
 
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
@@ -45,26 +45,26 @@ public:
         if (m_journal != nullptr && (msg == WM_DESTROY || msg == WM_CREATE))
             m_journal->push_back(m_name + (msg == WM_DESTROY ? L":destroy" : L":create"));
         switch (msg) {
-        case kMsgDouble:
-            handlerThread = std::this_thread::get_id();
-            return static_cast<LRESULT>(wParam * 2);
-        case kMsgClose:
-            Close(static_cast<UINT>(wParam));
-            return 0;
-        case WM_TIMER:
-            if (oneShot.count(wParam) != 0)
-                KillTimer(static_cast<UINT>(wParam));
-            if (onTimer)
-                onTimer(wParam);
-            return 0;
-        case WM_COPYDATA: {
-            const auto* data = reinterpret_cast<const UICopyData*>(lParam);
-            copyData = *data;
-            copyFrom = reinterpret_cast<HWND>(wParam);
-            return static_cast<LRESULT>(data->bytes.size());
-        }
-        default:
-            return CWindowWnd::HandleMessage(msg, wParam, lParam);
+            case kMsgDouble:
+                handlerThread = std::this_thread::get_id();
+                return static_cast<LRESULT>(wParam * 2);
+            case kMsgClose:
+                Close(static_cast<UINT>(wParam));
+                return 0;
+            case WM_TIMER:
+                if (oneShot.count(wParam) != 0)
+                    KillTimer(static_cast<UINT>(wParam));
+                if (onTimer)
+                    onTimer(wParam);
+                return 0;
+            case WM_COPYDATA: {
+                const auto* data = reinterpret_cast<const UICopyData*>(lParam);
+                copyData = *data;
+                copyFrom = reinterpret_cast<HWND>(wParam);
+                return static_cast<LRESULT>(data->bytes.size());
+            }
+            default:
+                return CWindowWnd::HandleMessage(msg, wParam, lParam);
         }
     }
 
@@ -92,7 +92,9 @@ private:
 // Deletes itself when its window is gone, as pop-up windows of the program do.
 class SelfDeletingWindow : public RecordingWindow {
 public:
-    explicit SelfDeletingWindow(bool* deleted) : m_deleted(deleted) {}
+    explicit SelfDeletingWindow(bool* deleted)
+        : m_deleted(deleted)
+    {}
     ~SelfDeletingWindow() override { *m_deleted = true; }
 
 protected:
@@ -121,7 +123,9 @@ TEST_F(MessageLoopTest, TimersFireInDueOrderOnTheVirtualClock)
     Create(b);
     std::vector<std::pair<uint64_t, int>> fired;
     a.onTimer = [&](WPARAM id) { fired.emplace_back(loop.GetTickCount(), static_cast<int>(id)); };
-    b.onTimer = [&](WPARAM id) { fired.emplace_back(loop.GetTickCount(), 100 + static_cast<int>(id)); };
+    b.onTimer = [&](WPARAM id) {
+        fired.emplace_back(loop.GetTickCount(), 100 + static_cast<int>(id));
+    };
     ASSERT_TRUE(a.SetTimer(1, 10));
     ASSERT_TRUE(b.SetTimer(2, 25));
 
@@ -140,12 +144,12 @@ TEST_F(MessageLoopTest, KillTimerAndRearmingChangeWhatFires)
     RecordingWindow window;
     Create(window);
     window.oneShot = {7};
-    ASSERT_TRUE(window.SetTimer(7, 5));    // kills itself in its handler: fires once
+    ASSERT_TRUE(window.SetTimer(7, 5));  // kills itself in its handler: fires once
     ASSERT_TRUE(window.SetTimer(8, 10));
     ASSERT_TRUE(window.SetTimer(9, 10));
-    window.KillTimer(9);                   // never fires
+    window.KillTimer(9);  // never fires
     backend.AdvanceClock(6);
-    ASSERT_TRUE(window.SetTimer(8, 30));   // re-armed at 6: next at 36
+    ASSERT_TRUE(window.SetTimer(8, 30));  // re-armed at 6: next at 36
     backend.AdvanceClock(40);
     EXPECT_EQ(window.Messages(WM_TIMER), (std::vector<UINT>{7, 8}));
     EXPECT_EQ(window.received.back().tick, 36u);
@@ -229,7 +233,8 @@ TEST_F(MessageLoopTest, WaitingSendIsReleasedWithZero)
         EXPECT_TRUE(window.Messages(kMsgDouble).empty());
         // A worker that sends after the quit does not wait either.
         if (c.quit) {
-            EXPECT_EQ(loop.SendMessage(window.GetHWND(), kMsgDouble, 1), 2) << "the UI thread still calls directly";
+            EXPECT_EQ(loop.SendMessage(window.GetHWND(), kMsgDouble, 1), 2)
+                << "the UI thread still calls directly";
             std::thread late([&] { answer = loop.SendMessage(window.GetHWND(), kMsgDouble, 1); });
             late.join();
             EXPECT_EQ(answer.load(), 0);
@@ -255,14 +260,16 @@ TEST_F(MessageLoopTest, RegisteredMessagesShareOneIdPerName)
     EXPECT_GE(first, 0xC000u);
     EXPECT_LE(first, 0xFFFFu);
     EXPECT_EQ(CMessageLoop::RegisterWindowMessage(L"{4695579F-TEST-0001}"), first);
-    EXPECT_EQ(CMessageLoop::RegisterWindowMessage(L"{4695579f-test-0001}"), first) << "names ignore case";
+    EXPECT_EQ(CMessageLoop::RegisterWindowMessage(L"{4695579f-test-0001}"), first)
+        << "names ignore case";
     EXPECT_NE(CMessageLoop::RegisterWindowMessage(L"{4695579F-TEST-0002}"), first);
     EXPECT_EQ(CMessageLoop::RegisterWindowMessage(L""), 0u);
 
     std::vector<UINT> fromThreads(4);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < fromThreads.size(); ++i)
-        threads.emplace_back([&, i] { fromThreads[i] = CMessageLoop::RegisterWindowMessage(L"Game_Start-test"); });
+        threads.emplace_back(
+            [&, i] { fromThreads[i] = CMessageLoop::RegisterWindowMessage(L"Game_Start-test"); });
     for (std::thread& t : threads)
         t.join();
     for (UINT id : fromThreads)
@@ -344,7 +351,8 @@ TEST_F(MessageLoopTest, DestroyingAnOwnerDestroysItsOwnedWindowsFirst)
     Create(owner);
     Create(child, owner.GetHWND());
     owner.DestroyWindow();
-    EXPECT_EQ(journal, (std::vector<std::wstring>{L"owner:create", L"child:create", L"child:destroy", L"owner:destroy"}));
+    EXPECT_EQ(journal, (std::vector<std::wstring>{L"owner:create", L"child:create",
+                                                  L"child:destroy", L"owner:destroy"}));
     EXPECT_EQ(child.GetHWND(), nullptr);
 }
 
@@ -379,7 +387,8 @@ TEST_F(MessageLoopTest, WindowStateFollowsShowCommandsAndCentring)
     window.CenterWindow();
     const UIRect rc = window.GetWindowRect();
     EXPECT_EQ(rc.left, (CHeadlessBackend::kScreenWidth - 200) / 2);
-    EXPECT_EQ(rc.top, (CHeadlessBackend::kScreenHeight - CHeadlessBackend::kTaskbarHeight - 100) / 2);
+    EXPECT_EQ(rc.top,
+              (CHeadlessBackend::kScreenHeight - CHeadlessBackend::kTaskbarHeight - 100) / 2);
     window.SetTopMost(true);
     EXPECT_TRUE(backend.GetHost(window.GetHWND())->IsTopMost());
 }

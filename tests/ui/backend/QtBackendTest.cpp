@@ -76,7 +76,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(window.Create(loop, nullptr, L"Dunwake test", WS_POPUP | WS_VISIBLE, 0, {10, 10, 310, 210}));
+        ASSERT_TRUE(window.Create(loop, nullptr, L"Dunwake test", WS_POPUP | WS_VISIBLE, 0,
+                                  {10, 10, 310, 210}));
         loop.RunUntilIdle();
     }
     QWidget* Widget() const { return backend.GetNativeWidget(window.GetHWND()); }
@@ -92,8 +93,10 @@ TEST_F(QtBackendTest, OpensARealWindowThatPaintsItsSkin)
     ASSERT_FALSE(image.isNull());
     const qreal ratio = image.devicePixelRatio();
     // Sampled left of the button's centred caption, so glyph edges never touch the point.
-    EXPECT_EQ(image.pixelColor(static_cast<int>(20 * ratio), static_cast<int>(50 * ratio)), QColor(0x00, 0xC0, 0x00));
-    EXPECT_EQ(image.pixelColor(static_cast<int>(150 * ratio), static_cast<int>(150 * ratio)), QColor(0x20, 0x20, 0x20));
+    EXPECT_EQ(image.pixelColor(static_cast<int>(20 * ratio), static_cast<int>(50 * ratio)),
+              QColor(0x00, 0xC0, 0x00));
+    EXPECT_EQ(image.pixelColor(static_cast<int>(150 * ratio), static_cast<int>(150 * ratio)),
+              QColor(0x20, 0x20, 0x20));
 }
 
 TEST_F(QtBackendTest, QtMouseEventsBecomeClicks)
@@ -132,14 +135,14 @@ TEST(QtKeyMap, QtKeysMapToVirtualKeyCodes)
         UINT vk;
     };
     const Case cases[] = {
-        {Qt::Key_A, Qt::NoModifier, 0x41},          {Qt::Key_Z, Qt::ShiftModifier, 0x5A},
-        {Qt::Key_5, Qt::NoModifier, 0x35},          {Qt::Key_5, Qt::KeypadModifier, 0x65},
-        {Qt::Key_F1, Qt::NoModifier, 0x70},         {Qt::Key_F12, Qt::NoModifier, 0x7B},
+        {Qt::Key_A, Qt::NoModifier, 0x41},           {Qt::Key_Z, Qt::ShiftModifier, 0x5A},
+        {Qt::Key_5, Qt::NoModifier, 0x35},           {Qt::Key_5, Qt::KeypadModifier, 0x65},
+        {Qt::Key_F1, Qt::NoModifier, 0x70},          {Qt::Key_F12, Qt::NoModifier, 0x7B},
         {Qt::Key_Return, Qt::NoModifier, VK_RETURN}, {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN},
         {Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE}, {Qt::Key_Left, Qt::NoModifier, VK_LEFT},
         {Qt::Key_Tab, Qt::NoModifier, VK_TAB},       {Qt::Key_Backtab, Qt::ShiftModifier, VK_TAB},
-        {Qt::Key_Minus, Qt::NoModifier, 0xBD},      {Qt::Key_Minus, Qt::KeypadModifier, 0x6D},
-        {Qt::Key_Apostrophe, Qt::NoModifier, 0xDE}, {Qt::Key_unknown, Qt::NoModifier, 0},
+        {Qt::Key_Minus, Qt::NoModifier, 0xBD},       {Qt::Key_Minus, Qt::KeypadModifier, 0x6D},
+        {Qt::Key_Apostrophe, Qt::NoModifier, 0xDE},  {Qt::Key_unknown, Qt::NoModifier, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

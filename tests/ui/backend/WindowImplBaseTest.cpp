@@ -262,9 +262,11 @@ TEST(CFileDialogFilter, DialogsGoThroughTheBackend)
 {
     CHeadlessBackend backend;
     backend.SetNextFileDialogResult(L"/tmp/profile.json");
-    EXPECT_EQ(CFileDialog::Open(backend, nullptr, L"Profile Files(*.json)|*.json;|"), L"/tmp/profile.json");
+    EXPECT_EQ(CFileDialog::Open(backend, nullptr, L"Profile Files(*.json)|*.json;|"),
+              L"/tmp/profile.json");
     ASSERT_EQ(backend.GetLastFileDialogFilters().size(), 1u);
-    EXPECT_EQ(CFileDialog::Save(backend, nullptr, L"Macro Files(*.mac)|*.mac;|"), L"") << "cancelled";
+    EXPECT_EQ(CFileDialog::Save(backend, nullptr, L"Macro Files(*.mac)|*.mac;|"), L"")
+        << "cancelled";
 }
 
 }  // namespace

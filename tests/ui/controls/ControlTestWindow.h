@@ -36,12 +36,15 @@ struct Note {
 
 class ControlTestWindow : public WindowImplBase {
 public:
-    explicit ControlTestWindow(std::wstring xml) : m_xml(std::move(xml)) {}
+    explicit ControlTestWindow(std::wstring xml)
+        : m_xml(std::move(xml))
+    {}
 
     void Notify(TNotifyUI& msg) override
     {
         if (msg.sType != notify::kTimer)
-            journal.push_back({msg.sType, msg.pSender != nullptr ? msg.pSender->GetName() : L"", msg.wParam, msg.lParam});
+            journal.push_back({msg.sType, msg.pSender != nullptr ? msg.pSender->GetName() : L"",
+                               msg.wParam, msg.lParam});
         WindowImplBase::Notify(msg);
     }
 
@@ -60,10 +63,11 @@ public:
     explicit ControlHarness(const std::wstring& body, const std::wstring& rootAttributes = L"")
         : m_loop(m_backend)
     {
-        const std::wstring xml = L"<Window size=\"400,300\"><VerticalLayout name=\"root\" " + rootAttributes + L">" +
-                                 body + L"</VerticalLayout></Window>";
+        const std::wstring xml = L"<Window size=\"400,300\"><VerticalLayout name=\"root\" " +
+                                 rootAttributes + L">" + body + L"</VerticalLayout></Window>";
         m_window = std::make_unique<ControlTestWindow>(xml);
-        m_window->Create(m_loop, nullptr, L"controls", WS_POPUP | WS_VISIBLE, 0, {100, 100, 500, 400});
+        m_window->Create(m_loop, nullptr, L"controls", WS_POPUP | WS_VISIBLE, 0,
+                         {100, 100, 500, 400});
         m_loop.RunUntilIdle();
         Manager().UpdateLayout();
         m_window->journal.clear();
@@ -109,7 +113,10 @@ public:
     }
     void Type(const std::wstring& text) { m_backend.TypeText(Hwnd(), text); }
 
-    static bool IsFocusNote(const Note& n) { return n.type == notify::kSetFocus || n.type == notify::kKillFocus; }
+    static bool IsFocusNote(const Note& n)
+    {
+        return n.type == notify::kSetFocus || n.type == notify::kKillFocus;
+    }
 
     // The journal without the focus notifications every pressed control causes.
     std::vector<Note> Notes() const

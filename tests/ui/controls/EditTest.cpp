@@ -32,8 +32,9 @@ TEST(Edit, TypingRaisesTextChangedPerCharacterAndReturnOnEnter)
     h.Type(L"Boss");
     EXPECT_EQ(edit->GetText(), L"Boss");
     h.Key(VK_RETURN, L'\r');
-    const std::vector<std::wstring> expected = {notify::kSetFocus, notify::kTextChanged, notify::kTextChanged,
-                                                notify::kTextChanged, notify::kTextChanged, notify::kReturn};
+    const std::vector<std::wstring> expected = {notify::kSetFocus,    notify::kTextChanged,
+                                                notify::kTextChanged, notify::kTextChanged,
+                                                notify::kTextChanged, notify::kReturn};
     EXPECT_EQ(h.Types(L"name", true), expected);
     // The Enter character itself never enters a single-line field.
     EXPECT_EQ(edit->GetText(), L"Boss");

@@ -32,7 +32,8 @@ protected:
 
 int Distance(QColor a, UIColor b)
 {
-    return std::abs(a.red() - ColorRed(b)) + std::abs(a.green() - ColorGreen(b)) + std::abs(a.blue() - ColorBlue(b));
+    return std::abs(a.red() - ColorRed(b)) + std::abs(a.green() - ColorGreen(b)) +
+           std::abs(a.blue() - ColorBlue(b));
 }
 
 class GalleryRender : public ::testing::Test {
@@ -50,12 +51,16 @@ protected:
         m_loop.RunUntilIdle();
     }
 
-    static std::wstring Utf8ToWideForTest(const char* text) { return std::wstring(text, text + std::strlen(text)); }
+    static std::wstring Utf8ToWideForTest(const char* text)
+    {
+        return std::wstring(text, text + std::strlen(text));
+    }
 
     CControlUI* Named(const wchar_t* name)
     {
         CControlUI* control = m_window.GetPaintManager().FindControl(name);
-        EXPECT_NE(control, nullptr) << "no control named " << std::string(name, name + std::wcslen(name));
+        EXPECT_NE(control, nullptr)
+            << "no control named " << std::string(name, name + std::wcslen(name));
         return control;
     }
 
@@ -70,9 +75,11 @@ TEST_F(GalleryRender, LayoutBuildsWithoutProblems)
     CDialogBuilder builder;
     CControlUI* root = builder.Create(L"gallery.xml", {}, nullptr, &manager);
     ASSERT_NE(root, nullptr);
-    EXPECT_FALSE(builder.HasErrors()) << std::string(builder.GetLastErrorMessage().begin(), builder.GetLastErrorMessage().end());
+    EXPECT_FALSE(builder.HasErrors())
+        << std::string(builder.GetLastErrorMessage().begin(), builder.GetLastErrorMessage().end());
     for (const UIBuilderError& w : builder.GetWarnings())
-        ADD_FAILURE() << "line " << w.line << ": " << std::string(w.message.begin(), w.message.end());
+        ADD_FAILURE() << "line " << w.line << ": "
+                      << std::string(w.message.begin(), w.message.end());
     delete root;
 }
 
@@ -84,12 +91,9 @@ TEST_F(GalleryRender, NamedControlsLandWhereTheLayoutPutsThem)
         UIRect pos;
     };
     const Expected expected[] = {
-        {L"caption", {0, 0, 960, 44}},
-        {L"left_column", {16, 62, 196, 624}},
-        {L"middle_column", {212, 62, 552, 624}},
-        {L"right_column", {568, 62, 944, 624}},
-        {L"nav_keyboard", {16, 88, 196, 128}},
-        {L"gallery_edit", {212, 88, 552, 120}},
+        {L"caption", {0, 0, 960, 44}},           {L"left_column", {16, 62, 196, 624}},
+        {L"middle_column", {212, 62, 552, 624}}, {L"right_column", {568, 62, 944, 624}},
+        {L"nav_keyboard", {16, 88, 196, 128}},   {L"gallery_edit", {212, 88, 552, 120}},
         {L"closebtn", {918, 7, 954, 37}},
     };
     for (const Expected& e : expected) {
@@ -115,10 +119,12 @@ TEST_F(GalleryRender, RendersAFinishedPicture)
     edit->SetFocus();
     edit->SetSel(11, 16);
     const CControlUI* reset = Named(L"reset_btn");
-    m_backend.MouseMove(m_window.GetHWND(), {(reset->GetPos().left + reset->GetPos().right) / 2, reset->GetPos().top + 4});
+    m_backend.MouseMove(m_window.GetHWND(), {(reset->GetPos().left + reset->GetPos().right) / 2,
+                                             reset->GetPos().top + 4});
 
     ASSERT_TRUE(m_backend.SavePng(m_window.GetHWND(), DW_GALLERY_PNG)) << DW_GALLERY_PNG;
-    const QImage image = m_backend.RenderToImage(m_window.GetHWND()).convertToFormat(QImage::Format_ARGB32);
+    const QImage image =
+        m_backend.RenderToImage(m_window.GetHWND()).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(image.isNull());
     ASSERT_EQ(image.width(), 960);
     ASSERT_EQ(image.height(), 640);
@@ -161,7 +167,8 @@ TEST_F(GalleryRender, OpenComboShowsItsItemsBelowIt)
     m_backend.Click(m_window.GetHWND(), {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
     ASSERT_TRUE(combo->IsDropDownOpen());
     const HWND popup = combo->GetDropDown()->GetHWND();
-    const std::string path = std::string(DW_GALLERY_PNG).substr(0, std::strlen(DW_GALLERY_PNG) - 4) + "-combo.png";
+    const std::string path =
+        std::string(DW_GALLERY_PNG).substr(0, std::strlen(DW_GALLERY_PNG) - 4) + "-combo.png";
     ASSERT_TRUE(m_backend.SavePng(popup, path)) << path;
     const QImage image = m_backend.RenderToImage(popup).convertToFormat(QImage::Format_ARGB32);
     // Four items of 28 pixels and the border.

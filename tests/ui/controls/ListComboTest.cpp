@@ -31,7 +31,8 @@ std::wstring ListLayout()
         const std::wstring n = std::to_wstring(i);
         if (i == 3) {
             xml += L"<ListContainerElement name=\"row_3\" userdata=\"data-3\">"
-                   L"<Label name=\"row_3_label\" text=\"three\"/><Edit name=\"row_3_delay\" text=\"50\"/>"
+                   L"<Label name=\"row_3_label\" text=\"three\"/><Edit name=\"row_3_delay\" "
+                   L"text=\"50\"/>"
                    L"</ListContainerElement>";
         } else {
             xml += L"<ListLabelElement name=\"row_" + n + L"\" text=\"Item " + n + L"\"" +

@@ -16,10 +16,13 @@ using test::ControlHarness;
 // A 216-pixel track: the 16-pixel thumb travels 200 pixels, 2 pixels per value unit.
 const std::wstring kSliders =
     L"<HorizontalLayout height=\"40\">"
-    L"<Slider name=\"bright\" width=\"216\" height=\"20\" min=\"0\" max=\"100\" value=\"50\" step=\"10\" thumbsize=\"16,16\"/>"
-    L"<Slider name=\"fine\" width=\"216\" height=\"20\" min=\"0\" max=\"100\" value=\"0\" thumbsize=\"16,16\"/>"
+    L"<Slider name=\"bright\" width=\"216\" height=\"20\" min=\"0\" max=\"100\" value=\"50\" "
+    L"step=\"10\" thumbsize=\"16,16\"/>"
+    L"<Slider name=\"fine\" width=\"216\" height=\"20\" min=\"0\" max=\"100\" value=\"0\" "
+    L"thumbsize=\"16,16\"/>"
     L"</HorizontalLayout>"
-    L"<Slider name=\"tall\" width=\"20\" height=\"116\" hor=\"false\" min=\"0\" max=\"4\" value=\"0\" thumbsize=\"16,16\"/>"
+    L"<Slider name=\"tall\" width=\"20\" height=\"116\" hor=\"false\" min=\"0\" max=\"4\" "
+    L"value=\"0\" thumbsize=\"16,16\"/>"
     L"<Slider name=\"off\" width=\"216\" height=\"20\" value=\"30\" enabled=\"false\"/>";
 
 TEST(Slider, DragRaisesMoveValueChangedThenOneValueChanged)

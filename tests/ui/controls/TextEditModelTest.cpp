@@ -30,14 +30,21 @@ TEST(TextEditModel, InsertAppliesTheInputRules)
     const InsertCase cases[] = {
         {"plain insert at caret", false, false, 0, L"helo", 3, 3, L"l", L"hello", 4, true},
         {"replaces the selection", false, false, 0, L"hello", 1, 4, L"ipp", L"hippo", 4, true},
-        {"digits only keeps digits of a paste", true, false, 0, L"", 0, 0, L"1,024 dpi", L"1024", 4, true},
+        {"digits only keeps digits of a paste", true, false, 0, L"", 0, 0, L"1,024 dpi", L"1024", 4,
+         true},
         {"rejected key keeps the selection", true, false, 0, L"123", 0, 3, L"x", L"123", 3, false},
         {"limit cuts a paste", false, false, 6, L"1234", 4, 4, L"56789", L"123456", 6, true},
-        {"limit counts the replaced selection", false, false, 4, L"abcd", 1, 3, L"XYZ", L"aXYd", 3, true},
+        {"limit counts the replaced selection", false, false, 4, L"abcd", 1, 3, L"XYZ", L"aXYd", 3,
+         true},
         {"full edit refuses more", false, false, 3, L"abc", 3, 3, L"d", L"abc", 3, false},
-        {"single line drops line breaks", false, false, 0, L"", 0, 0, L"a\r\nb\nc", L"abc", 3, true},
-        {"multi line keeps one break per CR LF", false, true, 0, L"", 0, 0, L"a\r\nb\rc", L"a\nb\nc", 5, true},
-        {"control characters never enter", false, false, 0, L"", 0, 0, std::wstring(L"a\x01\x7f" L"b"), L"ab", 2, true},
+        {"single line drops line breaks", false, false, 0, L"", 0, 0, L"a\r\nb\nc", L"abc", 3,
+         true},
+        {"multi line keeps one break per CR LF", false, true, 0, L"", 0, 0, L"a\r\nb\rc",
+         L"a\nb\nc", 5, true},
+        {"control characters never enter", false, false, 0, L"", 0, 0,
+         std::wstring(L"a\x01\x7f"
+                      L"b"),
+         L"ab", 2, true},
     };
     for (const InsertCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,8 +112,8 @@ TEST(TextMeasure, CaretFromXPicksTheNearestBoundary)
         int x;
         size_t caret;
     };
-    for (const Case c : {Case{-5, 0}, Case{0, 0}, Case{3, 0}, Case{4, 0}, Case{5, 1}, Case{8, 1}, Case{20, 2},
-                         Case{47, 6}, Case{400, 6}}) {
+    for (const Case c : {Case{-5, 0}, Case{0, 0}, Case{3, 0}, Case{4, 0}, Case{5, 1}, Case{8, 1},
+                         Case{20, 2}, Case{47, 6}, Case{400, 6}}) {
         EXPECT_EQ(CaretFromX(metrics, font, text, c.x), c.caret) << "x=" << c.x;
     }
 }
@@ -121,7 +128,8 @@ TEST(TextLineLayout, WrapsAtSpacesAndBreaks)
     const std::wstring text = L"the quick brown fox\n\njumpedoverthelazydog";
     for (const auto& l : layout.GetLines())
         lines.push_back(text.substr(l.start, l.length));
-    const std::vector<std::wstring> expected = {L"the quick ", L"brown fox", L"", L"jumpedover", L"thelazydog"};
+    const std::vector<std::wstring> expected = {L"the quick ", L"brown fox", L"", L"jumpedover",
+                                                L"thelazydog"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(layout.GetContentHeight(), 5 * FixedTextMetrics::kLineHeight);
 

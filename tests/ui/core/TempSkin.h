@@ -18,7 +18,8 @@ public:
     TempSkin()
     {
         std::random_device rd;
-        m_dir = std::filesystem::temp_directory_path() / ("dw-ui-skin-" + std::to_string(rd()) + std::to_string(rd()));
+        m_dir = std::filesystem::temp_directory_path() /
+                ("dw-ui-skin-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(m_dir);
         m_previous = CPaintManagerUI::GetResourcePath();
         CPaintManagerUI::SetResourcePath(platform::Utf8ToWide(m_dir.string()));

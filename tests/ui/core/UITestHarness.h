@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <ostream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,7 +35,8 @@ namespace dw::ui::test {
 class FakeTextMetrics : public ITextMetrics {
 public:
     static constexpr int kCharWidth = 7;
-    UISize MeasureText(const std::wstring& text, const UIFontSpec& font, UINT style, int maxWidth) override
+    UISize MeasureText(const std::wstring& text, const UIFontSpec& font, UINT style,
+                       int maxWidth) override
     {
         const int width = static_cast<int>(text.size()) * kCharWidth;
         if ((style & text::kWordBreak) != 0 && maxWidth > 0 && width > maxWidth) {
@@ -49,7 +50,10 @@ public:
 
 class FakeImage : public UIImage {
 public:
-    FakeImage(int w, int h) : m_w(w), m_h(h) {}
+    FakeImage(int w, int h)
+        : m_w(w),
+          m_h(h)
+    {}
     int GetWidth() const override { return m_w; }
     int GetHeight() const override { return m_h; }
     UIColor GetPixel(int, int) const override { return 0xFFFFFFFF; }
@@ -62,7 +66,8 @@ private:
 // Images are files whose bytes are "IMG <w> <h>".
 class FakeBackend : public IUIBackend {
 public:
-    std::unique_ptr<IWindowHost> CreateWindowHost(CWindowWnd&, const WindowCreateParams&, PaintCallback) override
+    std::unique_ptr<IWindowHost> CreateWindowHost(CWindowWnd&, const WindowCreateParams&,
+                                                  PaintCallback) override
     {
         return nullptr;
     }
@@ -87,16 +92,20 @@ public:
     UIRect GetScreenWorkArea(UIPoint) override { return {0, 0, 1920, 1040}; }
     UIRect GetScreenRect(UIPoint) override { return {0, 0, 1920, 1080}; }
     UISize GetScreenSizeMillimetres(UIPoint) override { return {}; }
-    std::wstring OpenFileDialog(HWND, const std::wstring&, const std::vector<FileDialogFilter>&, const std::wstring&) override
-    {
-        return {};
-    }
-    std::wstring SaveFileDialog(HWND, const std::wstring&, const std::vector<FileDialogFilter>&, const std::wstring&,
+    std::wstring OpenFileDialog(HWND, const std::wstring&, const std::vector<FileDialogFilter>&,
                                 const std::wstring&) override
     {
         return {};
     }
-    std::unique_ptr<ITrayIcon> CreateTrayIcon(std::function<void(TrayEvent, UIPoint)>) override { return nullptr; }
+    std::wstring SaveFileDialog(HWND, const std::wstring&, const std::vector<FileDialogFilter>&,
+                                const std::wstring&, const std::wstring&) override
+    {
+        return {};
+    }
+    std::unique_ptr<ITrayIcon> CreateTrayIcon(std::function<void(TrayEvent, UIPoint)>) override
+    {
+        return nullptr;
+    }
 
     FakeTextMetrics metrics;
     uint64_t now = 1000;
@@ -107,7 +116,11 @@ public:
 class FakeHost : public IPaintHost {
 public:
     UIRect GetClientRect() const override { return client; }
-    void Invalidate(const UIRect& rc) override { invalid = invalid.Union(rc); ++invalidateCount; }
+    void Invalidate(const UIRect& rc) override
+    {
+        invalid = invalid.Union(rc);
+        ++invalidateCount;
+    }
     void SetCapture(bool capture) override { captured = capture; }
     void SetCursor(CursorShape shape) override { cursor = shape; }
     bool SetTimer(UINT id, UINT elapseMs) override
@@ -116,7 +129,10 @@ public:
         return true;
     }
     void KillTimer(UINT id) override { timers.erase(id); }
-    void PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) override { posted.push_back({msg, wParam, lParam}); }
+    void PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        posted.push_back({msg, wParam, lParam});
+    }
     void SetImeCursorRect(const UIRect&) override {}
 
     struct Timer {
@@ -157,7 +173,8 @@ public:
 
     void Notify(TNotifyUI& msg) override
     {
-        notifications.push_back({msg.sType, msg.pSender != nullptr ? msg.pSender->GetName() : L"", msg.wParam});
+        notifications.push_back(
+            {msg.sType, msg.pSender != nullptr ? msg.pSender->GetName() : L"", msg.wParam});
     }
 
     // Builds the layout, attaches it, delivers "windowinit" and lays it out.
@@ -192,8 +209,9 @@ public:
     {
         const uint64_t end = backend.now + ms;
         while (true) {
-            auto next = std::min_element(host.timers.begin(), host.timers.end(),
-                                         [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+            auto next = std::min_element(
+                host.timers.begin(), host.timers.end(),
+                [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
             if (next == host.timers.end() || next->second.due > end)
                 break;
             backend.now = next->second.due;
@@ -245,9 +263,10 @@ public:
     }
     int Count(const std::wstring& type, const std::wstring& sender = {}) const
     {
-        return static_cast<int>(std::count_if(notifications.begin(), notifications.end(), [&](const RecordedNotify& n) {
-            return n.type == type && (sender.empty() || n.sender == sender);
-        }));
+        return static_cast<int>(
+            std::count_if(notifications.begin(), notifications.end(), [&](const RecordedNotify& n) {
+                return n.type == type && (sender.empty() || n.sender == sender);
+            }));
     }
 
     FakeBackend backend;
@@ -257,6 +276,9 @@ public:
     std::vector<RecordedNotify> notifications;
 };
 
-inline UIRect Rect(int l, int t, int r, int b) { return UIRect{l, t, r, b}; }
+inline UIRect Rect(int l, int t, int r, int b)
+{
+    return UIRect{l, t, r, b};
+}
 
 }  // namespace dw::ui::test

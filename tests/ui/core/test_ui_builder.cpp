@@ -25,13 +25,17 @@ TEST(Builder, TreeAndAttributes)
     UITestWindow window;
     CControlUI* root = window.Load(
         L"<?xml version='1.0' encoding='utf-8'?>\n"
-        L"<Window size='800,572' caption='0,0,0,40' sizebox='4,4,4,4' roundcorner='6,6' mininfo='400,300' bktrans='true'>\n"
+        L"<Window size='800,572' caption='0,0,0,40' sizebox='4,4,4,4' roundcorner='6,6' "
+        L"mininfo='400,300' bktrans='true'>\n"
         L"  <Font id='0' name='Sans' size='15' bold='true'/>\n"
         L"  <Font name='Sans' size='14' default='true'/>\n"
-        L"  <Default name='Button' value='textcolor=&quot;#FF112233&quot; height=&quot;24&quot;'/>\n"
+        L"  <Default name='Button' value='textcolor=&quot;#FF112233&quot; "
+        L"height=&quot;24&quot;'/>\n"
         L"  <VerticalLayout name='root' bkcolor='#FF1E1E1E' bkcolor2='#FF000000' inset='1,2,3,4'>\n"
-        L"    <Button name='b' text='Go' tooltip='tip' userdata='light_3' tag='42' font='0' align='left' valign='bottom'\n"
-        L"            bordersize='2' bordercolor='#FFFF0000' borderround='4,4' normalimage=\"file='n.png' corner='2,2,2,2'\"\n"
+        L"    <Button name='b' text='Go' tooltip='tip' userdata='light_3' tag='42' font='0' "
+        L"align='left' valign='bottom'\n"
+        L"            bordersize='2' bordercolor='#FFFF0000' borderround='4,4' "
+        L"normalimage=\"file='n.png' corner='2,2,2,2'\"\n"
         L"            hotimage='h.png' hottextcolor='#FFFFFFFF' mouse='true' keyboard='false'/>\n"
         L"    <Option name='o' group='g' selected='true' selectedimage='s.png'/>\n"
         L"    <Progress name='p' min='0' max='200' value='50' hor='false'/>\n"
@@ -60,7 +64,8 @@ TEST(Builder, TreeAndAttributes)
     EXPECT_EQ(b->GetUserData(), L"light_3");
     EXPECT_EQ(b->GetTag(), 42u);
     EXPECT_EQ(b->GetFont(), 0);
-    EXPECT_EQ(b->GetTextStyle() & (text::kCenter | text::kRight | text::kVCenter | text::kBottom), text::kBottom);
+    EXPECT_EQ(b->GetTextStyle() & (text::kCenter | text::kRight | text::kVCenter | text::kBottom),
+              text::kBottom);
     EXPECT_EQ(b->GetBorderSize(), 2);
     EXPECT_EQ(b->GetBorderRound(), (UISize{4, 4}));
     EXPECT_EQ(b->GetNormalImage(), L"file='n.png' corner='2,2,2,2'");
@@ -81,7 +86,8 @@ TEST(Builder, TreeAndAttributes)
     EXPECT_FALSE(p->IsHorizontal());
 
     EXPECT_EQ(window.manager.FindSubControlByClass(root, L"OptionUI"), o);
-    EXPECT_EQ(window.manager.FindSubControlByClass(root, L"Button", 1), o) << "an option is a button too";
+    EXPECT_EQ(window.manager.FindSubControlByClass(root, L"Button", 1), o)
+        << "an option is a button too";
     EXPECT_EQ(window.manager.FindSubControlsByClass(root, L"Button").size(), 2u);
     EXPECT_EQ(window.manager.FindSubControlByName(root, L"p"), p);
 }
@@ -107,23 +113,32 @@ TEST_P(BuilderErrors, ReportedWithFileAndLine)
     const UIBuilderError& e = builder.GetErrors().front();
     EXPECT_EQ(e.file, L"<string>");
     EXPECT_EQ(e.line, c.line) << c.what << ": " << platform::WideToUtf8(e.message);
-    EXPECT_NE(e.message.find(c.fragment), std::wstring::npos) << c.what << ": " << platform::WideToUtf8(e.message);
-    EXPECT_NE(builder.GetLastErrorMessage().find(L"<string>:" + std::to_wstring(c.line)), std::wstring::npos);
+    EXPECT_NE(e.message.find(c.fragment), std::wstring::npos)
+        << c.what << ": " << platform::WideToUtf8(e.message);
+    EXPECT_NE(builder.GetLastErrorMessage().find(L"<string>:" + std::to_wstring(c.line)),
+              std::wstring::npos);
     delete root;
 }
 
 const ErrorCase kErrorCases[] = {
-    {"unknown element", L"<Window>\n<VerticalLayout>\n<Gadget name='x'/>\n</VerticalLayout>\n</Window>", 3,
+    {"unknown element",
+     L"<Window>\n<VerticalLayout>\n<Gadget name='x'/>\n</VerticalLayout>\n</Window>", 3,
      L"unknown element <Gadget>", true},
-    {"malformed colour", L"<Window>\n<VerticalLayout bkcolor='#XYZ'/>\n</Window>", 2, L"bkcolor", true},
-    {"malformed number", L"<Window>\n<VerticalLayout>\n\n<Button width='wide'/>\n</VerticalLayout></Window>", 4,
+    {"malformed colour", L"<Window>\n<VerticalLayout bkcolor='#XYZ'/>\n</Window>", 2, L"bkcolor",
+     true},
+    {"malformed number",
+     L"<Window>\n<VerticalLayout>\n\n<Button width='wide'/>\n</VerticalLayout></Window>", 4,
      L"width", true},
-    {"malformed image", L"<Window><VerticalLayout>\n<Button normalimage=\"file='a.png' fade='999'\"/>\n</VerticalLayout></Window>",
+    {"malformed image",
+     L"<Window><VerticalLayout>\n<Button normalimage=\"file='a.png' "
+     L"fade='999'\"/>\n</VerticalLayout></Window>",
      2, L"normalimage", true},
     {"malformed window size", L"<Window size='800'>\n<Control/></Window>", 1, L"size", true},
-    {"malformed font", L"<Window>\n<Font id='1' size='-3'/>\n<Control/></Window>", 2, L"size", true},
+    {"malformed font", L"<Window>\n<Font id='1' size='-3'/>\n<Control/></Window>", 2, L"size",
+     true},
     {"broken XML", L"<Window>\n<VerticalLayout>\n</Window>", 3, L"does not match", false},
-    {"child in a non-container", L"<Window><VerticalLayout>\n<Label>\n<Button/>\n</Label></VerticalLayout></Window>", 3,
+    {"child in a non-container",
+     L"<Window><VerticalLayout>\n<Label>\n<Button/>\n</Label></VerticalLayout></Window>", 3,
      L"cannot be placed", true},
 };
 
@@ -132,11 +147,13 @@ INSTANTIATE_TEST_SUITE_P(Builder, BuilderErrors, ::testing::ValuesIn(kErrorCases
 TEST(Builder, MissingIncludeNamesTheIncludingLine)
 {
     UITestWindow window;
-    CControlUI* root = window.Load(L"<Window><VerticalLayout>\n\n<Include source='nowhere.xml'/></VerticalLayout></Window>");
+    CControlUI* root = window.Load(
+        L"<Window><VerticalLayout>\n\n<Include source='nowhere.xml'/></VerticalLayout></Window>");
     EXPECT_NE(root, nullptr);
     const auto& errors = window.builder.GetErrors();
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const UIBuilderError& e) {
-        return e.file == L"<string>" && e.line == 3 && e.message.find(L"nowhere.xml") != std::wstring::npos;
+        return e.file == L"<string>" && e.line == 3 &&
+               e.message.find(L"nowhere.xml") != std::wstring::npos;
     }));
 }
 
@@ -155,11 +172,10 @@ TEST(Builder, UnknownAttributesAreWarningsNotErrors)
 TEST(AttributeTables, AClassOwnRowWinsOverItsBaseAndNamesIgnoreCase)
 {
     UITestWindow window;
-    CControlUI* root = window.Load(
-        L"<Window><VerticalLayout>"
-        L"<CheckBox name='box' GROUP='g' Checked='true'/>"
-        L"<Option name='option' group='g'/>"
-        L"</VerticalLayout></Window>");
+    CControlUI* root = window.Load(L"<Window><VerticalLayout>"
+                                   L"<CheckBox name='box' GROUP='g' Checked='true'/>"
+                                   L"<Option name='option' group='g'/>"
+                                   L"</VerticalLayout></Window>");
     ASSERT_NE(root, nullptr);
     EXPECT_FALSE(window.builder.HasErrors());
     EXPECT_TRUE(window.builder.GetWarnings().empty());
@@ -168,12 +184,14 @@ TEST(AttributeTables, AClassOwnRowWinsOverItsBaseAndNamesIgnoreCase)
     EXPECT_TRUE(box->IsSelected());
     EXPECT_TRUE(box->GetGroup().empty());
     ASSERT_NE(window.manager.GetOptionGroup(L"g"), nullptr);
-    EXPECT_EQ(*window.manager.GetOptionGroup(L"g"), std::vector<CControlUI*>{window.manager.FindControl(L"option")});
+    EXPECT_EQ(*window.manager.GetOptionGroup(L"g"),
+              std::vector<CControlUI*>{window.manager.FindControl(L"option")});
 
     // The results a setter gives reach the caller unchanged.
     EXPECT_EQ(box->SetAttribute(L"CHECKED", L"maybe"), AttributeResult::Malformed);
     EXPECT_EQ(box->SetAttribute(L"showhtml", L"true"), AttributeResult::Unknown);
-    EXPECT_EQ(box->SetAttribute(L"Width", L"40"), AttributeResult::Ok) << "a row of the base of all controls";
+    EXPECT_EQ(box->SetAttribute(L"Width", L"40"), AttributeResult::Ok)
+        << "a row of the base of all controls";
     EXPECT_EQ(box->GetFixedWidth(), 40);
 }
 
@@ -184,7 +202,8 @@ TEST(Builder, IncludesThroughTheResourceIndexWithBackslashes)
     skin.Write("XML/Main.xml",
                "<Window size='300,200'>\n<VerticalLayout name='root'>\n"
                "<Include source='XML\\\\Part.xml' count='2'/>\n</VerticalLayout>\n</Window>");
-    skin.Write("XML/Part.xml", "<HorizontalLayout name='part'><Button name='inner'/></HorizontalLayout>");
+    skin.Write("XML/Part.xml",
+               "<HorizontalLayout name='part'><Button name='inner'/></HorizontalLayout>");
     ASSERT_TRUE(CResourceManager::GetInstance().LoadResource());
     EXPECT_EQ(CResourceManager::GetInstance().GetXmlPath(L"XML_MAIN"), L"XML/Main.xml");
 
@@ -200,7 +219,8 @@ TEST(Builder, IncludesThroughTheResourceIndexWithBackslashes)
 TEST(Builder, ErrorsInIncludedFilesNameThatFile)
 {
     TempSkin skin;
-    skin.Write("Main.xml", "<Window><VerticalLayout>\n<Include source='Bad.xml'/>\n</VerticalLayout></Window>");
+    skin.Write("Main.xml",
+               "<Window><VerticalLayout>\n<Include source='Bad.xml'/>\n</VerticalLayout></Window>");
     skin.Write("Bad.xml", "<VerticalLayout>\n\n<Button height='x'/>\n</VerticalLayout>");
     UITestWindow window;
     window.Load(L"Main.xml");
@@ -225,14 +245,16 @@ TEST(Builder, RecursiveIncludeStopsWithAnError)
 TEST(Builder, RepeatedSelfIncludeStopsAtTheDocumentBound)
 {
     TempSkin skin;
-    skin.Write("Loop.xml", "<VerticalLayout><Include source='Loop.xml' count='1000'/></VerticalLayout>");
+    skin.Write("Loop.xml",
+               "<VerticalLayout><Include source='Loop.xml' count='1000'/></VerticalLayout>");
     UITestWindow window;
     CControlUI* root = window.Load(L"<Window><Include source='Loop.xml'/></Window>");
     EXPECT_NE(root, nullptr);
     EXPECT_NE(window.builder.GetLastErrorMessage().find(L"nested too deeply"), std::wstring::npos);
     const auto& errors = window.builder.GetErrors();
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                            [](const UIBuilderError& e) { return e.message.find(L"too many included layouts") != std::wstring::npos; }));
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const UIBuilderError& e) {
+        return e.message.find(L"too many included layouts") != std::wstring::npos;
+    }));
 }
 
 TEST(Builder, IncludesSwitchedOffReadNoFile)
@@ -241,10 +263,12 @@ TEST(Builder, IncludesSwitchedOffReadNoFile)
     skin.Write("Part.xml", "<Button name='part'/>");
     UITestWindow window;
     window.builder.SetIncludesEnabled(false);
-    CControlUI* root = window.Load(L"<Window><VerticalLayout><Include source='Part.xml'/></VerticalLayout></Window>");
+    CControlUI* root = window.Load(
+        L"<Window><VerticalLayout><Include source='Part.xml'/></VerticalLayout></Window>");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(window.Find(L"part"), nullptr);
-    EXPECT_NE(window.builder.GetLastErrorMessage().find(L"includes are switched off"), std::wstring::npos);
+    EXPECT_NE(window.builder.GetLastErrorMessage().find(L"includes are switched off"),
+              std::wstring::npos);
 }
 
 class Gauge : public CControlUI {
@@ -270,7 +294,8 @@ TEST(Builder, CallbackFirstThenFactoryByClassName)
 
     UITestWindow window;
     Callback callback;
-    window.Load(L"<Window><VerticalLayout><Gauge name='g'/><Dial name='d'/><Button name='b'/></VerticalLayout></Window>",
+    window.Load(L"<Window><VerticalLayout><Gauge name='g'/><Dial name='d'/><Button "
+                L"name='b'/></VerticalLayout></Window>",
                 &callback);
     EXPECT_FALSE(window.builder.HasErrors()) << window.builder.GetLastErrorMessage();
     EXPECT_EQ(window.Find(L"g")->GetClass(), L"GaugeUI");

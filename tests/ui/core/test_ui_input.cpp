@@ -13,14 +13,14 @@
 namespace dw::ui::test {
 namespace {
 
-const wchar_t* const kButtons =
-    L"<Window><VerticalLayout name='root'>"
-    L"<Button name='ok' height='40' text='OK'/>"
-    L"<Button name='off' height='40' enabled='false'/>"
-    L"<HorizontalLayout name='group' height='40' enabled='false'><Button name='inner'/></HorizontalLayout>"
-    L"<Label name='label' height='40'/>"
-    L"<Button name='other' height='40'/>"
-    L"</VerticalLayout></Window>";
+const wchar_t* const kButtons = L"<Window><VerticalLayout name='root'>"
+                                L"<Button name='ok' height='40' text='OK'/>"
+                                L"<Button name='off' height='40' enabled='false'/>"
+                                L"<HorizontalLayout name='group' height='40' "
+                                L"enabled='false'><Button name='inner'/></HorizontalLayout>"
+                                L"<Label name='label' height='40'/>"
+                                L"<Button name='other' height='40'/>"
+                                L"</VerticalLayout></Window>";
 
 TEST(Input, WindowInitIsPostedOnceAfterAttach)
 {
@@ -28,12 +28,14 @@ TEST(Input, WindowInitIsPostedOnceAfterAttach)
     CControlUI* root = window.builder.Create(kButtons, {}, nullptr, &window.manager);
     ASSERT_NE(root, nullptr);
     window.manager.AttachDialog(root);
-    EXPECT_EQ(window.Count(notify::kWindowInit), 0) << "delivered after the attaching message, not inside it";
+    EXPECT_EQ(window.Count(notify::kWindowInit), 0)
+        << "delivered after the attaching message, not inside it";
     window.Pump();
     EXPECT_EQ(window.Count(notify::kWindowInit, L"root"), 1);
 
     // A second tree (a skin reload) does not initialise the window again.
-    window.manager.AttachDialog(window.builder.Create(L"<Window><Control name='root2'/></Window>", {}, nullptr, &window.manager));
+    window.manager.AttachDialog(window.builder.Create(L"<Window><Control name='root2'/></Window>",
+                                                      {}, nullptr, &window.manager));
     window.Pump();
     EXPECT_EQ(window.Count(notify::kWindowInit), 1);
 }
@@ -58,7 +60,8 @@ TEST(Input, ClickComesOnReleaseInsideThePressedButton)
     window.notifications.clear();
     window.Press(inside);
     window.MoveTo(UITestWindow::Center(window.Find(L"other")));
-    EXPECT_EQ(ok->GetButtonState() & UISTATE_PUSHED, 0u) << "pushed look only while over the button";
+    EXPECT_EQ(ok->GetButtonState() & UISTATE_PUSHED, 0u)
+        << "pushed look only while over the button";
     window.Release(UITestWindow::Center(window.Find(L"other")));
     EXPECT_EQ(window.Count(notify::kClick), 0);
 
@@ -75,7 +78,8 @@ TEST(Input, DisabledControlsAndChildrenOfDisabledContainersGetNothing)
     window.notifications.clear();
     window.Click(L"off");
     window.Click(L"inner");
-    EXPECT_TRUE(window.notifications.empty()) << "first: " << std::string(window.Types().empty() ? "" : "notification");
+    EXPECT_TRUE(window.notifications.empty())
+        << "first: " << std::string(window.Types().empty() ? "" : "notification");
     EXPECT_EQ(window.manager.GetFocus(), nullptr);
 
     // Enabled again, it clicks.
@@ -135,19 +139,20 @@ TEST(Input, FocusMovesWithKillfocusBeforeSetfocus)
     EXPECT_EQ(window.notifications[1].sender, L"other");
 }
 
-const wchar_t* const kOptions =
-    L"<Window><VerticalLayout>"
-    L"<Option name='a' group='g' height='30' selected='true'/>"
-    L"<Option name='b' group='g' height='30'/>"
-    L"<Option name='c' group='g' height='30'/>"
-    L"<CheckBox name='check' height='30'/>"
-    L"</VerticalLayout></Window>";
+const wchar_t* const kOptions = L"<Window><VerticalLayout>"
+                                L"<Option name='a' group='g' height='30' selected='true'/>"
+                                L"<Option name='b' group='g' height='30'/>"
+                                L"<Option name='c' group='g' height='30'/>"
+                                L"<CheckBox name='check' height='30'/>"
+                                L"</VerticalLayout></Window>";
 
 TEST(Input, SelectChangedOncePerChangeInsideAGroup)
 {
     UITestWindow window;
     window.Load(kOptions);
-    auto option = [&](const wchar_t* name) { return static_cast<COptionUI*>(window.Find(name)->GetInterface(L"Option")); };
+    auto option = [&](const wchar_t* name) {
+        return static_cast<COptionUI*>(window.Find(name)->GetInterface(L"Option"));
+    };
     window.notifications.clear();
 
     window.Click(L"b");
@@ -206,7 +211,8 @@ public:
     {
         if (msg.sType != notify::kClick)
             return;
-        auto* parent = static_cast<CContainerUI*>(msg.pSender->GetParent()->GetInterface(L"Container"));
+        auto* parent =
+            static_cast<CContainerUI*>(msg.pSender->GetParent()->GetInterface(L"Container"));
         parent->Remove(msg.pSender);
         // The sender stays valid until the dispatch ends.
         EXPECT_EQ(msg.pSender->GetName(), L"ok");
@@ -225,7 +231,8 @@ TEST(Input, RemovingTheSenderInsideItsClickIsSafe)
     window.manager.RemoveNotifier(&remover);
     EXPECT_EQ(remover.removed, 1);
     EXPECT_EQ(window.Find(L"ok"), nullptr);
-    EXPECT_EQ(window.manager.GetHover() == nullptr || window.manager.GetHover()->GetName() != L"ok", true);
+    EXPECT_EQ(window.manager.GetHover() == nullptr || window.manager.GetHover()->GetName() != L"ok",
+              true);
 }
 
 TEST(Input, WindowLosingFocusEndsAPressWithoutClick)
@@ -243,8 +250,9 @@ TEST(Input, WindowLosingFocusEndsAPressWithoutClick)
 TEST(Input, ScrollBarArrowsRepeatPagesAndThumbDragRaiseScroll)
 {
     UITestWindow window(200, 300);
-    window.Load(L"<Window><HorizontalLayout><ScrollBar name='sb' width='16' range='100' linesize='10'/>"
-                L"<Control/></HorizontalLayout></Window>");
+    window.Load(
+        L"<Window><HorizontalLayout><ScrollBar name='sb' width='16' range='100' linesize='10'/>"
+        L"<Control/></HorizontalLayout></Window>");
     auto* bar = static_cast<CScrollBarUI*>(window.Find(L"sb")->GetInterface(L"ScrollBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetButton2Rect(), Rect(0, 284, 16, 300));
@@ -284,11 +292,14 @@ TEST(Input, ScrollBarArrowsRepeatPagesAndThumbDragRaiseScroll)
 TEST(Input, ProgressFillsItsShareHorizontallyAndVertically)
 {
     UITestWindow window(200, 100);
-    window.Load(L"<Window><VerticalLayout>"
-                L"<Progress name='h' height='20' min='0' max='200' value='50'/>"
-                L"<Progress name='v' height='80' hor='false' value='25'/>"
-                L"<Progress name='late' height='20' value='150' max='300'/></VerticalLayout></Window>");
-    auto progress = [&](const wchar_t* name) { return static_cast<CProgressUI*>(window.Find(name)->GetInterface(L"Progress")); };
+    window.Load(
+        L"<Window><VerticalLayout>"
+        L"<Progress name='h' height='20' min='0' max='200' value='50'/>"
+        L"<Progress name='v' height='80' hor='false' value='25'/>"
+        L"<Progress name='late' height='20' value='150' max='300'/></VerticalLayout></Window>");
+    auto progress = [&](const wchar_t* name) {
+        return static_cast<CProgressUI*>(window.Find(name)->GetInterface(L"Progress"));
+    };
     EXPECT_EQ(progress(L"h")->GetFilledRect(), Rect(0, 0, 50, 20));
     EXPECT_EQ(progress(L"v")->GetFilledRect(), Rect(0, 80, 200, 100));
     progress(L"h")->SetValue(500);
@@ -308,12 +319,14 @@ TEST(Input, AnIdleWindowDoesNotAskForRepaints)
         void FillEllipse(const UIRect&, UIColor) override {}
         void DrawArc(const UIRect&, double, double, int, UIColor) override {}
         void DrawImage(const UIImage&, const UIRect&, const UIImageDrawParams&) override {}
-        void DrawText(const std::wstring&, const UIRect&, const UIFontSpec&, UIColor, UINT) override {}
+        void DrawText(const std::wstring&, const UIRect&, const UIFontSpec&, UIColor, UINT) override
+        {}
         void PushClip(const UIRect&) override {}
         void PopClip() override {}
     } context;
     UITestWindow window(200, 100);
-    window.Load(L"<Window><VerticalLayout padding='2,2,2,2' vscrollbar='true'><Label text='x' autocalcwidth='true'/>"
+    window.Load(L"<Window><VerticalLayout padding='2,2,2,2' vscrollbar='true'><Label text='x' "
+                L"autocalcwidth='true'/>"
                 L"<Control height='500'/></VerticalLayout></Window>");
     window.manager.Paint(context, window.host.client);
     window.host.invalidateCount = 0;

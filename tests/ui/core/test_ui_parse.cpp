@@ -18,8 +18,8 @@ TEST(AttributeParse, Colors)
         const wchar_t* text;
         std::optional<UIColor> expected;
     } cases[] = {
-        {L"#FF1E1E1E", 0xFF1E1E1Eu}, {L"#1e1e1e", 0xFF1E1E1Eu}, {L"0x80FFFFFF", 0x80FFFFFFu},
-        {L" FF000000 ", 0xFF000000u}, {L"#12345", std::nullopt},  {L"#GG000000", std::nullopt},
+        {L"#FF1E1E1E", 0xFF1E1E1Eu},  {L"#1e1e1e", 0xFF1E1E1Eu}, {L"0x80FFFFFF", 0x80FFFFFFu},
+        {L" FF000000 ", 0xFF000000u}, {L"#12345", std::nullopt}, {L"#GG000000", std::nullopt},
         {L"", std::nullopt},          {L"red", std::nullopt},
     };
     for (const auto& c : cases)
@@ -50,8 +50,8 @@ TEST(AttributeParse, ImageForms)
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->file, L"common/btn.png");
 
-    auto full = ParseImageAttribute(
-        L"file='a.png' source='0,0,10,20' corner='2,3,4,5' fade='200' hole='true' xtiled='true' dest='1,1,9,9'");
+    auto full = ParseImageAttribute(L"file='a.png' source='0,0,10,20' corner='2,3,4,5' fade='200' "
+                                    L"hole='true' xtiled='true' dest='1,1,9,9'");
     ASSERT_TRUE(full);
     EXPECT_EQ(full->file, L"a.png");
     EXPECT_EQ(full->params.source, (UIRect{0, 0, 10, 20}));
@@ -62,8 +62,9 @@ TEST(AttributeParse, ImageForms)
     EXPECT_FALSE(full->params.ytiled);
     EXPECT_EQ(full->dest, (UIRect{1, 1, 9, 9}));
 
-    for (const wchar_t* bad : {L"file='a.png", L"file='a.png' fade='300'", L"file='a.png' source='1,2'",
-                               L"file='a.png' colour='red'", L"file=a.png"})
+    for (const wchar_t* bad :
+         {L"file='a.png", L"file='a.png' fade='300'", L"file='a.png' source='1,2'",
+          L"file='a.png' colour='red'", L"file=a.png"})
         EXPECT_FALSE(ParseImageAttribute(bad)) << platform::WideToUtf8(bad);
 }
 
@@ -77,8 +78,9 @@ TEST(UIString, NormalizesAndJoinsPaths)
 TEST(Markup, ElementsAttributesTextAndLines)
 {
     CMarkup markup;
-    ASSERT_TRUE(markup.Load("\xEF\xBB\xBF<?xml version='1.0'?>\n<!-- c -->\n<Root a=\"1\" b='x &amp; &#x41;'>\n"
-                            "  <Child/>\n  <Text>hi &lt;there&gt;<![CDATA[<raw>]]></Text>\n</Root>\n"))
+    ASSERT_TRUE(markup.Load(
+        "\xEF\xBB\xBF<?xml version='1.0'?>\n<!-- c -->\n<Root a=\"1\" b='x &amp; &#x41;'>\n"
+        "  <Child/>\n  <Text>hi &lt;there&gt;<![CDATA[<raw>]]></Text>\n</Root>\n"))
         << platform::WideToUtf8(markup.GetLastError());
     const CMarkupNode* root = markup.GetRoot();
     EXPECT_EQ(root->GetName(), L"Root");
@@ -95,12 +97,8 @@ TEST(Markup, SyntaxErrorsCarryTheirLine)
         const char* xml;
         int line;
     } cases[] = {
-        {"<a>\n<b>\n</a>", 3},
-        {"<a>\n<b x=1/>\n</a>", 2},
-        {"<a>\n\n<b x='1'>", 3},
-        {"<a/><b/>", 1},
-        {"<a x='&bogus;'/>", 1},
-        {"", 1},
+        {"<a>\n<b>\n</a>", 3}, {"<a>\n<b x=1/>\n</a>", 2}, {"<a>\n\n<b x='1'>", 3},
+        {"<a/><b/>", 1},       {"<a x='&bogus;'/>", 1},    {"", 1},
     };
     for (const auto& c : cases) {
         CMarkup markup;

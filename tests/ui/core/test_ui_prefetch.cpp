@@ -17,24 +17,28 @@ TEST(ImagePrefetch, FindsEveryImageALayoutNamesOnce)
 {
     const std::string layout =
         "<Window bkimage=\"common/background.png\">"
-        "<Button normalimage=\"file='common/btn_close.png' source='0,0,16,16'\" hotimage=\"file='common/btn_close.png' "
+        "<Button normalimage=\"file='common/btn_close.png' source='0,0,16,16'\" "
+        "hotimage=\"file='common/btn_close.png' "
         "source='16,0,32,16'\"/>"
         "<Label text=\"Mouse\" bkimage=\"device\\mouse.PNG\"/><Control bkimage=\"photo.jpg\"/>"
         "<Include source=\"XML/other.xml\"/></Window>";
     EXPECT_EQ(CImagePrefetch::ImageFilesOf(layout),
-              (std::vector<std::wstring>{L"common/background.png", L"common/btn_close.png", L"device\\mouse.PNG", L"photo.jpg"}));
+              (std::vector<std::wstring>{L"common/background.png", L"common/btn_close.png",
+                                         L"device\\mouse.PNG", L"photo.jpg"}));
 }
 
 TEST(ImagePrefetch, ThePaintManagerTakesTheLayoutsImagesInsteadOfDecodingThemAgain)
 {
     test::TempSkin skin;
-    skin.Write("XML/Main.xml", "<Window bkimage=\"a.png\"><Control bkimage=\"b.png\"/><Control bkimage=\"gone.png\"/></Window>");
+    skin.Write("XML/Main.xml", "<Window bkimage=\"a.png\"><Control bkimage=\"b.png\"/><Control "
+                               "bkimage=\"gone.png\"/></Window>");
     skin.Write("a.png", "IMG 3 4");
     skin.Write("b.png", "IMG 5 6");
     skin.Write("c.png", "IMG 7 8");
     test::UITestWindow window;
 
-    auto prefetch = std::make_shared<CImagePrefetch>(window.backend, CPaintManagerUI::GetResourcePath(), L"XML/Main.xml");
+    auto prefetch = std::make_shared<CImagePrefetch>(
+        window.backend, CPaintManagerUI::GetResourcePath(), L"XML/Main.xml");
     window.manager.UseImagePrefetch(prefetch);
     const std::shared_ptr<UIImage> b = window.manager.GetImage(L"b.png");
     const std::shared_ptr<UIImage> a = window.manager.GetImage(L"a.png");

@@ -21,11 +21,13 @@ public:
     void DrawLine(UIPoint, UIPoint, int, UIColor) override {}
     void FillEllipse(const UIRect&, UIColor) override {}
     void DrawArc(const UIRect&, double, double, int, UIColor) override {}
-    void DrawImage(const UIImage& image, const UIRect& dest, const UIImageDrawParams& params) override
+    void DrawImage(const UIImage& image, const UIRect& dest,
+                   const UIImageDrawParams& params) override
     {
         images.push_back({image.GetWidth(), dest, params.source});
     }
-    void DrawText(const std::wstring& text, const UIRect&, const UIFontSpec&, UIColor, UINT) override
+    void DrawText(const std::wstring& text, const UIRect&, const UIFontSpec&, UIColor,
+                  UINT) override
     {
         texts.push_back(text);
     }
@@ -50,14 +52,18 @@ protected:
 
 TEST_F(ResourceTest, LanguageSwitchRelabelsResourceTextControls)
 {
-    skin.Write("lan_en.xml", "<Language name='English'><Text key='ok_text' value='OK'/><Text id='title' text='Settings'/></Language>");
-    skin.Write("lan_de.xml", "<Language name='Deutsch'><Text key='ok_text' value='Jawohl'/></Language>");
+    skin.Write("lan_en.xml", "<Language name='English'><Text key='ok_text' value='OK'/><Text "
+                             "id='title' text='Settings'/></Language>");
+    skin.Write("lan_de.xml",
+               "<Language name='Deutsch'><Text key='ok_text' value='Jawohl'/></Language>");
     auto& resources = CResourceManager::GetInstance();
     ASSERT_TRUE(resources.LoadLanguage(L"lan_en.xml"));
 
     UITestWindow window;
-    window.Load(L"<Window><HorizontalLayout><Label name='l' text='ok_text' resourcetext='true' autocalcwidth='true'/>"
-                L"<Label name='plain' text='ok_text'/><Control name='rest'/></HorizontalLayout></Window>");
+    window.Load(
+        L"<Window><HorizontalLayout><Label name='l' text='ok_text' resourcetext='true' "
+        L"autocalcwidth='true'/>"
+        L"<Label name='plain' text='ok_text'/><Control name='rest'/></HorizontalLayout></Window>");
     EXPECT_EQ(window.Find(L"l")->GetText(), L"OK");
     EXPECT_EQ(window.Find(L"plain")->GetText(), L"ok_text");
     EXPECT_EQ(window.Find(L"l")->GetWidth(), 14);
@@ -71,7 +77,8 @@ TEST_F(ResourceTest, LanguageSwitchRelabelsResourceTextControls)
     window.manager.UpdateLayout();
     EXPECT_EQ(window.Find(L"l")->GetText(), L"Jawohl");
     EXPECT_EQ(window.Find(L"l")->GetWidth(), 42) << "auto-sized labels are measured again";
-    EXPECT_EQ(resources.GetText(L"title"), L"title") << "a key missing from the language shows as itself";
+    EXPECT_EQ(resources.GetText(L"title"), L"title")
+        << "a key missing from the language shows as itself";
     EXPECT_EQ(resources.GetLanguage(), L"Deutsch");
 
     // A broken language file keeps the texts in force.
@@ -95,7 +102,8 @@ public:
 
 TEST_F(ResourceTest, TextQueryInterfaceAnswersFirst)
 {
-    skin.Write("lan.xml", "<Language><Text key='special' value='from file'/><Text key='other' value='file'/></Language>");
+    skin.Write("lan.xml", "<Language><Text key='special' value='from file'/><Text key='other' "
+                          "value='file'/></Language>");
     auto& resources = CResourceManager::GetInstance();
     ASSERT_TRUE(resources.LoadLanguage(L"lan.xml"));
     Query query;
@@ -138,7 +146,8 @@ TEST_F(ResourceTest, PaintClipsChildrenToTheirParent)
 {
     UITestWindow window(200, 100);
     window.Load(L"<Window><VerticalLayout><HorizontalLayout height='30'>"
-                L"<Label name='t' width='300' text='wide'/></HorizontalLayout><Control/></VerticalLayout></Window>");
+                L"<Label name='t' width='300' "
+                L"text='wide'/></HorizontalLayout><Control/></VerticalLayout></Window>");
     CountingContext context;
     window.manager.Paint(context, {0, 0, 200, 100});
     ASSERT_EQ(context.texts.size(), 1u);
@@ -200,7 +209,8 @@ TEST(NotifyPump, MessageMapsAndVirtualWindows)
 TEST(NotifyPump, VirtualWndAttributeReachesTheNotification)
 {
     UITestWindow window;
-    window.Load(L"<Window><VerticalLayout virtualwnd='mainpage'><Button name='b'/></VerticalLayout></Window>");
+    window.Load(L"<Window><VerticalLayout virtualwnd='mainpage'><Button "
+                L"name='b'/></VerticalLayout></Window>");
     struct Grab : INotifyUI {
         void Notify(TNotifyUI& msg) override
         {

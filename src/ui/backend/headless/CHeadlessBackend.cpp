@@ -32,7 +32,8 @@ constexpr int kAdvanceStepLimit = 1000000;
 class CHeadlessBackend::HeadlessTray : public ITrayIcon {
 public:
     HeadlessTray(CHeadlessBackend& backend, std::function<void(TrayEvent, UIPoint)> onEvent)
-        : m_backend(backend), m_onEvent(std::move(onEvent))
+        : m_backend(backend),
+          m_onEvent(std::move(onEvent))
     {
         m_backend.m_tray = this;
     }
@@ -63,7 +64,8 @@ CHeadlessBackend::CHeadlessBackend()
 
 CHeadlessBackend::~CHeadlessBackend() = default;
 
-std::unique_ptr<IWindowHost> CHeadlessBackend::CreateWindowHost(CWindowWnd& window, const WindowCreateParams& params,
+std::unique_ptr<IWindowHost> CHeadlessBackend::CreateWindowHost(CWindowWnd& window,
+                                                                const WindowCreateParams& params,
                                                                 PaintCallback paint)
 {
     return std::make_unique<CHeadlessWindowHost>(*this, window, params, std::move(paint));
@@ -170,12 +172,14 @@ std::wstring CHeadlessBackend::OpenFileDialog(HWND /*owner*/, const std::wstring
 
 std::wstring CHeadlessBackend::SaveFileDialog(HWND owner, const std::wstring& title,
                                               const std::vector<FileDialogFilter>& filters,
-                                              const std::wstring& startFolder, const std::wstring& /*suggestedName*/)
+                                              const std::wstring& startFolder,
+                                              const std::wstring& /*suggestedName*/)
 {
     return OpenFileDialog(owner, title, filters, startFolder);
 }
 
-std::unique_ptr<ITrayIcon> CHeadlessBackend::CreateTrayIcon(std::function<void(TrayEvent, UIPoint)> onEvent)
+std::unique_ptr<ITrayIcon>
+CHeadlessBackend::CreateTrayIcon(std::function<void(TrayEvent, UIPoint)> onEvent)
 {
     return std::make_unique<HeadlessTray>(*this, std::move(onEvent));
 }
@@ -292,9 +296,11 @@ void CHeadlessBackend::MouseDown(HWND hwnd, UIPoint pt, bool right)
 {
     FlushPaints();
     if (!right && m_active != hwnd)
-        if (CHeadlessWindowHost* host = GetHost(hwnd); host != nullptr && host->GetWindow()->IsWindowEnabled())
+        if (CHeadlessWindowHost* host = GetHost(hwnd);
+            host != nullptr && host->GetWindow()->IsWindowEnabled())
             host->Activate();
-    Deliver(hwnd, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, MakeLParam(pt.x, pt.y));
+    Deliver(hwnd, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON,
+            MakeLParam(pt.x, pt.y));
     Settle();
 }
 
@@ -325,7 +331,8 @@ void CHeadlessBackend::DoubleClick(HWND hwnd, UIPoint pt)
 void CHeadlessBackend::Wheel(HWND hwnd, UIPoint pt, int delta)
 {
     FlushPaints();
-    const WPARAM wParam = static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16;
+    const WPARAM wParam = static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(delta)))
+                          << 16;
     Deliver(hwnd, WM_MOUSEWHEEL, wParam, MakeLParam(pt.x, pt.y));
     Settle();
 }

@@ -45,7 +45,8 @@ public:
     CHeadlessBackend(const CHeadlessBackend&) = delete;
     CHeadlessBackend& operator=(const CHeadlessBackend&) = delete;
 
-    std::unique_ptr<IWindowHost> CreateWindowHost(CWindowWnd& window, const WindowCreateParams& params,
+    std::unique_ptr<IWindowHost> CreateWindowHost(CWindowWnd& window,
+                                                  const WindowCreateParams& params,
                                                   PaintCallback paint) override;
     std::shared_ptr<UIImage> DecodeImage(const std::vector<uint8_t>& bytes) override;
     ITextMetrics& GetTextMetrics() override { return m_metrics; }
@@ -59,13 +60,20 @@ public:
     UIRect GetScreenWorkArea(UIPoint near) override;
     UIRect GetScreenRect(UIPoint near) override;
     UISize GetScreenSizeMillimetres(UIPoint near) override;
-    std::wstring OpenFileDialog(HWND owner, const std::wstring& title, const std::vector<FileDialogFilter>& filters,
+    std::wstring OpenFileDialog(HWND owner, const std::wstring& title,
+                                const std::vector<FileDialogFilter>& filters,
                                 const std::wstring& startFolder) override;
-    std::wstring SaveFileDialog(HWND owner, const std::wstring& title, const std::vector<FileDialogFilter>& filters,
-                                const std::wstring& startFolder, const std::wstring& suggestedName) override;
-    std::unique_ptr<ITrayIcon> CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent) override;
+    std::wstring SaveFileDialog(HWND owner, const std::wstring& title,
+                                const std::vector<FileDialogFilter>& filters,
+                                const std::wstring& startFolder,
+                                const std::wstring& suggestedName) override;
+    std::unique_ptr<ITrayIcon>
+    CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent) override;
     void AttachMessageLoop(CMessageLoop* loop) override { m_loop = loop; }
-    bool SaveWindowImage(HWND hwnd, const std::string& pngPath) override { return SavePng(hwnd, pngPath); }
+    bool SaveWindowImage(HWND hwnd, const std::string& pngPath) override
+    {
+        return SavePng(hwnd, pngPath);
+    }
 
     // ---- clock ------------------------------------------------------------------------------
     void AdvanceClock(uint64_t ms);
@@ -111,7 +119,10 @@ public:
     // The next file dialog answers this (empty = cancelled) and records its request.
     void SetNextFileDialogResult(const std::wstring& path) { m_nextDialogResult = path; }
     const std::wstring& GetLastFileDialogTitle() const { return m_lastDialogTitle; }
-    const std::vector<FileDialogFilter>& GetLastFileDialogFilters() const { return m_lastDialogFilters; }
+    const std::vector<FileDialogFilter>& GetLastFileDialogFilters() const
+    {
+        return m_lastDialogFilters;
+    }
 
     // Used by the hosts.
     void RegisterHost(HWND hwnd, CHeadlessWindowHost* host);

@@ -16,12 +16,18 @@ constexpr int kDefaultHeight = 480;
 
 CHeadlessWindowHost::CHeadlessWindowHost(CHeadlessBackend& backend, CWindowWnd& window,
                                          const WindowCreateParams& params, PaintCallback paint)
-    : m_backend(backend), m_window(&window), m_hwnd(window.GetHWND()), m_params(params), m_paint(std::move(paint)),
-      m_caption(params.caption), m_topMost(params.topMost)
+    : m_backend(backend),
+      m_window(&window),
+      m_hwnd(window.GetHWND()),
+      m_params(params),
+      m_paint(std::move(paint)),
+      m_caption(params.caption),
+      m_topMost(params.topMost)
 {
     const int width = params.rect.GetWidth() > 0 ? params.rect.GetWidth() : kDefaultWidth;
     const int height = params.rect.GetHeight() > 0 ? params.rect.GetHeight() : kDefaultHeight;
-    m_rect = {params.rect.left, params.rect.top, params.rect.left + width, params.rect.top + height};
+    m_rect = {params.rect.left, params.rect.top, params.rect.left + width,
+              params.rect.top + height};
     m_backend.RegisterHost(m_hwnd, this);
 }
 
@@ -49,52 +55,55 @@ void CHeadlessWindowHost::SetRect(const UIRect& screenRect)
     const HWND self = m_hwnd;
     if (old.left != m_rect.left || old.top != m_rect.top)
         Deliver(WM_MOVE, 0, MakeLParam(m_rect.left, m_rect.top));
-    if (m_backend.GetHost(self) == this && (old.GetWidth() != m_rect.GetWidth() || old.GetHeight() != m_rect.GetHeight()))
-        Deliver(WM_SIZE, m_maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MakeLParam(m_rect.GetWidth(), m_rect.GetHeight()));
+    if (m_backend.GetHost(self) == this &&
+        (old.GetWidth() != m_rect.GetWidth() || old.GetHeight() != m_rect.GetHeight()))
+        Deliver(WM_SIZE, m_maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                MakeLParam(m_rect.GetWidth(), m_rect.GetHeight()));
 }
 
 void CHeadlessWindowHost::Show(ShowCommand command)
 {
     switch (command) {
-    case ShowCommand::Hide:
-        m_visible = false;
-        if (m_backend.GetActiveWindow() == m_hwnd)
-            m_backend.SetActive(nullptr);
-        break;
-    case ShowCommand::Show:
-        m_visible = true;
-        Activate();
-        break;
-    case ShowCommand::ShowNoActivate:
-        m_visible = true;
-        break;
-    case ShowCommand::Minimize:
-        m_visible = true;
-        m_minimized = true;
-        if (m_backend.GetActiveWindow() == m_hwnd)
-            m_backend.SetActive(nullptr);
-        Deliver(WM_SIZE, SIZE_MINIMIZED, 0);
-        break;
-    case ShowCommand::Maximize:
-        m_visible = true;
-        m_minimized = false;
-        if (!m_maximized) {
-            m_restoredRect = m_rect;
-            m_maximized = true;
-            const UIPoint middle{(m_rect.left + m_rect.right) / 2, (m_rect.top + m_rect.bottom) / 2};
-            SetRect(m_backend.GetScreenWorkArea(middle));
-        }
-        Activate();
-        break;
-    case ShowCommand::Restore:
-        m_visible = true;
-        m_minimized = false;
-        if (m_maximized) {
-            m_maximized = false;
-            SetRect(m_restoredRect);
-        }
-        Activate();
-        break;
+        case ShowCommand::Hide:
+            m_visible = false;
+            if (m_backend.GetActiveWindow() == m_hwnd)
+                m_backend.SetActive(nullptr);
+            break;
+        case ShowCommand::Show:
+            m_visible = true;
+            Activate();
+            break;
+        case ShowCommand::ShowNoActivate:
+            m_visible = true;
+            break;
+        case ShowCommand::Minimize:
+            m_visible = true;
+            m_minimized = true;
+            if (m_backend.GetActiveWindow() == m_hwnd)
+                m_backend.SetActive(nullptr);
+            Deliver(WM_SIZE, SIZE_MINIMIZED, 0);
+            break;
+        case ShowCommand::Maximize:
+            m_visible = true;
+            m_minimized = false;
+            if (!m_maximized) {
+                m_restoredRect = m_rect;
+                m_maximized = true;
+                const UIPoint middle{(m_rect.left + m_rect.right) / 2,
+                                     (m_rect.top + m_rect.bottom) / 2};
+                SetRect(m_backend.GetScreenWorkArea(middle));
+            }
+            Activate();
+            break;
+        case ShowCommand::Restore:
+            m_visible = true;
+            m_minimized = false;
+            if (m_maximized) {
+                m_maximized = false;
+                SetRect(m_restoredRect);
+            }
+            Activate();
+            break;
     }
 }
 

@@ -14,8 +14,8 @@ class CHeadlessBackend;
 
 class CHeadlessWindowHost : public IWindowHost {
 public:
-    CHeadlessWindowHost(CHeadlessBackend& backend, CWindowWnd& window, const WindowCreateParams& params,
-                        PaintCallback paint);
+    CHeadlessWindowHost(CHeadlessBackend& backend, CWindowWnd& window,
+                        const WindowCreateParams& params, PaintCallback paint);
     ~CHeadlessWindowHost() override;
 
     void SetCaption(const std::wstring& caption) override { m_caption = caption; }

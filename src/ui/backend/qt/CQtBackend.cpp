@@ -57,7 +57,8 @@ CQtBackend::~CQtBackend()
     m_deadline.reset();
 }
 
-std::unique_ptr<IWindowHost> CQtBackend::CreateWindowHost(CWindowWnd& window, const WindowCreateParams& params,
+std::unique_ptr<IWindowHost> CQtBackend::CreateWindowHost(CWindowWnd& window,
+                                                          const WindowCreateParams& params,
                                                           PaintCallback paint)
 {
     return std::make_unique<CQtWindowHost>(*this, window, params, std::move(paint));
@@ -153,35 +154,41 @@ QString CQtBackend::BuildFilterString(const std::vector<FileDialogFilter>& filte
                 patterns << ToQString(pattern);
         if (patterns.isEmpty())
             patterns << QStringLiteral("*");
-        parts << QStringLiteral("%1 (%2)").arg(ToQString(filter.description), patterns.join(QLatin1Char(' ')));
+        parts << QStringLiteral("%1 (%2)").arg(ToQString(filter.description),
+                                               patterns.join(QLatin1Char(' ')));
     }
     return parts.join(QStringLiteral(";;"));
 }
 
 std::wstring CQtBackend::OpenFileDialog(HWND owner, const std::wstring& title,
-                                        const std::vector<FileDialogFilter>& filters, const std::wstring& startFolder)
+                                        const std::vector<FileDialogFilter>& filters,
+                                        const std::wstring& startFolder)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return {};
     // FIXME: while the dialog runs, our own messages and timers wait for it to close.
-    return ToWString(QFileDialog::getOpenFileName(DialogParent(*this, owner), ToQString(title), ToQString(startFolder),
+    return ToWString(QFileDialog::getOpenFileName(DialogParent(*this, owner), ToQString(title),
+                                                  ToQString(startFolder),
                                                   BuildFilterString(filters)));
 }
 
 std::wstring CQtBackend::SaveFileDialog(HWND owner, const std::wstring& title,
-                                        const std::vector<FileDialogFilter>& filters, const std::wstring& startFolder,
+                                        const std::vector<FileDialogFilter>& filters,
+                                        const std::wstring& startFolder,
                                         const std::wstring& suggestedName)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return {};
     QString start = ToQString(startFolder);
     if (!suggestedName.empty())
-        start = start.isEmpty() ? ToQString(suggestedName) : start + QLatin1Char('/') + ToQString(suggestedName);
-    return ToWString(QFileDialog::getSaveFileName(DialogParent(*this, owner), ToQString(title), start,
-                                                  BuildFilterString(filters)));
+        start = start.isEmpty() ? ToQString(suggestedName)
+                                : start + QLatin1Char('/') + ToQString(suggestedName);
+    return ToWString(QFileDialog::getSaveFileName(DialogParent(*this, owner), ToQString(title),
+                                                  start, BuildFilterString(filters)));
 }
 
-std::unique_ptr<ITrayIcon> CQtBackend::CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent)
+std::unique_ptr<ITrayIcon>
+CQtBackend::CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return nullptr;

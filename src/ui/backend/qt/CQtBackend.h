@@ -35,7 +35,8 @@ public:
     CQtBackend(const CQtBackend&) = delete;
     CQtBackend& operator=(const CQtBackend&) = delete;
 
-    std::unique_ptr<IWindowHost> CreateWindowHost(CWindowWnd& window, const WindowCreateParams& params,
+    std::unique_ptr<IWindowHost> CreateWindowHost(CWindowWnd& window,
+                                                  const WindowCreateParams& params,
                                                   PaintCallback paint) override;
     std::shared_ptr<UIImage> DecodeImage(const std::vector<uint8_t>& bytes) override;
     ITextMetrics& GetTextMetrics() override { return m_metrics; }
@@ -49,11 +50,15 @@ public:
     UIRect GetScreenWorkArea(UIPoint near) override;
     UIRect GetScreenRect(UIPoint near) override;
     UISize GetScreenSizeMillimetres(UIPoint near) override;
-    std::wstring OpenFileDialog(HWND owner, const std::wstring& title, const std::vector<FileDialogFilter>& filters,
+    std::wstring OpenFileDialog(HWND owner, const std::wstring& title,
+                                const std::vector<FileDialogFilter>& filters,
                                 const std::wstring& startFolder) override;
-    std::wstring SaveFileDialog(HWND owner, const std::wstring& title, const std::vector<FileDialogFilter>& filters,
-                                const std::wstring& startFolder, const std::wstring& suggestedName) override;
-    std::unique_ptr<ITrayIcon> CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent) override;
+    std::wstring SaveFileDialog(HWND owner, const std::wstring& title,
+                                const std::vector<FileDialogFilter>& filters,
+                                const std::wstring& startFolder,
+                                const std::wstring& suggestedName) override;
+    std::unique_ptr<ITrayIcon>
+    CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent) override;
     void AttachMessageLoop(CMessageLoop* loop) override { m_loop = loop; }
     bool SaveWindowImage(HWND hwnd, const std::string& pngPath) override;
 

@@ -53,27 +53,35 @@ UINT ButtonMessage(Qt::MouseButton button, int kind)
     static constexpr UINT kRight[] = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
     static constexpr UINT kMiddle[] = {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDOWN};
     switch (button) {
-    case Qt::LeftButton:
-        return kLeft[kind];
-    case Qt::RightButton:
-        return kRight[kind];
-    case Qt::MiddleButton:
-        return kMiddle[kind];
-    default:
-        return WM_NULL;
+        case Qt::LeftButton:
+            return kLeft[kind];
+        case Qt::RightButton:
+            return kRight[kind];
+        case Qt::MiddleButton:
+            return kMiddle[kind];
+        default:
+            return WM_NULL;
     }
 }
 
 struct DepthGuard {
-    explicit DepthGuard(int& depth) : value(depth) { ++value; }
+    explicit DepthGuard(int& depth)
+        : value(depth)
+    {
+        ++value;
+    }
     ~DepthGuard() { --value; }
     int& value;
 };
 
 }  // namespace
 
-CQtHostWidget::CQtHostWidget(CWindowWnd& window, PaintCallback paint, int& depth, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), m_window(&window), m_paint(std::move(paint)), m_depth(depth)
+CQtHostWidget::CQtHostWidget(CWindowWnd& window, PaintCallback paint, int& depth,
+                             Qt::WindowFlags flags)
+    : QWidget(nullptr, flags),
+      m_window(&window),
+      m_paint(std::move(paint)),
+      m_depth(depth)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -165,7 +173,8 @@ void CQtHostWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CQtHostWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    Deliver(WM_MOUSEMOVE, KeyState(event->buttons(), event->modifiers()), Position(event->position()));
+    Deliver(WM_MOUSEMOVE, KeyState(event->buttons(), event->modifiers()),
+            Position(event->position()));
 }
 
 void CQtHostWidget::wheelEvent(QWheelEvent* event)
@@ -174,8 +183,9 @@ void CQtHostWidget::wheelEvent(QWheelEvent* event)
     const int delta = event->angleDelta().y();
     if (delta == 0)
         return;
-    const WPARAM wParam = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16) |
-                          KeyState(event->buttons(), event->modifiers());
+    const WPARAM wParam =
+        (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16) |
+        KeyState(event->buttons(), event->modifiers());
     Deliver(WM_MOUSEWHEEL, wParam, Position(event->position()));
 }
 
@@ -184,7 +194,8 @@ void CQtHostWidget::keyPressEvent(QKeyEvent* event)
     const UINT vk = QtKeyToVirtualKey(event->key(), event->modifiers());
     const bool alt = event->modifiers().testFlag(Qt::AltModifier);
     if (vk != 0)
-        Deliver(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, kKeyRepeatCount | (event->isAutoRepeat() ? kKeyRepeatFlag : 0));
+        Deliver(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk,
+                kKeyRepeatCount | (event->isAutoRepeat() ? kKeyRepeatFlag : 0));
     if (!alt)
         DeliverText(event->text());
 }
@@ -195,7 +206,8 @@ void CQtHostWidget::keyReleaseEvent(QKeyEvent* event)
         return;
     const UINT vk = QtKeyToVirtualKey(event->key(), event->modifiers());
     if (vk != 0)
-        Deliver(event->modifiers().testFlag(Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP, vk, kKeyRepeatCount);
+        Deliver(event->modifiers().testFlag(Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP, vk,
+                kKeyRepeatCount);
 }
 
 void CQtHostWidget::inputMethodEvent(QInputMethodEvent* event)
@@ -208,12 +220,12 @@ void CQtHostWidget::inputMethodEvent(QInputMethodEvent* event)
 QVariant CQtHostWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     switch (query) {
-    case Qt::ImEnabled:
-        return true;
-    case Qt::ImCursorRectangle:
-        return ToQRect(m_imeRect);
-    default:
-        return QWidget::inputMethodQuery(query);
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImCursorRectangle:
+            return ToQRect(m_imeRect);
+        default:
+            return QWidget::inputMethodQuery(query);
     }
 }
 
@@ -240,7 +252,8 @@ void CQtHostWidget::leaveEvent(QEvent* /*event*/)
 void CQtHostWidget::resizeEvent(QResizeEvent* /*event*/)
 {
     UpdateMask();
-    const WPARAM kind = isMaximized() ? SIZE_MAXIMIZED : (isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED);
+    const WPARAM kind =
+        isMaximized() ? SIZE_MAXIMIZED : (isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED);
     Deliver(WM_SIZE, kind, MakeLParam(width(), height()));
 }
 
@@ -263,7 +276,7 @@ void CQtHostWidget::changeEvent(QEvent* event)
     else if (event->type() == QEvent::WindowStateChange && isMinimized())
         Deliver(WM_SIZE, SIZE_MINIMIZED, MakeLParam(width(), height()));
     else if (event->type() == QEvent::WindowStateChange && isVisible())
-        Deliver(WM_SHOWWINDOW, 1, 0);   // restored by the desktop, not through ShowWindow
+        Deliver(WM_SHOWWINDOW, 1, 0);  // restored by the desktop, not through ShowWindow
     QWidget::changeEvent(event);
 }
 

@@ -4,7 +4,9 @@
 
 namespace dw::ui::qt {
 
-CQtImage::CQtImage(QImage image) : m_image(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)) {}
+CQtImage::CQtImage(QImage image)
+    : m_image(image.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+{}
 
 UIColor CQtImage::GetPixel(int x, int y) const
 {

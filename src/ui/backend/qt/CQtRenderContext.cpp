@@ -22,12 +22,14 @@ bool IsInvisible(UIColor color)
 QRectF InsideRect(const UIRect& rc, int width)
 {
     const double half = width / 2.0;
-    return QRectF(rc.left, rc.top, rc.GetWidth(), rc.GetHeight()).adjusted(half, half, -half, -half);
+    return QRectF(rc.left, rc.top, rc.GetWidth(), rc.GetHeight())
+        .adjusted(half, half, -half, -half);
 }
 
 }  // namespace
 
-CQtRenderContext::CQtRenderContext(QPainter& painter) : m_painter(painter)
+CQtRenderContext::CQtRenderContext(QPainter& painter)
+    : m_painter(painter)
 {
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -66,13 +68,15 @@ void CQtRenderContext::FillGradient(const UIRect& rc, UIColor from, UIColor to, 
 {
     if (rc.IsEmpty())
         return;
-    QLinearGradient gradient(rc.left, rc.top, vertical ? rc.left : rc.right, vertical ? rc.bottom : rc.top);
+    QLinearGradient gradient(rc.left, rc.top, vertical ? rc.left : rc.right,
+                             vertical ? rc.bottom : rc.top);
     gradient.setColorAt(0.0, ToQColor(from));
     gradient.setColorAt(1.0, ToQColor(to));
     m_painter.fillRect(ToQRect(rc), gradient);
 }
 
-void CQtRenderContext::DrawRect(const UIRect& rc, int width, UIColor color, int radiusX, int radiusY)
+void CQtRenderContext::DrawRect(const UIRect& rc, int width, UIColor color, int radiusX,
+                                int radiusY)
 {
     if (rc.IsEmpty() || width <= 0 || IsInvisible(color))
         return;
@@ -116,7 +120,8 @@ void CQtRenderContext::FillEllipse(const UIRect& rc, UIColor color)
     m_painter.restore();
 }
 
-void CQtRenderContext::DrawArc(const UIRect& rc, double startDegrees, double spanDegrees, int width, UIColor color)
+void CQtRenderContext::DrawArc(const UIRect& rc, double startDegrees, double spanDegrees, int width,
+                               UIColor color)
 {
     if (rc.IsEmpty() || width <= 0 || IsInvisible(color))
         return;
@@ -128,11 +133,13 @@ void CQtRenderContext::DrawArc(const UIRect& rc, double startDegrees, double spa
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
     // QPainter counts arcs in sixteenths of a degree, with the same origin and direction.
-    m_painter.drawArc(InsideRect(rc, width), static_cast<int>(startDegrees * 16), static_cast<int>(spanDegrees * 16));
+    m_painter.drawArc(InsideRect(rc, width), static_cast<int>(startDegrees * 16),
+                      static_cast<int>(spanDegrees * 16));
     m_painter.restore();
 }
 
-void CQtRenderContext::DrawPiece(const QImage& image, const QRect& dest, const QRect& source, bool xtiled, bool ytiled)
+void CQtRenderContext::DrawPiece(const QImage& image, const QRect& dest, const QRect& source,
+                                 bool xtiled, bool ytiled)
 {
     if (dest.isEmpty() || source.isEmpty())
         return;
@@ -147,13 +154,15 @@ void CQtRenderContext::DrawPiece(const QImage& image, const QRect& dest, const Q
     m_painter.drawTiledPixmap(dest, tile);
 }
 
-void CQtRenderContext::DrawImage(const UIImage& image, const UIRect& dest, const UIImageDrawParams& params)
+void CQtRenderContext::DrawImage(const UIImage& image, const UIRect& dest,
+                                 const UIImageDrawParams& params)
 {
     const auto* qtImage = dynamic_cast<const CQtImage*>(&image);
     if (qtImage == nullptr || dest.IsEmpty() || params.fade == 0)
         return;
     const QImage& img = qtImage->GetQImage();
-    const QRect source = params.source.IsEmpty() ? img.rect() : ToQRect(params.source).intersected(img.rect());
+    const QRect source =
+        params.source.IsEmpty() ? img.rect() : ToQRect(params.source).intersected(img.rect());
     if (source.isEmpty())
         return;
     const QRect target = ToQRect(dest);
@@ -215,8 +224,8 @@ int CQtRenderContext::ToQtTextFlags(UINT style)
     return flags;
 }
 
-void CQtRenderContext::DrawText(const std::wstring& text, const UIRect& rc, const UIFontSpec& font, UIColor color,
-                                UINT style)
+void CQtRenderContext::DrawText(const std::wstring& text, const UIRect& rc, const UIFontSpec& font,
+                                UIColor color, UINT style)
 {
     if (text.empty() || rc.IsEmpty() || IsInvisible(color))
         return;

@@ -21,11 +21,14 @@ public:
     void FillRect(const UIRect& rc, UIColor color) override;
     void FillRoundRect(const UIRect& rc, int radiusX, int radiusY, UIColor color) override;
     void FillGradient(const UIRect& rc, UIColor from, UIColor to, bool vertical) override;
-    void DrawRect(const UIRect& rc, int width, UIColor color, int radiusX = 0, int radiusY = 0) override;
+    void DrawRect(const UIRect& rc, int width, UIColor color, int radiusX = 0,
+                  int radiusY = 0) override;
     void DrawLine(UIPoint from, UIPoint to, int width, UIColor color) override;
     void FillEllipse(const UIRect& rc, UIColor color) override;
-    void DrawArc(const UIRect& rc, double startDegrees, double spanDegrees, int width, UIColor color) override;
-    void DrawImage(const UIImage& image, const UIRect& dest, const UIImageDrawParams& params) override;
+    void DrawArc(const UIRect& rc, double startDegrees, double spanDegrees, int width,
+                 UIColor color) override;
+    void DrawImage(const UIImage& image, const UIRect& dest,
+                   const UIImageDrawParams& params) override;
     void DrawText(const std::wstring& text, const UIRect& rc, const UIFontSpec& font, UIColor color,
                   UINT style) override;
     void PushClip(const UIRect& rc) override;
@@ -35,7 +38,8 @@ public:
     static int ToQtTextFlags(UINT style);
 
 private:
-    void DrawPiece(const QImage& image, const QRect& dest, const QRect& source, bool xtiled, bool ytiled);
+    void DrawPiece(const QImage& image, const QRect& dest, const QRect& source, bool xtiled,
+                   bool ytiled);
 
     QPainter& m_painter;
     int m_clipDepth = 0;

@@ -9,11 +9,13 @@
 
 namespace dw::ui::qt {
 
-UISize CQtTextMetrics::MeasureText(const std::wstring& text, const UIFontSpec& font, UINT style, int maxWidth)
+UISize CQtTextMetrics::MeasureText(const std::wstring& text, const UIFontSpec& font, UINT style,
+                                   int maxWidth)
 {
     const QFontMetrics metrics(ToQFont(font));
     const QString qtext = ToQString(text);
-    const bool wrap = (style & text::kWordBreak) != 0 && (style & text::kSingleLine) == 0 && maxWidth > 0;
+    const bool wrap =
+        (style & text::kWordBreak) != 0 && (style & text::kSingleLine) == 0 && maxWidth > 0;
     if (!wrap) {
         QString plain = qtext;
         if ((style & text::kSingleLine) != 0)
@@ -22,11 +24,12 @@ UISize CQtTextMetrics::MeasureText(const std::wstring& text, const UIFontSpec& f
         int width = 0;
         for (const QString& line : lines)
             width = std::max(width, metrics.horizontalAdvance(line));
-        const int height = metrics.height() + static_cast<int>(lines.size() - 1) * metrics.lineSpacing();
+        const int height =
+            metrics.height() + static_cast<int>(lines.size() - 1) * metrics.lineSpacing();
         return {width, height};
     }
-    const QRect bounds =
-        metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, qtext);
+    const QRect bounds = metrics.boundingRect(
+        QRect(0, 0, maxWidth, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, qtext);
     return {bounds.width(), std::max(bounds.height(), metrics.height())};
 }
 

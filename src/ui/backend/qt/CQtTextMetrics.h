@@ -8,7 +8,8 @@ namespace dw::ui::qt {
 
 class CQtTextMetrics : public ITextMetrics {
 public:
-    UISize MeasureText(const std::wstring& text, const UIFontSpec& font, UINT style, int maxWidth) override;
+    UISize MeasureText(const std::wstring& text, const UIFontSpec& font, UINT style,
+                       int maxWidth) override;
     int LineHeight(const UIFontSpec& font) override;
 };
 

@@ -7,24 +7,25 @@
 
 namespace dw::ui::qt {
 
-CQtTrayIcon::CQtTrayIcon(std::function<void(TrayEvent, UIPoint)> onEvent) : m_icon(std::make_unique<QSystemTrayIcon>())
+CQtTrayIcon::CQtTrayIcon(std::function<void(TrayEvent, UIPoint)> onEvent)
+    : m_icon(std::make_unique<QSystemTrayIcon>())
 {
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated,
                      [onEvent = std::move(onEvent)](QSystemTrayIcon::ActivationReason reason) {
                          const QPoint pos = QCursor::pos();
                          const UIPoint point{pos.x(), pos.y()};
                          switch (reason) {
-                         case QSystemTrayIcon::Trigger:
-                             onEvent(TrayEvent::LeftClick, point);
-                             break;
-                         case QSystemTrayIcon::Context:
-                             onEvent(TrayEvent::RightClick, point);
-                             break;
-                         case QSystemTrayIcon::DoubleClick:
-                             onEvent(TrayEvent::DoubleClick, point);
-                             break;
-                         default:
-                             break;
+                             case QSystemTrayIcon::Trigger:
+                                 onEvent(TrayEvent::LeftClick, point);
+                                 break;
+                             case QSystemTrayIcon::Context:
+                                 onEvent(TrayEvent::RightClick, point);
+                                 break;
+                             case QSystemTrayIcon::DoubleClick:
+                                 onEvent(TrayEvent::DoubleClick, point);
+                                 break;
+                             default:
+                                 break;
                          }
                      });
 }

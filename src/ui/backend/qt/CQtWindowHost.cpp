@@ -27,9 +27,10 @@ Qt::WindowFlags FlagsFor(const WindowCreateParams& params)
 
 }  // namespace
 
-CQtWindowHost::CQtWindowHost(CQtBackend& backend, CWindowWnd& window, const WindowCreateParams& params,
-                             PaintCallback paint)
-    : m_backend(backend), m_hwnd(window.GetHWND())
+CQtWindowHost::CQtWindowHost(CQtBackend& backend, CWindowWnd& window,
+                             const WindowCreateParams& params, PaintCallback paint)
+    : m_backend(backend),
+      m_hwnd(window.GetHWND())
 {
     m_widget = new CQtHostWidget(window, std::move(paint), backend.EventDepth(), FlagsFor(params));
     m_widget->setWindowTitle(ToQString(params.caption));
@@ -73,28 +74,28 @@ void CQtWindowHost::Show(ShowCommand command)
     if (!m_widget)
         return;
     switch (command) {
-    case ShowCommand::Hide:
-        m_widget->hide();
-        break;
-    case ShowCommand::Show:
-        m_widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        m_widget->show();
-        Activate();
-        break;
-    case ShowCommand::ShowNoActivate:
-        m_widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        m_widget->show();
-        break;
-    case ShowCommand::Minimize:
-        m_widget->showMinimized();
-        break;
-    case ShowCommand::Maximize:
-        m_widget->showMaximized();
-        break;
-    case ShowCommand::Restore:
-        m_widget->showNormal();
-        Activate();
-        break;
+        case ShowCommand::Hide:
+            m_widget->hide();
+            break;
+        case ShowCommand::Show:
+            m_widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            m_widget->show();
+            Activate();
+            break;
+        case ShowCommand::ShowNoActivate:
+            m_widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            m_widget->show();
+            break;
+        case ShowCommand::Minimize:
+            m_widget->showMinimized();
+            break;
+        case ShowCommand::Maximize:
+            m_widget->showMaximized();
+            break;
+        case ShowCommand::Restore:
+            m_widget->showNormal();
+            Activate();
+            break;
     }
 }
 
@@ -175,27 +176,27 @@ void CQtWindowHost::SetCursor(CursorShape shape)
         return;
     Qt::CursorShape qtShape = Qt::ArrowCursor;
     switch (shape) {
-    case CursorShape::Arrow:
-        qtShape = Qt::ArrowCursor;
-        break;
-    case CursorShape::Hand:
-        qtShape = Qt::PointingHandCursor;
-        break;
-    case CursorShape::IBeam:
-        qtShape = Qt::IBeamCursor;
-        break;
-    case CursorShape::SizeWE:
-        qtShape = Qt::SizeHorCursor;
-        break;
-    case CursorShape::SizeNS:
-        qtShape = Qt::SizeVerCursor;
-        break;
-    case CursorShape::SizeAll:
-        qtShape = Qt::SizeAllCursor;
-        break;
-    case CursorShape::Wait:
-        qtShape = Qt::WaitCursor;
-        break;
+        case CursorShape::Arrow:
+            qtShape = Qt::ArrowCursor;
+            break;
+        case CursorShape::Hand:
+            qtShape = Qt::PointingHandCursor;
+            break;
+        case CursorShape::IBeam:
+            qtShape = Qt::IBeamCursor;
+            break;
+        case CursorShape::SizeWE:
+            qtShape = Qt::SizeHorCursor;
+            break;
+        case CursorShape::SizeNS:
+            qtShape = Qt::SizeVerCursor;
+            break;
+        case CursorShape::SizeAll:
+            qtShape = Qt::SizeAllCursor;
+            break;
+        case CursorShape::Wait:
+            qtShape = Qt::WaitCursor;
+            break;
     }
     m_widget->setCursor(qtShape);
 }

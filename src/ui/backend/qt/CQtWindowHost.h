@@ -14,7 +14,8 @@ class CQtBackend;
 
 class CQtWindowHost : public IWindowHost {
 public:
-    CQtWindowHost(CQtBackend& backend, CWindowWnd& window, const WindowCreateParams& params, PaintCallback paint);
+    CQtWindowHost(CQtBackend& backend, CWindowWnd& window, const WindowCreateParams& params,
+                  PaintCallback paint);
     ~CQtWindowHost() override;
 
     void SetCaption(const std::wstring& caption) override;

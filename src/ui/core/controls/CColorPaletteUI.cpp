@@ -5,16 +5,17 @@
 #include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
-#include "ui/core/UIString.h"
 #include "ui/core/UIImageAttribute.h"
 #include "ui/core/UIMessages.h"
+#include "ui/core/UIString.h"
 
 namespace dw::ui {
 
 namespace {
 
 // The hue bar's stops: red, yellow, green, cyan, blue, magenta and red again.
-constexpr UIColor kHueStops[] = {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF, 0xFF0000FF, 0xFFFF00FF, 0xFFFF0000};
+constexpr UIColor kHueStops[] = {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF,
+                                 0xFF0000FF, 0xFFFF00FF, 0xFFFF0000};
 constexpr int kHueSegments = 6;
 
 double Fraction(int offset, int length)
@@ -103,89 +104,89 @@ UIRect CColorPaletteUI::GetBarRect() const
 void CColorPaletteUI::PickAt(UIPoint pt)
 {
     switch (m_drag) {
-    case Drag::Square: {
-        const UIRect sq = GetSquareRect();
-        UIHsv hsv = m_hsv;
-        hsv.saturation = Fraction(pt.x - sq.left, sq.GetWidth());
-        hsv.value = 1.0 - Fraction(pt.y - sq.top, sq.GetHeight());
-        SetHsv(hsv);
-        return;
-    }
-    case Drag::Bar: {
-        const UIRect bar = GetBarRect();
-        UIHsv hsv = m_hsv;
-        // The last pixel is red again; keep the hue below 360 so it stays at the right end.
-        hsv.hue = std::min(359.999, Fraction(pt.x - bar.left, bar.GetWidth()) * 360.0);
-        SetHsv(hsv);
-        return;
-    }
-    case Drag::Image: {
-        if (GetManager() == nullptr)
+        case Drag::Square: {
+            const UIRect sq = GetSquareRect();
+            UIHsv hsv = m_hsv;
+            hsv.saturation = Fraction(pt.x - sq.left, sq.GetWidth());
+            hsv.value = 1.0 - Fraction(pt.y - sq.top, sq.GetHeight());
+            SetHsv(hsv);
             return;
-        const auto attr = ParseImageAttribute(m_paletteImage);
-        const auto image = attr ? GetManager()->GetImage(attr->file) : nullptr;
-        const UIRect& rc = GetPos();
-        if (!image || rc.IsEmpty())
+        }
+        case Drag::Bar: {
+            const UIRect bar = GetBarRect();
+            UIHsv hsv = m_hsv;
+            // The last pixel is red again; keep the hue below 360 so it stays at the right end.
+            hsv.hue = std::min(359.999, Fraction(pt.x - bar.left, bar.GetWidth()) * 360.0);
+            SetHsv(hsv);
             return;
-        const int x = std::clamp(pt.x - rc.left, 0, rc.GetWidth() - 1);
-        const int y = std::clamp(pt.y - rc.top, 0, rc.GetHeight() - 1);
-        const int ix = x * image->GetWidth() / rc.GetWidth();
-        const int iy = y * image->GetHeight() / rc.GetHeight();
-        const UIColor pixel = image->GetPixel(ix, iy);
-        if (pixel >> 24 == 0)
-            return;  // transparent parts of the picture pick nothing
-        m_imagePick = {x, y};
-        m_color = pixel | 0xFF000000;
-        m_hsv = ColorToHsv(m_color);
-        Invalidate();
-        return;
-    }
-    case Drag::None:
-        return;
+        }
+        case Drag::Image: {
+            if (GetManager() == nullptr)
+                return;
+            const auto attr = ParseImageAttribute(m_paletteImage);
+            const auto image = attr ? GetManager()->GetImage(attr->file) : nullptr;
+            const UIRect& rc = GetPos();
+            if (!image || rc.IsEmpty())
+                return;
+            const int x = std::clamp(pt.x - rc.left, 0, rc.GetWidth() - 1);
+            const int y = std::clamp(pt.y - rc.top, 0, rc.GetHeight() - 1);
+            const int ix = x * image->GetWidth() / rc.GetWidth();
+            const int iy = y * image->GetHeight() / rc.GetHeight();
+            const UIColor pixel = image->GetPixel(ix, iy);
+            if (pixel >> 24 == 0)
+                return;  // transparent parts of the picture pick nothing
+            m_imagePick = {x, y};
+            m_color = pixel | 0xFF000000;
+            m_hsv = ColorToHsv(m_color);
+            Invalidate();
+            return;
+        }
+        case Drag::None:
+            return;
     }
 }
 
 void CColorPaletteUI::DoEvent(TEventUI& event)
 {
     switch (event.Type) {
-    case UIEventType::ButtonDown:
-    case UIEventType::DblClick:
-        if (!IsEnabled())
-            return;
-        m_colorAtPress = m_color;
-        if (!m_paletteImage.empty())
-            m_drag = Drag::Image;
-        else if (GetBarRect().Contains(event.ptMouse))
-            m_drag = Drag::Bar;
-        else if (GetSquareRect().Contains(event.ptMouse))
-            m_drag = Drag::Square;
-        else
-            return;
-        PickAt(event.ptMouse);
-        return;
-    case UIEventType::MouseMove:
-        if (m_drag != Drag::None)
+        case UIEventType::ButtonDown:
+        case UIEventType::DblClick:
+            if (!IsEnabled())
+                return;
+            m_colorAtPress = m_color;
+            if (!m_paletteImage.empty())
+                m_drag = Drag::Image;
+            else if (GetBarRect().Contains(event.ptMouse))
+                m_drag = Drag::Bar;
+            else if (GetSquareRect().Contains(event.ptMouse))
+                m_drag = Drag::Square;
+            else
+                return;
             PickAt(event.ptMouse);
-        return;
-    case UIEventType::ButtonUp:
-        if (m_drag == Drag::None)
             return;
-        PickAt(event.ptMouse);
-        m_drag = Drag::None;
-        if (m_color != m_colorAtPress)
-            SendNotify(notify::kColorChanged, static_cast<WPARAM>(m_color));
-        return;
-    case UIEventType::KillFocus:
-        if (m_drag != Drag::None) {
+        case UIEventType::MouseMove:
+            if (m_drag != Drag::None)
+                PickAt(event.ptMouse);
+            return;
+        case UIEventType::ButtonUp:
+            if (m_drag == Drag::None)
+                return;
+            PickAt(event.ptMouse);
             m_drag = Drag::None;
             if (m_color != m_colorAtPress)
                 SendNotify(notify::kColorChanged, static_cast<WPARAM>(m_color));
-        }
-        CControlUI::DoEvent(event);
-        return;
-    default:
-        CControlUI::DoEvent(event);
-        return;
+            return;
+        case UIEventType::KillFocus:
+            if (m_drag != Drag::None) {
+                m_drag = Drag::None;
+                if (m_color != m_colorAtPress)
+                    SendNotify(notify::kColorChanged, static_cast<WPARAM>(m_color));
+            }
+            CControlUI::DoEvent(event);
+            return;
+        default:
+            CControlUI::DoEvent(event);
+            return;
     }
 }
 
@@ -193,13 +194,15 @@ const CAttributeTable& CColorPaletteUI::Attributes()
 {
     using attr::Color;
     using attr::Int;
-    static const CAttributeTable table(&CControlUI::Attributes(), {
-        {L"barheight", Int<&CColorPaletteUI::SetBarHeight>},
-        {L"palletheight", Int<&CColorPaletteUI::SetBarHeight>},
-        {L"paletteimage", attr::Text<&CColorPaletteUI::SetPaletteImage>},
-        {L"selectcolor", Color<&CColorPaletteUI::SetSelectColor>},
-        {L"color", Color<&CColorPaletteUI::SetSelectColor>},
-    });
+    static const CAttributeTable table(
+        &CControlUI::Attributes(),
+        {
+            {L"barheight", Int<&CColorPaletteUI::SetBarHeight>},
+            {L"palletheight", Int<&CColorPaletteUI::SetBarHeight>},
+            {L"paletteimage", attr::Text<&CColorPaletteUI::SetPaletteImage>},
+            {L"selectcolor", Color<&CColorPaletteUI::SetSelectColor>},
+            {L"color", Color<&CColorPaletteUI::SetSelectColor>},
+        });
     return table;
 }
 
@@ -216,7 +219,8 @@ void CColorPaletteUI::PaintStatusImage(IRenderContext& context)
         DrawImage(context, m_paletteImage);
         if (m_imagePick.x >= 0) {
             const UIPoint c{rc.left + m_imagePick.x, rc.top + m_imagePick.y};
-            context.DrawArc({c.x - ring, c.y - ring, c.x + ring, c.y + ring}, 0, 360, 2, 0xFFFFFFFF);
+            context.DrawArc({c.x - ring, c.y - ring, c.x + ring, c.y + ring}, 0, 360, 2,
+                            0xFFFFFFFF);
         }
         return;
     }
@@ -229,7 +233,8 @@ void CColorPaletteUI::PaintStatusImage(IRenderContext& context)
         context.FillGradient(sq, 0x00000000, 0xFF000000, true);
         const int x = sq.left + static_cast<int>(m_hsv.saturation * (sq.GetWidth() - 1) + 0.5);
         const int y = sq.top + static_cast<int>((1.0 - m_hsv.value) * (sq.GetHeight() - 1) + 0.5);
-        context.DrawArc({x - ring - 1, y - ring - 1, x + ring + 1, y + ring + 1}, 0, 360, 1, 0x80000000);
+        context.DrawArc({x - ring - 1, y - ring - 1, x + ring + 1, y + ring + 1}, 0, 360, 1,
+                        0x80000000);
         context.DrawArc({x - ring, y - ring, x + ring, y + ring}, 0, 360, 2, 0xFFFFFFFF);
         context.PopClip();
     }
@@ -239,7 +244,8 @@ void CColorPaletteUI::PaintStatusImage(IRenderContext& context)
         for (int i = 0; i < kHueSegments; ++i) {
             const int left = bar.left + bar.GetWidth() * i / kHueSegments;
             const int right = bar.left + bar.GetWidth() * (i + 1) / kHueSegments;
-            context.FillGradient({left, bar.top, right, bar.bottom}, kHueStops[i], kHueStops[i + 1], false);
+            context.FillGradient({left, bar.top, right, bar.bottom}, kHueStops[i], kHueStops[i + 1],
+                                 false);
         }
         const int x = bar.left + static_cast<int>(m_hsv.hue / 360.0 * (bar.GetWidth() - 1) + 0.5);
         const int half = std::max(2, Scale(3));

@@ -5,7 +5,8 @@
 
 namespace dw::ui {
 
-CComboBodyUI::CComboBodyUI(CComboUI& owner) : m_owner(owner)
+CComboBodyUI::CComboBodyUI(CComboUI& owner)
+    : m_owner(owner)
 {
     EnableScrollBar(true, false);
 }

@@ -7,7 +7,9 @@
 
 namespace dw::ui {
 
-CComboDropDown::CComboDropDown(CComboUI& owner) : m_owner(owner) {}
+CComboDropDown::CComboDropDown(CComboUI& owner)
+    : m_owner(owner)
+{}
 
 CComboDropDown::~CComboDropDown()
 {
@@ -30,7 +32,8 @@ bool CComboDropDown::Open()
     combo.Offset(window.left, window.top);
     const UIRect workArea = loop->GetBackend().GetScreenWorkArea({combo.left, combo.bottom});
     const UIRect rc = m_owner.ComputeDropBoxRect(combo, workArea);
-    return Create(*loop, ownerWindow, L"", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, rc);
+    return Create(*loop, ownerWindow, L"", WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST,
+                  rc);
 }
 
 void CComboDropDown::ReturnItems()
@@ -101,55 +104,55 @@ void CComboDropDown::PaintWindow(IRenderContext& context, const UIRect& invalid)
 LRESULT CComboDropDown::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_CREATE: {
-        m_manager.Init(GetHWND(), *GetBackend(), *this, L"ComboWnd");
-        if (CPaintManagerUI* ownerManager = m_owner.GetManager())
-            m_manager.SetDPI(ownerManager->GetDPI());
-        m_manager.AddNotifier(this);
-        m_body = new CComboBodyUI(m_owner);
-        // A plain dark list unless the combo's "dropbox" attributes say otherwise.
-        m_body->SetBkColor(0xFF1E2128);
-        m_body->SetBorderColor(0xFF3A404C);
-        m_body->SetBorderSize(1);
-        m_body->SetInset({1, 1, 1, 1});
-        if (!m_owner.GetDropBoxAttributeList().empty())
-            m_body->ApplyAttributeList(m_owner.GetDropBoxAttributeList());
-        m_manager.AttachDialog(m_body);
-        m_body->Borrow();
-        m_itemsReturned = false;
-        m_manager.UpdateLayout();
-        m_body->EnsureVisible(m_owner.GetCurSel());
-        return 0;
-    }
-    case kMsgClose:
-        Dismiss();
-        return 0;
-    case WM_KEYDOWN:
-        // The list has no focus of its own: the combo interprets the keys.
-        if (static_cast<UINT>(wParam) == VK_ESCAPE || static_cast<UINT>(wParam) == VK_RETURN) {
+        case WM_CREATE: {
+            m_manager.Init(GetHWND(), *GetBackend(), *this, L"ComboWnd");
+            if (CPaintManagerUI* ownerManager = m_owner.GetManager())
+                m_manager.SetDPI(ownerManager->GetDPI());
+            m_manager.AddNotifier(this);
+            m_body = new CComboBodyUI(m_owner);
+            // A plain dark list unless the combo's "dropbox" attributes say otherwise.
+            m_body->SetBkColor(0xFF1E2128);
+            m_body->SetBorderColor(0xFF3A404C);
+            m_body->SetBorderSize(1);
+            m_body->SetInset({1, 1, 1, 1});
+            if (!m_owner.GetDropBoxAttributeList().empty())
+                m_body->ApplyAttributeList(m_owner.GetDropBoxAttributeList());
+            m_manager.AttachDialog(m_body);
+            m_body->Borrow();
+            m_itemsReturned = false;
+            m_manager.UpdateLayout();
+            m_body->EnsureVisible(m_owner.GetCurSel());
+            return 0;
+        }
+        case kMsgClose:
             Dismiss();
             return 0;
-        }
-        if (m_owner.HandleSelectionKey(static_cast<UINT>(wParam)))
-            return 0;
-        break;
-    case WM_ACTIVATE:
-        if (wParam == 0) {
+        case WM_KEYDOWN:
+            // The list has no focus of its own: the combo interprets the keys.
+            if (static_cast<UINT>(wParam) == VK_ESCAPE || static_cast<UINT>(wParam) == VK_RETURN) {
+                Dismiss();
+                return 0;
+            }
+            if (m_owner.HandleSelectionKey(static_cast<UINT>(wParam)))
+                return 0;
+            break;
+        case WM_ACTIVATE:
+            if (wParam == 0) {
+                CloseLater();
+                return 0;
+            }
+            break;
+        case WM_KILLFOCUS:
             CloseLater();
             return 0;
-        }
-        break;
-    case WM_KILLFOCUS:
-        CloseLater();
-        return 0;
-    case WM_CLOSE:
-        Dismiss();
-        return 0;
-    case WM_DESTROY:
-        ReturnItems();
-        break;
-    default:
-        break;
+        case WM_CLOSE:
+            Dismiss();
+            return 0;
+        case WM_DESTROY:
+            ReturnItems();
+            break;
+        default:
+            break;
     }
     LRESULT result = 0;
     if (m_manager.MessageHandler(msg, wParam, lParam, result))

@@ -5,8 +5,8 @@
 #include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
-#include "ui/core/UIString.h"
 #include "ui/core/UIMessages.h"
+#include "ui/core/UIString.h"
 #include "ui/core/controls/CComboDropDown.h"
 #include "ui/core/controls/IListItemUI.h"
 
@@ -113,7 +113,8 @@ bool CComboUI::SelectItem(int index, bool takeFocus, bool notify)
         return false;
     if (index >= 0) {
         CControlUI* control = GetItemAt(index);
-        if (CListSelection::AsListItem(control) == nullptr || !control->IsOwnVisible() || !control->IsEnabled())
+        if (CListSelection::AsListItem(control) == nullptr || !control->IsOwnVisible() ||
+            !control->IsEnabled())
             return false;
     }
     if (takeFocus && IsEnabled() && m_dropDown == nullptr)
@@ -134,7 +135,8 @@ int CComboUI::FindSelectableItem(int from, bool forward) const
     // Items of a combo are never laid out here, so only their own visibility counts.
     for (int i = from; i >= 0 && i < GetCount(); i += forward ? 1 : -1) {
         CControlUI* control = GetItemAt(i);
-        if (control->IsOwnVisible() && control->IsEnabled() && CListSelection::AsListItem(control) != nullptr)
+        if (control->IsOwnVisible() && control->IsEnabled() &&
+            CListSelection::AsListItem(control) != nullptr)
             return i;
     }
     return -1;
@@ -144,20 +146,20 @@ bool CComboUI::HandleSelectionKey(UINT key)
 {
     int target = -1;
     switch (key) {
-    case VK_UP:
-        target = FindSelectableItem(GetCurSel() < 0 ? GetCount() - 1 : GetCurSel() - 1, false);
-        break;
-    case VK_DOWN:
-        target = FindSelectableItem(GetCurSel() < 0 ? 0 : GetCurSel() + 1, true);
-        break;
-    case VK_HOME:
-        target = FindSelectableItem(0, true);
-        break;
-    case VK_END:
-        target = FindSelectableItem(GetCount() - 1, false);
-        break;
-    default:
-        return false;
+        case VK_UP:
+            target = FindSelectableItem(GetCurSel() < 0 ? GetCount() - 1 : GetCurSel() - 1, false);
+            break;
+        case VK_DOWN:
+            target = FindSelectableItem(GetCurSel() < 0 ? 0 : GetCurSel() + 1, true);
+            break;
+        case VK_HOME:
+            target = FindSelectableItem(0, true);
+            break;
+        case VK_END:
+            target = FindSelectableItem(GetCount() - 1, false);
+            break;
+        default:
+            return false;
     }
     if (target >= 0)
         SelectItem(target, false, true);
@@ -222,13 +224,15 @@ UIRect CComboUI::ComputeDropBoxRect(const UIRect& combo, const UIRect& workArea)
             if (!item->IsOwnVisible())
                 continue;
             const UISize size = item->EstimateSize({width, 0});
-            itemsHeight += size.cy > 0 ? size.cy : Scale(m_info.itemHeight > 0 ? m_info.itemHeight : 24);
+            itemsHeight +=
+                size.cy > 0 ? size.cy : Scale(m_info.itemHeight > 0 ? m_info.itemHeight : 24);
         }
         height = std::clamp(itemsHeight + 2, Scale(24), Scale(kMaxAutoDropHeight));
     }
     UIRect rc{combo.left, combo.bottom, combo.left + width, combo.bottom + height};
     // No room below: open upwards, when there is more room above.
-    if (!workArea.IsEmpty() && rc.bottom > workArea.bottom && combo.top - workArea.top > workArea.bottom - combo.bottom)
+    if (!workArea.IsEmpty() && rc.bottom > workArea.bottom &&
+        combo.top - workArea.top > workArea.bottom - combo.bottom)
         rc = {combo.left, combo.top - height, combo.left + width, combo.top};
     if (!workArea.IsEmpty() && rc.right > workArea.right)
         rc.Offset(std::max(workArea.left, workArea.right - width) - rc.left, 0);
@@ -262,61 +266,61 @@ void CComboUI::SetButtonState(UINT state)
 void CComboUI::DoEvent(TEventUI& event)
 {
     switch (event.Type) {
-    case UIEventType::ButtonDown:
-    case UIEventType::DblClick:
-        if (IsEnabled()) {
-            SetFocus();
-            if (m_dropDown != nullptr)
-                CloseDropDown();
-            else
-                Activate();
-        }
-        return;
-    case UIEventType::ButtonUp:
-        return;
-    case UIEventType::MouseEnter:
-        if (IsEnabled())
-            SetButtonState(m_buttonState | UISTATE_HOT);
-        return;
-    case UIEventType::MouseLeave:
-        SetButtonState(m_buttonState & ~UISTATE_HOT);
-        return;
-    case UIEventType::ScrollWheel:
-        if (m_dropDown != nullptr) {
-            m_dropDown->Scroll(event.wParam == SB_LINEUP);
+        case UIEventType::ButtonDown:
+        case UIEventType::DblClick:
+            if (IsEnabled()) {
+                SetFocus();
+                if (m_dropDown != nullptr)
+                    CloseDropDown();
+                else
+                    Activate();
+            }
             return;
-        }
-        if (IsEnabled())
-            HandleSelectionKey(event.wParam == SB_LINEUP ? VK_UP : VK_DOWN);
-        return;
-    case UIEventType::KeyDown: {
-        if (!IsEnabled())
-            break;
-        const bool alt = (event.wKeyState & UIKEYSTATE_ALT) != 0;
-        if (m_dropDown != nullptr) {
-            if (event.chKey == VK_ESCAPE || event.chKey == VK_RETURN || event.chKey == kVkF4 ||
-                (alt && event.chKey == VK_UP)) {
-                CloseDropDown();
+        case UIEventType::ButtonUp:
+            return;
+        case UIEventType::MouseEnter:
+            if (IsEnabled())
+                SetButtonState(m_buttonState | UISTATE_HOT);
+            return;
+        case UIEventType::MouseLeave:
+            SetButtonState(m_buttonState & ~UISTATE_HOT);
+            return;
+        case UIEventType::ScrollWheel:
+            if (m_dropDown != nullptr) {
+                m_dropDown->Scroll(event.wParam == SB_LINEUP);
+                return;
+            }
+            if (IsEnabled())
+                HandleSelectionKey(event.wParam == SB_LINEUP ? VK_UP : VK_DOWN);
+            return;
+        case UIEventType::KeyDown: {
+            if (!IsEnabled())
+                break;
+            const bool alt = (event.wKeyState & UIKEYSTATE_ALT) != 0;
+            if (m_dropDown != nullptr) {
+                if (event.chKey == VK_ESCAPE || event.chKey == VK_RETURN || event.chKey == kVkF4 ||
+                    (alt && event.chKey == VK_UP)) {
+                    CloseDropDown();
+                    return;
+                }
+                if (HandleSelectionKey(event.chKey))
+                    return;
+                break;
+            }
+            if (event.chKey == VK_RETURN || event.chKey == VK_SPACE || event.chKey == kVkF4 ||
+                (alt && event.chKey == VK_DOWN)) {
+                Activate();
                 return;
             }
             if (HandleSelectionKey(event.chKey))
                 return;
             break;
         }
-        if (event.chKey == VK_RETURN || event.chKey == VK_SPACE || event.chKey == kVkF4 ||
-            (alt && event.chKey == VK_DOWN)) {
-            Activate();
+        case UIEventType::KillFocus:
+            CContainerUI::DoEvent(event);
             return;
-        }
-        if (HandleSelectionKey(event.chKey))
-            return;
-        break;
-    }
-    case UIEventType::KillFocus:
-        CContainerUI::DoEvent(event);
-        return;
-    default:
-        break;
+        default:
+            break;
     }
     CContainerUI::DoEvent(event);
 }
@@ -417,8 +421,10 @@ void CComboUI::PaintStatusImage(IRenderContext& context)
     const int half = Scale(4);
     const int rise = Scale(2);
     const int dir = m_dropDown != nullptr ? -1 : 1;
-    context.DrawLine({cx - half, cy - dir * rise}, {cx, cy + dir * rise}, Scale(2) > 1 ? Scale(2) : 1, color);
-    context.DrawLine({cx, cy + dir * rise}, {cx + half, cy - dir * rise}, Scale(2) > 1 ? Scale(2) : 1, color);
+    context.DrawLine({cx - half, cy - dir * rise}, {cx, cy + dir * rise},
+                     Scale(2) > 1 ? Scale(2) : 1, color);
+    context.DrawLine({cx, cy + dir * rise}, {cx + half, cy - dir * rise},
+                     Scale(2) > 1 ? Scale(2) : 1, color);
 }
 
 void CComboUI::PaintText(IRenderContext& context)
@@ -442,7 +448,8 @@ void CComboUI::PaintText(IRenderContext& context)
 
 void CComboUI::PaintBorder(IRenderContext& context)
 {
-    if ((m_buttonState & (UISTATE_HOT | UISTATE_PUSHED)) != 0 && m_hotBorderColor >> 24 != 0 && GetBorderSize() > 0) {
+    if ((m_buttonState & (UISTATE_HOT | UISTATE_PUSHED)) != 0 && m_hotBorderColor >> 24 != 0 &&
+        GetBorderSize() > 0) {
         const UISize round = GetBorderRound();
         context.DrawRect(GetPos(), GetBorderSize(), m_hotBorderColor, round.cx, round.cy);
         return;
@@ -452,13 +459,13 @@ void CComboUI::PaintBorder(IRenderContext& context)
 
 // ---- attributes -----------------------------------------------------------------------------
 
-#define DW_COMBO_IMAGE_SETTER(Name, member) \
-    void CComboUI::Name(const std::wstring& image) \
-    {                                              \
-        if (member == image)                       \
-            return;                                \
-        member = image;                            \
-        Invalidate();                              \
+#define DW_COMBO_IMAGE_SETTER(Name, member)                                                        \
+    void CComboUI::Name(const std::wstring& image)                                                 \
+    {                                                                                              \
+        if (member == image)                                                                       \
+            return;                                                                                \
+        member = image;                                                                            \
+        Invalidate();                                                                              \
     }
 
 DW_COMBO_IMAGE_SETTER(SetNormalImage, m_normalImage)

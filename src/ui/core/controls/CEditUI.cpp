@@ -76,9 +76,10 @@ int CEditUI::XOfPos(size_t pos) const
 {
     const std::wstring shown = DisplayText();
     pos = std::min(pos, shown.size());
-    const int width = GetManager() != nullptr
-                          ? MeasureLineWidth(GetManager()->GetTextMetrics(), GetFontSpec(), shown.substr(0, pos))
-                          : 0;
+    const int width =
+        GetManager() != nullptr
+            ? MeasureLineWidth(GetManager()->GetTextMetrics(), GetFontSpec(), shown.substr(0, pos))
+            : 0;
     return TextRect().left - m_scrollX + width;
 }
 
@@ -108,7 +109,8 @@ void CEditUI::OnCaretMoved()
         return;
     ITextMetrics& metrics = GetManager()->GetTextMetrics();
     const std::wstring shown = DisplayText();
-    const int caretX = MeasureLineWidth(metrics, GetFontSpec(), shown.substr(0, m_model.GetCaret()));
+    const int caretX =
+        MeasureLineWidth(metrics, GetFontSpec(), shown.substr(0, m_model.GetCaret()));
     const int fullWidth = MeasureLineWidth(metrics, GetFontSpec(), shown);
     const int room = text.GetWidth() - std::max(1, Scale(1));
     if (caretX - m_scrollX > room)
@@ -122,24 +124,24 @@ void CEditUI::OnCaretMoved()
 void CEditUI::DoEvent(TEventUI& event)
 {
     switch (event.Type) {
-    case UIEventType::SetFocus:
-        if (m_autoSelectAll)
-            m_model.SelectAll();
-        break;
-    case UIEventType::MouseEnter:
-        if (IsEnabled() && (m_buttonState & UISTATE_HOT) == 0) {
-            m_buttonState |= UISTATE_HOT;
-            Invalidate();
-        }
-        return;
-    case UIEventType::MouseLeave:
-        if ((m_buttonState & UISTATE_HOT) != 0) {
-            m_buttonState &= ~UISTATE_HOT;
-            Invalidate();
-        }
-        return;
-    default:
-        break;
+        case UIEventType::SetFocus:
+            if (m_autoSelectAll)
+                m_model.SelectAll();
+            break;
+        case UIEventType::MouseEnter:
+            if (IsEnabled() && (m_buttonState & UISTATE_HOT) == 0) {
+                m_buttonState |= UISTATE_HOT;
+                Invalidate();
+            }
+            return;
+        case UIEventType::MouseLeave:
+            if ((m_buttonState & UISTATE_HOT) != 0) {
+                m_buttonState &= ~UISTATE_HOT;
+                Invalidate();
+            }
+            return;
+        default:
+            break;
     }
     CTextEditControl::DoEvent(event);
 }
@@ -202,10 +204,12 @@ void CEditUI::PaintText(IRenderContext& context)
     const std::wstring shown = DisplayText();
     if (shown.empty()) {
         if (!m_placeholder.empty())
-            context.DrawText(m_placeholder, text, font, m_placeholderColor, style | text::kEndEllipsis);
+            context.DrawText(m_placeholder, text, font, m_placeholderColor,
+                             style | text::kEndEllipsis);
     } else {
         const int fullWidth = XOfPos(shown.size()) - XOfPos(0);
-        const UIRect line{text.left - m_scrollX, text.top, text.left - m_scrollX + fullWidth + Scale(2), text.bottom};
+        const UIRect line{text.left - m_scrollX, text.top,
+                          text.left - m_scrollX + fullWidth + Scale(2), text.bottom};
         context.DrawText(shown, line, font, CurrentTextColor(), style);
         if (m_model.HasSelection() && (IsFocused() || m_readOnly)) {
             // The selection: a band behind the selected characters, drawn over with the text in

@@ -12,12 +12,15 @@ namespace {
 // as a button.
 bool TakesOwnInput(CControlUI* control)
 {
-    return (control->GetControlFlags() & UIFLAG_TABSTOP) != 0 || control->GetInterface(L"Button") != nullptr;
+    return (control->GetControlFlags() & UIFLAG_TABSTOP) != 0 ||
+           control->GetInterface(L"Button") != nullptr;
 }
 
 }  // namespace
 
-CListContainerElementUI::CListContainerElementUI() : m_state(*this) {}
+CListContainerElementUI::CListContainerElementUI()
+    : m_state(*this)
+{}
 
 std::wstring CListContainerElementUI::GetClass() const
 {
@@ -124,7 +127,8 @@ void CListContainerElementUI::SetChildrenPos(const UIRect& client)
         const int right = std::min(client.right, info->columns[column].second) - pad.right;
         ++column;
         const int available = client.GetHeight() - pad.top - pad.bottom;
-        int height = child->GetFixedHeight() > 0 ? std::min(child->GetFixedHeight(), available) : available;
+        int height =
+            child->GetFixedHeight() > 0 ? std::min(child->GetFixedHeight(), available) : available;
         int top = client.top + pad.top;
         if (GetChildVAlign() == text::kVCenter)
             top += (available - height) / 2;

@@ -5,8 +5,8 @@
 #include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
-#include "ui/core/UIString.h"
 #include "ui/core/UIMessages.h"
+#include "ui/core/UIString.h"
 
 namespace dw::ui {
 
@@ -67,55 +67,57 @@ void CListHeaderItemUI::SetState(UINT state)
 void CListHeaderItemUI::DoEvent(TEventUI& event)
 {
     switch (event.Type) {
-    case UIEventType::ButtonDown:
-    case UIEventType::DblClick:
-        if (!IsEnabled())
+        case UIEventType::ButtonDown:
+        case UIEventType::DblClick:
+            if (!IsEnabled())
+                return;
+            if (m_dragable && SeparatorRect().Contains(event.ptMouse)) {
+                m_resizing = true;
+                m_resizeStartX = event.ptMouse.x;
+                m_resizeStartWidth = GetWidth();
+                return;
+            }
+            SetState(m_state | UISTATE_PUSHED);
             return;
-        if (m_dragable && SeparatorRect().Contains(event.ptMouse)) {
-            m_resizing = true;
-            m_resizeStartX = event.ptMouse.x;
-            m_resizeStartWidth = GetWidth();
+        case UIEventType::MouseMove:
+            if (m_resizing) {
+                // Widths are kept in 96-DPI units; the pointer moves in window pixels.
+                const int width =
+                    std::max(0, m_resizeStartWidth + event.ptMouse.x - m_resizeStartX);
+                const int dpi =
+                    GetManager() != nullptr ? GetManager()->GetDPI() : CPaintManagerUI::kDefaultDPI;
+                const int unscaled = width * CPaintManagerUI::kDefaultDPI / dpi;
+                SetFixedWidth(std::clamp(unscaled, std::max(1, m_min.cx), std::max(1, m_max.cx)));
+                NeedParentUpdate();
+                if (GetParent() != nullptr)
+                    GetParent()->NeedParentUpdate();
+            } else if (m_dragable && SeparatorRect().Contains(event.ptMouse)) {
+                SetCursor(CursorShape::SizeWE);
+            } else {
+                SetCursor(CursorShape::Arrow);
+            }
             return;
-        }
-        SetState(m_state | UISTATE_PUSHED);
-        return;
-    case UIEventType::MouseMove:
-        if (m_resizing) {
-            // Widths are kept in 96-DPI units; the pointer moves in window pixels.
-            const int width = std::max(0, m_resizeStartWidth + event.ptMouse.x - m_resizeStartX);
-            const int dpi = GetManager() != nullptr ? GetManager()->GetDPI() : CPaintManagerUI::kDefaultDPI;
-            const int unscaled = width * CPaintManagerUI::kDefaultDPI / dpi;
-            SetFixedWidth(std::clamp(unscaled, std::max(1, m_min.cx), std::max(1, m_max.cx)));
-            NeedParentUpdate();
-            if (GetParent() != nullptr)
-                GetParent()->NeedParentUpdate();
-        } else if (m_dragable && SeparatorRect().Contains(event.ptMouse)) {
-            SetCursor(CursorShape::SizeWE);
-        } else {
-            SetCursor(CursorShape::Arrow);
-        }
-        return;
-    case UIEventType::ButtonUp:
-        if (m_resizing) {
-            m_resizing = false;
+        case UIEventType::ButtonUp:
+            if (m_resizing) {
+                m_resizing = false;
+                return;
+            }
+            if ((m_state & UISTATE_PUSHED) != 0) {
+                SetState(m_state & ~UISTATE_PUSHED);
+                if (GetPos().Contains(event.ptMouse))
+                    SendNotify(notify::kHeaderClick);
+            }
             return;
-        }
-        if ((m_state & UISTATE_PUSHED) != 0) {
-            SetState(m_state & ~UISTATE_PUSHED);
-            if (GetPos().Contains(event.ptMouse))
-                SendNotify(notify::kHeaderClick);
-        }
-        return;
-    case UIEventType::MouseEnter:
-        if (IsEnabled())
-            SetState(m_state | UISTATE_HOT);
-        return;
-    case UIEventType::MouseLeave:
-        SetState(m_state & ~UISTATE_HOT);
-        return;
-    default:
-        CControlUI::DoEvent(event);
-        return;
+        case UIEventType::MouseEnter:
+            if (IsEnabled())
+                SetState(m_state | UISTATE_HOT);
+            return;
+        case UIEventType::MouseLeave:
+            SetState(m_state & ~UISTATE_HOT);
+            return;
+        default:
+            CControlUI::DoEvent(event);
+            return;
     }
 }
 
@@ -124,16 +126,17 @@ const CAttributeTable& CListHeaderItemUI::Attributes()
     using attr::Color;
     using attr::Stored;
     using C = CListHeaderItemUI;
-    static const CAttributeTable table(&CControlUI::Attributes(), {
-        {L"dragable", attr::Bool<&C::SetDragable>},
-        {L"sepwidth", attr::Int<&C::SetSepWidth>},
-        {L"sepcolor", Color<&C::SetSepColor>},
-        {L"hotbkcolor", Color<&C::SetHotBkColor>},
-        {L"pushedbkcolor", Color<&C::SetPushedBkColor>},
-        {L"normalimage", Stored<&C::m_normalImage>},
-        {L"hotimage", Stored<&C::m_hotImage>},
-        {L"pushedimage", Stored<&C::m_pushedImage>},
-    });
+    static const CAttributeTable table(&CControlUI::Attributes(),
+                                       {
+                                           {L"dragable", attr::Bool<&C::SetDragable>},
+                                           {L"sepwidth", attr::Int<&C::SetSepWidth>},
+                                           {L"sepcolor", Color<&C::SetSepColor>},
+                                           {L"hotbkcolor", Color<&C::SetHotBkColor>},
+                                           {L"pushedbkcolor", Color<&C::SetPushedBkColor>},
+                                           {L"normalimage", Stored<&C::m_normalImage>},
+                                           {L"hotimage", Stored<&C::m_hotImage>},
+                                           {L"pushedimage", Stored<&C::m_pushedImage>},
+                                       });
     return table;
 }
 
@@ -177,7 +180,8 @@ void CListHeaderItemUI::PaintText(IRenderContext& context)
         return;
     UIRect rc = GetPos();
     rc.Deflate(GetTextPadding());
-    context.DrawText(label, rc, GetFontSpec(), CurrentTextColor(), GetTextStyle() | text::kNoPrefix);
+    context.DrawText(label, rc, GetFontSpec(), CurrentTextColor(),
+                     GetTextStyle() | text::kNoPrefix);
 }
 
 }  // namespace dw::ui

@@ -59,7 +59,8 @@ UIColor CListItemState::TextColor() const
 int CListItemState::DefaultHeight() const
 {
     const TListInfoUI* info = m_owner != nullptr ? m_owner->GetListInfo() : nullptr;
-    const int height = info != nullptr && info->itemHeight > 0 ? info->itemHeight : kFallbackItemHeight;
+    const int height =
+        info != nullptr && info->itemHeight > 0 ? info->itemHeight : kFallbackItemHeight;
     return m_item.Scale(height);
 }
 
@@ -72,49 +73,49 @@ void CListItemState::Notify(const wchar_t* type)
 bool CListItemState::HandleEvent(TEventUI& event)
 {
     switch (event.Type) {
-    case UIEventType::ButtonDown:
-    case UIEventType::RButtonDown:
-        if (!m_item.IsEnabled())
+        case UIEventType::ButtonDown:
+        case UIEventType::RButtonDown:
+            if (!m_item.IsEnabled())
+                return true;
+            m_pressed = event.Type == UIEventType::ButtonDown;
+            if (m_owner != nullptr)
+                m_owner->SelectItem(m_index, true);
             return true;
-        m_pressed = event.Type == UIEventType::ButtonDown;
-        if (m_owner != nullptr)
-            m_owner->SelectItem(m_index, true);
-        return true;
-    case UIEventType::ButtonUp:
-        if (m_pressed && m_item.IsEnabled() && m_item.GetPos().Contains(event.ptMouse))
-            Notify(notify::kItemClick);
-        m_pressed = false;
-        return true;
-    case UIEventType::DblClick:
-        if (!m_item.IsEnabled())
+        case UIEventType::ButtonUp:
+            if (m_pressed && m_item.IsEnabled() && m_item.GetPos().Contains(event.ptMouse))
+                Notify(notify::kItemClick);
+            m_pressed = false;
             return true;
-        // The double click's own press: keep the selection, then activate.
-        m_pressed = true;
-        if (m_owner != nullptr)
-            m_owner->SelectItem(m_index, true);
-        Notify(notify::kItemActivate);
-        return true;
-    case UIEventType::MouseEnter:
-        if (m_item.IsEnabled() && !m_hot) {
-            m_hot = true;
-            m_item.Invalidate();
-        }
-        return false;
-    case UIEventType::MouseLeave:
-        if (m_hot) {
-            m_hot = false;
-            m_item.Invalidate();
-        }
-        return false;
-    case UIEventType::KeyDown:
-    case UIEventType::ScrollWheel:
-        if (m_owner != nullptr) {
-            m_owner->DoEvent(event);
+        case UIEventType::DblClick:
+            if (!m_item.IsEnabled())
+                return true;
+            // The double click's own press: keep the selection, then activate.
+            m_pressed = true;
+            if (m_owner != nullptr)
+                m_owner->SelectItem(m_index, true);
+            Notify(notify::kItemActivate);
             return true;
-        }
-        return false;
-    default:
-        return false;
+        case UIEventType::MouseEnter:
+            if (m_item.IsEnabled() && !m_hot) {
+                m_hot = true;
+                m_item.Invalidate();
+            }
+            return false;
+        case UIEventType::MouseLeave:
+            if (m_hot) {
+                m_hot = false;
+                m_item.Invalidate();
+            }
+            return false;
+        case UIEventType::KeyDown:
+        case UIEventType::ScrollWheel:
+            if (m_owner != nullptr) {
+                m_owner->DoEvent(event);
+                return true;
+            }
+            return false;
+        default:
+            return false;
     }
 }
 

@@ -13,7 +13,9 @@ namespace dw::ui {
 
 class CListItemState {
 public:
-    explicit CListItemState(CControlUI& item) : m_item(item) {}
+    explicit CListItemState(CControlUI& item)
+        : m_item(item)
+    {}
 
     int GetIndex() const { return m_index; }
     void SetIndex(int index) { m_index = index; }

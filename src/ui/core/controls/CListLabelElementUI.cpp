@@ -4,7 +4,9 @@
 
 namespace dw::ui {
 
-CListLabelElementUI::CListLabelElementUI() : m_state(*this) {}
+CListLabelElementUI::CListLabelElementUI()
+    : m_state(*this)
+{}
 
 std::wstring CListLabelElementUI::GetClass() const
 {

@@ -6,7 +6,8 @@ namespace dw::ui {
 
 IListItemUI* CListSelection::AsListItem(CControlUI* control)
 {
-    return control != nullptr ? static_cast<IListItemUI*>(control->GetInterface(L"ListItem")) : nullptr;
+    return control != nullptr ? static_cast<IListItemUI*>(control->GetInterface(L"ListItem"))
+                              : nullptr;
 }
 
 CControlUI* CListSelection::SelectedItem() const

@@ -11,7 +11,10 @@ namespace dw::ui {
 // item; removing the selected item leaves none selected.
 class CListSelection {
 public:
-    CListSelection(CContainerUI& items, IListOwnerUI& owner) : m_items(items), m_owner(owner) {}
+    CListSelection(CContainerUI& items, IListOwnerUI& owner)
+        : m_items(items),
+          m_owner(owner)
+    {}
 
     // The item interface of a control; null for a control that is not a list item.
     static IListItemUI* AsListItem(CControlUI* control);

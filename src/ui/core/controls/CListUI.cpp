@@ -174,7 +174,8 @@ int CListUI::ItemsPerPage() const
     if (GetCurSel() >= 0)
         itemHeight = GetItemAt(GetCurSel())->GetHeight();
     if (itemHeight <= 0)
-        itemHeight = Scale(m_info.itemHeight > 0 ? m_info.itemHeight : CListHeaderUI::kDefaultHeight);
+        itemHeight =
+            Scale(m_info.itemHeight > 0 ? m_info.itemHeight : CListHeaderUI::kDefaultHeight);
     return std::max(1, areaHeight / std::max(1, itemHeight));
 }
 
@@ -184,26 +185,31 @@ int CListUI::TargetForKey(UINT key) const
     if (count == 0)
         return -1;
     switch (key) {
-    case VK_UP:
-        return GetCurSel() < 0 ? FindSelectable(count - 1, false) : FindSelectable(GetCurSel() - 1, false);
-    case VK_DOWN:
-        return GetCurSel() < 0 ? FindSelectable(0, true) : FindSelectable(GetCurSel() + 1, true);
-    case VK_HOME:
-        return FindSelectable(0, true);
-    case VK_END:
-        return FindSelectable(count - 1, false);
-    case VK_PRIOR: {
-        const int target = std::max(0, (GetCurSel() < 0 ? 0 : GetCurSel()) - ItemsPerPage());
-        const int found = FindSelectable(target, true);
-        return found >= 0 && (GetCurSel() < 0 || found <= GetCurSel()) ? found : FindSelectable(target, false);
-    }
-    case VK_NEXT: {
-        const int target = std::min(count - 1, (GetCurSel() < 0 ? 0 : GetCurSel()) + ItemsPerPage());
-        const int found = FindSelectable(target, false);
-        return found >= 0 && found >= GetCurSel() ? found : FindSelectable(target, true);
-    }
-    default:
-        return -1;
+        case VK_UP:
+            return GetCurSel() < 0 ? FindSelectable(count - 1, false)
+                                   : FindSelectable(GetCurSel() - 1, false);
+        case VK_DOWN:
+            return GetCurSel() < 0 ? FindSelectable(0, true)
+                                   : FindSelectable(GetCurSel() + 1, true);
+        case VK_HOME:
+            return FindSelectable(0, true);
+        case VK_END:
+            return FindSelectable(count - 1, false);
+        case VK_PRIOR: {
+            const int target = std::max(0, (GetCurSel() < 0 ? 0 : GetCurSel()) - ItemsPerPage());
+            const int found = FindSelectable(target, true);
+            return found >= 0 && (GetCurSel() < 0 || found <= GetCurSel())
+                       ? found
+                       : FindSelectable(target, false);
+        }
+        case VK_NEXT: {
+            const int target =
+                std::min(count - 1, (GetCurSel() < 0 ? 0 : GetCurSel()) + ItemsPerPage());
+            const int found = FindSelectable(target, false);
+            return found >= 0 && found >= GetCurSel() ? found : FindSelectable(target, true);
+        }
+        default:
+            return -1;
     }
 }
 
@@ -221,15 +227,15 @@ void CListUI::DoEvent(TEventUI& event)
             return;
         }
         switch (event.chKey) {
-        case VK_UP:
-        case VK_DOWN:
-        case VK_HOME:
-        case VK_END:
-        case VK_PRIOR:
-        case VK_NEXT:
-            return;  // no item to move to: nothing else should take the key
-        default:
-            break;
+            case VK_UP:
+            case VK_DOWN:
+            case VK_HOME:
+            case VK_END:
+            case VK_PRIOR:
+            case VK_NEXT:
+                return;  // no item to move to: nothing else should take the key
+            default:
+                break;
         }
     }
     CVerticalLayoutUI::DoEvent(event);

@@ -67,7 +67,8 @@ void CRichEditUI::SetChildrenPos(const UIRect& client)
     UIRect text = client;
     text.Deflate(GetTextPadding());
     if (GetManager() != nullptr)
-        m_layout.Build(m_model.GetText(), GetManager()->GetTextMetrics(), GetFontSpec(), text.GetWidth(), m_wordWrap);
+        m_layout.Build(m_model.GetText(), GetManager()->GetTextMetrics(), GetFontSpec(),
+                       text.GetWidth(), m_wordWrap);
     const UIRect padding = GetTextPadding();
     ProcessScrollBar(client, 0, m_layout.GetContentHeight() + padding.top + padding.bottom);
 }
@@ -131,7 +132,8 @@ bool CRichEditUI::HandleOwnKey(UINT key, uint16_t keyState)
             TextChanged();
         return true;
     }
-    return HandleLineKey(key, (keyState & UIKEYSTATE_SHIFT) != 0, (keyState & UIKEYSTATE_CONTROL) != 0);
+    return HandleLineKey(key, (keyState & UIKEYSTATE_SHIFT) != 0,
+                         (keyState & UIKEYSTATE_CONTROL) != 0);
 }
 
 bool CRichEditUI::HandleLineKey(UINT key, bool shift, bool ctrl)
@@ -139,57 +141,59 @@ bool CRichEditUI::HandleLineKey(UINT key, bool shift, bool ctrl)
     const size_t caret = m_model.GetCaret();
     const size_t line = m_layout.LineOfPos(caret);
     switch (key) {
-    case VK_UP:
-    case VK_DOWN:
-    case VK_PRIOR:
-    case VK_NEXT: {
-        if (m_preferredX < 0)
-            m_preferredX = m_layout.XOfPos(caret);
-        const int visibleLines = std::max(1, TextRect().GetHeight() / std::max(1, m_layout.GetLineHeight()));
-        const int step = (key == VK_UP || key == VK_DOWN) ? 1 : visibleLines;
-        const bool up = key == VK_UP || key == VK_PRIOR;
-        size_t target;
-        if (up) {
-            if (line == 0) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT: {
+            if (m_preferredX < 0)
+                m_preferredX = m_layout.XOfPos(caret);
+            const int visibleLines =
+                std::max(1, TextRect().GetHeight() / std::max(1, m_layout.GetLineHeight()));
+            const int step = (key == VK_UP || key == VK_DOWN) ? 1 : visibleLines;
+            const bool up = key == VK_UP || key == VK_PRIOR;
+            size_t target;
+            if (up) {
+                if (line == 0) {
+                    m_model.SetCaret(0, shift);
+                    CaretMoved();
+                    return true;
+                }
+                target = line > static_cast<size_t>(step) ? line - step : 0;
+            } else {
+                if (line + 1 >= m_layout.GetLineCount()) {
+                    m_model.SetCaret(m_model.GetText().size(), shift);
+                    CaretMoved();
+                    return true;
+                }
+                target = std::min(m_layout.GetLineCount() - 1, line + step);
+            }
+            m_model.SetCaret(m_layout.PosOnLine(target, m_preferredX), shift);
+            LineCaretMoved();
+            return true;
+        }
+        case VK_HOME:
+            if (ctrl)
                 m_model.SetCaret(0, shift);
-                CaretMoved();
-                return true;
-            }
-            target = line > static_cast<size_t>(step) ? line - step : 0;
-        } else {
-            if (line + 1 >= m_layout.GetLineCount()) {
+            else if (m_layout.GetLineCount() > 0)
+                m_model.SetCaret(m_layout.GetLine(line).start, shift);
+            CaretMoved();
+            return true;
+        case VK_END:
+            if (ctrl || m_layout.GetLineCount() == 0) {
                 m_model.SetCaret(m_model.GetText().size(), shift);
-                CaretMoved();
-                return true;
+            } else {
+                const auto& l = m_layout.GetLine(line);
+                size_t end = l.start + l.length;
+                // The end of a wrapped line is the start of the next; stop before its trailing space.
+                if (line + 1 < m_layout.GetLineCount() && m_layout.GetLine(line + 1).start == end &&
+                    l.length > 0)
+                    --end;
+                m_model.SetCaret(end, shift);
             }
-            target = std::min(m_layout.GetLineCount() - 1, line + step);
-        }
-        m_model.SetCaret(m_layout.PosOnLine(target, m_preferredX), shift);
-        LineCaretMoved();
-        return true;
-    }
-    case VK_HOME:
-        if (ctrl)
-            m_model.SetCaret(0, shift);
-        else if (m_layout.GetLineCount() > 0)
-            m_model.SetCaret(m_layout.GetLine(line).start, shift);
-        CaretMoved();
-        return true;
-    case VK_END:
-        if (ctrl || m_layout.GetLineCount() == 0) {
-            m_model.SetCaret(m_model.GetText().size(), shift);
-        } else {
-            const auto& l = m_layout.GetLine(line);
-            size_t end = l.start + l.length;
-            // The end of a wrapped line is the start of the next; stop before its trailing space.
-            if (line + 1 < m_layout.GetLineCount() && m_layout.GetLine(line + 1).start == end && l.length > 0)
-                --end;
-            m_model.SetCaret(end, shift);
-        }
-        CaretMoved();
-        return true;
-    default:
-        return false;
+            CaretMoved();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -230,7 +234,8 @@ void CRichEditUI::PaintText(IRenderContext& context)
 
     const std::wstring& all = m_model.GetText();
     if (all.empty() && !m_placeholder.empty())
-        context.DrawText(m_placeholder, text, font, m_placeholderColor, text::kLeft | text::kWordBreak | text::kNoPrefix);
+        context.DrawText(m_placeholder, text, font, m_placeholderColor,
+                         text::kLeft | text::kWordBreak | text::kNoPrefix);
 
     const size_t selStart = m_model.GetSelectionStart();
     const size_t selEnd = m_model.GetSelectionEnd();
@@ -245,7 +250,8 @@ void CRichEditUI::PaintText(IRenderContext& context)
         const auto& line = m_layout.GetLine(i);
         const std::wstring content = all.substr(line.start, line.length);
         const UIRect rc{text.left, top, text.right + Scale(2), top + lineHeight};
-        if (showSelection && metrics != nullptr && selStart < line.start + line.length + 1 && selEnd > line.start) {
+        if (showSelection && metrics != nullptr && selStart < line.start + line.length + 1 &&
+            selEnd > line.start) {
             const size_t a = std::max(selStart, line.start) - line.start;
             const size_t b = std::min(selEnd, line.start + line.length) - line.start;
             const int left = text.left + MeasureLineWidth(*metrics, font, content.substr(0, a));

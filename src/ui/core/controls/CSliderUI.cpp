@@ -4,8 +4,8 @@
 
 #include "ui/core/AttributeSetters.h"
 #include "ui/core/UIAttributeParse.h"
-#include "ui/core/UIString.h"
 #include "ui/core/UIMessages.h"
+#include "ui/core/UIString.h"
 #include "ui/core/controls/SliderMath.h"
 
 namespace dw::ui {
@@ -51,7 +51,8 @@ int CSliderUI::ThumbTravel() const
 {
     const UISize thumb = GetThumbSize();
     const UIRect& rc = GetPos();
-    return IsHorizontal() ? std::max(0, rc.GetWidth() - thumb.cx) : std::max(0, rc.GetHeight() - thumb.cy);
+    return IsHorizontal() ? std::max(0, rc.GetWidth() - thumb.cx)
+                          : std::max(0, rc.GetHeight() - thumb.cy);
 }
 
 int CSliderUI::GetTrackThickness() const
@@ -111,8 +112,8 @@ UIRect CSliderUI::GetThumbRect() const
 int CSliderUI::ValueAtPoint(UIPoint pt) const
 {
     const UIRect& rc = GetPos();
-    const int offset = IsHorizontal() ? pt.x - rc.left - m_grabOffset
-                                      : rc.bottom - pt.y - m_grabOffset;
+    const int offset =
+        IsHorizontal() ? pt.x - rc.left - m_grabOffset : rc.bottom - pt.y - m_grabOffset;
     return ValueFromOffset(offset, ThumbTravel(), GetMinValue(), GetMaxValue());
 }
 
@@ -146,85 +147,99 @@ void CSliderUI::EndDrag(bool notify)
 void CSliderUI::DoEvent(TEventUI& event)
 {
     switch (event.Type) {
-    case UIEventType::ButtonDown:
-    case UIEventType::DblClick: {
-        if (!IsEnabled())
+        case UIEventType::ButtonDown:
+        case UIEventType::DblClick: {
+            if (!IsEnabled())
+                return;
+            m_valueAtPress = GetValue();
+            const UIRect thumb = GetThumbRect();
+            const UISize size = GetThumbSize();
+            if (thumb.Contains(event.ptMouse)) {
+                // Keep the thumb where it was grabbed instead of centring it under the pointer.
+                m_grabOffset =
+                    IsHorizontal() ? event.ptMouse.x - thumb.left : thumb.bottom - event.ptMouse.y;
+            } else {
+                m_grabOffset = IsHorizontal() ? size.cx / 2 : size.cy / 2;
+                if (SetUserValue(ValueAtPoint(event.ptMouse)))
+                    SendNotify(notify::kMoveValueChanged);
+            }
+            m_dragging = true;
+            SetThumbState(m_thumbState | UISTATE_PUSHED | UISTATE_CAPTURED);
             return;
-        m_valueAtPress = GetValue();
-        const UIRect thumb = GetThumbRect();
-        const UISize size = GetThumbSize();
-        if (thumb.Contains(event.ptMouse)) {
-            // Keep the thumb where it was grabbed instead of centring it under the pointer.
-            m_grabOffset = IsHorizontal() ? event.ptMouse.x - thumb.left : thumb.bottom - event.ptMouse.y;
-        } else {
-            m_grabOffset = IsHorizontal() ? size.cx / 2 : size.cy / 2;
-            if (SetUserValue(ValueAtPoint(event.ptMouse)))
-                SendNotify(notify::kMoveValueChanged);
         }
-        m_dragging = true;
-        SetThumbState(m_thumbState | UISTATE_PUSHED | UISTATE_CAPTURED);
-        return;
-    }
-    case UIEventType::MouseMove:
-        if (m_dragging) {
-            if (SetUserValue(ValueAtPoint(event.ptMouse)))
-                SendNotify(notify::kMoveValueChanged);
-        } else if (IsEnabled()) {
-            const bool overThumb = GetThumbRect().Contains(event.ptMouse);
-            SetThumbState(overThumb ? (m_thumbState | UISTATE_HOT) : (m_thumbState & ~UISTATE_HOT));
-        }
-        return;
-    case UIEventType::ButtonUp:
-        if (m_dragging) {
-            if (SetUserValue(ValueAtPoint(event.ptMouse)))
-                SendNotify(notify::kMoveValueChanged);
+        case UIEventType::MouseMove:
+            if (m_dragging) {
+                if (SetUserValue(ValueAtPoint(event.ptMouse)))
+                    SendNotify(notify::kMoveValueChanged);
+            } else if (IsEnabled()) {
+                const bool overThumb = GetThumbRect().Contains(event.ptMouse);
+                SetThumbState(overThumb ? (m_thumbState | UISTATE_HOT)
+                                        : (m_thumbState & ~UISTATE_HOT));
+            }
+            return;
+        case UIEventType::ButtonUp:
+            if (m_dragging) {
+                if (SetUserValue(ValueAtPoint(event.ptMouse)))
+                    SendNotify(notify::kMoveValueChanged);
+                EndDrag(true);
+            }
+            return;
+        case UIEventType::MouseLeave:
+            if (!m_dragging)
+                SetThumbState(m_thumbState & ~UISTATE_HOT);
+            return;
+        case UIEventType::KillFocus:
+            // The press can end without a release reaching us (the window lost the pointer);
+            // the value the user left is still reported once.
             EndDrag(true);
-        }
-        return;
-    case UIEventType::MouseLeave:
-        if (!m_dragging)
-            SetThumbState(m_thumbState & ~UISTATE_HOT);
-        return;
-    case UIEventType::KillFocus:
-        // The press can end without a release reaching us (the window lost the pointer);
-        // the value the user left is still reported once.
-        EndDrag(true);
-        CProgressUI::DoEvent(event);
-        return;
-    case UIEventType::ScrollWheel:
-        if (!IsEnabled() || m_dragging)
-            return;
-        if (SetUserValue(GetValue() + (event.wParam == SB_LINEUP ? m_step : -m_step)))
-            SendNotify(notify::kValueChanged);
-        return;
-    case UIEventType::KeyDown: {
-        if (!IsEnabled() || m_dragging) {
             CProgressUI::DoEvent(event);
             return;
+        case UIEventType::ScrollWheel:
+            if (!IsEnabled() || m_dragging)
+                return;
+            if (SetUserValue(GetValue() + (event.wParam == SB_LINEUP ? m_step : -m_step)))
+                SendNotify(notify::kValueChanged);
+            return;
+        case UIEventType::KeyDown: {
+            if (!IsEnabled() || m_dragging) {
+                CProgressUI::DoEvent(event);
+                return;
+            }
+            const int range = GetMaxValue() - GetMinValue();
+            const int page = std::max(m_step, range / kPageFraction);
+            int target = GetValue();
+            switch (event.chKey) {
+                case VK_LEFT:
+                case VK_DOWN:
+                    target -= m_step;
+                    break;
+                case VK_RIGHT:
+                case VK_UP:
+                    target += m_step;
+                    break;
+                case VK_PRIOR:
+                    target += page;
+                    break;
+                case VK_NEXT:
+                    target -= page;
+                    break;
+                case VK_HOME:
+                    target = GetMinValue();
+                    break;
+                case VK_END:
+                    target = GetMaxValue();
+                    break;
+                default:
+                    CProgressUI::DoEvent(event);
+                    return;
+            }
+            if (SetUserValue(target))
+                SendNotify(notify::kValueChanged);
+            return;
         }
-        const int range = GetMaxValue() - GetMinValue();
-        const int page = std::max(m_step, range / kPageFraction);
-        int target = GetValue();
-        switch (event.chKey) {
-        case VK_LEFT:
-        case VK_DOWN: target -= m_step; break;
-        case VK_RIGHT:
-        case VK_UP: target += m_step; break;
-        case VK_PRIOR: target += page; break;
-        case VK_NEXT: target -= page; break;
-        case VK_HOME: target = GetMinValue(); break;
-        case VK_END: target = GetMaxValue(); break;
         default:
             CProgressUI::DoEvent(event);
             return;
-        }
-        if (SetUserValue(target))
-            SendNotify(notify::kValueChanged);
-        return;
-    }
-    default:
-        CProgressUI::DoEvent(event);
-        return;
     }
 }
 

@@ -72,7 +72,8 @@ template <class Base>
 void CTextEditControl<Base>::SetSel(int start, int end)
 {
     const size_t size = m_model.GetText().size();
-    m_model.SetSelection(start < 0 ? size : static_cast<size_t>(start), end < 0 ? size : static_cast<size_t>(end));
+    m_model.SetSelection(start < 0 ? size : static_cast<size_t>(start),
+                         end < 0 ? size : static_cast<size_t>(end));
     CaretMoved();
 }
 
@@ -136,83 +137,86 @@ template <class Base>
 void CTextEditControl<Base>::DoEvent(TEventUI& event)
 {
     switch (event.Type) {
-    case UIEventType::SetFocus:
-        Base::DoEvent(event);
-        CaretMoved();
-        return;
-    case UIEventType::KillFocus:
-        Base::DoEvent(event);
-        this->KillTimer(m_caretTimerId);
-        m_caretShown = false;
-        m_selecting = false;
-        this->Invalidate();
-        return;
-    case UIEventType::Timer:
-        if (event.wParam != m_caretTimerId)
-            break;
-        if (++m_blinks >= kCaretBlinkLimit) {
+        case UIEventType::SetFocus:
+            Base::DoEvent(event);
+            CaretMoved();
+            return;
+        case UIEventType::KillFocus:
+            Base::DoEvent(event);
             this->KillTimer(m_caretTimerId);
-            m_caretShown = this->IsFocused();
-        } else {
-            m_caretShown = !m_caretShown && this->IsFocused();
-        }
-        this->Invalidate();
-        return;
-    case UIEventType::ButtonDown:
-        if (!this->IsEnabled())
+            m_caretShown = false;
+            m_selecting = false;
+            this->Invalidate();
             return;
-        if (!this->IsFocused())
-            this->SetFocus();
-        m_model.SetCaret(PosFromPoint(event.ptMouse), (event.wKeyState & UIKEYSTATE_SHIFT) != 0);
-        m_selecting = true;
-        CaretMoved();
-        return;
-    case UIEventType::DblClick:
-        if (!this->IsEnabled())
+        case UIEventType::Timer:
+            if (event.wParam != m_caretTimerId)
+                break;
+            if (++m_blinks >= kCaretBlinkLimit) {
+                this->KillTimer(m_caretTimerId);
+                m_caretShown = this->IsFocused();
+            } else {
+                m_caretShown = !m_caretShown && this->IsFocused();
+            }
+            this->Invalidate();
             return;
-        // A concealed text has no words to show; a double click takes all of it.
-        if (GetEditOptions().concealed)
-            m_model.SelectAll();
-        else
-            m_model.SelectWordAt(PosFromPoint(event.ptMouse));
-        m_selecting = false;
-        CaretMoved();
-        return;
-    case UIEventType::MouseMove:
-        if (m_selecting) {
-            m_model.SetCaret(PosFromPoint(event.ptMouse), true);
+        case UIEventType::ButtonDown:
+            if (!this->IsEnabled())
+                return;
+            if (!this->IsFocused())
+                this->SetFocus();
+            m_model.SetCaret(PosFromPoint(event.ptMouse),
+                             (event.wKeyState & UIKEYSTATE_SHIFT) != 0);
+            m_selecting = true;
             CaretMoved();
-        }
-        return;
-    case UIEventType::ButtonUp:
-        m_selecting = false;
-        return;
-    case UIEventType::KeyDown: {
-        if (!this->IsEnabled())
-            break;
-        if (HandleOwnKey(event.chKey, event.wKeyState))
             return;
-        CPaintManagerUI* manager = this->GetManager();
-        IUIBackend* backend = manager != nullptr ? manager->GetBackend() : nullptr;
-        const EditOutcome out = ApplyEditKey(m_model, event.chKey, event.wKeyState, GetEditOptions(), backend);
-        if (!out.handled)
-            break;
-        if (out.textChanged)
-            TextChanged();
-        else
+        case UIEventType::DblClick:
+            if (!this->IsEnabled())
+                return;
+            // A concealed text has no words to show; a double click takes all of it.
+            if (GetEditOptions().concealed)
+                m_model.SelectAll();
+            else
+                m_model.SelectWordAt(PosFromPoint(event.ptMouse));
+            m_selecting = false;
             CaretMoved();
-        return;
-    }
-    case UIEventType::Char: {
-        if (!this->IsEnabled())
             return;
-        const EditOutcome out = ApplyEditChar(m_model, event.chKey, event.wKeyState, GetEditOptions());
-        if (out.textChanged)
-            TextChanged();
-        return;
-    }
-    default:
-        break;
+        case UIEventType::MouseMove:
+            if (m_selecting) {
+                m_model.SetCaret(PosFromPoint(event.ptMouse), true);
+                CaretMoved();
+            }
+            return;
+        case UIEventType::ButtonUp:
+            m_selecting = false;
+            return;
+        case UIEventType::KeyDown: {
+            if (!this->IsEnabled())
+                break;
+            if (HandleOwnKey(event.chKey, event.wKeyState))
+                return;
+            CPaintManagerUI* manager = this->GetManager();
+            IUIBackend* backend = manager != nullptr ? manager->GetBackend() : nullptr;
+            const EditOutcome out =
+                ApplyEditKey(m_model, event.chKey, event.wKeyState, GetEditOptions(), backend);
+            if (!out.handled)
+                break;
+            if (out.textChanged)
+                TextChanged();
+            else
+                CaretMoved();
+            return;
+        }
+        case UIEventType::Char: {
+            if (!this->IsEnabled())
+                return;
+            const EditOutcome out =
+                ApplyEditChar(m_model, event.chKey, event.wKeyState, GetEditOptions());
+            if (out.textChanged)
+                TextChanged();
+            return;
+        }
+        default:
+            break;
     }
     Base::DoEvent(event);
 }

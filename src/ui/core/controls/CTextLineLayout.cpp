@@ -6,8 +6,8 @@
 
 namespace dw::ui {
 
-void CTextLineLayout::Build(const std::wstring& text, ITextMetrics& metrics, const UIFontSpec& font, int wrapWidth,
-                            bool wordWrap)
+void CTextLineLayout::Build(const std::wstring& text, ITextMetrics& metrics, const UIFontSpec& font,
+                            int wrapWidth, bool wordWrap)
 {
     m_text = text;
     m_metrics = &metrics;

@@ -20,7 +20,8 @@ public:
         size_t length = 0;  // characters shown; a line break after them is not counted
     };
 
-    void Build(const std::wstring& text, ITextMetrics& metrics, const UIFontSpec& font, int wrapWidth, bool wordWrap);
+    void Build(const std::wstring& text, ITextMetrics& metrics, const UIFontSpec& font,
+               int wrapWidth, bool wordWrap);
 
     size_t GetLineCount() const { return m_lines.size(); }
     const Line& GetLine(size_t index) const { return m_lines[index]; }

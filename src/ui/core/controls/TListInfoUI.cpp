@@ -115,11 +115,12 @@ std::vector<AttributeRow> ListInfoAttributeRows(TListInfoUI& (*infoOf)(CControlU
     std::vector<AttributeRow> rows;
     rows.reserve(std::size(kListInfoRows));
     for (const ListInfoRow& row : kListInfoRows) {
-        rows.push_back({row.name, [infoOf, set = row.set](CControlUI& owner, std::wstring_view value) {
-                            const AttributeResult result = set(infoOf(owner), value);
-                            owner.Invalidate();
-                            return result;
-                        }});
+        rows.push_back(
+            {row.name, [infoOf, set = row.set](CControlUI& owner, std::wstring_view value) {
+                 const AttributeResult result = set(infoOf(owner), value);
+                 owner.Invalidate();
+                 return result;
+             }});
     }
     return rows;
 }

@@ -24,8 +24,9 @@ struct EditOptions {
 };
 
 // keyState: UIKEYSTATE_* bits of the event. clipboard may be null (no backend yet).
-EditOutcome ApplyEditKey(CTextEditModel& model, UINT key, uint16_t keyState, const EditOptions& options,
-                         IUIBackend* clipboard);
-EditOutcome ApplyEditChar(CTextEditModel& model, wchar_t ch, uint16_t keyState, const EditOptions& options);
+EditOutcome ApplyEditKey(CTextEditModel& model, UINT key, uint16_t keyState,
+                         const EditOptions& options, IUIBackend* clipboard);
+EditOutcome ApplyEditChar(CTextEditModel& model, wchar_t ch, uint16_t keyState,
+                          const EditOptions& options);
 
 }  // namespace dw::ui

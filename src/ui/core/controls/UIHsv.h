@@ -18,13 +18,26 @@ UIColor HsvToColor(const UIHsv& hsv, uint8_t alpha = 0xFF);
 // Hue, saturation and value of the colour's red, green and blue; grey gives hue 0.
 UIHsv ColorToHsv(UIColor color);
 
-inline constexpr uint8_t ColorAlpha(UIColor c) { return static_cast<uint8_t>(c >> 24); }
-inline constexpr uint8_t ColorRed(UIColor c) { return static_cast<uint8_t>(c >> 16); }
-inline constexpr uint8_t ColorGreen(UIColor c) { return static_cast<uint8_t>(c >> 8); }
-inline constexpr uint8_t ColorBlue(UIColor c) { return static_cast<uint8_t>(c); }
+inline constexpr uint8_t ColorAlpha(UIColor c)
+{
+    return static_cast<uint8_t>(c >> 24);
+}
+inline constexpr uint8_t ColorRed(UIColor c)
+{
+    return static_cast<uint8_t>(c >> 16);
+}
+inline constexpr uint8_t ColorGreen(UIColor c)
+{
+    return static_cast<uint8_t>(c >> 8);
+}
+inline constexpr uint8_t ColorBlue(UIColor c)
+{
+    return static_cast<uint8_t>(c);
+}
 inline constexpr UIColor MakeColor(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
 {
-    return (static_cast<UIColor>(a) << 24) | (static_cast<UIColor>(r) << 16) | (static_cast<UIColor>(g) << 8) | b;
+    return (static_cast<UIColor>(a) << 24) | (static_cast<UIColor>(r) << 16) |
+           (static_cast<UIColor>(g) << 8) | b;
 }
 
 }  // namespace dw::ui
