@@ -5,13 +5,13 @@
 namespace dw::emu {
 
 DeviceFirmware::DeviceFirmware(DeviceModel model, size_t settingsBytes)
-    : settings_(settingsBytes, 0),
-      model_(model)
+    : m_settings(settingsBytes, 0),
+      m_model(model)
 {
-    info_[info::kProtocolVersion] = 0x01;
-    info_[info::kFirmwareLow] = static_cast<uint8_t>(DescribeModel(model).cable.version & 0xFF);
-    info_[info::kFirmwareHigh] = static_cast<uint8_t>(DescribeModel(model).cable.version >> 8);
-    info_[info::kLinkState] = info::kLinked;
+    m_info[info::kProtocolVersion] = 0x01;
+    m_info[info::kFirmwareLow] = static_cast<uint8_t>(DescribeModel(model).cable.version & 0xFF);
+    m_info[info::kFirmwareHigh] = static_cast<uint8_t>(DescribeModel(model).cable.version >> 8);
+    m_info[info::kLinkState] = info::kLinked;
 }
 
 Report DeviceFirmware::NotLinkedReply()
@@ -30,9 +30,9 @@ std::optional<Report> DeviceFirmware::HandleCommand(std::span<const uint8_t> rep
     Report request;
     std::copy(report.begin(), report.end(), request.begin());
 
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     const uint8_t command = FrameCommand(request);
-    ++commandCounts_[command];
+    ++m_commandCounts[command];
     if (!FrameChecksumValid(request))
         return BuildStatusReply(request, frame::kStatusRejected);
     const uint8_t length = FrameLength(request);
@@ -80,31 +80,31 @@ uint8_t DeviceFirmware::WriteRegion(std::span<uint8_t> memory, size_t base,
 
 uint8_t DeviceFirmware::OnBegin(CommandContext&)
 {
-    sessionOpen_ = true;
-    ++beginCount_;
+    m_sessionOpen = true;
+    ++m_beginCount;
     return kStatusOk;
 }
 
 uint8_t DeviceFirmware::OnEnd(CommandContext&)
 {
-    sessionOpen_ = false;
-    ++endCount_;
+    m_sessionOpen = false;
+    ++m_endCount;
     return kStatusOk;
 }
 
 uint8_t DeviceFirmware::OnReadInfo(CommandContext& ctx)
 {
-    return ReadRegion(info_, 0, ctx);
+    return ReadRegion(m_info, 0, ctx);
 }
 
 uint8_t DeviceFirmware::OnReadSettings(CommandContext& ctx)
 {
-    return ReadRegion(settings_, 0, ctx);
+    return ReadRegion(m_settings, 0, ctx);
 }
 
 uint8_t DeviceFirmware::OnWriteSettings(CommandContext& ctx)
 {
-    return WriteRegion(settings_, 0, ctx);
+    return WriteRegion(m_settings, 0, ctx);
 }
 
 uint8_t DeviceFirmware::OnReadStatus(CommandContext& ctx)
@@ -124,101 +124,101 @@ uint8_t DeviceFirmware::OnLinkQuery(CommandContext& ctx)
 std::array<uint8_t, status::kSize> DeviceFirmware::BuildStatus(Link link) const
 {
     std::array<uint8_t, status::kSize> block{};
-    block[status::kBattery] = batteryPowered_ ? battery_ : 100;
+    block[status::kBattery] = m_batteryPowered ? m_battery : 100;
     uint8_t power = status::kPowered;
-    if (powerState_)
-        power = *powerState_;
-    else if (batteryPowered_ && link == Link::Receiver)
+    if (m_powerState)
+        power = *m_powerState;
+    else if (m_batteryPowered && link == Link::Receiver)
         power = status::kOnBattery;
-    else if (batteryPowered_ && battery_ < 100)
+    else if (m_batteryPowered && m_battery < 100)
         power = status::kCharging;  // the cable charges the battery
     block[status::kPowerState] = power;
     block[status::kThroughReceiver] = link == Link::Receiver ? 1 : 0;
-    block[status::kMode] = modeByte_;
-    block[status::kPhone] = phoneType_;
+    block[status::kMode] = m_modeByte;
+    block[status::kPhone] = m_phoneType;
     return block;
 }
 
 std::vector<uint8_t> DeviceFirmware::InfoBlock() const
 {
-    std::lock_guard lock(mutex_);
-    return {info_.begin(), info_.end()};
+    std::lock_guard lock(m_mutex);
+    return {m_info.begin(), m_info.end()};
 }
 
 std::vector<uint8_t> DeviceFirmware::SettingsMemory() const
 {
-    std::lock_guard lock(mutex_);
-    return settings_;
+    std::lock_guard lock(m_mutex);
+    return m_settings;
 }
 
 void DeviceFirmware::SetSettingsMemory(size_t offset, std::span<const uint8_t> bytes)
 {
-    std::lock_guard lock(mutex_);
-    if (offset > settings_.size())
+    std::lock_guard lock(m_mutex);
+    if (offset > m_settings.size())
         return;
-    const size_t count = std::min(bytes.size(), settings_.size() - offset);
-    std::copy_n(bytes.begin(), count, settings_.begin() + static_cast<ptrdiff_t>(offset));
+    const size_t count = std::min(bytes.size(), m_settings.size() - offset);
+    std::copy_n(bytes.begin(), count, m_settings.begin() + static_cast<ptrdiff_t>(offset));
 }
 
 std::vector<uint8_t> DeviceFirmware::StatusBlock(Link link) const
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     const auto block = BuildStatus(link);
     return {block.begin(), block.end()};
 }
 
 void DeviceFirmware::SetBattery(uint8_t level)
 {
-    std::lock_guard lock(mutex_);
-    battery_ = std::min<uint8_t>(level, 100);
+    std::lock_guard lock(m_mutex);
+    m_battery = std::min<uint8_t>(level, 100);
 }
 
 void DeviceFirmware::SetPowerState(std::optional<uint8_t> state)
 {
-    std::lock_guard lock(mutex_);
-    powerState_ = state;
+    std::lock_guard lock(m_mutex);
+    m_powerState = state;
 }
 
 void DeviceFirmware::SetModeByte(uint8_t mode)
 {
-    std::lock_guard lock(mutex_);
-    modeByte_ = mode;
+    std::lock_guard lock(m_mutex);
+    m_modeByte = mode;
 }
 
 uint8_t DeviceFirmware::ActiveProfile() const
 {
-    std::lock_guard lock(mutex_);
-    return settings_[0];
+    std::lock_guard lock(m_mutex);
+    return m_settings[0];
 }
 
 void DeviceFirmware::SetActiveProfile(uint8_t profile)
 {
-    std::lock_guard lock(mutex_);
-    settings_[0] = profile;
+    std::lock_guard lock(m_mutex);
+    m_settings[0] = profile;
 }
 
 int DeviceFirmware::BeginCount() const
 {
-    std::lock_guard lock(mutex_);
-    return beginCount_;
+    std::lock_guard lock(m_mutex);
+    return m_beginCount;
 }
 
 int DeviceFirmware::EndCount() const
 {
-    std::lock_guard lock(mutex_);
-    return endCount_;
+    std::lock_guard lock(m_mutex);
+    return m_endCount;
 }
 
 bool DeviceFirmware::SessionOpen() const
 {
-    std::lock_guard lock(mutex_);
-    return sessionOpen_;
+    std::lock_guard lock(m_mutex);
+    return m_sessionOpen;
 }
 
 int DeviceFirmware::CommandCount(uint8_t command) const
 {
-    std::lock_guard lock(mutex_);
-    return commandCounts_[command];
+    std::lock_guard lock(m_mutex);
+    return m_commandCounts[command];
 }
 
 }  // namespace dw::emu

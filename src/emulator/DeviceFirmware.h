@@ -73,7 +73,7 @@ public:
     DeviceFirmware(const DeviceFirmware&) = delete;
     DeviceFirmware& operator=(const DeviceFirmware&) = delete;
 
-    DeviceModel Model() const { return model_; }
+    DeviceModel Model() const { return m_model; }
 
     // Answers one output report with command report id. Null when the report is not a command
     // frame at all (wrong size or id): the firmware drops it unanswered, as its USB stack
@@ -145,21 +145,21 @@ protected:
 
     std::array<uint8_t, status::kSize> BuildStatus(Link link) const;
 
-    mutable std::mutex mutex_;
-    std::array<uint8_t, info::kSize> info_{};
-    std::vector<uint8_t> settings_;
-    uint8_t battery_ = 85;
-    std::optional<uint8_t> powerState_;
-    uint8_t modeByte_ = 0;
-    bool batteryPowered_ = true;  // false for devices powered by the bus only
-    uint8_t phoneType_ = 0;       // mousepad only
-    bool sessionOpen_ = false;
-    int beginCount_ = 0;
-    int endCount_ = 0;
-    std::array<int, 256> commandCounts_{};
+    mutable std::mutex m_mutex;
+    std::array<uint8_t, info::kSize> m_info{};
+    std::vector<uint8_t> m_settings;
+    uint8_t m_battery = 85;
+    std::optional<uint8_t> m_powerState;
+    uint8_t m_modeByte = 0;
+    bool m_batteryPowered = true;  // false for devices powered by the bus only
+    uint8_t m_phoneType = 0;       // mousepad only
+    bool m_sessionOpen = false;
+    int m_beginCount = 0;
+    int m_endCount = 0;
+    std::array<int, 256> m_commandCounts{};
 
 private:
-    DeviceModel model_;
+    DeviceModel m_model;
 };
 
 }  // namespace dw::emu

@@ -10,90 +10,90 @@
 namespace dw::emu {
 
 EmulatedDevice::EmulatedDevice(std::shared_ptr<VirtualBusCore> core, DeviceState& state)
-    : core_(std::move(core)),
-      state_(state),
-      model_(state.model)
+    : m_core(std::move(core)),
+      m_state(state),
+      m_model(state.model)
 {}
 
 bool EmulatedDevice::PlugCable()
 {
-    std::lock_guard lock(core_->mutex);
-    if (!state_.cableNodes.empty())
+    std::lock_guard lock(m_core->mutex);
+    if (!m_state.cableNodes.empty())
         return false;
-    return core_->Plug(state_, Link::Cable);
+    return m_core->Plug(m_state, Link::Cable);
 }
 
 bool EmulatedDevice::UnplugCable()
 {
-    std::lock_guard lock(core_->mutex);
-    return core_->Unplug(state_, Link::Cable);
+    std::lock_guard lock(m_core->mutex);
+    return m_core->Unplug(m_state, Link::Cable);
 }
 
 bool EmulatedDevice::PlugReceiver()
 {
-    std::lock_guard lock(core_->mutex);
-    if (!state_.receiverNodes.empty())
+    std::lock_guard lock(m_core->mutex);
+    if (!m_state.receiverNodes.empty())
         return false;
-    return core_->Plug(state_, Link::Receiver);
+    return m_core->Plug(m_state, Link::Receiver);
 }
 
 bool EmulatedDevice::UnplugReceiver()
 {
-    std::lock_guard lock(core_->mutex);
-    return core_->Unplug(state_, Link::Receiver);
+    std::lock_guard lock(m_core->mutex);
+    return m_core->Unplug(m_state, Link::Receiver);
 }
 
 void EmulatedDevice::ConnectVia(Link link)
 {
-    std::lock_guard lock(core_->mutex);
+    std::lock_guard lock(m_core->mutex);
     if (link == Link::Cable) {
-        core_->Plug(state_, Link::Cable);
+        m_core->Plug(m_state, Link::Cable);
         return;
     }
-    if (core_->Plug(state_, Link::Receiver))
-        core_->Unplug(state_, Link::Cable);
+    if (m_core->Plug(m_state, Link::Receiver))
+        m_core->Unplug(m_state, Link::Cable);
 }
 
 bool EmulatedDevice::CablePlugged() const
 {
-    std::lock_guard lock(core_->mutex);
-    return !state_.cableNodes.empty();
+    std::lock_guard lock(m_core->mutex);
+    return !m_state.cableNodes.empty();
 }
 
 bool EmulatedDevice::ReceiverPlugged() const
 {
-    std::lock_guard lock(core_->mutex);
-    return !state_.receiverNodes.empty();
+    std::lock_guard lock(m_core->mutex);
+    return !m_state.receiverNodes.empty();
 }
 
 void EmulatedDevice::SetPowered(bool on)
 {
-    std::lock_guard lock(core_->mutex);
-    state_.powered = on;
+    std::lock_guard lock(m_core->mutex);
+    m_state.powered = on;
 }
 
 bool EmulatedDevice::Powered() const
 {
-    std::lock_guard lock(core_->mutex);
-    return state_.powered;
+    std::lock_guard lock(m_core->mutex);
+    return m_state.powered;
 }
 
 bool EmulatedDevice::ReceiverLinked() const
 {
-    std::lock_guard lock(core_->mutex);
-    return !state_.receiverNodes.empty() && VirtualBusCore::ReceiverLinked(state_);
+    std::lock_guard lock(m_core->mutex);
+    return !m_state.receiverNodes.empty() && VirtualBusCore::ReceiverLinked(m_state);
 }
 
 bool EmulatedDevice::SendNotification(uint16_t code)
 {
-    std::lock_guard lock(core_->mutex);
-    BusNode* node = VirtualBusCore::NotificationNode(state_);
+    std::lock_guard lock(m_core->mutex);
+    BusNode* node = VirtualBusCore::NotificationNode(m_state);
     if (node == nullptr)
         return false;
-    core_->Deliver(*node,
-                   {node->layout->notifyReportId, static_cast<uint8_t>(code & 0xFF),
-                    static_cast<uint8_t>(code >> 8)},
-                   0);
+    m_core->Deliver(*node,
+                    {node->layout->notifyReportId, static_cast<uint8_t>(code & 0xFF),
+                     static_cast<uint8_t>(code >> 8)},
+                    0);
     return true;
 }
 
@@ -113,14 +113,14 @@ bool EmulatedDevice::TypeKey(uint8_t slot)
         return false;
     const std::span<const uint8_t, 3> entry(keyMap.data() + at, 3);
 
-    std::lock_guard lock(core_->mutex);
+    std::lock_guard lock(m_core->mutex);
     // Keystrokes travel on interface 1, with the notification codes: the node whose vendor
     // collection carries the commands.
-    BusNode* node = VirtualBusCore::NotificationNode(state_);
+    BusNode* node = VirtualBusCore::NotificationNode(m_state);
     if (node == nullptr)
         return false;
     for (InputReport& report : KeystrokeReports(slot, entry))
-        core_->Deliver(*node, std::move(report), 0);
+        m_core->Deliver(*node, std::move(report), 0);
     return true;
 }
 
@@ -143,10 +143,10 @@ bool EmulatedDevice::SwitchProfileOnDevice(uint8_t profile)
     constexpr uint16_t kProfileCode = 0x1000;
     constexpr uint16_t kResyncCode = 0x0401;
     constexpr uint8_t kHighestProfile = 0x0F;
-    if (state_.firmware == nullptr || profile > kHighestProfile)
+    if (m_state.firmware == nullptr || profile > kHighestProfile)
         return false;
-    state_.firmware->SetActiveProfile(profile);
-    const bool reportsProfiles = model_ == DeviceModel::Keyboard || model_ == DeviceModel::Mouse;
+    m_state.firmware->SetActiveProfile(profile);
+    const bool reportsProfiles = m_model == DeviceModel::Keyboard || m_model == DeviceModel::Mouse;
     return SendNotification(reportsProfiles ? static_cast<uint16_t>(kProfileCode | profile)
                                             : kResyncCode);
 }
@@ -154,60 +154,60 @@ bool EmulatedDevice::SwitchProfileOnDevice(uint8_t profile)
 bool EmulatedDevice::SendInputReport(Link link, int interfaceNumber,
                                      std::span<const uint8_t> report)
 {
-    std::lock_guard lock(core_->mutex);
-    BusNode* node = VirtualBusCore::FindNode(state_, link, interfaceNumber);
+    std::lock_guard lock(m_core->mutex);
+    BusNode* node = VirtualBusCore::FindNode(m_state, link, interfaceNumber);
     if (node == nullptr || report.empty())
         return false;
-    core_->Deliver(*node, {report.begin(), report.end()}, 0);
+    m_core->Deliver(*node, {report.begin(), report.end()}, 0);
     return true;
 }
 
 void EmulatedDevice::InjectFault(const FaultSpec& fault)
 {
-    std::lock_guard lock(core_->mutex);
-    state_.faults.Arm(fault);
+    std::lock_guard lock(m_core->mutex);
+    m_state.faults.Arm(fault);
 }
 
 void EmulatedDevice::ClearFaults()
 {
-    std::lock_guard lock(core_->mutex);
-    state_.faults.Clear();
+    std::lock_guard lock(m_core->mutex);
+    m_state.faults.Clear();
 }
 
 DeviceFirmware* EmulatedDevice::Firmware() const
 {
-    return state_.firmware.get();
+    return m_state.firmware.get();
 }
 
 KeyboardFirmware* EmulatedDevice::Keyboard() const
 {
-    return model_ == DeviceModel::Keyboard ? static_cast<KeyboardFirmware*>(state_.firmware.get())
-                                           : nullptr;
+    return m_model == DeviceModel::Keyboard ? static_cast<KeyboardFirmware*>(m_state.firmware.get())
+                                            : nullptr;
 }
 
 MouseFirmware* EmulatedDevice::Mouse() const
 {
-    return model_ == DeviceModel::Mouse ? static_cast<MouseFirmware*>(state_.firmware.get())
-                                        : nullptr;
+    return m_model == DeviceModel::Mouse ? static_cast<MouseFirmware*>(m_state.firmware.get())
+                                         : nullptr;
 }
 
 MousepadFirmware* EmulatedDevice::Mousepad() const
 {
-    return model_ == DeviceModel::Mousepad ? static_cast<MousepadFirmware*>(state_.firmware.get())
-                                           : nullptr;
+    return m_model == DeviceModel::Mousepad ? static_cast<MousepadFirmware*>(m_state.firmware.get())
+                                            : nullptr;
 }
 
 HeadsetFirmware* EmulatedDevice::Headset() const
 {
-    return model_ == DeviceModel::Headset ? static_cast<HeadsetFirmware*>(state_.firmware.get())
-                                          : nullptr;
+    return m_model == DeviceModel::Headset ? static_cast<HeadsetFirmware*>(m_state.firmware.get())
+                                           : nullptr;
 }
 
 std::vector<std::string> EmulatedDevice::NodeNames(Link link) const
 {
-    std::lock_guard lock(core_->mutex);
+    std::lock_guard lock(m_core->mutex);
     std::vector<std::string> names;
-    for (const auto& node : link == Link::Cable ? state_.cableNodes : state_.receiverNodes)
+    for (const auto& node : link == Link::Cable ? m_state.cableNodes : m_state.receiverNodes)
         names.push_back(node->info.node);
     return names;
 }

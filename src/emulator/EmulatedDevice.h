@@ -31,7 +31,7 @@ class EmulatedDevice {
 public:
     EmulatedDevice(std::shared_ptr<VirtualBusCore> core, DeviceState& state);
 
-    DeviceModel Model() const { return model_; }
+    DeviceModel Model() const { return m_model; }
 
     // Each returns false when nothing changed (already in that state, or no receiver exists).
     bool PlugCable();
@@ -90,9 +90,9 @@ public:
     std::vector<std::string> NodeNames(Link link) const;
 
 private:
-    std::shared_ptr<VirtualBusCore> core_;
-    DeviceState& state_;
-    DeviceModel model_;
+    std::shared_ptr<VirtualBusCore> m_core;
+    DeviceState& m_state;
+    DeviceModel m_model;
 };
 
 }  // namespace dw::emu

@@ -78,22 +78,22 @@ bool ParseFaultSpec(std::string_view text, FaultSpec& fault)
 
 void FaultPlan::Arm(const FaultSpec& fault)
 {
-    faults_.push_back(fault);
+    m_faults.push_back(fault);
 }
 
 void FaultPlan::Clear()
 {
-    faults_.clear();
+    m_faults.clear();
 }
 
 std::optional<FaultSpec> FaultPlan::Take(uint8_t command)
 {
-    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
         if (it->command && *it->command != command)
             continue;
         const FaultSpec fault = *it;
         if (fault.mode == FaultMode::Once)
-            faults_.erase(it);
+            m_faults.erase(it);
         return fault;
     }
     return std::nullopt;

@@ -41,13 +41,13 @@ class FaultPlan {
 public:
     void Arm(const FaultSpec& fault);
     void Clear();
-    bool Empty() const { return faults_.empty(); }
+    bool Empty() const { return m_faults.empty(); }
 
     // The first armed fault that applies to `command`; a Once fault is used up by this call.
     std::optional<FaultSpec> Take(uint8_t command);
 
 private:
-    std::vector<FaultSpec> faults_;
+    std::vector<FaultSpec> m_faults;
 };
 
 }  // namespace dw::emu

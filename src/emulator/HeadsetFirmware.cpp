@@ -38,16 +38,16 @@ constexpr std::array<LedGroup, 6> kGroups = {{
 HeadsetFirmware::HeadsetFirmware()
     : DeviceFirmware(DeviceModel::Headset, kProfileBytes * kProfileCount)
 {
-    batteryPowered_ = false;
+    m_batteryPowered = false;
     for (int p = 0; p < kProfileCount; ++p) {
-        uint8_t* profile = settings_.data() + kProfileBytes * static_cast<size_t>(p);
+        uint8_t* profile = m_settings.data() + kProfileBytes * static_cast<size_t>(p);
         profile[1] = 0x01;
         profile[2] = 4;
         profile[3] = 2;
         profile[5] = 1;
         profile[6] = profile[7] = profile[8] = 0xFF;
     }
-    settings_[0] = 0;
+    m_settings[0] = 0;
 }
 
 void HeadsetFirmware::HandleOutputReport(std::span<const uint8_t> report)
@@ -57,14 +57,14 @@ void HeadsetFirmware::HandleOutputReport(std::span<const uint8_t> report)
     const uint8_t zone = report[led::kZone];
     if (zone != kZoneA && zone != kZoneB)
         return;
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     for (const LedGroup& group : kGroups) {
         if (group.code != report[led::kGroup])
             continue;
-        auto& zoneLeds = leds_[zone == kZoneA ? 0 : 1];
+        auto& zoneLeds = m_leds[zone == kZoneA ? 0 : 1];
         for (size_t i = 0; i < group.count; ++i)
             zoneLeds[group.firstLed + i].*group.channel = report[led::kValues + i];
-        ++ledReports_;
+        ++m_ledReports;
         return;
     }
 }
@@ -73,14 +73,14 @@ LedColour HeadsetFirmware::Led(uint8_t zone, size_t index) const
 {
     if ((zone != kZoneA && zone != kZoneB) || index >= kLedCount)
         return {};
-    std::lock_guard lock(mutex_);
-    return leds_[zone == kZoneA ? 0 : 1][index];
+    std::lock_guard lock(m_mutex);
+    return m_leds[zone == kZoneA ? 0 : 1][index];
 }
 
 int HeadsetFirmware::LedReportCount() const
 {
-    std::lock_guard lock(mutex_);
-    return ledReports_;
+    std::lock_guard lock(m_mutex);
+    return m_ledReports;
 }
 
 std::optional<uint8_t> HeadsetFirmware::Execute(uint8_t command, CommandContext& ctx)

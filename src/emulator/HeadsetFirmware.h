@@ -43,8 +43,8 @@ public:
 private:
     std::optional<uint8_t> Execute(uint8_t command, CommandContext& ctx) override;
 
-    std::array<std::array<LedColour, kLedCount>, 2> leds_{};
-    int ledReports_ = 0;
+    std::array<std::array<LedColour, kLedCount>, 2> m_leds{};
+    int m_ledReports = 0;
 };
 
 }  // namespace dw::emu

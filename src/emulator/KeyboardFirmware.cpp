@@ -32,23 +32,23 @@ constexpr uint8_t kFactorySpeedByte = 2;
 KeyboardFirmware::KeyboardFirmware()
     : DeviceFirmware(DeviceModel::Keyboard, 1 + kProfileBytes * kProfileCount)
 {
-    info_[info::kSlotCount] = static_cast<uint8_t>(kKeyboardSlotCount);
-    info_[info::kMacroUnits] = kMacroUnits;
+    m_info[info::kSlotCount] = static_cast<uint8_t>(kKeyboardSlotCount);
+    m_info[info::kMacroUnits] = kMacroUnits;
     LoadFactoryState();
 }
 
 void KeyboardFirmware::FactoryReset()
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     LoadFactoryState();
 }
 
 void KeyboardFirmware::LoadFactoryState()
 {
-    std::fill(settings_.begin(), settings_.end(), uint8_t{0});
+    std::fill(m_settings.begin(), m_settings.end(), uint8_t{0});
     for (int p = 0; p < kProfileCount; ++p) {
         uint8_t* area =
-            settings_.data() + kProfileBytes * static_cast<size_t>(p);  // block byte 0 precedes it
+            m_settings.data() + kProfileBytes * static_cast<size_t>(p);  // block byte 0 precedes it
         area[block::kEffect] = kFactoryEffect;
         area[block::kBrightness] = kFactoryBrightness;
         area[block::kSpeed] = kFactorySpeedByte;
@@ -57,25 +57,25 @@ void KeyboardFirmware::LoadFactoryState()
         area[block::kGreen] = 0xFF;
         area[block::kBlue] = 0xFF;
     }
-    settings_[0] = 0;  // active profile
+    m_settings[0] = 0;  // active profile
 
-    keyMap1_.assign(kKeyMapBytesPerProfile * kProfileCount, 0);
-    keyMap2_.assign(kKeyMapBytesPerProfile * kProfileCount, 0);
-    slotBytes_.assign(kKeyboardSlotCount, 0);
-    colours_.assign(kCustomGroupBytes * kCustomGroupCount, 0);
-    bitmap_.assign(kBitmapBytes, 0);
-    lightFrame_.assign(kKeyboardSlotCount, 0);
-    macros_.assign(static_cast<size_t>(kMacroUnits) * info::kMacroUnitBytes, 0);
-    hostLighting_ = false;
+    m_keyMap1.assign(kKeyMapBytesPerProfile * kProfileCount, 0);
+    m_keyMap2.assign(kKeyMapBytesPerProfile * kProfileCount, 0);
+    m_slotBytes.assign(kKeyboardSlotCount, 0);
+    m_colours.assign(kCustomGroupBytes * kCustomGroupCount, 0);
+    m_bitmap.assign(kBitmapBytes, 0);
+    m_lightFrame.assign(kKeyboardSlotCount, 0);
+    m_macros.assign(static_cast<size_t>(kMacroUnits) * info::kMacroUnitBytes, 0);
+    m_hostLighting = false;
 
     const std::vector<uint8_t> factory = FactoryKeyMap();
     for (int p = 0; p < kProfileCount; ++p)
         std::copy(factory.begin(), factory.end(),
-                  keyMap1_.begin() + static_cast<ptrdiff_t>(kKeyMapBytesPerProfile * p));
+                  m_keyMap1.begin() + static_cast<ptrdiff_t>(kKeyMapBytesPerProfile * p));
     for (const FactoryKey& key : kKeyboard75Layout) {
-        slotBytes_[key.slot] = 1;
+        m_slotBytes[key.slot] = 1;
         // Custom group 0 starts white on every key's light, the other groups dark.
-        std::fill_n(colours_.begin() + 3 * key.lightPosition, 3, 0xFF);
+        std::fill_n(m_colours.begin() + 3 * key.lightPosition, 3, 0xFF);
     }
 }
 
@@ -115,49 +115,49 @@ std::optional<uint8_t> KeyboardFirmware::Execute(uint8_t command, CommandContext
 
 uint8_t KeyboardFirmware::OnReadKeyMap(CommandContext& ctx)
 {
-    return ReadRegion(keyMap1_, 0, ctx);
+    return ReadRegion(m_keyMap1, 0, ctx);
 }
 
 uint8_t KeyboardFirmware::OnWriteKeyMap(CommandContext& ctx)
 {
-    return WriteRegion(keyMap1_, 0, ctx);
+    return WriteRegion(m_keyMap1, 0, ctx);
 }
 
 uint8_t KeyboardFirmware::OnWriteKeyMapLayer2(CommandContext& ctx)
 {
-    return WriteRegion(keyMap2_, 0, ctx);
+    return WriteRegion(m_keyMap2, 0, ctx);
 }
 
 uint8_t KeyboardFirmware::OnReadSlotBytes(CommandContext& ctx)
 {
-    return ReadRegion(slotBytes_, 0, ctx);
+    return ReadRegion(m_slotBytes, 0, ctx);
 }
 
 uint8_t KeyboardFirmware::OnReadCustomColours(CommandContext& ctx)
 {
-    return ReadRegion(colours_, 0, ctx);
+    return ReadRegion(m_colours, 0, ctx);
 }
 
 uint8_t KeyboardFirmware::OnWriteCustomBitmap(CommandContext& ctx)
 {
-    return WriteRegion(bitmap_, 0, ctx);
+    return WriteRegion(m_bitmap, 0, ctx);
 }
 
 uint8_t KeyboardFirmware::OnLightFrame(CommandContext& ctx)
 {
-    return WriteRegion(lightFrame_, 0, ctx);
+    return WriteRegion(m_lightFrame, 0, ctx);
 }
 
 // The image is stored as sent; the firmware parses it when a macro key is pressed, so a
 // malformed image is the host's fault and is kept as it came.
 uint8_t KeyboardFirmware::OnWriteMacros(CommandContext& ctx)
 {
-    return WriteRegion(macros_, 0, ctx);
+    return WriteRegion(m_macros, 0, ctx);
 }
 
 uint8_t KeyboardFirmware::OnHostLighting(CommandContext&)
 {
-    hostLighting_ = true;
+    m_hostLighting = true;
     return kStatusOk;
 }
 
@@ -165,24 +165,24 @@ std::vector<uint8_t> KeyboardFirmware::KeyMap(int layer, int profile) const
 {
     if ((layer != 1 && layer != 2) || profile < 0 || profile >= kProfileCount)
         return {};
-    std::lock_guard lock(mutex_);
-    const std::vector<uint8_t>& map = layer == 1 ? keyMap1_ : keyMap2_;
+    std::lock_guard lock(m_mutex);
+    const std::vector<uint8_t>& map = layer == 1 ? m_keyMap1 : m_keyMap2;
     const auto start = map.begin() + static_cast<ptrdiff_t>(kKeyMapBytesPerProfile * profile);
     return {start, start + kKeyMapBytes};
 }
 
 std::vector<uint8_t> KeyboardFirmware::SlotBytes() const
 {
-    std::lock_guard lock(mutex_);
-    return slotBytes_;
+    std::lock_guard lock(m_mutex);
+    return m_slotBytes;
 }
 
 std::vector<uint8_t> KeyboardFirmware::CustomColours(int group) const
 {
     if (group < 0 || group >= kCustomGroupCount)
         return {};
-    std::lock_guard lock(mutex_);
-    const auto start = colours_.begin() + static_cast<ptrdiff_t>(kCustomGroupBytes * group);
+    std::lock_guard lock(m_mutex);
+    const auto start = m_colours.begin() + static_cast<ptrdiff_t>(kCustomGroupBytes * group);
     return {start, start + kKeyMapBytes};
 }
 
@@ -195,36 +195,36 @@ void KeyboardFirmware::SetKeyColour(int group, size_t slot, uint8_t red, uint8_t
                                   [slot](const FactoryKey& k) { return k.slot == slot; });
     if (key == kKeyboard75Layout.end())
         return;
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     const size_t at =
         kCustomGroupBytes * static_cast<size_t>(group) + 3 * size_t{key->lightPosition};
-    colours_[at] = red;
-    colours_[at + 1] = green;
-    colours_[at + 2] = blue;
+    m_colours[at] = red;
+    m_colours[at + 1] = green;
+    m_colours[at + 2] = blue;
 }
 
 std::vector<uint8_t> KeyboardFirmware::CustomBitmap() const
 {
-    std::lock_guard lock(mutex_);
-    return bitmap_;
+    std::lock_guard lock(m_mutex);
+    return m_bitmap;
 }
 
 std::vector<uint8_t> KeyboardFirmware::LightFrame() const
 {
-    std::lock_guard lock(mutex_);
-    return lightFrame_;
+    std::lock_guard lock(m_mutex);
+    return m_lightFrame;
 }
 
 std::vector<uint8_t> KeyboardFirmware::MacroMemory() const
 {
-    std::lock_guard lock(mutex_);
-    return macros_;
+    std::lock_guard lock(m_mutex);
+    return m_macros;
 }
 
 bool KeyboardFirmware::HostLightingActive() const
 {
-    std::lock_guard lock(mutex_);
-    return hostLighting_;
+    std::lock_guard lock(m_mutex);
+    return m_hostLighting;
 }
 
 }  // namespace dw::emu

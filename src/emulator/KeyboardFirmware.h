@@ -70,14 +70,14 @@ private:
     uint8_t OnWriteMacros(CommandContext& ctx);
     uint8_t OnHostLighting(CommandContext& ctx);
 
-    std::vector<uint8_t> keyMap1_;
-    std::vector<uint8_t> keyMap2_;
-    std::vector<uint8_t> slotBytes_;
-    std::vector<uint8_t> colours_;
-    std::vector<uint8_t> bitmap_;
-    std::vector<uint8_t> lightFrame_;
-    std::vector<uint8_t> macros_;
-    bool hostLighting_ = false;
+    std::vector<uint8_t> m_keyMap1;
+    std::vector<uint8_t> m_keyMap2;
+    std::vector<uint8_t> m_slotBytes;
+    std::vector<uint8_t> m_colours;
+    std::vector<uint8_t> m_bitmap;
+    std::vector<uint8_t> m_lightFrame;
+    std::vector<uint8_t> m_macros;
+    bool m_hostLighting = false;
 };
 
 }  // namespace dw::emu

@@ -80,19 +80,19 @@ void PutLe16(uint8_t* at, uint16_t value)
 
 MouseFirmware::MouseFirmware()
     : DeviceFirmware(DeviceModel::Mouse, kProfileBytes * kProfileCount),
-      buttons_(kButtonBytesPerProfile * kProfileCount, 0),
-      macros_(static_cast<size_t>(kMacroUnits) * info::kMacroUnitBytes, 0),
-      recoil_(kRecoilBytes, 0)
+      m_buttons(kButtonBytesPerProfile * kProfileCount, 0),
+      m_macros(static_cast<size_t>(kMacroUnits) * info::kMacroUnitBytes, 0),
+      m_recoil(kRecoilBytes, 0)
 {
-    info_[info::kSlotCount] = static_cast<uint8_t>(kButtonSlots);
-    info_[info::kMacroUnits] = kMacroUnits;
-    PutLe16(&info_[mouseinfo::kSensorCode], kSensorCode);
-    info_[mouseinfo::kDpiStep] = kDpiStep;
-    PutLe16(&info_[mouseinfo::kHighestIndex], kHighestDpiIndex);
-    PutLe16(&info_[mouseinfo::kLowestDpi], kLowestDpi);
+    m_info[info::kSlotCount] = static_cast<uint8_t>(kButtonSlots);
+    m_info[info::kMacroUnits] = kMacroUnits;
+    PutLe16(&m_info[mouseinfo::kSensorCode], kSensorCode);
+    m_info[mouseinfo::kDpiStep] = kDpiStep;
+    PutLe16(&m_info[mouseinfo::kHighestIndex], kHighestDpiIndex);
+    PutLe16(&m_info[mouseinfo::kLowestDpi], kLowestDpi);
 
     for (int p = 0; p < kProfileCount; ++p) {
-        uint8_t* profile = settings_.data() + kProfileBytes * static_cast<size_t>(p);
+        uint8_t* profile = m_settings.data() + kProfileBytes * static_cast<size_t>(p);
         profile[area::kEffect] = 0x01;
         profile[area::kBrightness] = 4;
         profile[area::kSpeed] = 2;
@@ -114,12 +114,12 @@ MouseFirmware::MouseFirmware()
         PutLe16(profile + area::kScreenWidth, 1920);
         PutLe16(profile + area::kScreenHeight, 1080);
     }
-    settings_[0] = 0;  // active profile
+    m_settings[0] = 0;  // active profile
 
     const std::vector<uint8_t> factory = FactoryButtonTable();
     for (int p = 0; p < kProfileCount; ++p)
         std::copy(factory.begin(), factory.end(),
-                  buttons_.begin() + static_cast<ptrdiff_t>(kButtonBytesPerProfile * p));
+                  m_buttons.begin() + static_cast<ptrdiff_t>(kButtonBytesPerProfile * p));
 }
 
 std::vector<uint8_t> MouseFirmware::FactoryButtonTable()
@@ -154,43 +154,43 @@ std::optional<uint8_t> MouseFirmware::Execute(uint8_t command, CommandContext& c
 
 uint8_t MouseFirmware::OnReadButtons(CommandContext& ctx)
 {
-    return ReadRegion(buttons_, 0, ctx);
+    return ReadRegion(m_buttons, 0, ctx);
 }
 
 uint8_t MouseFirmware::OnWriteButtons(CommandContext& ctx)
 {
-    return WriteRegion(buttons_, 0, ctx);
+    return WriteRegion(m_buttons, 0, ctx);
 }
 
 uint8_t MouseFirmware::OnWriteMacros(CommandContext& ctx)
 {
-    return WriteRegion(macros_, 0, ctx);
+    return WriteRegion(m_macros, 0, ctx);
 }
 
 uint8_t MouseFirmware::OnWriteRecoil(CommandContext& ctx)
 {
-    return WriteRegion(recoil_, 0, ctx);
+    return WriteRegion(m_recoil, 0, ctx);
 }
 
 std::vector<uint8_t> MouseFirmware::ButtonTable(int profile) const
 {
     if (profile < 0 || profile >= kProfileCount)
         return {};
-    std::lock_guard lock(mutex_);
-    const auto start = buttons_.begin() + static_cast<ptrdiff_t>(kButtonBytesPerProfile * profile);
+    std::lock_guard lock(m_mutex);
+    const auto start = m_buttons.begin() + static_cast<ptrdiff_t>(kButtonBytesPerProfile * profile);
     return {start, start + static_cast<ptrdiff_t>(3 * kButtonSlots)};
 }
 
 std::vector<uint8_t> MouseFirmware::MacroMemory() const
 {
-    std::lock_guard lock(mutex_);
-    return macros_;
+    std::lock_guard lock(m_mutex);
+    return m_macros;
 }
 
 std::vector<uint8_t> MouseFirmware::RecoilMemory() const
 {
-    std::lock_guard lock(mutex_);
-    return recoil_;
+    std::lock_guard lock(m_mutex);
+    return m_recoil;
 }
 
 }  // namespace dw::emu

@@ -47,9 +47,9 @@ private:
     uint8_t OnWriteMacros(CommandContext& ctx);
     uint8_t OnWriteRecoil(CommandContext& ctx);
 
-    std::vector<uint8_t> buttons_;
-    std::vector<uint8_t> macros_;
-    std::vector<uint8_t> recoil_;
+    std::vector<uint8_t> m_buttons;
+    std::vector<uint8_t> m_macros;
+    std::vector<uint8_t> m_recoil;
 };
 
 }  // namespace dw::emu

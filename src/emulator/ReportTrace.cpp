@@ -18,40 +18,40 @@ std::string FormatTraceEntry(const TraceEntry& entry)
 
 void ReportTrace::Record(TraceEntry entry)
 {
-    std::lock_guard lock(mutex_);
-    if (callback_)
-        callback_(entry);
-    if (capacity_ == 0)
+    std::lock_guard lock(m_mutex);
+    if (m_callback)
+        m_callback(entry);
+    if (m_capacity == 0)
         return;
-    while (entries_.size() >= capacity_)
-        entries_.pop_front();
-    entries_.push_back(std::move(entry));
+    while (m_entries.size() >= m_capacity)
+        m_entries.pop_front();
+    m_entries.push_back(std::move(entry));
 }
 
 std::vector<TraceEntry> ReportTrace::Entries() const
 {
-    std::lock_guard lock(mutex_);
-    return {entries_.begin(), entries_.end()};
+    std::lock_guard lock(m_mutex);
+    return {m_entries.begin(), m_entries.end()};
 }
 
 void ReportTrace::Clear()
 {
-    std::lock_guard lock(mutex_);
-    entries_.clear();
+    std::lock_guard lock(m_mutex);
+    m_entries.clear();
 }
 
 void ReportTrace::SetCapacity(size_t capacity)
 {
-    std::lock_guard lock(mutex_);
-    capacity_ = capacity;
-    while (entries_.size() > capacity_)
-        entries_.pop_front();
+    std::lock_guard lock(m_mutex);
+    m_capacity = capacity;
+    while (m_entries.size() > m_capacity)
+        m_entries.pop_front();
 }
 
 void ReportTrace::SetCallback(Callback callback)
 {
-    std::lock_guard lock(mutex_);
-    callback_ = std::move(callback);
+    std::lock_guard lock(m_mutex);
+    m_callback = std::move(callback);
 }
 
 }  // namespace dw::emu

@@ -46,10 +46,10 @@ public:
     void SetCallback(Callback callback);
 
 private:
-    mutable std::mutex mutex_;
-    std::deque<TraceEntry> entries_;
-    size_t capacity_ = kDefaultCapacity;
-    Callback callback_;
+    mutable std::mutex m_mutex;
+    std::deque<TraceEntry> m_entries;
+    size_t m_capacity = kDefaultCapacity;
+    Callback m_callback;
 };
 
 }  // namespace dw::emu

@@ -36,21 +36,21 @@ std::unique_ptr<DeviceFirmware> MakeFirmware(DeviceModel model)
 }  // namespace
 
 VirtualHidBus::VirtualHidBus()
-    : core_(std::make_shared<VirtualBusCore>())
+    : m_core(std::make_shared<VirtualBusCore>())
 {
-    core_->changeEventFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_core->changeEventFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 VirtualHidBus::~VirtualHidBus()
 {
-    std::lock_guard lock(core_->mutex);
-    for (const auto& device : core_->devices) {
-        core_->Unplug(*device, Link::Cable);
-        core_->Unplug(*device, Link::Receiver);
+    std::lock_guard lock(m_core->mutex);
+    for (const auto& device : m_core->devices) {
+        m_core->Unplug(*device, Link::Cable);
+        m_core->Unplug(*device, Link::Receiver);
     }
-    if (core_->changeEventFd >= 0) {
-        ::close(core_->changeEventFd);
-        core_->changeEventFd = -1;
+    if (m_core->changeEventFd >= 0) {
+        ::close(m_core->changeEventFd);
+        m_core->changeEventFd = -1;
     }
 }
 
@@ -64,11 +64,11 @@ std::vector<hid::HidNodeInfo> VirtualHidBus::ListNodes()
 bool VirtualHidBus::TryListNodes(std::vector<hid::HidNodeInfo>& list)
 {
     list.clear();
-    if (listingFails_.load())
+    if (m_listingFails.load())
         return false;
-    std::lock_guard lock(core_->mutex);
-    list.reserve(core_->nodes.size());
-    for (const auto& node : core_->nodes)
+    std::lock_guard lock(m_core->mutex);
+    list.reserve(m_core->nodes.size());
+    for (const auto& node : m_core->nodes)
         list.push_back(node->info);
     return true;
 }
@@ -76,52 +76,53 @@ bool VirtualHidBus::TryListNodes(std::vector<hid::HidNodeInfo>& list)
 std::unique_ptr<hid::IHidNode> VirtualHidBus::Open(const std::string& name,
                                                    const hid::OpenMode& mode)
 {
-    std::lock_guard lock(core_->mutex);
-    for (const auto& node : core_->nodes) {
+    std::lock_guard lock(m_core->mutex);
+    for (const auto& node : m_core->nodes) {
         if (node->info.node == name)
-            return std::make_unique<VirtualHidHandle>(core_, node, mode);
+            return std::make_unique<VirtualHidHandle>(m_core, node, mode);
     }
     return nullptr;
 }
 
 uint64_t VirtualHidBus::ChangeCount()
 {
-    std::lock_guard lock(core_->mutex);
-    if (core_->changeEventFd >= 0) {
+    std::lock_guard lock(m_core->mutex);
+    if (m_core->changeEventFd >= 0) {
         uint64_t pending = 0;
-        [[maybe_unused]] const ssize_t got = ::read(core_->changeEventFd, &pending, sizeof pending);
+        [[maybe_unused]] const ssize_t got =
+            ::read(m_core->changeEventFd, &pending, sizeof pending);
     }
-    return core_->changeCount;
+    return m_core->changeCount;
 }
 
 void VirtualHidBus::SetReportInterval(std::chrono::microseconds cable,
                                       std::chrono::microseconds receiver)
 {
-    std::lock_guard lock(core_->mutex);
-    core_->cableInterval = std::max(cable, std::chrono::microseconds(0));
-    core_->receiverInterval = std::max(receiver, std::chrono::microseconds(0));
+    std::lock_guard lock(m_core->mutex);
+    m_core->cableInterval = std::max(cable, std::chrono::microseconds(0));
+    m_core->receiverInterval = std::max(receiver, std::chrono::microseconds(0));
 }
 
 int VirtualHidBus::ChangeEventFd()
 {
-    return core_->changeEventFd;
+    return m_core->changeEventFd;
 }
 
 EmulatedDevice& VirtualHidBus::AddDevice(DeviceModel model)
 {
-    std::lock_guard lock(core_->mutex);
+    std::lock_guard lock(m_core->mutex);
     auto state = std::make_unique<DeviceState>();
     state->model = model;
     state->firmware = MakeFirmware(model);
-    core_->devices.push_back(std::move(state));
-    devices_.push_back(std::make_unique<EmulatedDevice>(core_, *core_->devices.back()));
-    return *devices_.back();
+    m_core->devices.push_back(std::move(state));
+    m_devices.push_back(std::make_unique<EmulatedDevice>(m_core, *m_core->devices.back()));
+    return *m_devices.back();
 }
 
 EmulatedDevice* VirtualHidBus::FindDevice(DeviceModel model)
 {
-    std::lock_guard lock(core_->mutex);
-    for (const auto& device : devices_) {
+    std::lock_guard lock(m_core->mutex);
+    for (const auto& device : m_devices) {
         if (device->Model() == model)
             return device.get();
     }
@@ -130,16 +131,16 @@ EmulatedDevice* VirtualHidBus::FindDevice(DeviceModel model)
 
 std::vector<EmulatedDevice*> VirtualHidBus::Devices()
 {
-    std::lock_guard lock(core_->mutex);
+    std::lock_guard lock(m_core->mutex);
     std::vector<EmulatedDevice*> list;
-    for (const auto& device : devices_)
+    for (const auto& device : m_devices)
         list.push_back(device.get());
     return list;
 }
 
 ReportTrace& VirtualHidBus::Trace()
 {
-    return core_->trace;
+    return m_core->trace;
 }
 
 }  // namespace dw::emu

@@ -59,7 +59,7 @@ public:
 
     // Fault: while set, the interfaces cannot be listed at all, as when the system's device
     // manager cannot be reached (TryListNodes says so; ListNodes lists nothing).
-    void SetListingFails(bool fails) { listingFails_.store(fails); }
+    void SetListingFails(bool fails) { m_listingFails.store(fails); }
 
     // The time a device takes per input report on each link: a full-speed USB device's interrupt
     // endpoint is polled once a millisecond, and a receiver adds its radio's round trip. Every
@@ -69,9 +69,9 @@ public:
     void SetReportInterval(std::chrono::microseconds cable, std::chrono::microseconds receiver);
 
 private:
-    std::shared_ptr<VirtualBusCore> core_;
-    std::vector<std::unique_ptr<EmulatedDevice>> devices_;  // guarded by the core's mutex
-    std::atomic<bool> listingFails_{false};
+    std::shared_ptr<VirtualBusCore> m_core;
+    std::vector<std::unique_ptr<EmulatedDevice>> m_devices;  // guarded by the core's mutex
+    std::atomic<bool> m_listingFails{false};
 };
 
 }  // namespace dw::emu

@@ -27,10 +27,10 @@ public:
     void Abort() override;
 
 private:
-    std::shared_ptr<VirtualBusCore> core_;
-    std::shared_ptr<BusNode> node_;
-    std::shared_ptr<HandleQueue> queue_;
-    hid::OpenMode mode_;
+    std::shared_ptr<VirtualBusCore> m_core;
+    std::shared_ptr<BusNode> m_node;
+    std::shared_ptr<HandleQueue> m_queue;
+    hid::OpenMode m_mode;
 };
 
 }  // namespace dw::emu

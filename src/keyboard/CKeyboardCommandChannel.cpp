@@ -20,8 +20,8 @@ constexpr size_t kAddressSpace = 0x10000;
 }  // namespace
 
 CKeyboardCommandChannel::CKeyboardCommandChannel(CDeviceTransport& transport, Sleeper sleep)
-    : transport_(transport),
-      session_(transport, std::move(sleep))
+    : m_transport(transport),
+      m_session(transport, std::move(sleep))
 {}
 
 // --- Slot count (command lock held) -------------------------------------------------------------
@@ -29,17 +29,17 @@ CKeyboardCommandChannel::CKeyboardCommandChannel(CDeviceTransport& transport, Sl
 std::optional<size_t> CKeyboardCommandChannel::RefreshSlotCount(int& code)
 {
     InfoBlock info{};
-    code = session_.ReadInfo(info);
+    code = m_session.ReadInfo(info);
     if (code != result::kSuccess) {
         return std::nullopt;
     }
     {
-        std::lock_guard cache(cacheLock_);
-        cache_.info = info;
+        std::lock_guard cache(m_cacheLock);
+        m_cache.info = info;
     }
     const size_t slots = SlotCountOf(info);
     if (KeyMapFits(slots)) {
-        transport_.SetTotalLength(static_cast<uint16_t>(slots * assignment::kSize));
+        m_transport.SetTotalLength(static_cast<uint16_t>(slots * assignment::kSize));
     }
     return slots;
 }
@@ -48,18 +48,18 @@ std::optional<size_t> CKeyboardCommandChannel::RefreshSlotCount(int& code)
 
 int CKeyboardCommandChannel::FullRead()
 {
-    CDeviceTransport::CommandScope command(transport_);
-    if (!transport_.IsOpened()) {
+    CDeviceTransport::CommandScope command(m_transport);
+    if (!m_transport.IsOpened()) {
         return result::kNothing;
     }
     FirstFailure sequence;
-    sequence.Note(session_.SendSimple(BuildBeginRequest()));
+    sequence.Note(m_session.SendSimple(BuildBeginRequest()));
 
     int code = result::kSuccess;
     const std::optional<size_t> slots = RefreshSlotCount(code);
     if (!slots) {
         sequence.Note(code);
-        sequence.Note(session_.SendEnd());
+        sequence.Note(m_session.SendEnd());
         return sequence.Result();
     }
     if (!KeyMapFits(*slots)) {
@@ -69,67 +69,68 @@ int CKeyboardCommandChannel::FullRead()
     }
 
     std::vector<uint8_t> layer1;
-    const int mapCode = session_.ReadImage(cmd::kReadKeyMap, *slots * assignment::kSize, 0, layer1);
+    const int mapCode =
+        m_session.ReadImage(cmd::kReadKeyMap, *slots * assignment::kSize, 0, layer1);
     sequence.Note(mapCode);
     std::vector<uint8_t> slotBytes;
-    const int slotCode = session_.ReadImage(cmd::kReadSlotBytes, *slots, 0, slotBytes);
+    const int slotCode = m_session.ReadImage(cmd::kReadSlotBytes, *slots, 0, slotBytes);
     sequence.Note(slotCode);
-    sequence.Note(session_.SendEnd());
+    sequence.Note(m_session.SendEnd());
 
-    std::lock_guard cache(cacheLock_);
+    std::lock_guard cache(m_cacheLock);
     if (mapCode == result::kSuccess) {
-        cache_.layer1 = std::move(layer1);
-        LearnKeySlots(cache_.layer1, *slots, cache_.learnedSlots);
+        m_cache.layer1 = std::move(layer1);
+        LearnKeySlots(m_cache.layer1, *slots, m_cache.learnedSlots);
         RebuildSlotMapsLocked({});
     }
     if (slotCode == result::kSuccess) {
-        cache_.slotBytes = std::move(slotBytes);
+        m_cache.slotBytes = std::move(slotBytes);
     }
     return sequence.Result();
 }
 
 int CKeyboardCommandChannel::ReadSettings()
 {
-    CDeviceTransport::CommandScope command(transport_);
-    if (!transport_.IsOpened()) {
+    CDeviceTransport::CommandScope command(m_transport);
+    if (!m_transport.IsOpened()) {
         return result::kNothing;
     }
     std::vector<uint8_t> activeByte;
-    int code = session_.ReadImage(cmd::kReadSettings, kbsettings::kActiveProfileLength,
-                                  kbsettings::kActiveProfileOffset, activeByte);
+    int code = m_session.ReadImage(cmd::kReadSettings, kbsettings::kActiveProfileLength,
+                                   kbsettings::kActiveProfileOffset, activeByte);
     if (code != result::kSuccess) {
         return code;
     }
     const uint8_t profile = activeByte[0];
     {
-        std::lock_guard cache(cacheLock_);
-        cache_.activeProfile = profile;
+        std::lock_guard cache(m_cacheLock);
+        m_cache.activeProfile = profile;
     }
     std::vector<uint8_t> bytes;
-    code = session_.ReadImage(cmd::kReadSettings, kbsettings::kSize, SettingsBlockOffset(profile),
-                              bytes);
+    code = m_session.ReadImage(cmd::kReadSettings, kbsettings::kSize, SettingsBlockOffset(profile),
+                               bytes);
     if (code != result::kSuccess) {
         return code;
     }
-    std::lock_guard cache(cacheLock_);
-    std::copy_n(bytes.begin(), cache_.settings.size(), cache_.settings.begin());
-    cache_.settings[kbsettings::kAlwaysZero] = 0;
+    std::lock_guard cache(m_cacheLock);
+    std::copy_n(bytes.begin(), m_cache.settings.size(), m_cache.settings.begin());
+    m_cache.settings[kbsettings::kAlwaysZero] = 0;
     return result::kSuccess;
 }
 
 void CKeyboardCommandChannel::RebuildSlotMapsLocked(
     std::span<const std::optional<Assignment>> written)
 {
-    cache_.slotMaps.Rebuild(cache_.layer1, cache_.layer1.size() / assignment::kSize,
-                            cache_.learnedSlots.byKey, written);
+    m_cache.slotMaps.Rebuild(m_cache.layer1, m_cache.layer1.size() / assignment::kSize,
+                             m_cache.learnedSlots.byKey, written);
 }
 
 void CKeyboardCommandChannel::RebuildSlotMaps(std::span<const KeyEntry> layer1, size_t macroCount)
 {
-    std::lock_guard cache(cacheLock_);
+    std::lock_guard cache(m_cacheLock);
     // A key never learned had a slot when the program wrote it (or it was not written at all),
     // so every key of the keyboard counts when the macros' device slots are numbered again.
-    LogicalKeyMap present = cache_.learnedSlots.byKey;
+    LogicalKeyMap present = m_cache.learnedSlots.byKey;
     for (size_t key = 0; key < present.size(); ++key) {
         if (present[key] == slotmap::kNone && DefaultAssignmentOf(key) != logicalkey::kNoKey) {
             present[key] = 0;
@@ -140,14 +141,14 @@ void CKeyboardCommandChannel::RebuildSlotMaps(std::span<const KeyEntry> layer1, 
 
 LearnedKeySlots CKeyboardCommandChannel::LearnedSlots() const
 {
-    std::lock_guard cache(cacheLock_);
-    return cache_.learnedSlots;
+    std::lock_guard cache(m_cacheLock);
+    return m_cache.learnedSlots;
 }
 
 void CKeyboardCommandChannel::SetLearnedSlots(const LearnedKeySlots& learned)
 {
-    std::lock_guard cache(cacheLock_);
-    cache_.learnedSlots = learned;
+    std::lock_guard cache(m_cacheLock);
+    m_cache.learnedSlots = learned;
 }
 
 // --- Writes --------------------------------------------------------------------------------------
@@ -157,26 +158,26 @@ int CKeyboardCommandChannel::WriteSettings(const LightingRecord& record,
                                            const EffectList& effects, uint8_t profile,
                                            uint8_t activeProfileByte)
 {
-    CDeviceTransport::CommandScope command(transport_);
-    if (!transport_.IsOpened()) {
+    CDeviceTransport::CommandScope command(m_transport);
+    if (!m_transport.IsOpened()) {
         return result::kNothing;
     }
     SettingsBlock lastRead;
     {
-        std::lock_guard cache(cacheLock_);
-        lastRead = cache_.settings;
+        std::lock_guard cache(m_cacheLock);
+        lastRead = m_cache.settings;
     }
     SettingsBlock block = EncodeSettingsBlock(lastRead, record, stages, effects, activeProfileByte);
     const size_t base = SettingsBlockOffset(profile);
-    const int code = session_.WriteSession(cmd::kWriteSettings, block, [base](const Chunk& chunk) {
+    const int code = m_session.WriteSession(cmd::kWriteSettings, block, [base](const Chunk& chunk) {
         return ChunkOffset(base, chunk);
     });
     // The cache holds the block of the profile the keyboard runs; a block written elsewhere does
     // not replace it.
-    std::lock_guard cache(cacheLock_);
-    if (code == result::kSuccess && profile == cache_.activeProfile) {
+    std::lock_guard cache(m_cacheLock);
+    if (code == result::kSuccess && profile == m_cache.activeProfile) {
         block[kbsettings::kAlwaysZero] = 0;
-        cache_.settings = block;
+        m_cache.settings = block;
     }
     return code;
 }
@@ -187,8 +188,8 @@ int CKeyboardCommandChannel::WriteLayer1KeyMap(uint8_t profile, std::span<const 
     if (profile != 0) {
         return result::kBadArgument;
     }
-    CDeviceTransport::CommandScope command(transport_);
-    if (!transport_.IsOpened()) {
+    CDeviceTransport::CommandScope command(m_transport);
+    if (!m_transport.IsOpened()) {
         return result::kNothing;
     }
     int code = result::kSuccess;
@@ -201,11 +202,11 @@ int CKeyboardCommandChannel::WriteLayer1KeyMap(uint8_t profile, std::span<const 
     }
     Layer1KeyMap map;
     {
-        std::lock_guard cache(cacheLock_);
-        map = BuildLayer1KeyMap(cache_.layer1, *slots, layer1, cache_.slotMaps.Slots(),
+        std::lock_guard cache(m_cacheLock);
+        map = BuildLayer1KeyMap(m_cache.layer1, *slots, layer1, m_cache.slotMaps.Slots(),
                                 macros.MacroCount().value_or(0));
     }
-    return session_.WriteSession(cmd::kWriteKeyMap, map.image, [profile](const Chunk& chunk) {
+    return m_session.WriteSession(cmd::kWriteKeyMap, map.image, [profile](const Chunk& chunk) {
         return KeyMapChunkOffset(profile, chunk);
     });
 }
@@ -216,8 +217,8 @@ int CKeyboardCommandChannel::WriteLayer2KeyMap(uint8_t profile, std::span<const 
     if (profile != 0) {
         return result::kBadArgument;
     }
-    CDeviceTransport::CommandScope command(transport_);
-    if (!transport_.IsOpened()) {
+    CDeviceTransport::CommandScope command(m_transport);
+    if (!m_transport.IsOpened()) {
         return result::kNothing;
     }
     int code = result::kSuccess;
@@ -230,11 +231,11 @@ int CKeyboardCommandChannel::WriteLayer2KeyMap(uint8_t profile, std::span<const 
     }
     std::vector<uint8_t> image;
     {
-        std::lock_guard cache(cacheLock_);
-        image = BuildLayer2KeyMap(*slots, layer2, cache_.slotMaps.Slots(), selectedKey);
-        cache_.layer2 = image;
+        std::lock_guard cache(m_cacheLock);
+        image = BuildLayer2KeyMap(*slots, layer2, m_cache.slotMaps.Slots(), selectedKey);
+        m_cache.layer2 = image;
     }
-    return session_.WriteSession(cmd::kWriteKeyMapLayer2, image, [profile](const Chunk& chunk) {
+    return m_session.WriteSession(cmd::kWriteKeyMapLayer2, image, [profile](const Chunk& chunk) {
         return KeyMapChunkOffset(profile, chunk);
     });
 }
@@ -243,8 +244,8 @@ std::vector<size_t> CKeyboardCommandChannel::ListMacroSlots(std::span<const KeyE
                                                             const IMacroSource& macros) const
 {
     const size_t macroCount = macros.MacroCount().value_or(0);
-    std::lock_guard cache(cacheLock_);
-    return CollectMacroSlots(layer1, cache_.slotMaps.Slots(), macroCount);
+    std::lock_guard cache(m_cacheLock);
+    return CollectMacroSlots(layer1, m_cache.slotMaps.Slots(), macroCount);
 }
 
 int CKeyboardCommandChannel::WriteMacroImage(std::span<const size_t> macroIndices,
@@ -257,8 +258,8 @@ int CKeyboardCommandChannel::WriteMacroImage(std::span<const size_t> macroIndice
     if (macroIndices.empty()) {
         return 0;
     }
-    CDeviceTransport::CommandScope command(transport_);
-    if (!transport_.IsOpened()) {
+    CDeviceTransport::CommandScope command(m_transport);
+    if (!m_transport.IsOpened()) {
         return result::kNothing;
     }
     int code = result::kSuccess;
@@ -281,8 +282,8 @@ int CKeyboardCommandChannel::WriteMacroImage(std::span<const size_t> macroIndice
     }
     size_t capacity = 0;
     {
-        std::lock_guard cache(cacheLock_);
-        capacity = MacroCapacityOf(cache_.info);
+        std::lock_guard cache(m_cacheLock);
+        capacity = MacroCapacityOf(m_cache.info);
     }
     const uint64_t length = MacroImageLength(counts);
     if (const size_t excess = MacroImageExcess(length, capacity); excess > 0) {
@@ -292,8 +293,8 @@ int CKeyboardCommandChannel::WriteMacroImage(std::span<const size_t> macroIndice
     if (image.empty()) {
         return result::kWriteFailed;
     }
-    code = session_.WriteSession(cmd::kWriteMacroImage, image,
-                                 [](const Chunk& chunk) { return ChunkOffset(0, chunk); });
+    code = m_session.WriteSession(cmd::kWriteMacroImage, image,
+                                  [](const Chunk& chunk) { return ChunkOffset(0, chunk); });
     return code == result::kSuccess ? 0 : failure(code);
 }
 
@@ -301,26 +302,26 @@ int CKeyboardCommandChannel::WriteMacroImage(std::span<const size_t> macroIndice
 
 bool CKeyboardCommandChannel::IsLinked()
 {
-    return session_.IsLinked();
+    return m_session.IsLinked();
 }
 
 int CKeyboardCommandChannel::ReadStatus(StatusBlock& block)
 {
-    return session_.ReadStatus(block);
+    return m_session.ReadStatus(block);
 }
 
 // --- Lighting ------------------------------------------------------------------------------------
 
 int CKeyboardCommandChannel::ReadCustomColours(uint8_t group, std::vector<KeyColour>& colours)
 {
-    CDeviceTransport::CommandScope command(transport_);
-    if (!transport_.IsOpened()) {
+    CDeviceTransport::CommandScope command(m_transport);
+    if (!m_transport.IsOpened()) {
         return result::kNothing;
     }
     size_t slots = 0;
     {
-        std::lock_guard cache(cacheLock_);
-        slots = SlotCountOf(cache_.info);
+        std::lock_guard cache(m_cacheLock);
+        slots = SlotCountOf(m_cache.info);
     }
     const size_t length = slots * customlight::kColourBytes;
     const size_t base = group * kbmap::kColourGroupStride;
@@ -328,36 +329,36 @@ int CKeyboardCommandChannel::ReadCustomColours(uint8_t group, std::vector<KeyCol
         return result::kBadArgument;
     }
     std::vector<uint8_t> image;
-    const int code = session_.ReadImage(cmd::kReadCustomColours, length, base, image);
+    const int code = m_session.ReadImage(cmd::kReadCustomColours, length, base, image);
     if (code != result::kSuccess) {
         return code;
     }
-    std::lock_guard cache(cacheLock_);
-    colours = CustomColoursByKey(image, cache_.slotMaps.LightPositions());
+    std::lock_guard cache(m_cacheLock);
+    colours = CustomColoursByKey(image, m_cache.slotMaps.LightPositions());
     return result::kSuccess;
 }
 
 int CKeyboardCommandChannel::WriteCustomLightBitmap(const CustomLightBitmap& bitmap)
 {
-    CDeviceTransport::CommandScope command(transport_);
-    return session_.SendSimple(BuildCustomBitmapRequest(bitmap, customlight::kBitmapOffset));
+    CDeviceTransport::CommandScope command(m_transport);
+    return m_session.SendSimple(BuildCustomBitmapRequest(bitmap, customlight::kBitmapOffset));
 }
 
 int CKeyboardCommandChannel::SendHostLightingControl()
 {
-    CDeviceTransport::CommandScope command(transport_);
-    return session_.SendSimple(BuildHostLightingRequest());
+    CDeviceTransport::CommandScope command(m_transport);
+    return m_session.SendSimple(BuildHostLightingRequest());
 }
 
 int CKeyboardCommandChannel::StreamLightFrame(std::span<const uint8_t> frame)
 {
-    if (!transport_.IsOpened()) {
+    if (!m_transport.IsOpened()) {
         return result::kNothing;
     }
     size_t slots = 0;
     {
-        std::lock_guard cache(cacheLock_);
-        slots = SlotCountOf(cache_.info);
+        std::lock_guard cache(m_cacheLock);
+        slots = SlotCountOf(m_cache.info);
     }
     if (slots == 0) {
         return result::kNothing;
@@ -367,12 +368,12 @@ int CKeyboardCommandChannel::StreamLightFrame(std::span<const uint8_t> frame)
 
     int code = result::kSuccess;
     {
-        CDeviceTransport::StreamScope stream(transport_);
-        for (const Chunk& chunk : PlanChunks(image.size(), transport_.ChunkSize())) {
+        CDeviceTransport::StreamScope stream(m_transport);
+        for (const Chunk& chunk : PlanChunks(image.size(), m_transport.ChunkSize())) {
             // Animation never delays configuration: while a command's transaction runs, the chunk
             // is dropped and the frame goes on as if it had been sent.
-            if (transport_.IsBusy()) {
-                droppedChunks_.fetch_add(1);
+            if (m_transport.IsBusy()) {
+                m_droppedChunks.fetch_add(1);
                 DebugOutput(kDroppedFrameLog);
                 continue;
             }
@@ -380,14 +381,14 @@ int CKeyboardCommandChannel::StreamLightFrame(std::span<const uint8_t> frame)
             size_t transferred = 0;
             const Report request =
                 BuildWriteChunkRequest(cmd::kLightFrame, chunk, ChunkOffset(0, chunk), image);
-            code = ReplyResult(transport_.TransactQuiet(request, reply, transferred), reply);
+            code = ReplyResult(m_transport.TransactQuiet(request, reply, transferred), reply);
             if (code != result::kSuccess) {
                 break;
             }
         }
     }
     if (code != result::kSuccess) {
-        session_.Pause(kFailedFramePause);
+        m_session.Pause(kFailedFramePause);
     }
     return code;
 }
@@ -396,26 +397,26 @@ int CKeyboardCommandChannel::StreamLightFrame(std::span<const uint8_t> frame)
 
 KeyboardDeviceCache CKeyboardCommandChannel::Cache() const
 {
-    std::lock_guard cache(cacheLock_);
-    return cache_;
+    std::lock_guard cache(m_cacheLock);
+    return m_cache;
 }
 
 uint8_t CKeyboardCommandChannel::ActiveProfile() const
 {
-    std::lock_guard cache(cacheLock_);
-    return cache_.activeProfile;
+    std::lock_guard cache(m_cacheLock);
+    return m_cache.activeProfile;
 }
 
 void CKeyboardCommandChannel::SetActiveProfile(uint8_t profile)
 {
-    std::lock_guard cache(cacheLock_);
-    cache_.activeProfile = profile;
+    std::lock_guard cache(m_cacheLock);
+    m_cache.activeProfile = profile;
 }
 
 void CKeyboardCommandChannel::SetCachedExtraState(uint8_t state)
 {
-    std::lock_guard cache(cacheLock_);
-    cache_.settings[kbsettings::kExtraState] = state;
+    std::lock_guard cache(m_cacheLock);
+    m_cache.settings[kbsettings::kExtraState] = state;
 }
 
 }  // namespace dw

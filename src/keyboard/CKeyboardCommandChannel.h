@@ -134,7 +134,7 @@ public:
     int StreamLightFrame(std::span<const uint8_t> frame);
 
     // Light-frame chunks dropped so far because a command was running.
-    uint64_t DroppedLightChunks() const { return droppedChunks_.load(); }
+    uint64_t DroppedLightChunks() const { return m_droppedChunks.load(); }
 
     // --- Cache --------------------------------------------------------------------------------
     KeyboardDeviceCache Cache() const;
@@ -144,7 +144,7 @@ public:
     void SetActiveProfile(uint8_t profile);
     void SetCachedExtraState(uint8_t state);
 
-    CDeviceTransport& Transport() { return transport_; }
+    CDeviceTransport& Transport() { return m_transport; }
 
 private:
     // Rebuilds the slot maps from the cached image, the learned slots and `written`; cache lock held.
@@ -153,14 +153,14 @@ private:
     // announces.
     std::optional<size_t> RefreshSlotCount(int& result);
 
-    CDeviceTransport& transport_;
-    // The shared sequences (exchanges, images, Begin ... End, link and status) on `transport_`,
+    CDeviceTransport& m_transport;
+    // The shared sequences (exchanges, images, Begin ... End, link and status) on `m_transport`,
     // and the waits.
-    CCommandSession session_;
-    std::atomic<uint64_t> droppedChunks_{0};
+    CCommandSession m_session;
+    std::atomic<uint64_t> m_droppedChunks{0};
 
-    mutable std::mutex cacheLock_;
-    KeyboardDeviceCache cache_;
+    mutable std::mutex m_cacheLock;
+    KeyboardDeviceCache m_cache;
 };
 
 }  // namespace dw

@@ -64,8 +64,8 @@ EffectEntry EntryOf(const Json::Value& element)
 
 std::optional<size_t> EffectList::IndexOfCode(uint8_t code) const
 {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].code == code) {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].code == code) {
             return i;
         }
     }

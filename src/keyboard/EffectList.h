@@ -52,15 +52,15 @@ class EffectList {
 public:
     EffectList() = default;
     explicit EffectList(std::vector<EffectEntry> entries)
-        : entries_(std::move(entries))
+        : m_entries(std::move(entries))
     {}
 
-    size_t Size() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
-    const std::vector<EffectEntry>& Entries() const { return entries_; }
+    size_t Size() const { return m_entries.size(); }
+    bool Empty() const { return m_entries.empty(); }
+    const std::vector<EffectEntry>& Entries() const { return m_entries; }
     const EffectEntry* At(size_t index) const
     {
-        return index < entries_.size() ? &entries_[index] : nullptr;
+        return index < m_entries.size() ? &m_entries[index] : nullptr;
     }
 
     // The index of the first entry whose code is `code`.
@@ -69,7 +69,7 @@ public:
     std::optional<uint8_t> CodeOfIndex(size_t index) const;
 
 private:
-    std::vector<EffectEntry> entries_;
+    std::vector<EffectEntry> m_entries;
 };
 
 // Model `modelIndex`'s effects from a parsed document. Entries that are not objects, or whose

@@ -167,30 +167,30 @@ void KeySlotMaps::Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount
                           const LogicalKeyMap& learned,
                           std::span<const std::optional<Assignment>> written)
 {
-    slots_ = BuildSlotMap(layer1Image, slotCount, learned, written);
-    lights_ = BuildLightMap(slots_);
+    m_slots = BuildSlotMap(layer1Image, slotCount, learned, written);
+    m_lights = BuildLightMap(m_slots);
 }
 
 KeySlotMaps::KeySlotMaps()
 {
-    slots_.fill(slotmap::kNone);
-    lights_.fill(slotmap::kNone);
+    m_slots.fill(slotmap::kNone);
+    m_lights.fill(slotmap::kNone);
 }
 
 void KeySlotMaps::Rebuild(std::span<const uint8_t> layer1Image, size_t slotCount)
 {
-    slots_ = BuildSlotMap(layer1Image, slotCount);
-    lights_ = BuildLightMap(slots_);
+    m_slots = BuildSlotMap(layer1Image, slotCount);
+    m_lights = BuildLightMap(m_slots);
 }
 
 uint8_t KeySlotMaps::SlotOf(size_t logicalKey) const
 {
-    return logicalKey < slots_.size() ? slots_[logicalKey] : slotmap::kNone;
+    return logicalKey < m_slots.size() ? m_slots[logicalKey] : slotmap::kNone;
 }
 
 uint8_t KeySlotMaps::LightPositionOf(size_t logicalKey) const
 {
-    return logicalKey < lights_.size() ? lights_[logicalKey] : slotmap::kNone;
+    return logicalKey < m_lights.size() ? m_lights[logicalKey] : slotmap::kNone;
 }
 
 std::optional<size_t> KeySlotMaps::LogicalKeyOfSlot(size_t slot) const
@@ -198,8 +198,8 @@ std::optional<size_t> KeySlotMaps::LogicalKeyOfSlot(size_t slot) const
     if (slot >= slotmap::kNone) {
         return std::nullopt;
     }
-    for (size_t key = 0; key < slots_.size(); ++key) {
-        if (slots_[key] == slot) {
+    for (size_t key = 0; key < m_slots.size(); ++key) {
+        if (m_slots[key] == slot) {
             return key;
         }
     }

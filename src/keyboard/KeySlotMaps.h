@@ -66,12 +66,12 @@ public:
     // The logical key whose slot is `slot` (the keyboard reports key presses by slot).
     std::optional<size_t> LogicalKeyOfSlot(size_t slot) const;
 
-    const LogicalKeyMap& Slots() const { return slots_; }
-    const LogicalKeyMap& LightPositions() const { return lights_; }
+    const LogicalKeyMap& Slots() const { return m_slots; }
+    const LogicalKeyMap& LightPositions() const { return m_lights; }
 
 private:
-    LogicalKeyMap slots_;
-    LogicalKeyMap lights_;
+    LogicalKeyMap m_slots;
+    LogicalKeyMap m_lights;
 };
 
 }  // namespace dw

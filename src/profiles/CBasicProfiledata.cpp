@@ -23,7 +23,7 @@ bool CBasicProfiledata::PrepareForRewrite(const std::wstring& path, DocumentRead
 
     // The factory document is the program's own; it is never moved, nor written over here.
     const std::string shown = platform::WideToUtf8(path);
-    if (path == defaultProfilePath_) {
+    if (path == m_defaultProfilePath) {
         DebugOutput(L"factory profile " + platform::Utf8ToWide(shown) +
                     L" cannot be used; it is left as it is");
         return false;
@@ -45,7 +45,7 @@ bool CBasicProfiledata::PrepareForRewrite(const std::wstring& path, DocumentRead
 
 bool CBasicProfiledata::SaveDeviceSettings()
 {
-    return WriteDeviceSettings(deviceSettings_, profilePath_);
+    return WriteDeviceSettings(m_deviceSettings, m_profilePath);
 }
 
 bool CBasicProfiledata::WriteDeviceSettings(const Json::Value& value, const std::wstring& path)
@@ -55,7 +55,7 @@ bool CBasicProfiledata::WriteDeviceSettings(const Json::Value& value, const std:
     DocumentRead read = ReadJsonDocumentChecked(path);
     if (!PrepareForRewrite(path, read))
         return false;
-    const auto index = static_cast<Json::ArrayIndex>(deviceIndex_);
+    const auto index = static_cast<Json::ArrayIndex>(m_deviceIndex);
     Json::Value& devices = json::EnsureArray(read.value[kDeviceKey], index + 1);
     devices[index] = value;
     return WriteDocument(read.value, path);
@@ -63,7 +63,7 @@ bool CBasicProfiledata::WriteDeviceSettings(const Json::Value& value, const std:
 
 bool CBasicProfiledata::SaveSecondarySettings(const std::wstring& path)
 {
-    return WriteDeviceSettings(secondarySettings_, path);
+    return WriteDeviceSettings(m_secondarySettings, path);
 }
 
 bool CBasicProfiledata::WriteDocument(const Json::Value& value, const std::wstring& path)
@@ -76,13 +76,13 @@ bool CBasicProfiledata::WriteDocument(const Json::Value& value, const std::wstri
 void CBasicProfiledata::SetDefaultProfilePath(const std::wstring& path)
 {
     if (!path.empty())
-        defaultProfilePath_ = path;
+        m_defaultProfilePath = path;
 }
 
 void CBasicProfiledata::SetProfilePath(const std::wstring& path)
 {
     if (!path.empty())
-        profilePath_ = path;
+        m_profilePath = path;
 }
 
 const Json::Value& CBasicProfiledata::DeviceElementOf(const Json::Value& document) const
@@ -91,7 +91,7 @@ const Json::Value& CBasicProfiledata::DeviceElementOf(const Json::Value& documen
     if (!DeviceIndexValid())
         return kNull;
     const Json::Value& element = json::Element(json::Member(document, kDeviceKey),
-                                               static_cast<Json::ArrayIndex>(deviceIndex_));
+                                               static_cast<Json::ArrayIndex>(m_deviceIndex));
     // Settings are an object; any other shape is treated as missing and refilled.
     return element.isObject() ? element : kNull;
 }
@@ -103,12 +103,12 @@ Json::Value CBasicProfiledata::LoadInto(Json::Value& cache, const std::wstring& 
     if (!cache.isNull())
         return cache;
 
-    cache = DeviceElementOf(ReadJsonDocument(defaultProfilePath_));
+    cache = DeviceElementOf(ReadJsonDocument(m_defaultProfilePath));
     // Fill the profile from the factory settings so that the next load finds them, keeping
     // whatever else the document held (its name and id). A document that could not be read is
     // kept aside first, so that its bytes survive the factory copy.
     if (!path.empty() && DeviceIndexValid() && PrepareForRewrite(path, read)) {
-        const auto index = static_cast<Json::ArrayIndex>(deviceIndex_);
+        const auto index = static_cast<Json::ArrayIndex>(m_deviceIndex);
         Json::Value& devices = json::EnsureArray(read.value[kDeviceKey], index + 1);
         devices[index] = cache;
         WriteDocument(read.value, path);
@@ -118,44 +118,44 @@ Json::Value CBasicProfiledata::LoadInto(Json::Value& cache, const std::wstring& 
 
 Json::Value CBasicProfiledata::LoadDeviceSettings(const std::wstring& path)
 {
-    return LoadInto(deviceSettings_, path);
+    return LoadInto(m_deviceSettings, path);
 }
 
 Json::Value CBasicProfiledata::LoadSecondarySettings(const std::wstring& path)
 {
-    return LoadInto(secondarySettings_, path);
+    return LoadInto(m_secondarySettings, path);
 }
 
 Json::Value CBasicProfiledata::LoadLightConfig(const std::wstring& path)
 {
-    lightConfig_ = path.empty() ? Json::Value() : ReadJsonDocument(path);
-    return lightConfig_;
+    m_lightConfig = path.empty() ? Json::Value() : ReadJsonDocument(path);
+    return m_lightConfig;
 }
 
 const LightingRecord& CBasicProfiledata::GetLightingRecord()
 {
-    lightingRecord_ = LightingRecord{};
-    ReadLightingRecord(deviceSettings_, lightingRecord_);
-    return lightingRecord_;
+    m_lightingRecord = LightingRecord{};
+    ReadLightingRecord(m_deviceSettings, m_lightingRecord);
+    return m_lightingRecord;
 }
 
 void CBasicProfiledata::SetLightingRecord(const LightingRecord& record)
 {
-    lightingRecord_ = record;
-    WriteLightingRecord(deviceSettings_, record);
+    m_lightingRecord = record;
+    WriteLightingRecord(m_deviceSettings, record);
 }
 
 const std::vector<LightStep>& CBasicProfiledata::GetLightList()
 {
-    lightList_.clear();
-    ReadLightList(deviceSettings_, lightList_);
-    return lightList_;
+    m_lightList.clear();
+    ReadLightList(m_deviceSettings, m_lightList);
+    return m_lightList;
 }
 
 void CBasicProfiledata::SetLightList(const std::vector<LightStep>& steps)
 {
-    lightList_ = steps;
-    WriteLightList(deviceSettings_, steps);
+    m_lightList = steps;
+    WriteLightList(m_deviceSettings, steps);
 }
 
 }  // namespace dw

@@ -48,13 +48,13 @@ public:
     // Paths. An empty profile or factory path is ignored (the previous one stays); the light
     // config path is always replaced.
     void SetDefaultProfilePath(const std::wstring& path);
-    const std::wstring& GetDefaultProfilePath() const { return defaultProfilePath_; }
+    const std::wstring& GetDefaultProfilePath() const { return m_defaultProfilePath; }
     void SetProfilePath(const std::wstring& path);
-    const std::wstring& GetProfilePath() const { return profilePath_; }
-    void SetLightConfigPath(const std::wstring& path) { lightConfigPath_ = path; }
-    const std::wstring& GetLightConfigPath() const { return lightConfigPath_; }
-    void SetDeviceIndex(int index) { deviceIndex_ = index; }
-    int GetDeviceIndex() const { return deviceIndex_; }
+    const std::wstring& GetProfilePath() const { return m_profilePath; }
+    void SetLightConfigPath(const std::wstring& path) { m_lightConfigPath = path; }
+    const std::wstring& GetLightConfigPath() const { return m_lightConfigPath; }
+    void SetDeviceIndex(int index) { m_deviceIndex = index; }
+    int GetDeviceIndex() const { return m_deviceIndex; }
 
     // Loads the device settings of the document at `path` and returns a copy. When the
     // document, its "Device" array or the element is missing or is not an object, the element
@@ -68,11 +68,11 @@ public:
     // Reads the whole lighting configuration document; null when missing or invalid.
     Json::Value LoadLightConfig(const std::wstring& path);
 
-    const Json::Value& DeviceSettings() const { return deviceSettings_; }
-    Json::Value& DeviceSettings() { return deviceSettings_; }
-    const Json::Value& SecondarySettings() const { return secondarySettings_; }
-    Json::Value& SecondarySettings() { return secondarySettings_; }
-    const Json::Value& LightConfig() const { return lightConfig_; }
+    const Json::Value& DeviceSettings() const { return m_deviceSettings; }
+    Json::Value& DeviceSettings() { return m_deviceSettings; }
+    const Json::Value& SecondarySettings() const { return m_secondarySettings; }
+    Json::Value& SecondarySettings() { return m_secondarySettings; }
+    const Json::Value& LightConfig() const { return m_lightConfig; }
 
     // The lighting record read from the device settings ("LightInfo"); members missing there
     // take the built-in default, never the values of a profile loaded before.
@@ -88,7 +88,7 @@ protected:
     // "Device"[device index] of `document`, or null when any part is missing or of the wrong
     // shape.
     const Json::Value& DeviceElementOf(const Json::Value& document) const;
-    bool DeviceIndexValid() const { return deviceIndex_ >= 0 && deviceIndex_ <= kMaxDeviceIndex; }
+    bool DeviceIndexValid() const { return m_deviceIndex >= 0 && m_deviceIndex <= kMaxDeviceIndex; }
 
 private:
     Json::Value LoadInto(Json::Value& cache, const std::wstring& path);
@@ -98,15 +98,15 @@ private:
     // document must be left alone: it could not be kept aside, or it is the factory document.
     bool PrepareForRewrite(const std::wstring& path, DocumentRead& read) const;
 
-    std::wstring profilePath_;
-    std::wstring defaultProfilePath_;
-    std::wstring lightConfigPath_;
-    Json::Value deviceSettings_;
-    Json::Value secondarySettings_;
-    Json::Value lightConfig_;
-    int deviceIndex_ = 0;
-    LightingRecord lightingRecord_;
-    std::vector<LightStep> lightList_;
+    std::wstring m_profilePath;
+    std::wstring m_defaultProfilePath;
+    std::wstring m_lightConfigPath;
+    Json::Value m_deviceSettings;
+    Json::Value m_secondarySettings;
+    Json::Value m_lightConfig;
+    int m_deviceIndex = 0;
+    LightingRecord m_lightingRecord;
+    std::vector<LightStep> m_lightList;
 };
 
 }  // namespace dw

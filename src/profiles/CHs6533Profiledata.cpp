@@ -4,13 +4,13 @@ namespace dw {
 
 const HeadsetRecord& CHs6533Profiledata::GetHeadsetRecord()
 {
-    ReadHeadsetRecord(DeviceSettings(), record_);
-    return record_;
+    ReadHeadsetRecord(DeviceSettings(), m_record);
+    return m_record;
 }
 
 void CHs6533Profiledata::SetHeadsetRecord(const HeadsetRecord& record)
 {
-    record_ = record;
+    m_record = record;
     WriteHeadsetRecord(DeviceSettings(), record);
 }
 

@@ -28,7 +28,7 @@ public:
     void SetCustomEqGains(const std::vector<EqGains>& curves);
 
 private:
-    HeadsetRecord record_;
+    HeadsetRecord m_record;
 };
 
 }  // namespace dw

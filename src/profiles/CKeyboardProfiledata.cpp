@@ -14,20 +14,20 @@ KeyboardSystemStages CKeyboardProfiledata::GetSystemStages()
 {
     KeyboardSystemStages stages;
     ReadKeyboardSystemStages(DeviceSettings(), stages);
-    systemStages_ = stages;
+    m_systemStages = stages;
     return stages;
 }
 
 void CKeyboardProfiledata::SetSystemStages(const KeyboardSystemStages& stages)
 {
-    systemStages_ = stages;
+    m_systemStages = stages;
     WriteKeyboardSystemStages(DeviceSettings(), stages);
 }
 
 std::vector<KeyEntry> CKeyboardProfiledata::GetKeyList() const
 {
     std::vector<KeyEntry> entries;
-    ReadKeyList(DeviceSettings(), keyDefaults_, entries);
+    ReadKeyList(DeviceSettings(), m_keyDefaults, entries);
     return entries;
 }
 
@@ -39,7 +39,7 @@ void CKeyboardProfiledata::SetKeyList(const std::vector<KeyEntry>& entries)
 std::vector<KeyEntry> CKeyboardProfiledata::GetLayer2KeyList() const
 {
     std::vector<KeyEntry> entries;
-    ReadKeyList(json::Member(DeviceSettings(), kLayer2Key), keyDefaults_, entries);
+    ReadKeyList(json::Member(DeviceSettings(), kLayer2Key), m_keyDefaults, entries);
     return entries;
 }
 
@@ -51,7 +51,7 @@ void CKeyboardProfiledata::SetLayer2KeyList(const std::vector<KeyEntry>& entries
 std::vector<KeyEntry> CKeyboardProfiledata::GetSecondaryKeyList() const
 {
     std::vector<KeyEntry> entries;
-    ReadKeyList(SecondarySettings(), keyDefaults_, entries);
+    ReadKeyList(SecondarySettings(), m_keyDefaults, entries);
     return entries;
 }
 
@@ -62,14 +62,14 @@ void CKeyboardProfiledata::SetSecondaryKeyList(const std::vector<KeyEntry>& entr
 
 const AudioLightInfo& CKeyboardProfiledata::GetAudioLightRecord()
 {
-    audioLightRecord_ = AudioLightInfo{};
-    ReadAudioLightRecord(DeviceSettings(), audioLightRecord_);
-    return audioLightRecord_;
+    m_audioLightRecord = AudioLightInfo{};
+    ReadAudioLightRecord(DeviceSettings(), m_audioLightRecord);
+    return m_audioLightRecord;
 }
 
 void CKeyboardProfiledata::SetAudioLightRecord(const AudioLightInfo& record)
 {
-    audioLightRecord_ = record;
+    m_audioLightRecord = record;
     WriteAudioLightRecord(DeviceSettings(), record);
 }
 
@@ -88,7 +88,7 @@ void CKeyboardProfiledata::SetCustomLightGroupIndex(int group)
 std::vector<CustomKeyColor> CKeyboardProfiledata::GetCustomLightGroup(int group) const
 {
     std::vector<CustomKeyColor> colors;
-    ReadCustomLightGroup(DeviceSettings(), group, keyDefaults_.size(), colors);
+    ReadCustomLightGroup(DeviceSettings(), group, m_keyDefaults.size(), colors);
     return colors;
 }
 

@@ -20,7 +20,7 @@ public:
     // custom-light group hold. The keyboard's key vocabulary supplies it
     // (KeyboardDefaultAssignments()); the span must outlive the profile data.
     explicit CKeyboardProfiledata(std::span<const Assignment> keyDefaults)
-        : keyDefaults_(keyDefaults)
+        : m_keyDefaults(keyDefaults)
     {}
 
     // The system settings: read from "SystemStages" of the device settings, each member cut to
@@ -56,9 +56,9 @@ public:
     bool SetCustomLightGroup(int group, const std::vector<CustomKeyColor>& colors);
 
 private:
-    std::span<const Assignment> keyDefaults_;
-    KeyboardSystemStages systemStages_;
-    AudioLightInfo audioLightRecord_;
+    std::span<const Assignment> m_keyDefaults;
+    KeyboardSystemStages m_systemStages;
+    AudioLightInfo m_audioLightRecord;
 };
 
 }  // namespace dw

@@ -30,44 +30,44 @@ void CMouseProfiledata::SetSecondaryKeyList(const std::vector<KeyEntry>& entries
 
 const std::vector<DpiStage>& CMouseProfiledata::GetDpiStages()
 {
-    ReadDpiStages(DeviceSettings(), dpiStages_, currentDpiStage_);
-    return dpiStages_;
+    ReadDpiStages(DeviceSettings(), m_dpiStages, m_currentDpiStage);
+    return m_dpiStages;
 }
 
 int CMouseProfiledata::GetCurrentDpiStage()
 {
-    ReadDpiStages(DeviceSettings(), dpiStages_, currentDpiStage_);
-    return currentDpiStage_;
+    ReadDpiStages(DeviceSettings(), m_dpiStages, m_currentDpiStage);
+    return m_currentDpiStage;
 }
 
 void CMouseProfiledata::SetDpiStages(const std::vector<DpiStage>& stages)
 {
-    dpiStages_ = stages;
+    m_dpiStages = stages;
     WriteDpiStages(DeviceSettings(), stages);
 }
 
 void CMouseProfiledata::SetCurrentDpiStage(int stage)
 {
-    currentDpiStage_ = stage;
+    m_currentDpiStage = stage;
     WriteCurrentDpiStage(DeviceSettings(), stage);
 }
 
 const MousePointerSettings& CMouseProfiledata::GetPointerSettings()
 {
-    ReadMousePointerSettings(DeviceSettings(), pointer_);
-    return pointer_;
+    ReadMousePointerSettings(DeviceSettings(), m_pointer);
+    return m_pointer;
 }
 
 void CMouseProfiledata::SetPointerSettings(const MousePointerSettings& pointer)
 {
-    pointer_ = pointer;
+    m_pointer = pointer;
     WriteMousePointerSettings(DeviceSettings(), pointer);
 }
 
 const std::vector<CorrectEntry>& CMouseProfiledata::GetCorrectInfo()
 {
-    ReadCorrectInfo(DeviceSettings(), corrections_);
-    return corrections_;
+    ReadCorrectInfo(DeviceSettings(), m_corrections);
+    return m_corrections;
 }
 
 }  // namespace dw

@@ -37,10 +37,10 @@ public:
     const std::vector<CorrectEntry>& GetCorrectInfo();
 
 private:
-    std::vector<DpiStage> dpiStages_;
-    int currentDpiStage_ = 0;
-    MousePointerSettings pointer_;
-    std::vector<CorrectEntry> corrections_;
+    std::vector<DpiStage> m_dpiStages;
+    int m_currentDpiStage = 0;
+    MousePointerSettings m_pointer;
+    std::vector<CorrectEntry> m_corrections;
 };
 
 }  // namespace dw

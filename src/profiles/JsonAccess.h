@@ -64,25 +64,25 @@ public:
     template <typename T, typename U>
     void Take(T& field, const std::optional<U>& read)
     {
-        ++expected_;
+        ++m_expected;
         if (read) {
             field = static_cast<T>(*read);
-            ++found_;
+            ++m_found;
         }
     }
     void Count(bool found)
     {
-        ++expected_;
-        found_ += found ? 1 : 0;
+        ++m_expected;
+        m_found += found ? 1 : 0;
     }
-    int Found() const { return found_; }
-    int Expected() const { return expected_; }
-    bool Complete() const { return found_ == expected_; }
+    int Found() const { return m_found; }
+    int Expected() const { return m_expected; }
+    bool Complete() const { return m_found == m_expected; }
     GroupRead Result() const { return Complete() ? GroupRead::Complete : GroupRead::Partial; }
 
 private:
-    int found_ = 0;
-    int expected_ = 0;
+    int m_found = 0;
+    int m_expected = 0;
 };
 
 }  // namespace dw::json

@@ -36,26 +36,26 @@ void Debug(std::wstring_view what, const std::string& path)
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd)
-        : fd_(fd)
+        : m_fd(fd)
     {}
     ~FileDescriptor()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
+    int Get() const { return m_fd; }
     // Closes now and reports whether the close succeeded (a deferred write error shows here).
     bool Close()
     {
-        const int fd = fd_;
-        fd_ = -1;
+        const int fd = m_fd;
+        m_fd = -1;
         return fd < 0 || ::close(fd) == 0;
     }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 // ----- styled text -------------------------------------------------------------------------
@@ -155,32 +155,32 @@ class StyledTextWriter {
 public:
     std::string Write(const Json::Value& root)
     {
-        out_.clear();
-        indent_.clear();
+        m_out.clear();
+        m_indent.clear();
         WriteValue(root);
-        out_ += '\n';
-        return std::move(out_);
+        m_out += '\n';
+        return std::move(m_out);
     }
 
 private:
     void WriteIndent()
     {
-        if (!out_.empty()) {
+        if (!m_out.empty()) {
             // A value that follows its key on the same line starts there.
-            if (out_.back() == ' ')
+            if (m_out.back() == ' ')
                 return;
-            if (out_.back() != '\n')
-                out_ += '\n';
+            if (m_out.back() != '\n')
+                m_out += '\n';
         }
-        out_ += indent_;
+        m_out += m_indent;
     }
     void WriteWithIndent(std::string_view text)
     {
         WriteIndent();
-        out_ += text;
+        m_out += text;
     }
-    void Indent() { indent_ += kIndentStep; }
-    void Unindent() { indent_.resize(indent_.size() - kIndentStep.size()); }
+    void Indent() { m_indent += kIndentStep; }
+    void Unindent() { m_indent.resize(m_indent.size() - kIndentStep.size()); }
 
     void WriteValue(const Json::Value& value)
     {
@@ -189,7 +189,7 @@ private:
         } else if (value.isArray() && !value.empty()) {
             WriteArray(value);
         } else {
-            out_ += ScalarText(value);
+            m_out += ScalarText(value);
         }
     }
 
@@ -202,10 +202,10 @@ private:
             std::string key;
             AppendQuoted(key, names[i]);
             WriteWithIndent(key);
-            out_ += ": ";
+            m_out += ": ";
             WriteValue(value[names[i]]);
             if (i + 1 < names.size())
-                out_ += ',';
+                m_out += ',';
         }
         Unindent();
         WriteWithIndent("}");
@@ -235,13 +235,13 @@ private:
     {
         std::vector<std::string> texts;
         if (SingleLine(value, texts)) {
-            out_ += "[ ";
+            m_out += "[ ";
             for (size_t i = 0; i < texts.size(); ++i) {
                 if (i != 0)
-                    out_ += ", ";
-                out_ += texts[i];
+                    m_out += ", ";
+                m_out += texts[i];
             }
-            out_ += " ]";
+            m_out += " ]";
             return;
         }
         WriteWithIndent("[");
@@ -251,14 +251,14 @@ private:
             WriteIndent();
             WriteValue(value[i]);
             if (i + 1 < size)
-                out_ += ',';
+                m_out += ',';
         }
         Unindent();
         WriteWithIndent("]");
     }
 
-    std::string out_;
-    std::string indent_;
+    std::string m_out;
+    std::string m_indent;
 };
 
 // ----- files -------------------------------------------------------------------------------

@@ -65,8 +65,8 @@ bool EnsureFolder(const std::wstring& folder)
 }
 
 CProfileFolders::CProfileFolders(std::wstring dataHome, std::wstring resourceFolder)
-    : dataHome_(WithTrailingSlash(std::move(dataHome))),
-      resourceFolder_(WithTrailingSlash(std::move(resourceFolder)))
+    : m_dataHome(WithTrailingSlash(std::move(dataHome))),
+      m_resourceFolder(WithTrailingSlash(std::move(resourceFolder)))
 {}
 
 std::wstring CProfileFolders::DataHomeFrom(const char* xdgDataHome, const char* home)
@@ -93,9 +93,9 @@ CProfileFolders CProfileFolders::FromEnvironment(std::wstring resourceFolder)
 
 std::wstring CProfileFolders::UserDataRoot() const
 {
-    if (dataHome_.empty())
+    if (m_dataHome.empty())
         return {};
-    std::wstring root = dataHome_ + std::wstring(kProductTitle) + L'/';
+    std::wstring root = m_dataHome + std::wstring(kProductTitle) + L'/';
     EnsureFolder(root);
     return root;
 }
@@ -114,7 +114,7 @@ std::wstring CProfileFolders::DeviceFolder(std::wstring_view familyName) const
 
 std::wstring CProfileFolders::FactoryDataFolder() const
 {
-    return resourceFolder_ + std::wstring(kFactoryDataFolderName) + L'/';
+    return m_resourceFolder + std::wstring(kFactoryDataFolderName) + L'/';
 }
 
 std::wstring CProfileFolders::FactoryProfilePath(std::wstring_view familyName) const

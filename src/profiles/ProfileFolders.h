@@ -52,12 +52,12 @@ public:
     // folder.
     static std::wstring ProfilePath(const std::wstring& deviceFolder, std::wstring_view profileId);
 
-    const std::wstring& DataHome() const { return dataHome_; }
-    const std::wstring& ResourceFolder() const { return resourceFolder_; }
+    const std::wstring& DataHome() const { return m_dataHome; }
+    const std::wstring& ResourceFolder() const { return m_resourceFolder; }
 
 private:
-    std::wstring dataHome_;
-    std::wstring resourceFolder_;
+    std::wstring m_dataHome;
+    std::wstring m_resourceFolder;
 };
 
 // Creates `folder` and any missing parents (mode 0700, as the data folders are private to the

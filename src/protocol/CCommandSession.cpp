@@ -19,8 +19,8 @@ void RealSleep(std::chrono::milliseconds duration)
 }  // namespace
 
 CCommandSession::CCommandSession(CDeviceTransport& transport, Sleeper sleep)
-    : transport_(transport),
-      sleep_(sleep ? std::move(sleep) : Sleeper(RealSleep))
+    : m_transport(transport),
+      m_sleep(sleep ? std::move(sleep) : Sleeper(RealSleep))
 {}
 
 // --- Exchanges (command lock held) ---------------------------------------------------------------
@@ -28,7 +28,7 @@ CCommandSession::CCommandSession(CDeviceTransport& transport, Sleeper sleep)
 int CCommandSession::Exchange(const Report& request, Report& reply)
 {
     size_t transferred = 0;
-    const int code = transport_.Transact(request, reply, transferred);
+    const int code = m_transport.Transact(request, reply, transferred);
     return ReplyResult(code, reply);
 }
 
@@ -45,7 +45,7 @@ int CCommandSession::SendBegin()
 
 int CCommandSession::SendEnd()
 {
-    sleep_(kEndDelay);
+    m_sleep(kEndDelay);
     return SendSimple(BuildEndRequest());
 }
 
@@ -53,7 +53,7 @@ int CCommandSession::ReadImage(uint8_t command, size_t length, size_t base,
                                std::vector<uint8_t>& image)
 {
     std::vector<uint8_t> bytes(length, 0);
-    for (const Chunk& chunk : PlanChunks(length, transport_.ChunkSize())) {
+    for (const Chunk& chunk : PlanChunks(length, m_transport.ChunkSize())) {
         Report reply{};
         const int code =
             Exchange(BuildReadChunkRequest(command, chunk, ChunkOffset(base, chunk)), reply);
@@ -70,7 +70,7 @@ int CCommandSession::ReadImage(uint8_t command, size_t length, size_t base,
 int CCommandSession::WriteImage(uint8_t command, std::span<const uint8_t> image,
                                 const OffsetOf& offsetOf)
 {
-    for (const Chunk& chunk : PlanChunks(image.size(), transport_.ChunkSize())) {
+    for (const Chunk& chunk : PlanChunks(image.size(), m_transport.ChunkSize())) {
         const int code = SendSimple(BuildWriteChunkRequest(command, chunk, offsetOf(chunk), image));
         if (code != result::kSuccess) {
             return code;
@@ -101,16 +101,16 @@ int CCommandSession::ReadInfo(InfoBlock& info)
 
 bool CCommandSession::IsLinkedLocked()
 {
-    if (!transport_.IsOpened()) {
+    if (!m_transport.IsOpened()) {
         return false;
     }
     // The query is a receiver's business; a device on its cable is there by definition.
-    if (!transport_.InReceiverMode()) {
+    if (!m_transport.InReceiverMode()) {
         return true;
     }
     Report reply{};
     size_t transferred = 0;
-    const int code = transport_.Transact(BuildLinkQueryRequest(), reply, transferred);
+    const int code = m_transport.Transact(BuildLinkQueryRequest(), reply, transferred);
     return LinkQueryAnswersLinked(code, reply);
 }
 
@@ -118,14 +118,14 @@ bool CCommandSession::IsLinkedLocked()
 
 bool CCommandSession::IsLinked()
 {
-    CDeviceTransport::CommandScope command(transport_);
+    CDeviceTransport::CommandScope command(m_transport);
     return IsLinkedLocked();
 }
 
 int CCommandSession::ReadStatus(StatusBlock& block)
 {
-    CDeviceTransport::CommandScope command(transport_);
-    if (!transport_.IsOpened()) {
+    CDeviceTransport::CommandScope command(m_transport);
+    if (!m_transport.IsOpened()) {
         return result::kNothing;
     }
     if (!IsLinkedLocked()) {
@@ -136,7 +136,8 @@ int CCommandSession::ReadStatus(StatusBlock& block)
     if (code != result::kSuccess) {
         return code;
     }
-    block = FinishStatusBlock(FrameData(reply).first(kbstatus::kSize), transport_.InReceiverMode());
+    block =
+        FinishStatusBlock(FrameData(reply).first(kbstatus::kSize), m_transport.InReceiverMode());
     return result::kSuccess;
 }
 

@@ -70,13 +70,13 @@ public:
     int ReadStatus(StatusBlock& block);
 
     // Waits `duration` through the session's sleeper (the real clock unless a test gave one).
-    void Pause(std::chrono::milliseconds duration) { sleep_(duration); }
+    void Pause(std::chrono::milliseconds duration) { m_sleep(duration); }
 
-    CDeviceTransport& Transport() { return transport_; }
+    CDeviceTransport& Transport() { return m_transport; }
 
 private:
-    CDeviceTransport& transport_;
-    Sleeper sleep_;
+    CDeviceTransport& m_transport;
+    Sleeper m_sleep;
 };
 
 }  // namespace dw

@@ -11,14 +11,14 @@ class FirstFailure {
 public:
     void Note(int code)
     {
-        if (result_ == result::kSuccess && code != result::kSuccess) {
-            result_ = code;
+        if (m_result == result::kSuccess && code != result::kSuccess) {
+            m_result = code;
         }
     }
-    int Result() const { return result_; }
+    int Result() const { return m_result; }
 
 private:
-    int result_ = result::kSuccess;
+    int m_result = result::kSuccess;
 };
 
 }  // namespace dw

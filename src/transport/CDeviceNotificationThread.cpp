@@ -27,9 +27,9 @@ constexpr size_t kFallbackReportBytes = 64;
 CDeviceNotificationThread::CDeviceNotificationThread(CDeviceTransport& transport,
                                                      std::chrono::milliseconds stopWait,
                                                      Handler handler)
-    : transport_(transport),
-      stopWait_(stopWait),
-      handler_(std::move(handler))
+    : m_transport(transport),
+      m_stopWait(stopWait),
+      m_handler(std::move(handler))
 {}
 
 CDeviceNotificationThread::~CDeviceNotificationThread()
@@ -40,14 +40,14 @@ CDeviceNotificationThread::~CDeviceNotificationThread()
 bool CDeviceNotificationThread::Start(Connection connection, std::wstring_view path)
 {
     Stop();
-    connection_ = connection;
-    if (!transport_.Connect(connection_, path, OpenMode::Notification))
+    m_connection = connection;
+    if (!m_transport.Connect(m_connection, path, OpenMode::Notification))
         return false;
-    std::lock_guard lock(mutex_);
-    holdsLink_ = true;
-    stop_ = false;
-    exited_ = false;
-    thread_ = std::thread(&CDeviceNotificationThread::Run, this);
+    std::lock_guard lock(m_mutex);
+    m_holdsLink = true;
+    m_stop = false;
+    m_exited = false;
+    m_thread = std::thread(&CDeviceNotificationThread::Run, this);
     return true;
 }
 
@@ -56,24 +56,24 @@ CDeviceNotificationThread::StopOutcome CDeviceNotificationThread::Stop()
     std::thread thread;
     bool holdsLink = false;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         // Stopping from the handler would join the reader thread from itself.
-        assert(!thread_.joinable() || thread_.get_id() != std::this_thread::get_id());
-        stop_ = true;
-        thread = std::move(thread_);
-        holdsLink = std::exchange(holdsLink_, false);
+        assert(!m_thread.joinable() || m_thread.get_id() != std::this_thread::get_id());
+        m_stop = true;
+        thread = std::move(m_thread);
+        holdsLink = std::exchange(m_holdsLink, false);
     }
     if (holdsLink) {
         // Closing aborts the read the thread is blocked in. Only a connection this reader
         // opened is closed: the transport's other one may belong to a second reader.
-        transport_.Disconnect(connection_);
+        m_transport.Disconnect(m_connection);
     }
     if (!thread.joinable())
         return StopOutcome::NotRunning;
     bool ended = false;
     {
-        std::unique_lock lock(mutex_);
-        ended = wake_.wait_for(lock, stopWait_, [this] { return exited_; });
+        std::unique_lock lock(m_mutex);
+        ended = m_wake.wait_for(lock, m_stopWait, [this] { return m_exited; });
     }
     DebugOutput(ended ? kEndedLog : kLateLog);
     thread.join();
@@ -82,51 +82,51 @@ CDeviceNotificationThread::StopOutcome CDeviceNotificationThread::Stop()
 
 bool CDeviceNotificationThread::Running() const
 {
-    std::lock_guard lock(mutex_);
-    return thread_.joinable() && !exited_;
+    std::lock_guard lock(m_mutex);
+    return m_thread.joinable() && !m_exited;
 }
 
 uint64_t CDeviceNotificationThread::ReportCount() const
 {
-    std::lock_guard lock(mutex_);
-    return reports_;
+    std::lock_guard lock(m_mutex);
+    return m_reports;
 }
 
 void CDeviceNotificationThread::Run()
 {
-    const LinkSide side = connection_;
-    std::vector<uint8_t> buffer = transport_.InputReportBuffer(side);
+    const LinkSide side = m_connection;
+    std::vector<uint8_t> buffer = m_transport.InputReportBuffer(side);
     if (buffer.empty())
         buffer.resize(kFallbackReportBytes);
     for (;;) {
         {
-            std::lock_guard lock(mutex_);
-            if (stop_)
+            std::lock_guard lock(m_mutex);
+            if (m_stop)
                 break;
         }
         size_t received = 0;
         // Blocks until a report arrives; Stop's close aborts it. A failure is final: the
         // connection was closed or its interface went away.
-        if (!transport_.ReadInput(side, buffer, received, kWaitForever))
+        if (!m_transport.ReadInput(side, buffer, received, kWaitForever))
             break;
         DebugOutput(kReportLog);
         const std::span<const uint8_t> report = std::span<const uint8_t>(buffer).first(received);
-        const std::optional<uint16_t> code = transport_.DecodeInput(side, report);
+        const std::optional<uint16_t> code = m_transport.DecodeInput(side, report);
         if (!code)
             continue;
         {
-            std::lock_guard lock(mutex_);
-            ++reports_;
+            std::lock_guard lock(m_mutex);
+            ++m_reports;
         }
-        if (handler_)
-            handler_(*code, report);
+        if (m_handler)
+            m_handler(*code, report);
     }
     DebugOutput(kThreadLeftLog);
     {
-        std::lock_guard lock(mutex_);
-        exited_ = true;
+        std::lock_guard lock(m_mutex);
+        m_exited = true;
     }
-    wake_.notify_all();
+    m_wake.notify_all();
 }
 
 }  // namespace dw

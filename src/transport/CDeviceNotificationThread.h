@@ -74,19 +74,19 @@ public:
 private:
     void Run();
 
-    CDeviceTransport& transport_;
-    const std::chrono::milliseconds stopWait_;
-    Handler handler_;
-    Connection connection_ = Connection::Wired;
+    CDeviceTransport& m_transport;
+    const std::chrono::milliseconds m_stopWait;
+    Handler m_handler;
+    Connection m_connection = Connection::Wired;
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
-    bool exited_ = false;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    bool m_exited = false;
     // This reader opened its connection and has not closed it yet.
-    bool holdsLink_ = false;
-    uint64_t reports_ = 0;
-    std::thread thread_;
+    bool m_holdsLink = false;
+    uint64_t m_reports = 0;
+    std::thread m_thread;
 };
 
 }  // namespace dw

@@ -26,15 +26,15 @@ bool SameUsage(const DeviceInterfaceEntry& a, uint16_t usagePage, uint16_t usage
 CDeviceSlotList::CDeviceSlotList()
 {
     for (size_t i = 0; i < kSlotCount; ++i)
-        slots_[i] = DeviceInterfaceEntry::FromRow(kSupportedInterfaces[i]);
+        m_slots[i] = DeviceInterfaceEntry::FromRow(kSupportedInterfaces[i]);
 }
 
 DeviceInterfaceEntry CDeviceSlotList::Slot(size_t index) const
 {
     if (index >= kSlotCount)
         return {};
-    std::lock_guard lock(mutex_);
-    return slots_[index];
+    std::lock_guard lock(m_mutex);
+    return m_slots[index];
 }
 
 bool CDeviceSlotList::IsCandidate(const DeviceInterfaceEntry& probe) const
@@ -45,8 +45,8 @@ bool CDeviceSlotList::IsCandidate(const DeviceInterfaceEntry& probe) const
     if (!inTable)
         return false;
 
-    std::lock_guard lock(mutex_);
-    for (const DeviceInterfaceEntry& slot : slots_) {
+    std::lock_guard lock(m_mutex);
+    for (const DeviceInterfaceEntry& slot : m_slots) {
         if (SameNumbers(probe, slot) && IsFree(slot))
             return true;
     }
@@ -67,9 +67,9 @@ bool CDeviceSlotList::ClaimSlot(DeviceInterfaceEntry& probe, int& slotIndex)
     probe.kind = match->kind;
     probe.role = match->role;
 
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     for (size_t i = 0; i < kSlotCount; ++i) {
-        DeviceInterfaceEntry& slot = slots_[i];
+        DeviceInterfaceEntry& slot = m_slots[i];
         if (SameNumbers(probe, slot) && SameUsage(probe, slot.usagePage, slot.usage) &&
             IsFree(slot)) {
             slot.connected = 1;
@@ -85,15 +85,15 @@ void CDeviceSlotList::ReleaseSlot(size_t index)
 {
     if (index >= kSlotCount)
         return;
-    std::lock_guard lock(mutex_);
-    slots_[index].connected = 0;
-    slots_[index].path.clear();
+    std::lock_guard lock(m_mutex);
+    m_slots[index].connected = 0;
+    m_slots[index].path.clear();
 }
 
 bool CDeviceSlotList::AllSlotsTaken() const
 {
-    std::lock_guard lock(mutex_);
-    for (const DeviceInterfaceEntry& slot : slots_) {
+    std::lock_guard lock(m_mutex);
+    for (const DeviceInterfaceEntry& slot : m_slots) {
         if (IsFree(slot))
             return false;
     }
@@ -103,9 +103,9 @@ bool CDeviceSlotList::AllSlotsTaken() const
 std::vector<size_t> CDeviceSlotList::ConnectedSlots() const
 {
     std::vector<size_t> result;
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     for (size_t i = 0; i < kSlotCount; ++i) {
-        if (slots_[i].connected != 0)
+        if (m_slots[i].connected != 0)
             result.push_back(i);
     }
     return result;

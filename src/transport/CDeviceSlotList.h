@@ -54,8 +54,8 @@ private:
         return slot.connected == 0 && slot.path.empty();
     }
 
-    mutable std::mutex mutex_;
-    std::array<DeviceInterfaceEntry, kSlotCount> slots_;
+    mutable std::mutex m_mutex;
+    std::array<DeviceInterfaceEntry, kSlotCount> m_slots;
 };
 
 }  // namespace dw

@@ -33,33 +33,33 @@ Report FrameOf(std::span<const uint8_t> bytes)
 class BusyScope {
 public:
     explicit BusyScope(std::atomic<int>& busy)
-        : busy_(busy)
+        : m_busy(busy)
     {
-        busy_.fetch_add(1);
+        m_busy.fetch_add(1);
     }
-    ~BusyScope() { busy_.fetch_sub(1); }
+    ~BusyScope() { m_busy.fetch_sub(1); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    std::atomic<int>& busy_;
+    std::atomic<int>& m_busy;
 };
 
 }  // namespace
 
 CDeviceTransport::CDeviceTransport(hid::IHidBackend* backend)
-    : wired_(backend),
-      receiver_(backend)
+    : m_wired(backend),
+      m_receiver(backend)
 {}
 
 void CDeviceTransport::SetLinkMode(int mode)
 {
     if (mode == link::kReceiver) {
-        receiverMode_.store(1);
-        chunkSize_.store(static_cast<uint8_t>(kReceiverChunkSize));
+        m_receiverMode.store(1);
+        m_chunkSize.store(static_cast<uint8_t>(kReceiverChunkSize));
     } else {
-        receiverMode_.store(0);
-        chunkSize_.store(static_cast<uint8_t>(kWiredChunkSize));
+        m_receiverMode.store(0);
+        m_chunkSize.store(static_cast<uint8_t>(kWiredChunkSize));
     }
 }
 
@@ -67,7 +67,7 @@ bool CDeviceTransport::Connect(const DeviceInterfaceEntry& entry)
 {
     const LinkSide side = IsReceiverKind(entry.kind) ? LinkSide::Receiver : LinkSide::Wired;
     CommandScope command(*this);
-    std::lock_guard io(ioLock_);
+    std::lock_guard io(m_ioLock);
     const bool opened = Side(side).OpenPath(entry.path, OpenMode::Command);
     UpdateOpenedLocked();
     if (opened) {
@@ -80,7 +80,7 @@ bool CDeviceTransport::Connect(const DeviceInterfaceEntry& entry)
 bool CDeviceTransport::Connect(LinkSide side, std::wstring_view path, OpenMode mode)
 {
     CommandScope command(*this);
-    std::lock_guard io(ioLock_);
+    std::lock_guard io(m_ioLock);
     const bool opened = Side(side).OpenPath(path, mode);
     UpdateOpenedLocked();
     return opened;
@@ -89,18 +89,18 @@ bool CDeviceTransport::Connect(LinkSide side, std::wstring_view path, OpenMode m
 void CDeviceTransport::Disconnect()
 {
     // Cleared before closing: a command between two transactions sends nothing more.
-    opened_.store(0);
+    m_opened.store(0);
     // Closing aborts a waiting write or read at once; the transaction then leaves and releases
     // the I/O lock, which is taken last so that no transaction uses a connection on return.
-    wired_.Close();
-    receiver_.Close();
-    std::lock_guard io(ioLock_);
+    m_wired.Close();
+    m_receiver.Close();
+    std::lock_guard io(m_ioLock);
 }
 
 void CDeviceTransport::Disconnect(LinkSide side)
 {
     Side(side).Close();
-    std::lock_guard io(ioLock_);
+    std::lock_guard io(m_ioLock);
     UpdateOpenedLocked();
 }
 
@@ -108,19 +108,19 @@ bool CDeviceTransport::SwitchTo(int link, std::wstring_view path)
 {
     const bool toReceiver = link == link::kReceiver;
     CommandScope command(*this);
-    std::lock_guard io(ioLock_);
-    CHidConnection& target = toReceiver ? receiver_ : wired_;
+    std::lock_guard io(m_ioLock);
+    CHidConnection& target = toReceiver ? m_receiver : m_wired;
     target.Close();
     const bool opened = target.OpenPath(path, OpenMode::Command);
     // The cable is gone once the device answers through its receiver.
     if (opened && toReceiver)
-        wired_.Close();
+        m_wired.Close();
     if (opened) {
-        opened_.store(1);
+        m_opened.store(1);
         SetLinkMode(toReceiver ? link::kReceiver : link::kWired);
     } else {
         // A switch that failed keeps the connection that still works.
-        opened_.store(Side(ActiveSide()).IsOpen() ? 1 : 0);
+        m_opened.store(Side(ActiveSide()).IsOpen() ? 1 : 0);
     }
     return opened;
 }
@@ -154,14 +154,14 @@ std::optional<uint16_t> CDeviceTransport::DecodeInput(LinkSide side,
 
 void CDeviceTransport::UpdateOpenedLocked()
 {
-    opened_.store(wired_.IsOpen() || receiver_.IsOpen() ? 1 : 0);
+    m_opened.store(m_wired.IsOpen() || m_receiver.IsOpen() ? 1 : 0);
 }
 
 bool CDeviceTransport::SetTotalLength(uint16_t length)
 {
     if (length > kMaxTotalLength)
         return false;
-    totalLength_.store(length);
+    m_totalLength.store(length);
     return true;
 }
 
@@ -180,9 +180,9 @@ int CDeviceTransport::TransactQuiet(std::span<const uint8_t> request, std::span<
 int CDeviceTransport::Run(std::span<const uint8_t> request, std::span<uint8_t> reply,
                           size_t& transferred, Timeouts timeouts, bool logged)
 {
-    BusyScope busy(busy_);
+    BusyScope busy(m_busy);
     transferred = 0;
-    if (opened_.load() == 0)
+    if (m_opened.load() == 0)
         return result::kNothing;
 
     // Whatever its length, the request goes out as one 64-byte frame.
@@ -196,9 +196,9 @@ int CDeviceTransport::Run(std::span<const uint8_t> request, std::span<uint8_t> r
         // The write and the reads are one exchange: holding the I/O lock across both keeps a
         // lighting frame's reply from being taken by a command's read (and the reverse), and
         // keeps the connection from being reopened between the request and its reply.
-        std::lock_guard io(ioLock_);
-        const bool receiver = receiverMode_.load() != 0;
-        CHidConnection& connection = receiver ? receiver_ : wired_;
+        std::lock_guard io(m_ioLock);
+        const bool receiver = m_receiverMode.load() != 0;
+        CHidConnection& connection = receiver ? m_receiver : m_wired;
         const int timeoutMs = receiver ? timeouts.receiver : timeouts.wired;
 
         // The node this connection reads is shared with the keyboard's keystroke, media-key and

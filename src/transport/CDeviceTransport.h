@@ -58,8 +58,8 @@ public:
 
     // False, and no change, when `length` exceeds kMaxTotalLength.
     bool SetTotalLength(uint16_t length);
-    uint16_t TotalLength() const { return totalLength_.load(); }
-    uint16_t SecondLength() const { return secondLength_.load(); }
+    uint16_t TotalLength() const { return m_totalLength.load(); }
+    uint16_t SecondLength() const { return m_secondLength.load(); }
 
     // One logged transaction: whatever input is already waiting on the connection in use is
     // thrown away, the request (padded with zeros or cut to 64 bytes) is written, then at most
@@ -98,7 +98,7 @@ public:
     // The side the current link mode uses.
     LinkSide ActiveSide() const
     {
-        return receiverMode_.load() != 0 ? LinkSide::Receiver : LinkSide::Wired;
+        return m_receiverMode.load() != 0 ? LinkSide::Receiver : LinkSide::Wired;
     }
     // Attributes of the interface open on `side` (zeros when it is closed).
     HidAttributes Attributes(LinkSide side) const;
@@ -118,60 +118,63 @@ public:
     class CommandScope {
     public:
         explicit CommandScope(CDeviceTransport& transport)
-            : lock_(transport.commandLock_)
+            : m_lock(transport.m_commandLock)
         {}
 
     private:
-        std::lock_guard<std::mutex> lock_;
+        std::lock_guard<std::mutex> m_lock;
     };
     // Holds the stream lock for its lifetime: one lighting frame at a time.
     class StreamScope {
     public:
         explicit StreamScope(CDeviceTransport& transport)
-            : lock_(transport.streamLock_)
+            : m_lock(transport.m_streamLock)
         {}
 
     private:
-        std::lock_guard<std::mutex> lock_;
+        std::lock_guard<std::mutex> m_lock;
     };
 
     // True while a transaction of this transport is in progress.
-    bool IsBusy() const { return busy_.load() != 0; }
-    bool IsOpened() const { return opened_.load() != 0; }
+    bool IsBusy() const { return m_busy.load() != 0; }
+    bool IsOpened() const { return m_opened.load() != 0; }
     // 0: wired connection in use; 1: receiver connection.
-    int ReceiverMode() const { return receiverMode_.load(); }
-    bool InReceiverMode() const { return receiverMode_.load() != 0; }
+    int ReceiverMode() const { return m_receiverMode.load(); }
+    bool InReceiverMode() const { return m_receiverMode.load() != 0; }
     // Payload bytes per frame of the chunked commands.
-    uint8_t ChunkSize() const { return chunkSize_.load(); }
+    uint8_t ChunkSize() const { return m_chunkSize.load(); }
 
 private:
     struct Timeouts {
         int wired;
         int receiver;
     };
-    CHidConnection& Side(LinkSide side) { return side == LinkSide::Receiver ? receiver_ : wired_; }
+    CHidConnection& Side(LinkSide side)
+    {
+        return side == LinkSide::Receiver ? m_receiver : m_wired;
+    }
     const CHidConnection& Side(LinkSide side) const
     {
-        return side == LinkSide::Receiver ? receiver_ : wired_;
+        return side == LinkSide::Receiver ? m_receiver : m_wired;
     }
     // With the I/O lock held: the opened flag follows whether either connection is open.
     void UpdateOpenedLocked();
     int Run(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t& transferred,
             Timeouts timeouts, bool logged);
 
-    std::atomic<uint16_t> totalLength_{kMaxTotalLength};
-    std::atomic<uint16_t> secondLength_{kMaxTotalLength};
+    std::atomic<uint16_t> m_totalLength{kMaxTotalLength};
+    std::atomic<uint16_t> m_secondLength{kMaxTotalLength};
     // Transactions in progress. A count rather than a flag, so that a lighting frame finishing
     // during a command does not make the command look idle.
-    std::atomic<int> busy_{0};
-    std::atomic<int32_t> opened_{0};
-    CHidConnection wired_;
-    CHidConnection receiver_;
-    std::mutex ioLock_;
-    std::mutex commandLock_;
-    std::mutex streamLock_;
-    std::atomic<int32_t> receiverMode_{0};
-    std::atomic<uint8_t> chunkSize_{static_cast<uint8_t>(kReceiverChunkSize)};
+    std::atomic<int> m_busy{0};
+    std::atomic<int32_t> m_opened{0};
+    CHidConnection m_wired;
+    CHidConnection m_receiver;
+    std::mutex m_ioLock;
+    std::mutex m_commandLock;
+    std::mutex m_streamLock;
+    std::atomic<int32_t> m_receiverMode{0};
+    std::atomic<uint8_t> m_chunkSize{static_cast<uint8_t>(kReceiverChunkSize)};
 };
 
 }  // namespace dw

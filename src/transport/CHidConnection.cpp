@@ -50,7 +50,7 @@ struct CHidConnection::OpenInterface {
 };
 
 CHidConnection::CHidConnection(hid::IHidBackend* backend)
-    : backend_(backend)
+    : m_backend(backend)
 {}
 
 CHidConnection::~CHidConnection()
@@ -61,13 +61,13 @@ CHidConnection::~CHidConnection()
 
 hid::IHidBackend& CHidConnection::Backend() const
 {
-    return backend_ != nullptr ? *backend_ : hid::ActiveHidBackend();
+    return m_backend != nullptr ? *m_backend : hid::ActiveHidBackend();
 }
 
 std::shared_ptr<CHidConnection::OpenInterface> CHidConnection::Current() const
 {
-    std::lock_guard lock(mutex_);
-    return open_;
+    std::lock_guard lock(m_mutex);
+    return m_open;
 }
 
 // --- Enumeration -----------------------------------------------------------------------------
@@ -78,31 +78,31 @@ bool CHidConnection::EnumerateHidPaths()
     hid::HidInterfaceList list;
     if (!hid::HidInterfaceList::TryEnumerate(Backend(), list))
         return false;
-    paths_.resize(kInitialPathCapacity);
+    m_paths.resize(kInitialPathCapacity);
     uint32_t index = 0;
     for (const hid::HidInterfaceEntry& entry : list.entries()) {
-        if (index == paths_.size())
-            paths_.resize(paths_.size() * 2);  // filled slots kept, new ones empty
-        paths_[index++] = Widen(entry.identity);
+        if (index == m_paths.size())
+            m_paths.resize(m_paths.size() * 2);  // filled slots kept, new ones empty
+        m_paths[index++] = Widen(entry.identity);
     }
-    pathCount_ = index;
-    pathCursor_ = 0;
+    m_pathCount = index;
+    m_pathCursor = 0;
     return true;
 }
 
 std::optional<std::wstring> CHidConnection::NextHidPath()
 {
-    if (paths_.empty() || pathCursor_ >= pathCount_)
+    if (m_paths.empty() || m_pathCursor >= m_pathCount)
         return std::nullopt;
-    return paths_[pathCursor_++];
+    return m_paths[m_pathCursor++];
 }
 
 void CHidConnection::FreeHidPaths()
 {
-    paths_.clear();
-    paths_.shrink_to_fit();
-    pathCount_ = 0;
-    pathCursor_ = 0;
+    m_paths.clear();
+    m_paths.shrink_to_fit();
+    m_pathCount = 0;
+    m_pathCursor = 0;
 }
 
 // --- Open and close --------------------------------------------------------------------------
@@ -110,20 +110,20 @@ void CHidConnection::FreeHidPaths()
 bool CHidConnection::OpenPath(std::wstring_view path, OpenMode mode)
 {
     {
-        std::lock_guard lock(mutex_);
-        devicePath_ = path;
-        access_ = AccessOf(mode);
+        std::lock_guard lock(m_mutex);
+        m_devicePath = path;
+        m_access = AccessOf(mode);
     }
     return Reopen();
 }
 
 bool CHidConnection::Reopen()
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     CloseLocked();
 
     std::string identity;
-    if (devicePath_.empty() || !Narrow(devicePath_, identity))
+    if (m_devicePath.empty() || !Narrow(m_devicePath, identity))
         return false;
 
     // Only the node the path names is described again, not every node present.
@@ -140,48 +140,48 @@ bool CHidConnection::Reopen()
         return false;
     // A node name can be reused by another device after an unplug; the ids in the path must
     // still be those of the device behind it.
-    const uint16_t pathVendor = VendorIdOfPath(devicePath_);
-    const uint16_t pathProduct = ProductIdOfPath(devicePath_);
+    const uint16_t pathVendor = VendorIdOfPath(m_devicePath);
+    const uint16_t pathProduct = ProductIdOfPath(m_devicePath);
     if ((pathVendor != 0 && pathVendor != entry->vendorId) ||
         (pathProduct != 0 && pathProduct != entry->productId))
         return false;
 
     std::unique_ptr<hid::HidCollectionConnection> connection =
-        hid::HidCollectionConnection::Open(backend, *entry, access_);
+        hid::HidCollectionConnection::Open(backend, *entry, m_access);
     if (!connection)
         return false;
 
     const hid::HidCollection& collection = entry->collection;
-    caps_.usage = collection.usage;
-    caps_.usagePage = collection.usagePage;
-    caps_.inputReportByteLength = collection.inputReportByteLength;
-    caps_.outputReportByteLength = collection.outputReportByteLength;
-    caps_.featureReportByteLength = collection.featureReportByteLength;
-    caps_.numberInputButtonCaps =
+    m_caps.usage = collection.usage;
+    m_caps.usagePage = collection.usagePage;
+    m_caps.inputReportByteLength = collection.inputReportByteLength;
+    m_caps.outputReportByteLength = collection.outputReportByteLength;
+    m_caps.featureReportByteLength = collection.featureReportByteLength;
+    m_caps.numberInputButtonCaps =
         static_cast<uint16_t>(collection.ButtonCapCount(HidReportType::Input));
-    caps_.numberInputValueCaps =
+    m_caps.numberInputValueCaps =
         static_cast<uint16_t>(collection.ValueCapCount(HidReportType::Input));
-    caps_.numberOutputButtonCaps =
+    m_caps.numberOutputButtonCaps =
         static_cast<uint16_t>(collection.ButtonCapCount(HidReportType::Output));
-    caps_.numberOutputValueCaps =
+    m_caps.numberOutputValueCaps =
         static_cast<uint16_t>(collection.ValueCapCount(HidReportType::Output));
-    caps_.numberFeatureButtonCaps =
+    m_caps.numberFeatureButtonCaps =
         static_cast<uint16_t>(collection.ButtonCapCount(HidReportType::Feature));
-    caps_.numberFeatureValueCaps =
+    m_caps.numberFeatureValueCaps =
         static_cast<uint16_t>(collection.ValueCapCount(HidReportType::Feature));
-    attributes_.vendorId = entry->vendorId;
-    attributes_.productId = entry->productId;
-    attributes_.versionNumber = entry->version;
+    m_attributes.vendorId = entry->vendorId;
+    m_attributes.productId = entry->productId;
+    m_attributes.versionNumber = entry->version;
 
     for (HidReportType type : {HidReportType::Input, HidReportType::Output, HidReportType::Feature})
-        BuildReportTypeData(collection, type, reportData_[TypeIndex(type)]);
+        BuildReportTypeData(collection, type, m_reportData[TypeIndex(type)]);
 
-    interfaceNumber_ = InterfaceNumberOfPath(devicePath_);
-    collectionNumber_ = CollectionNumberOfPath(devicePath_);
+    m_interfaceNumber = InterfaceNumberOfPath(m_devicePath);
+    m_collectionNumber = CollectionNumberOfPath(m_devicePath);
 
     auto open = std::make_shared<OpenInterface>();
     open->connection = std::move(connection);
-    open_ = std::move(open);
+    m_open = std::move(open);
     return true;
 }
 
@@ -231,30 +231,30 @@ void CHidConnection::BuildReportTypeData(const hid::HidCollection& collection, H
 
 void CHidConnection::Close()
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     CloseLocked();
 }
 
 void CHidConnection::CloseLocked()
 {
-    if (open_) {
+    if (m_open) {
         // Breaks a read or write waiting on this interface at once. A call still holding the
         // interface keeps it alive until it returns; nothing waits on it afterwards.
-        open_->connection->Abort();
-        open_.reset();
+        m_open->connection->Abort();
+        m_open.reset();
     }
-    caps_ = HidCapabilities{};
-    attributes_ = HidAttributes{};
-    for (ReportTypeData& data : reportData_)
+    m_caps = HidCapabilities{};
+    m_attributes = HidAttributes{};
+    for (ReportTypeData& data : m_reportData)
         data = ReportTypeData{};
-    interfaceNumber_ = 0;
-    collectionNumber_ = 0;
+    m_interfaceNumber = 0;
+    m_collectionNumber = 0;
 }
 
 bool CHidConnection::IsOpen() const
 {
-    std::lock_guard lock(mutex_);
-    return open_ != nullptr;
+    std::lock_guard lock(m_mutex);
+    return m_open != nullptr;
 }
 
 // --- Report I/O ------------------------------------------------------------------------------
@@ -296,14 +296,14 @@ size_t CHidConnection::DiscardPendingInput()
 
 hid::HidStatus CHidConnection::UnpackInputReport(std::span<const uint8_t> report)
 {
-    std::lock_guard lock(mutex_);
-    std::vector<HidReportItem>& items = reportData_[TypeIndex(HidReportType::Input)].items;
+    std::lock_guard lock(m_mutex);
+    std::vector<HidReportItem>& items = m_reportData[TypeIndex(HidReportType::Input)].items;
     for (HidReportItem& item : items)
         item.isDataSet = false;
-    if (!open_ || report.empty())
+    if (!m_open || report.empty())
         return hid::HidStatus::InvalidReportLength;
 
-    const hid::HidCollection& collection = open_->connection->collection();
+    const hid::HidCollection& collection = m_open->connection->collection();
     const uint8_t reportId = report[0];
     std::vector<uint16_t> pressed;
     for (HidReportItem& item : items) {
@@ -343,86 +343,86 @@ hid::HidStatus CHidConnection::UnpackInputReport(std::span<const uint8_t> report
 
 HidCapabilities CHidConnection::Capabilities() const
 {
-    std::lock_guard lock(mutex_);
-    return caps_;
+    std::lock_guard lock(m_mutex);
+    return m_caps;
 }
 
 HidAttributes CHidConnection::Attributes() const
 {
-    std::lock_guard lock(mutex_);
-    return attributes_;
+    std::lock_guard lock(m_mutex);
+    return m_attributes;
 }
 
 uint16_t CHidConnection::InterfaceNumber() const
 {
-    std::lock_guard lock(mutex_);
-    return interfaceNumber_;
+    std::lock_guard lock(m_mutex);
+    return m_interfaceNumber;
 }
 
 uint16_t CHidConnection::CollectionNumber() const
 {
-    std::lock_guard lock(mutex_);
-    return collectionNumber_;
+    std::lock_guard lock(m_mutex);
+    return m_collectionNumber;
 }
 
 std::wstring CHidConnection::DevicePath() const
 {
-    std::lock_guard lock(mutex_);
-    return devicePath_;
+    std::lock_guard lock(m_mutex);
+    return m_devicePath;
 }
 
 std::vector<uint8_t> CHidConnection::InputReportBuffer() const
 {
-    std::lock_guard lock(mutex_);
-    return reportData_[TypeIndex(HidReportType::Input)].buffer;
+    std::lock_guard lock(m_mutex);
+    return m_reportData[TypeIndex(HidReportType::Input)].buffer;
 }
 
 std::vector<uint8_t> CHidConnection::OutputReportBuffer() const
 {
-    std::lock_guard lock(mutex_);
-    return reportData_[TypeIndex(HidReportType::Output)].buffer;
+    std::lock_guard lock(m_mutex);
+    return m_reportData[TypeIndex(HidReportType::Output)].buffer;
 }
 
 std::vector<uint8_t> CHidConnection::FeatureReportBuffer() const
 {
-    std::lock_guard lock(mutex_);
-    return reportData_[TypeIndex(HidReportType::Feature)].buffer;
+    std::lock_guard lock(m_mutex);
+    return m_reportData[TypeIndex(HidReportType::Feature)].buffer;
 }
 
 std::vector<HidReportItem> CHidConnection::InputItems() const
 {
-    std::lock_guard lock(mutex_);
-    return reportData_[TypeIndex(HidReportType::Input)].items;
+    std::lock_guard lock(m_mutex);
+    return m_reportData[TypeIndex(HidReportType::Input)].items;
 }
 
 std::vector<HidReportItem> CHidConnection::OutputItems() const
 {
-    std::lock_guard lock(mutex_);
-    return reportData_[TypeIndex(HidReportType::Output)].items;
+    std::lock_guard lock(m_mutex);
+    return m_reportData[TypeIndex(HidReportType::Output)].items;
 }
 
 std::vector<HidReportItem> CHidConnection::FeatureItems() const
 {
-    std::lock_guard lock(mutex_);
-    return reportData_[TypeIndex(HidReportType::Feature)].items;
+    std::lock_guard lock(m_mutex);
+    return m_reportData[TypeIndex(HidReportType::Feature)].items;
 }
 
 std::vector<hid::HidButtonCap> CHidConnection::ButtonCaps(HidReportType type) const
 {
-    std::lock_guard lock(mutex_);
-    return reportData_[TypeIndex(type)].buttonCaps;
+    std::lock_guard lock(m_mutex);
+    return m_reportData[TypeIndex(type)].buttonCaps;
 }
 
 std::vector<hid::HidValueCap> CHidConnection::ValueCaps(HidReportType type) const
 {
-    std::lock_guard lock(mutex_);
-    return reportData_[TypeIndex(type)].valueCaps;
+    std::lock_guard lock(m_mutex);
+    return m_reportData[TypeIndex(type)].valueCaps;
 }
 
 uint16_t CHidConnection::FirstInputUsage() const
 {
-    std::lock_guard lock(mutex_);
-    for (const HidReportItem& item : reportData_[TypeIndex(HidReportType::Input)].items) {
+    std::lock_guard lock(m_mutex);
+    for (const HidReportItem& item : m_reportData[TypeIndex(HidReportType::Input)].items) {
         if (!item.isDataSet)
             continue;
         // A button item carries the code as its first pressed usage; a value item as its value.

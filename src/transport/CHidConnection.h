@@ -112,8 +112,8 @@ public:
     // empty.
     std::optional<std::wstring> NextHidPath();
     void FreeHidPaths();
-    uint32_t PathCount() const { return pathCount_; }
-    uint32_t PathCapacity() const { return static_cast<uint32_t>(paths_.size()); }
+    uint32_t PathCount() const { return m_pathCount; }
+    uint32_t PathCapacity() const { return static_cast<uint32_t>(m_paths.size()); }
 
     // --- Open and close --------------------------------------------------------------------
     // Stores the path and mode, then Reopen.
@@ -175,23 +175,23 @@ private:
     static void BuildReportTypeData(const hid::HidCollection& collection, hid::HidReportType type,
                                     ReportTypeData& out);
 
-    hid::IHidBackend* backend_;
+    hid::IHidBackend* m_backend;
 
     // Enumeration state; used by one thread (the one that enumerates).
-    std::vector<std::optional<std::wstring>> paths_;
-    uint32_t pathCount_ = 0;
-    uint32_t pathCursor_ = 0;
+    std::vector<std::optional<std::wstring>> m_paths;
+    uint32_t m_pathCount = 0;
+    uint32_t m_pathCursor = 0;
 
-    // Everything below is guarded by mutex_.
-    mutable std::mutex mutex_;
-    hid::OpenMode access_ = AccessOf(OpenMode::Command);
-    std::wstring devicePath_;
-    std::shared_ptr<OpenInterface> open_;
-    HidCapabilities caps_;
-    HidAttributes attributes_;
-    std::array<ReportTypeData, hid::kHidReportTypeCount> reportData_;
-    uint16_t interfaceNumber_ = 0;
-    uint16_t collectionNumber_ = 0;
+    // Everything below is guarded by m_mutex.
+    mutable std::mutex m_mutex;
+    hid::OpenMode m_access = AccessOf(OpenMode::Command);
+    std::wstring m_devicePath;
+    std::shared_ptr<OpenInterface> m_open;
+    HidCapabilities m_caps;
+    HidAttributes m_attributes;
+    std::array<ReportTypeData, hid::kHidReportTypeCount> m_reportData;
+    uint16_t m_interfaceNumber = 0;
+    uint16_t m_collectionNumber = 0;
 };
 
 }  // namespace dw

@@ -68,22 +68,22 @@ class CodeSink {
 public:
     void Add(uint16_t code)
     {
-        std::lock_guard lock(mutex_);
-        codes_.push_back(code);
-        wake_.notify_all();
+        std::lock_guard lock(m_mutex);
+        m_codes.push_back(code);
+        m_wake.notify_all();
     }
     // Waits (bounded, generously) until `count` codes arrived; the test fails loudly otherwise.
     std::vector<uint16_t> WaitFor(size_t count)
     {
-        std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, std::chrono::seconds(20), [&] { return codes_.size() >= count; });
-        return codes_;
+        std::unique_lock lock(m_mutex);
+        m_wake.wait_for(lock, std::chrono::seconds(20), [&] { return m_codes.size() >= count; });
+        return m_codes;
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<uint16_t> codes_;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<uint16_t> m_codes;
 };
 
 TEST(DeviceNotificationThread, HandsEveryNotificationCodeToTheHandler)

@@ -441,25 +441,25 @@ class NotificationCollector {
 public:
     void Add(const KeyboardEvent& event)
     {
-        std::lock_guard lock(mutex_);
-        events_.push_back(event);
-        changed_.notify_all();
+        std::lock_guard lock(m_mutex);
+        m_events.push_back(event);
+        m_changed.notify_all();
     }
     bool WaitFor(size_t count)
     {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, kEventWait, [&] { return events_.size() >= count; });
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kEventWait, [&] { return m_events.size() >= count; });
     }
     std::vector<KeyboardEvent> Events()
     {
-        std::lock_guard lock(mutex_);
-        return events_;
+        std::lock_guard lock(m_mutex);
+        return m_events;
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<KeyboardEvent> events_;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<KeyboardEvent> m_events;
 };
 
 TEST_P(EmulatedKeyboard, NotificationReaderDecodesCodesAndStopsWhileBlocked)

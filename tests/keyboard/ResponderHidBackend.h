@@ -46,43 +46,43 @@ public:
 
     ResponderHidBackend()
     {
-        info_.node = "/dev/hidraw-kbtest0";
-        info_.vendorId = 0x4E71;
-        info_.productId = 0x0B17;
-        info_.interfaceNumber = 1;
-        info_.reportDescriptor = kCommandOnlyDescriptor;
+        m_info.node = "/dev/hidraw-kbtest0";
+        m_info.vendorId = 0x4E71;
+        m_info.productId = 0x0B17;
+        m_info.interfaceNumber = 1;
+        m_info.reportDescriptor = kCommandOnlyDescriptor;
     }
 
-    std::vector<hid::HidNodeInfo> ListNodes() override { return {info_}; }
+    std::vector<hid::HidNodeInfo> ListNodes() override { return {m_info}; }
     std::unique_ptr<hid::IHidNode> Open(const std::string& node, const hid::OpenMode&) override;
     uint64_t ChangeCount() override { return 0; }
 
     void SetResponder(Responder responder)
     {
-        std::lock_guard lock(state_.mutex);
-        state_.responder = std::move(responder);
+        std::lock_guard lock(m_state.mutex);
+        m_state.responder = std::move(responder);
     }
     void HoldWritesOf(uint8_t command)
     {
-        std::lock_guard lock(state_.mutex);
-        state_.holdCommand = command;
-        state_.released = false;
+        std::lock_guard lock(m_state.mutex);
+        m_state.holdCommand = command;
+        m_state.released = false;
     }
     void WaitUntilHolding()
     {
-        std::unique_lock lock(state_.mutex);
-        state_.changed.wait(lock, [this] { return state_.holding; });
+        std::unique_lock lock(m_state.mutex);
+        m_state.changed.wait(lock, [this] { return m_state.holding; });
     }
     void Release()
     {
-        std::lock_guard lock(state_.mutex);
-        state_.released = true;
-        state_.changed.notify_all();
+        std::lock_guard lock(m_state.mutex);
+        m_state.released = true;
+        m_state.changed.notify_all();
     }
     std::vector<Report> Written()
     {
-        std::lock_guard lock(state_.mutex);
-        return state_.written;
+        std::lock_guard lock(m_state.mutex);
+        return m_state.written;
     }
     size_t CountWritten(uint8_t command)
     {
@@ -100,53 +100,53 @@ public:
     }
 
 private:
-    hid::HidNodeInfo info_;
-    State state_;
+    hid::HidNodeInfo m_info;
+    State m_state;
 };
 
 class ResponderHidNode : public hid::IHidNode {
 public:
     explicit ResponderHidNode(ResponderHidBackend::State& state)
-        : state_(state)
+        : m_state(state)
     {}
 
     hid::IoResult Write(std::span<const uint8_t> report, int, size_t& transferred) override
     {
-        std::unique_lock lock(state_.mutex);
+        std::unique_lock lock(m_state.mutex);
         Report request{};
         std::copy_n(report.begin(), std::min(report.size(), request.size()), request.begin());
-        if (state_.holdCommand == request[frame::kCommand]) {
-            state_.holding = true;
-            state_.changed.notify_all();
-            state_.changed.wait(lock, [this] { return state_.released || aborted_; });
-            state_.holding = false;
+        if (m_state.holdCommand == request[frame::kCommand]) {
+            m_state.holding = true;
+            m_state.changed.notify_all();
+            m_state.changed.wait(lock, [this] { return m_state.released || m_aborted; });
+            m_state.holding = false;
         }
-        state_.written.push_back(request);
+        m_state.written.push_back(request);
         transferred = report.size();
-        if (state_.responder) {
-            if (std::optional<Report> reply = state_.responder(request))
-                state_.replies.push_back(*reply);
+        if (m_state.responder) {
+            if (std::optional<Report> reply = m_state.responder(request))
+                m_state.replies.push_back(*reply);
         }
-        state_.changed.notify_all();
+        m_state.changed.notify_all();
         return hid::IoResult::Ok;
     }
 
     hid::IoResult Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred) override
     {
-        std::unique_lock lock(state_.mutex);
+        std::unique_lock lock(m_state.mutex);
         transferred = 0;
-        const auto ready = [this] { return aborted_ || !state_.replies.empty(); };
+        const auto ready = [this] { return m_aborted || !m_state.replies.empty(); };
         if (timeoutMs < 0) {
-            state_.changed.wait(lock, ready);
-        } else if (!state_.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready)) {
+            m_state.changed.wait(lock, ready);
+        } else if (!m_state.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready)) {
             return hid::IoResult::TimedOut;
         }
-        if (aborted_) {
-            aborted_ = false;
+        if (m_aborted) {
+            m_aborted = false;
             return hid::IoResult::Aborted;
         }
-        const Report reply = state_.replies.front();
-        state_.replies.pop_front();
+        const Report reply = m_state.replies.front();
+        m_state.replies.pop_front();
         transferred = std::min(reply.size(), buffer.size());
         std::copy_n(reply.begin(), transferred, buffer.begin());
         return hid::IoResult::Ok;
@@ -155,10 +155,10 @@ public:
     // Replies left over from an earlier request are what a real node would still hold.
     size_t DiscardPending(size_t limit) override
     {
-        std::lock_guard lock(state_.mutex);
+        std::lock_guard lock(m_state.mutex);
         size_t dropped = 0;
-        while (dropped < limit && !state_.replies.empty()) {
-            state_.replies.pop_front();
+        while (dropped < limit && !m_state.replies.empty()) {
+            m_state.replies.pop_front();
             ++dropped;
         }
         return dropped;
@@ -166,20 +166,20 @@ public:
 
     void Abort() override
     {
-        std::lock_guard lock(state_.mutex);
-        aborted_ = true;
-        state_.changed.notify_all();
+        std::lock_guard lock(m_state.mutex);
+        m_aborted = true;
+        m_state.changed.notify_all();
     }
 
 private:
-    ResponderHidBackend::State& state_;
-    bool aborted_ = false;
+    ResponderHidBackend::State& m_state;
+    bool m_aborted = false;
 };
 
 inline std::unique_ptr<hid::IHidNode> ResponderHidBackend::Open(const std::string& node,
                                                                 const hid::OpenMode&)
 {
-    return node == info_.node ? std::make_unique<ResponderHidNode>(state_) : nullptr;
+    return node == m_info.node ? std::make_unique<ResponderHidNode>(m_state) : nullptr;
 }
 
 }  // namespace dw::kbtest

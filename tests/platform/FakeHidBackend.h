@@ -32,50 +32,50 @@ public:
     };
 
     explicit FakeHidNode(std::shared_ptr<Shared> shared)
-        : shared_(std::move(shared))
+        : m_shared(std::move(shared))
     {}
 
     IoResult Write(std::span<const uint8_t> report, int, size_t& transferred) override
     {
-        std::lock_guard lock(shared_->mutex);
+        std::lock_guard lock(m_shared->mutex);
         transferred = 0;
-        if (shared_->failWith != IoResult::Ok) {
-            return shared_->failWith;
+        if (m_shared->failWith != IoResult::Ok) {
+            return m_shared->failWith;
         }
-        shared_->written.emplace_back(report.begin(), report.end());
+        m_shared->written.emplace_back(report.begin(), report.end());
         transferred = report.size();
         return IoResult::Ok;
     }
 
     IoResult Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred) override
     {
-        std::unique_lock lock(shared_->mutex);
+        std::unique_lock lock(m_shared->mutex);
         transferred = 0;
-        ++shared_->readersWaiting;
-        shared_->changed.notify_all();
+        ++m_shared->readersWaiting;
+        m_shared->changed.notify_all();
         const auto ready = [this] {
-            return shared_->abortPending || !shared_->input.empty() ||
-                   shared_->failWith != IoResult::Ok;
+            return m_shared->abortPending || !m_shared->input.empty() ||
+                   m_shared->failWith != IoResult::Ok;
         };
         bool woke = true;
         if (timeoutMs < 0) {
-            shared_->changed.wait(lock, ready);
+            m_shared->changed.wait(lock, ready);
         } else {
-            woke = shared_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+            woke = m_shared->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
         }
-        --shared_->readersWaiting;
+        --m_shared->readersWaiting;
         if (!woke) {
             return IoResult::TimedOut;
         }
-        if (shared_->abortPending) {
-            shared_->abortPending = false;
+        if (m_shared->abortPending) {
+            m_shared->abortPending = false;
             return IoResult::Aborted;
         }
-        if (shared_->failWith != IoResult::Ok) {
-            return shared_->failWith;
+        if (m_shared->failWith != IoResult::Ok) {
+            return m_shared->failWith;
         }
-        const std::vector<uint8_t> report = std::move(shared_->input.front());
-        shared_->input.pop_front();
+        const std::vector<uint8_t> report = std::move(m_shared->input.front());
+        m_shared->input.pop_front();
         transferred = std::min(report.size(), buffer.size());
         std::copy_n(report.begin(), transferred, buffer.begin());
         return IoResult::Ok;
@@ -83,10 +83,10 @@ public:
 
     size_t DiscardPending(size_t limit) override
     {
-        std::lock_guard lock(shared_->mutex);
+        std::lock_guard lock(m_shared->mutex);
         size_t dropped = 0;
-        while (dropped < limit && !shared_->input.empty()) {
-            shared_->input.pop_front();
+        while (dropped < limit && !m_shared->input.empty()) {
+            m_shared->input.pop_front();
             ++dropped;
         }
         return dropped;
@@ -94,25 +94,25 @@ public:
 
     void Abort() override
     {
-        std::lock_guard lock(shared_->mutex);
-        shared_->abortPending = true;
-        shared_->changed.notify_all();
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->abortPending = true;
+        m_shared->changed.notify_all();
     }
 
 private:
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Shared> m_shared;
 };
 
 class FakeHidBackend final : public IHidBackend {
 public:
     void AddNode(HidNodeInfo info)
     {
-        shared_[info.node] = std::make_shared<FakeHidNode::Shared>();
-        nodes_.push_back(std::move(info));
-        ++changes_;
+        m_shared[info.node] = std::make_shared<FakeHidNode::Shared>();
+        m_nodes.push_back(std::move(info));
+        ++m_changes;
     }
 
-    FakeHidNode::Shared& NodeState(const std::string& node) { return *shared_.at(node); }
+    FakeHidNode::Shared& NodeState(const std::string& node) { return *m_shared.at(node); }
 
     void QueueInput(const std::string& node, std::vector<uint8_t> report)
     {
@@ -137,23 +137,23 @@ public:
         s.changed.wait(lock, [&s] { return s.readersWaiting > 0; });
     }
 
-    std::vector<HidNodeInfo> ListNodes() override { return nodes_; }
+    std::vector<HidNodeInfo> ListNodes() override { return m_nodes; }
 
     std::unique_ptr<IHidNode> Open(const std::string& node, const OpenMode&) override
     {
-        const auto it = shared_.find(node);
-        if (it == shared_.end()) {
+        const auto it = m_shared.find(node);
+        if (it == m_shared.end()) {
             return nullptr;
         }
         return std::make_unique<FakeHidNode>(it->second);
     }
 
-    uint64_t ChangeCount() override { return changes_; }
+    uint64_t ChangeCount() override { return m_changes; }
 
 private:
-    std::vector<HidNodeInfo> nodes_;
-    std::map<std::string, std::shared_ptr<FakeHidNode::Shared>> shared_;
-    uint64_t changes_ = 0;
+    std::vector<HidNodeInfo> m_nodes;
+    std::map<std::string, std::shared_ptr<FakeHidNode::Shared>> m_shared;
+    uint64_t m_changes = 0;
 };
 
 }  // namespace dw::hid::test

@@ -42,23 +42,23 @@ protected:
         receiver.productId = 0x6A21;
         receiver.interfaceNumber = 1;
         receiver.reportDescriptor = test::kReceiver;
-        backend_.AddNode(receiver);
+        m_backend.AddNode(receiver);
         HidNodeInfo mouse;
         mouse.node = kMouseNode;
         mouse.vendorId = 0x1234;
         mouse.productId = 0xABCD;
         mouse.reportDescriptor = test::kBootMouse;
-        backend_.AddNode(mouse);
+        m_backend.AddNode(mouse);
     }
 
     std::unique_ptr<HidCollectionConnection> Open(const char* identity)
     {
-        auto c = HidCollectionConnection::Open(backend_, identity, OpenMode{});
+        auto c = HidCollectionConnection::Open(m_backend, identity, OpenMode{});
         EXPECT_NE(c, nullptr);
         return c;
     }
 
-    test::FakeHidBackend backend_;
+    test::FakeHidBackend m_backend;
 };
 
 TEST_F(HidCollectionConnectionTest, OpensTheCollectionAnIdentityNames)
@@ -66,18 +66,18 @@ TEST_F(HidCollectionConnectionTest, OpensTheCollectionAnIdentityNames)
     EXPECT_EQ(Open(kConsumerIdentity)->collection().usagePage, 0x0C);
     EXPECT_EQ(Open(kVendorIdentity)->collection().usagePage, 0xFF1C);
     EXPECT_EQ(HidCollectionConnection::Open(
-                  backend_, "hid#vid_5a3c&pid_6a21&mi_01&col09#/dev/hidraw3", OpenMode{}),
+                  m_backend, "hid#vid_5a3c&pid_6a21&mi_01&col09#/dev/hidraw3", OpenMode{}),
               nullptr);
-    EXPECT_EQ(HidCollectionConnection::Open(backend_, "hid#vid_1&pid_2#/dev/hidraw99", OpenMode{}),
+    EXPECT_EQ(HidCollectionConnection::Open(m_backend, "hid#vid_1&pid_2#/dev/hidraw99", OpenMode{}),
               nullptr);
 }
 
 TEST_F(HidCollectionConnectionTest, ReadSkipsReportsOfOtherCollections)
 {
     auto consumer = Open(kConsumerIdentity);
-    backend_.QueueInput(kReceiverNode, KeyboardReport());
-    backend_.QueueInput(kReceiverNode, VendorReport(0x10));
-    backend_.QueueInput(kReceiverNode, {3, 0xE9, 0x00});
+    m_backend.QueueInput(kReceiverNode, KeyboardReport());
+    m_backend.QueueInput(kReceiverNode, VendorReport(0x10));
+    m_backend.QueueInput(kReceiverNode, {3, 0xE9, 0x00});
     Bytes buffer(3, 0xEE);
     size_t got = 0;
     ASSERT_EQ(consumer->Read(buffer, -1, got), IoResult::Ok);
@@ -88,9 +88,9 @@ TEST_F(HidCollectionConnectionTest, ReadSkipsReportsOfOtherCollections)
 TEST_F(HidCollectionConnectionTest, OnlyForeignReportsEndInATimeOut)
 {
     auto vendor = Open(kVendorIdentity);
-    backend_.QueueInput(kReceiverNode, KeyboardReport());
-    backend_.QueueInput(kReceiverNode, {3, 0xE9, 0x00});
-    backend_.QueueInput(kReceiverNode, {0x77, 1, 2});  // an id no collection declares
+    m_backend.QueueInput(kReceiverNode, KeyboardReport());
+    m_backend.QueueInput(kReceiverNode, {3, 0xE9, 0x00});
+    m_backend.QueueInput(kReceiverNode, {0x77, 1, 2});  // an id no collection declares
     Bytes buffer(64);
     size_t got = 1;
     EXPECT_EQ(vendor->Read(buffer, kShortTimeoutMs, got), IoResult::TimedOut);
@@ -100,7 +100,7 @@ TEST_F(HidCollectionConnectionTest, OnlyForeignReportsEndInATimeOut)
 TEST_F(HidCollectionConnectionTest, ReadPutsAZeroIdInFrontForIdLessCollections)
 {
     auto mouse = Open(kMouseIdentity);
-    backend_.QueueInput(kMouseNode, {0x01, 0x02, 0x03});
+    m_backend.QueueInput(kMouseNode, {0x01, 0x02, 0x03});
     Bytes buffer(8, 0xEE);
     size_t got = 0;
     ASSERT_EQ(mouse->Read(buffer, kShortTimeoutMs, got), IoResult::Ok);
@@ -111,7 +111,7 @@ TEST_F(HidCollectionConnectionTest, ReadPutsAZeroIdInFrontForIdLessCollections)
 TEST_F(HidCollectionConnectionTest, ReadCutsReportsToTheBuffer)
 {
     auto vendor = Open(kVendorIdentity);
-    backend_.QueueInput(kReceiverNode, VendorReport(0x06));
+    m_backend.QueueInput(kReceiverNode, VendorReport(0x06));
     Bytes buffer(4);
     size_t got = 0;
     ASSERT_EQ(vendor->Read(buffer, kShortTimeoutMs, got), IoResult::Ok);
@@ -135,7 +135,7 @@ TEST_F(HidCollectionConnectionTest, WriteChecksAndPadsOutputReports)
     EXPECT_EQ(vendor->Write(Bytes{}, 100, sent), IoResult::Failed);
     EXPECT_EQ(sent, 0u);
 
-    const auto written = backend_.Written(kReceiverNode);
+    const auto written = m_backend.Written(kReceiverNode);
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0], VendorReport(0x01));
     Bytes padded(64, 0);
@@ -164,7 +164,7 @@ TEST_F(HidCollectionConnectionTest, AbortBreaksAnEndlessRead)
         size_t got = 0;
         result = consumer->Read(buffer, -1, got);
     });
-    backend_.WaitForReader(kReceiverNode);
+    m_backend.WaitForReader(kReceiverNode);
     consumer->Abort();
     reader.join();
     EXPECT_EQ(result, IoResult::Aborted);
@@ -174,7 +174,7 @@ TEST_F(HidCollectionConnectionTest, FailureOfTheNodeIsPassedOn)
 {
     auto consumer = Open(kConsumerIdentity);
     {
-        auto& s = backend_.NodeState(kReceiverNode);
+        auto& s = m_backend.NodeState(kReceiverNode);
         std::lock_guard lock(s.mutex);
         s.failWith = IoResult::Failed;
     }

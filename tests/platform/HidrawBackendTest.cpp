@@ -108,37 +108,37 @@ protected:
     {
         char pattern[] = "/tmp/dw-hidraw-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        path_ = dir_ + "/node";
-        ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
-        peer_ = open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(peer_, 0);
-        node_ = HidrawNode::Open(path_, OpenMode{});
-        ASSERT_NE(node_, nullptr);
+        m_dir = pattern;
+        m_path = m_dir + "/node";
+        ASSERT_EQ(mkfifo(m_path.c_str(), 0600), 0);
+        m_peer = open(m_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(m_peer, 0);
+        m_node = HidrawNode::Open(m_path, OpenMode{});
+        ASSERT_NE(m_node, nullptr);
     }
     void TearDown() override
     {
-        node_.reset();
-        if (peer_ >= 0) {
-            close(peer_);
+        m_node.reset();
+        if (m_peer >= 0) {
+            close(m_peer);
         }
-        unlink(path_.c_str());
-        rmdir(dir_.c_str());
+        unlink(m_path.c_str());
+        rmdir(m_dir.c_str());
     }
 
-    std::string dir_;
-    std::string path_;
-    int peer_ = -1;
-    std::unique_ptr<HidrawNode> node_;
+    std::string m_dir;
+    std::string m_path;
+    int m_peer = -1;
+    std::unique_ptr<HidrawNode> m_node;
 };
 
 TEST_F(HidrawNodeTest, ReadsWhatArrives)
 {
     const Bytes report = {4, 1, 2, 3};
-    ASSERT_EQ(write(peer_, report.data(), report.size()), 4);
+    ASSERT_EQ(write(m_peer, report.data(), report.size()), 4);
     Bytes buffer(64);
     size_t got = 0;
-    ASSERT_EQ(node_->Read(buffer, -1, got), IoResult::Ok);
+    ASSERT_EQ(m_node->Read(buffer, -1, got), IoResult::Ok);
     ASSERT_EQ(got, 4u);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 4), report);
 }
@@ -147,45 +147,45 @@ TEST_F(HidrawNodeTest, ReadTimesOutWhenNothingArrives)
 {
     Bytes buffer(64);
     size_t got = 7;
-    EXPECT_EQ(node_->Read(buffer, kShortTimeoutMs, got), IoResult::TimedOut);
+    EXPECT_EQ(m_node->Read(buffer, kShortTimeoutMs, got), IoResult::TimedOut);
     EXPECT_EQ(got, 0u);
-    EXPECT_EQ(node_->Read(buffer, 0, got), IoResult::TimedOut);
+    EXPECT_EQ(m_node->Read(buffer, 0, got), IoResult::TimedOut);
 }
 
 TEST_F(HidrawNodeTest, WritesWholeReports)
 {
     const Bytes report = {4, 9, 8, 7, 6};
     size_t sent = 0;
-    ASSERT_EQ(node_->Write(report, 100, sent), IoResult::Ok);
+    ASSERT_EQ(m_node->Write(report, 100, sent), IoResult::Ok);
     EXPECT_EQ(sent, report.size());
     // The node itself shares the FIFO, so whoever reads first gets the bytes; read them here.
     Bytes back(16);
     size_t got = 0;
-    ASSERT_EQ(node_->Read(back, kShortTimeoutMs, got), IoResult::Ok);
+    ASSERT_EQ(m_node->Read(back, kShortTimeoutMs, got), IoResult::Ok);
     EXPECT_EQ(Bytes(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(got)), report);
 }
 
 TEST_F(HidrawNodeTest, AbortIsRememberedOnceThenCleared)
 {
-    node_->Abort();
-    node_->Abort();  // two aborts before a wait still break only that one wait
+    m_node->Abort();
+    m_node->Abort();  // two aborts before a wait still break only that one wait
     Bytes buffer(8);
     size_t got = 0;
-    EXPECT_EQ(node_->Read(buffer, -1, got), IoResult::Aborted);
-    EXPECT_EQ(node_->Read(buffer, kShortTimeoutMs, got), IoResult::TimedOut);
-    node_->Abort();
-    EXPECT_EQ(node_->Write(Bytes{1, 2}, -1, got), IoResult::Aborted);
+    EXPECT_EQ(m_node->Read(buffer, -1, got), IoResult::Aborted);
+    EXPECT_EQ(m_node->Read(buffer, kShortTimeoutMs, got), IoResult::TimedOut);
+    m_node->Abort();
+    EXPECT_EQ(m_node->Write(Bytes{1, 2}, -1, got), IoResult::Aborted);
 }
 
 TEST_F(HidrawNodeTest, AbortWinsOverAWaitingReport)
 {
     const Bytes report = {1, 2};
-    ASSERT_EQ(write(peer_, report.data(), report.size()), 2);
-    node_->Abort();
+    ASSERT_EQ(write(m_peer, report.data(), report.size()), 2);
+    m_node->Abort();
     Bytes buffer(8);
     size_t got = 0;
-    EXPECT_EQ(node_->Read(buffer, -1, got), IoResult::Aborted);
-    EXPECT_EQ(node_->Read(buffer, -1, got), IoResult::Ok);
+    EXPECT_EQ(m_node->Read(buffer, -1, got), IoResult::Aborted);
+    EXPECT_EQ(m_node->Read(buffer, -1, got), IoResult::Ok);
 }
 
 TEST_F(HidrawNodeTest, AbortBreaksAnEndlessReadFromAnotherThread)
@@ -194,10 +194,10 @@ TEST_F(HidrawNodeTest, AbortBreaksAnEndlessReadFromAnotherThread)
     std::thread reader([&] {
         Bytes buffer(8);
         size_t got = 0;
-        result = node_->Read(buffer, -1, got);
+        result = m_node->Read(buffer, -1, got);
     });
     // Whether the abort lands before or during the wait, the read ends Aborted.
-    node_->Abort();
+    m_node->Abort();
     reader.join();
     EXPECT_EQ(result, IoResult::Aborted);
 }
@@ -207,29 +207,29 @@ TEST_F(HidrawNodeTest, AbortBreaksAnEndlessReadFromAnotherThread)
 // pending abort for the next wait.
 TEST_F(HidrawNodeTest, DiscardEmptiesWithoutWaitingAndKeepsAnAbort)
 {
-    EXPECT_EQ(node_->DiscardPending(kInputRingSlots), 0u);  // nothing waits: returns at once
+    EXPECT_EQ(m_node->DiscardPending(kInputRingSlots), 0u);  // nothing waits: returns at once
     const Bytes stale = {4, 9, 9, 9};
-    ASSERT_EQ(write(peer_, stale.data(), stale.size()), 4);
-    node_->Abort();
-    EXPECT_EQ(node_->DiscardPending(kInputRingSlots), 1u);
+    ASSERT_EQ(write(m_peer, stale.data(), stale.size()), 4);
+    m_node->Abort();
+    EXPECT_EQ(m_node->DiscardPending(kInputRingSlots), 1u);
     Bytes buffer(64);
     size_t got = 0;
-    EXPECT_EQ(node_->Read(buffer, -1, got), IoResult::Aborted);
-    EXPECT_EQ(node_->Read(buffer, 0, got), IoResult::TimedOut);  // the stale bytes are gone
-    EXPECT_EQ(node_->DiscardPending(0), 0u);
+    EXPECT_EQ(m_node->Read(buffer, -1, got), IoResult::Aborted);
+    EXPECT_EQ(m_node->Read(buffer, 0, got), IoResult::TimedOut);  // the stale bytes are gone
+    EXPECT_EQ(m_node->DiscardPending(0), 0u);
 }
 
 TEST_F(HidrawNodeTest, ModesLimitTheDirections)
 {
     OpenMode readOnly;
     readOnly.write = false;
-    auto node = HidrawNode::Open(path_, readOnly);
+    auto node = HidrawNode::Open(m_path, readOnly);
     ASSERT_NE(node, nullptr);
     size_t sent = 0;
     EXPECT_EQ(node->Write(Bytes{1}, 0, sent), IoResult::Failed);
     OpenMode writeOnly;
     writeOnly.read = false;
-    node = HidrawNode::Open(path_, writeOnly);
+    node = HidrawNode::Open(m_path, writeOnly);
     ASSERT_NE(node, nullptr);
     Bytes buffer(4);
     EXPECT_EQ(node->Read(buffer, -1, sent), IoResult::Failed);

@@ -27,11 +27,11 @@ protected:
     // Loads a new, empty profile of `family`, which fills it from the factory document.
     void Load(CBasicProfiledata& profile, const wchar_t* family)
     {
-        const std::wstring factory = folders_.FactoryProfilePath(family);
+        const std::wstring factory = m_folders.FactoryProfilePath(family);
         ASSERT_TRUE(ReadJsonDocument(factory).isObject())
             << "factory document missing: " << platform::WideToUtf8(factory);
         profile.SetDefaultProfilePath(factory);
-        profile.SetProfilePath(user_.File("2025_01_07_09_05_03_042.Json"));
+        profile.SetProfilePath(m_user.File("2025_01_07_09_05_03_042.Json"));
         ASSERT_TRUE(profile.LoadDeviceSettings(profile.GetProfilePath()).isObject());
 
         LightingRecord record;
@@ -41,8 +41,8 @@ protected:
         EXPECT_FALSE(steps.empty());
     }
 
-    CProfileFolders folders_{L"/nonexistent", platform::Utf8ToWide(DW_RESOURCES_DIR)};
-    TempFolder user_;
+    CProfileFolders m_folders{L"/nonexistent", platform::Utf8ToWide(DW_RESOURCES_DIR)};
+    TempFolder m_user;
 };
 
 TEST_F(FactoryDocumentsTest, KeyboardCarriesEveryGroup)
@@ -124,7 +124,7 @@ TEST_F(FactoryDocumentsTest, FactoryDocumentsAreInTheWrittenLayout)
 {
     // A factory document edited by hand must still look like one the program writes.
     for (const wchar_t* family : {L"keyboard", L"mouse", L"MousePad", L"HD"}) {
-        const std::wstring path = folders_.FactoryProfilePath(family);
+        const std::wstring path = m_folders.FactoryProfilePath(family);
         const std::string bytes = ReadFileText(path);
         EXPECT_EQ(StyledJsonText(ParseJsonText(bytes)), bytes) << platform::WideToUtf8(family);
     }

@@ -29,21 +29,21 @@ class ProfileDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        factorySettings_["LightInfo"]["Light"] = 3;
-        factorySettings_["SystemStages"]["Repeat"] = 20;
+        m_factorySettings["LightInfo"]["Light"] = 3;
+        m_factorySettings["SystemStages"]["Repeat"] = 20;
         Json::Value factory;
-        factory["Device"].append(factorySettings_);
-        ASSERT_TRUE(WriteJsonDocument(folder_.File("factory.Json"), factory));
-        profile_.SetDefaultProfilePath(folder_.File("factory.Json"));
-        profile_.SetProfilePath(ProfilePath());
+        factory["Device"].append(m_factorySettings);
+        ASSERT_TRUE(WriteJsonDocument(m_folder.File("factory.Json"), factory));
+        m_profile.SetDefaultProfilePath(m_folder.File("factory.Json"));
+        m_profile.SetProfilePath(ProfilePath());
     }
 
-    std::wstring ProfilePath() const { return folder_.File("2025_01_07_09_05_03_042.Json"); }
+    std::wstring ProfilePath() const { return m_folder.File("2025_01_07_09_05_03_042.Json"); }
     Json::Value ProfileOnDisk() const { return ReadJsonDocument(ProfilePath()); }
 
-    TempFolder folder_;
-    Json::Value factorySettings_;
-    CKeyboardProfiledata profile_{KeyboardDefaultAssignments()};
+    TempFolder m_folder;
+    Json::Value m_factorySettings;
+    CKeyboardProfiledata m_profile{KeyboardDefaultAssignments()};
 };
 
 TEST_F(ProfileDataTest, LoadFillsAMissingOrEmptyProfileFromTheFactoryKeepingOtherMembers)
@@ -75,18 +75,18 @@ TEST_F(ProfileDataTest, LoadFillsAMissingOrEmptyProfileFromTheFactoryKeepingOthe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(folder_.Path() / "2025_01_07_09_05_03_042.Json");
+        std::filesystem::remove(m_folder.Path() / "2025_01_07_09_05_03_042.Json");
         if (c.document)
-            WriteBytes(folder_.Path() / "2025_01_07_09_05_03_042.Json", c.document);
+            WriteBytes(m_folder.Path() / "2025_01_07_09_05_03_042.Json", c.document);
 
-        EXPECT_EQ(profile_.LoadDeviceSettings(ProfilePath()), factorySettings_);
-        EXPECT_EQ(profile_.DeviceSettings(), factorySettings_);
+        EXPECT_EQ(m_profile.LoadDeviceSettings(ProfilePath()), m_factorySettings);
+        EXPECT_EQ(m_profile.DeviceSettings(), m_factorySettings);
 
         const Json::Value disk = ProfileOnDisk();
         ASSERT_TRUE(disk.isObject());
         ASSERT_TRUE(disk["Device"].isArray());
         EXPECT_EQ(disk["Device"].size(), 1u);
-        EXPECT_EQ(disk["Device"][0], factorySettings_);
+        EXPECT_EQ(disk["Device"][0], m_factorySettings);
         EXPECT_EQ(disk.isMember("profilename"), c.keepsNameAndId);
         EXPECT_EQ(disk.isMember("profileUUID"), c.keepsNameAndId);
         if (c.keepsNameAndId) {
@@ -140,7 +140,7 @@ std::optional<bool> RunAsOrdinaryUser(const std::filesystem::path& folder,
 TEST_F(ProfileDataTest, AnUnreadableProfileIsKeptAsideBeforeANewOneTakesItsPlace)
 {
     const std::string name = "2025_01_07_09_05_03_042.Json";
-    const std::filesystem::path file = folder_.Path() / name;
+    const std::filesystem::path file = m_folder.Path() / name;
     const std::string named =
         R"({"profilename": "Mine", "profileUUID": "2025_01_07_09_05_03_042", "Device": [{"LightInfo": {"Light": 1}}]})";
     enum class Cause { Permissions, OverSize, ParseError };
@@ -162,19 +162,19 @@ TEST_F(ProfileDataTest, AnUnreadableProfileIsKeptAsideBeforeANewOneTakesItsPlace
         std::function<bool()> run;
         Json::Value written;
     } operations[] = {
-        {"load", [&] { return profile_.LoadDeviceSettings(ProfilePath()) == factorySettings_; },
-         factorySettings_},
+        {"load", [&] { return m_profile.LoadDeviceSettings(ProfilePath()) == m_factorySettings; },
+         m_factorySettings},
         {"save",
          [&] {
-             profile_.DeviceSettings() = saved;
-             return profile_.SaveDeviceSettings();
+             m_profile.DeviceSettings() = saved;
+             return m_profile.SaveDeviceSettings();
          },
          saved},
     };
     for (const Case& c : cases) {
         for (const auto& operation : operations) {
             SCOPED_TRACE(std::string(c.name) + ", " + operation.name);
-            for (const std::filesystem::path& old : BadFilesOf(folder_.Path(), name))
+            for (const std::filesystem::path& old : BadFilesOf(m_folder.Path(), name))
                 std::filesystem::remove(old);
             WriteBytes(file, c.bytes);
 
@@ -183,7 +183,7 @@ TEST_F(ProfileDataTest, AnUnreadableProfileIsKeptAsideBeforeANewOneTakesItsPlace
                 std::filesystem::permissions(file, std::filesystem::perms::none);
                 if (::geteuid() == 0) {
                     // Root reads any file: the operation runs as an ordinary user instead.
-                    done = RunAsOrdinaryUser(folder_.Path(), operation.run);
+                    done = RunAsOrdinaryUser(m_folder.Path(), operation.run);
                     if (!done) {
                         std::cout << "[  SKIPPED ] row '" << c.name << ", " << operation.name
                                   << "': running as root, and no ordinary user could be taken on "
@@ -197,7 +197,7 @@ TEST_F(ProfileDataTest, AnUnreadableProfileIsKeptAsideBeforeANewOneTakesItsPlace
                 done = operation.run();
             EXPECT_TRUE(*done);
 
-            const std::vector<std::filesystem::path> bad = BadFilesOf(folder_.Path(), name);
+            const std::vector<std::filesystem::path> bad = BadFilesOf(m_folder.Path(), name);
             ASSERT_EQ(bad.size(), 1u) << "the unreadable document is kept aside once";
             std::filesystem::permissions(bad[0], std::filesystem::perms::owner_all);
             EXPECT_EQ(ReadBytes(bad[0]), c.bytes) << "with its own bytes";
@@ -215,12 +215,12 @@ TEST_F(ProfileDataTest, AnUnreadableProfileIsKeptAsideBeforeANewOneTakesItsPlace
 
 TEST_F(ProfileDataTest, TheFactoryDocumentIsNeverMovedAside)
 {
-    WriteBytes(folder_.Path() / "factory.Json", "{ not json");
-    profile_.SetProfilePath(folder_.File("factory.Json"));
-    EXPECT_TRUE(profile_.LoadDeviceSettings(folder_.File("factory.Json")).isNull());
-    EXPECT_FALSE(profile_.SaveDeviceSettings());
-    EXPECT_EQ(ReadBytes(folder_.Path() / "factory.Json"), "{ not json");
-    EXPECT_TRUE(BadFilesOf(folder_.Path(), "factory.Json").empty());
+    WriteBytes(m_folder.Path() / "factory.Json", "{ not json");
+    m_profile.SetProfilePath(m_folder.File("factory.Json"));
+    EXPECT_TRUE(m_profile.LoadDeviceSettings(m_folder.File("factory.Json")).isNull());
+    EXPECT_FALSE(m_profile.SaveDeviceSettings());
+    EXPECT_EQ(ReadBytes(m_folder.Path() / "factory.Json"), "{ not json");
+    EXPECT_TRUE(BadFilesOf(m_folder.Path(), "factory.Json").empty());
 }
 
 TEST_F(ProfileDataTest, LoadKeepsAProfileThatHasSettings)
@@ -230,16 +230,16 @@ TEST_F(ProfileDataTest, LoadKeepsAProfileThatHasSettings)
     // Written in jsoncpp's own spacing, so that a rewrite would show.
     const std::string handWritten =
         "{ \"Device\" : [ { \"LightInfo\" : { \"Light\" : 1 } } ], \"profilename\" : \"Mine\" }";
-    WriteBytes(folder_.Path() / "2025_01_07_09_05_03_042.Json", handWritten);
+    WriteBytes(m_folder.Path() / "2025_01_07_09_05_03_042.Json", handWritten);
 
-    EXPECT_EQ(profile_.LoadDeviceSettings(ProfilePath()), own);
-    EXPECT_EQ(ReadBytes(folder_.Path() / "2025_01_07_09_05_03_042.Json"), handWritten);
+    EXPECT_EQ(m_profile.LoadDeviceSettings(ProfilePath()), own);
+    EXPECT_EQ(ReadBytes(m_folder.Path() / "2025_01_07_09_05_03_042.Json"), handWritten);
 }
 
 TEST_F(ProfileDataTest, LoadGivesNullWhenTheFactoryHasNoSettingsEither)
 {
-    profile_.SetDefaultProfilePath(folder_.File("no-factory.Json"));
-    EXPECT_TRUE(profile_.LoadDeviceSettings(ProfilePath()).isNull());
+    m_profile.SetDefaultProfilePath(m_folder.File("no-factory.Json"));
+    EXPECT_TRUE(m_profile.LoadDeviceSettings(ProfilePath()).isNull());
     EXPECT_TRUE(ProfileOnDisk()["Device"][0].isNull());
 }
 
@@ -252,11 +252,11 @@ TEST_F(ProfileDataTest, SavePreservesEveryOtherMember)
     document["Device"].append("second element is kept");
     ASSERT_TRUE(WriteJsonDocument(ProfilePath(), document));
 
-    profile_.LoadDeviceSettings(ProfilePath());
+    m_profile.LoadDeviceSettings(ProfilePath());
     KeyboardSystemStages stages;
     stages.Repeat = 9;
-    profile_.SetSystemStages(stages);
-    ASSERT_TRUE(profile_.SaveDeviceSettings());
+    m_profile.SetSystemStages(stages);
+    ASSERT_TRUE(m_profile.SaveDeviceSettings());
 
     const Json::Value disk = ProfileOnDisk();
     EXPECT_EQ(disk["profilename"], document["profilename"]);
@@ -267,21 +267,21 @@ TEST_F(ProfileDataTest, SavePreservesEveryOtherMember)
 
 TEST_F(ProfileDataTest, SecondarySettingsEditAnotherProfileWithoutTouchingTheLoadedOne)
 {
-    profile_.LoadDeviceSettings(ProfilePath());
-    const Json::Value loaded = profile_.DeviceSettings();
+    m_profile.LoadDeviceSettings(ProfilePath());
+    const Json::Value loaded = m_profile.DeviceSettings();
 
-    const std::wstring other = folder_.File("other.Json");
+    const std::wstring other = m_folder.File("other.Json");
     Json::Value otherDocument;
     otherDocument["profilename"] = "Other";
     otherDocument["Device"].append(Json::Value(Json::objectValue));
     otherDocument["Device"][0]["LightInfo"]["Light"] = 0;
     ASSERT_TRUE(WriteJsonDocument(other, otherDocument));
 
-    EXPECT_EQ(profile_.LoadSecondarySettings(other), otherDocument["Device"][0]);
-    profile_.SecondarySettings()["LightInfo"]["Light"] = 2;
-    ASSERT_TRUE(profile_.SaveSecondarySettings(other));
+    EXPECT_EQ(m_profile.LoadSecondarySettings(other), otherDocument["Device"][0]);
+    m_profile.SecondarySettings()["LightInfo"]["Light"] = 2;
+    ASSERT_TRUE(m_profile.SaveSecondarySettings(other));
 
-    EXPECT_EQ(profile_.DeviceSettings(), loaded);
+    EXPECT_EQ(m_profile.DeviceSettings(), loaded);
     const Json::Value disk = ReadJsonDocument(other);
     EXPECT_EQ(disk["profilename"].asString(), "Other");
     EXPECT_EQ(disk["Device"][0]["LightInfo"]["Light"].asInt(), 2);
@@ -289,33 +289,33 @@ TEST_F(ProfileDataTest, SecondarySettingsEditAnotherProfileWithoutTouchingTheLoa
 
 TEST_F(ProfileDataTest, EmptyPathsAreIgnoredButTheLightConfigPathIsAlwaysReplaced)
 {
-    profile_.SetProfilePath(L"");
-    EXPECT_EQ(profile_.GetProfilePath(), ProfilePath());
-    profile_.SetDefaultProfilePath(L"");
-    EXPECT_EQ(profile_.GetDefaultProfilePath(), folder_.File("factory.Json"));
-    profile_.SetLightConfigPath(folder_.File("light.config"));
-    profile_.SetLightConfigPath(L"");
-    EXPECT_EQ(profile_.GetLightConfigPath(), L"");
+    m_profile.SetProfilePath(L"");
+    EXPECT_EQ(m_profile.GetProfilePath(), ProfilePath());
+    m_profile.SetDefaultProfilePath(L"");
+    EXPECT_EQ(m_profile.GetDefaultProfilePath(), m_folder.File("factory.Json"));
+    m_profile.SetLightConfigPath(m_folder.File("light.config"));
+    m_profile.SetLightConfigPath(L"");
+    EXPECT_EQ(m_profile.GetLightConfigPath(), L"");
 }
 
 TEST_F(ProfileDataTest, LightConfigIsReadWhole)
 {
     Json::Value config;
     config["LightInfo"].append("sequence");
-    ASSERT_TRUE(WriteJsonDocument(folder_.File("light.config"), config));
-    EXPECT_EQ(profile_.LoadLightConfig(folder_.File("light.config")), config);
-    EXPECT_EQ(profile_.LightConfig(), config);
-    EXPECT_TRUE(profile_.LoadLightConfig(folder_.File("missing.config")).isNull());
+    ASSERT_TRUE(WriteJsonDocument(m_folder.File("light.config"), config));
+    EXPECT_EQ(m_profile.LoadLightConfig(m_folder.File("light.config")), config);
+    EXPECT_EQ(m_profile.LightConfig(), config);
+    EXPECT_TRUE(m_profile.LoadLightConfig(m_folder.File("missing.config")).isNull());
 }
 
 TEST_F(ProfileDataTest, DeviceIndexOutOfRangeNeverGrowsTheDocument)
 {
-    profile_.SetDeviceIndex(1'000'000);
-    EXPECT_TRUE(profile_.LoadDeviceSettings(ProfilePath()).isNull());
-    EXPECT_FALSE(profile_.SaveDeviceSettings());
-    profile_.SetDeviceIndex(-1);
-    EXPECT_FALSE(profile_.SaveDeviceSettings());
-    EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "2025_01_07_09_05_03_042.Json"));
+    m_profile.SetDeviceIndex(1'000'000);
+    EXPECT_TRUE(m_profile.LoadDeviceSettings(ProfilePath()).isNull());
+    EXPECT_FALSE(m_profile.SaveDeviceSettings());
+    m_profile.SetDeviceIndex(-1);
+    EXPECT_FALSE(m_profile.SaveDeviceSettings());
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "2025_01_07_09_05_03_042.Json"));
 }
 
 TEST(KeyboardProfiledata, RecordsOfAProfileWithoutThemAreTheDefaultsNotThePreviousProfile)

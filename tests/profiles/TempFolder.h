@@ -22,26 +22,26 @@ public:
             (std::filesystem::temp_directory_path() / "dw-profiles-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        m_path = pattern;
     }
     ~TempFolder()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(m_path, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return m_path; }
     // A file of this folder as the wide path the profile code takes.
     std::wstring File(const std::string& name) const
     {
-        return platform::Utf8ToWide((path_ / name).string());
+        return platform::Utf8ToWide((m_path / name).string());
     }
-    std::wstring Folder() const { return platform::Utf8ToWide(path_.string() + "/"); }
+    std::wstring Folder() const { return platform::Utf8ToWide(m_path.string() + "/"); }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path m_path;
 };
 
 inline std::string ReadBytes(const std::filesystem::path& path)

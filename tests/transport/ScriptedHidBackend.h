@@ -95,15 +95,15 @@ public:
             info.version = 0x0107;
             info.interfaceNumber = 1;
             info.reportDescriptor = descriptor;
-            nodes_.push_back(info);
+            m_nodes.push_back(info);
         }
     }
 
-    std::vector<hid::HidNodeInfo> ListNodes() override { return nodes_; }
+    std::vector<hid::HidNodeInfo> ListNodes() override { return m_nodes; }
     std::unique_ptr<hid::IHidNode> Open(const std::string& node, const hid::OpenMode&) override;
     uint64_t ChangeCount() override { return 0; }
 
-    Script& script() { return script_; }
+    Script& script() { return m_script; }
 
     // Queues a reply: a frame with this command byte (and status byte 0).
     void QueueReply(uint8_t command, uint8_t status = 0)
@@ -117,69 +117,71 @@ public:
     // Queues an input report that is already waiting on the node before the next request.
     void QueueStale(std::vector<uint8_t> report)
     {
-        std::lock_guard lock(script_.mutex);
-        script_.stale.push_back(std::move(report));
-        script_.changed.notify_all();
+        std::lock_guard lock(m_script.mutex);
+        m_script.stale.push_back(std::move(report));
+        m_script.changed.notify_all();
     }
     void QueueReport(std::vector<uint8_t> report)
     {
-        std::lock_guard lock(script_.mutex);
-        script_.replies.push_back(std::move(report));
-        script_.changed.notify_all();
+        std::lock_guard lock(m_script.mutex);
+        m_script.replies.push_back(std::move(report));
+        m_script.changed.notify_all();
     }
     std::vector<std::vector<uint8_t>> Written()
     {
-        std::lock_guard lock(script_.mutex);
-        return script_.written;
+        std::lock_guard lock(m_script.mutex);
+        return m_script.written;
     }
     int ReadsWaiting()
     {
-        std::lock_guard lock(script_.mutex);
-        return script_.readsWaiting;
+        std::lock_guard lock(m_script.mutex);
+        return m_script.readsWaiting;
     }
 
 private:
-    std::vector<hid::HidNodeInfo> nodes_;
-    Script script_;
+    std::vector<hid::HidNodeInfo> m_nodes;
+    Script m_script;
 };
 
 class ScriptedHidNode : public hid::IHidNode {
 public:
     explicit ScriptedHidNode(ScriptedHidBackend::Script& script)
-        : script_(script)
+        : m_script(script)
     {}
 
     hid::IoResult Write(std::span<const uint8_t> report, int, size_t& transferred) override
     {
-        std::lock_guard lock(script_.mutex);
+        std::lock_guard lock(m_script.mutex);
         transferred = 0;
-        if (script_.failWrites)
+        if (m_script.failWrites)
             return hid::IoResult::Failed;
-        script_.written.emplace_back(report.begin(), report.end());
+        m_script.written.emplace_back(report.begin(), report.end());
         transferred = report.size();
         return hid::IoResult::Ok;
     }
 
     hid::IoResult Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred) override
     {
-        std::unique_lock lock(script_.mutex);
+        std::unique_lock lock(m_script.mutex);
         transferred = 0;
-        ++script_.readsWaiting;
-        script_.changed.notify_all();
-        auto ready = [&] { return aborted_ || !script_.stale.empty() || !script_.replies.empty(); };
+        ++m_script.readsWaiting;
+        m_script.changed.notify_all();
+        auto ready = [&] {
+            return m_aborted || !m_script.stale.empty() || !m_script.replies.empty();
+        };
         bool ok = true;
         if (timeoutMs < 0)
-            script_.changed.wait(lock, ready);
+            m_script.changed.wait(lock, ready);
         else
-            ok = script_.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
-        --script_.readsWaiting;
-        if (aborted_) {
-            aborted_ = false;
+            ok = m_script.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+        --m_script.readsWaiting;
+        if (m_aborted) {
+            m_aborted = false;
             return hid::IoResult::Aborted;
         }
         if (!ok)
             return hid::IoResult::TimedOut;
-        auto& from = script_.stale.empty() ? script_.replies : script_.stale;
+        auto& from = m_script.stale.empty() ? m_script.replies : m_script.stale;
         std::vector<uint8_t> report = std::move(from.front());
         from.pop_front();
         transferred = std::min(report.size(), buffer.size());
@@ -189,36 +191,36 @@ public:
 
     size_t DiscardPending(size_t limit) override
     {
-        std::lock_guard lock(script_.mutex);
+        std::lock_guard lock(m_script.mutex);
         size_t dropped = 0;
-        while (dropped < limit && !script_.stale.empty()) {
-            script_.stale.pop_front();
+        while (dropped < limit && !m_script.stale.empty()) {
+            m_script.stale.pop_front();
             ++dropped;
         }
-        script_.discarded += dropped;
+        m_script.discarded += dropped;
         return dropped;
     }
 
     void Abort() override
     {
-        std::lock_guard lock(script_.mutex);
-        aborted_ = true;
-        script_.changed.notify_all();
+        std::lock_guard lock(m_script.mutex);
+        m_aborted = true;
+        m_script.changed.notify_all();
     }
 
 private:
-    ScriptedHidBackend::Script& script_;
-    bool aborted_ = false;  // guarded by script_.mutex
+    ScriptedHidBackend::Script& m_script;
+    bool m_aborted = false;  // guarded by m_script.mutex
 };
 
 inline std::unique_ptr<hid::IHidNode> ScriptedHidBackend::Open(const std::string& node,
                                                                const hid::OpenMode&)
 {
-    for (const hid::HidNodeInfo& info : nodes_) {
+    for (const hid::HidNodeInfo& info : m_nodes) {
         if (info.node == node) {
-            std::lock_guard lock(script_.mutex);
-            ++script_.opens;
-            return std::make_unique<ScriptedHidNode>(script_);
+            std::lock_guard lock(m_script.mutex);
+            ++m_script.opens;
+            return std::make_unique<ScriptedHidNode>(m_script);
         }
     }
     return nullptr;

@@ -21,15 +21,15 @@ public:
     // I/O; calls are serialised.
     TracingHidBackend(hid::IHidBackend& inner, LineCallback callback);
 
-    std::vector<hid::HidNodeInfo> ListNodes() override { return inner_.ListNodes(); }
+    std::vector<hid::HidNodeInfo> ListNodes() override { return m_inner.ListNodes(); }
     bool TryListNodes(std::vector<hid::HidNodeInfo>& nodes) override
     {
-        return inner_.TryListNodes(nodes);
+        return m_inner.TryListNodes(nodes);
     }
     std::unique_ptr<hid::IHidNode> Open(const std::string& node,
                                         const hid::OpenMode& mode) override;
-    uint64_t ChangeCount() override { return inner_.ChangeCount(); }
-    int ChangeEventFd() override { return inner_.ChangeEventFd(); }
+    uint64_t ChangeCount() override { return m_inner.ChangeCount(); }
+    int ChangeEventFd() override { return m_inner.ChangeEventFd(); }
 
     // Formats one traced report: the prefix, then each byte as two lower-case hexadecimal
     // digits separated by single spaces.
@@ -39,9 +39,9 @@ private:
     friend class TracingHidNode;
     void Emit(const std::string& line);
 
-    hid::IHidBackend& inner_;
-    LineCallback callback_;
-    std::mutex mutex_;
+    hid::IHidBackend& m_inner;
+    LineCallback m_callback;
+    std::mutex m_mutex;
 };
 
 }  // namespace dw::ctl

@@ -29,9 +29,9 @@ int RemainingMs(Clock::time_point deadline)
 
 HidCollectionConnection::HidCollectionConnection(std::unique_ptr<IHidNode> node,
                                                  HidCollection collection)
-    : node_(std::move(node)),
-      collection_(std::move(collection)),
-      readBuffer_(kMaxNodeReportBytes + 1)
+    : m_node(std::move(node)),
+      m_collection(std::move(collection)),
+      m_readBuffer(kMaxNodeReportBytes + 1)
 {}
 
 std::unique_ptr<HidCollectionConnection>
@@ -64,16 +64,16 @@ IoResult HidCollectionConnection::Write(std::span<const uint8_t> report, int tim
         return IoResult::Failed;
     }
     const uint32_t length =
-        collection_.ReportByteLength(HidReportType::Output, report[kReportIdOffset]);
+        m_collection.ReportByteLength(HidReportType::Output, report[kReportIdOffset]);
     if (length == 0 || report.size() > length) {
         return IoResult::Failed;  // not an output report of this collection
     }
     if (report.size() == length) {
-        return node_->Write(report, timeoutMs, transferred);
+        return m_node->Write(report, timeoutMs, transferred);
     }
     std::vector<uint8_t> padded(length, 0);
     std::copy(report.begin(), report.end(), padded.begin());
-    return node_->Write(padded, timeoutMs, transferred);
+    return m_node->Write(padded, timeoutMs, transferred);
 }
 
 IoResult HidCollectionConnection::Read(std::span<uint8_t> buffer, int timeoutMs,
@@ -84,26 +84,26 @@ IoResult HidCollectionConnection::Read(std::span<uint8_t> buffer, int timeoutMs,
     const Clock::time_point deadline =
         forever ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
     // A node without report ids hands its reports over without the id byte; it goes in front.
-    const bool prependId = !collection_.usesReportIds;
+    const bool prependId = !m_collection.usesReportIds;
     const std::span<uint8_t> into =
-        prependId ? std::span<uint8_t>(readBuffer_).subspan(1)
-                  : std::span<uint8_t>(readBuffer_).first(kMaxNodeReportBytes);
+        prependId ? std::span<uint8_t>(m_readBuffer).subspan(1)
+                  : std::span<uint8_t>(m_readBuffer).first(kMaxNodeReportBytes);
     for (;;) {
         size_t got = 0;
-        const IoResult r = node_->Read(into, forever ? -1 : RemainingMs(deadline), got);
+        const IoResult r = m_node->Read(into, forever ? -1 : RemainingMs(deadline), got);
         if (r != IoResult::Ok) {
             return r;
         }
         got = std::min(got, into.size());
         if (prependId) {
-            readBuffer_[kReportIdOffset] = 0;
+            m_readBuffer[kReportIdOffset] = 0;
             ++got;
         }
-        const bool ours = got > 0 && collection_.ReportByteLength(
-                                         HidReportType::Input, readBuffer_[kReportIdOffset]) != 0;
+        const bool ours = got > 0 && m_collection.ReportByteLength(
+                                         HidReportType::Input, m_readBuffer[kReportIdOffset]) != 0;
         if (ours) {
             transferred = std::min(got, buffer.size());
-            std::copy_n(readBuffer_.begin(), transferred, buffer.begin());
+            std::copy_n(m_readBuffer.begin(), transferred, buffer.begin());
             return IoResult::Ok;
         }
         // A report of another collection of the same node: drop it and wait for the time left.
@@ -117,12 +117,12 @@ size_t HidCollectionConnection::DiscardPending()
 {
     // The node's queue is shared by all its collections: a report of another collection takes a
     // slot as much as one of ours does, so everything waiting goes.
-    return node_->DiscardPending(kInputRingSlots);
+    return m_node->DiscardPending(kInputRingSlots);
 }
 
 void HidCollectionConnection::Abort()
 {
-    node_->Abort();
+    m_node->Abort();
 }
 
 }  // namespace dw::hid

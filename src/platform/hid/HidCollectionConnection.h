@@ -56,12 +56,12 @@ public:
 
     void Abort();
 
-    const HidCollection& collection() const { return collection_; }
+    const HidCollection& collection() const { return m_collection; }
 
 private:
-    std::unique_ptr<IHidNode> node_;
-    HidCollection collection_;
-    std::vector<uint8_t> readBuffer_;
+    std::unique_ptr<IHidNode> m_node;
+    HidCollection m_collection;
+    std::vector<uint8_t> m_readBuffer;
 };
 
 }  // namespace dw::hid

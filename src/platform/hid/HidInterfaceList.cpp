@@ -25,7 +25,7 @@ HidInterfaceList HidInterfaceList::FromNodes(std::span<const HidNodeInfo> nodes)
             e.identity = MakeHidIdentity(e.vendorId, e.productId, e.interfaceNumber,
                                          e.collectionNumber, e.node);
             e.collection = std::move(descriptor.collections[i]);
-            list.entries_.push_back(std::move(e));
+            list.m_entries.push_back(std::move(e));
         }
     }
     return list;
@@ -52,7 +52,7 @@ const HidInterfaceEntry* HidInterfaceList::Find(std::string_view identity) const
     if (!ParseHidIdentity(identity, node, collection)) {
         return nullptr;
     }
-    for (const HidInterfaceEntry& e : entries_) {
+    for (const HidInterfaceEntry& e : m_entries) {
         if (e.node == node && e.collectionNumber == collection) {
             return &e;
         }

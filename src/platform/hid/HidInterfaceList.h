@@ -37,12 +37,12 @@ public:
     // The same; false (and `list` empty) when the backend cannot list its nodes at all.
     static bool TryEnumerate(IHidBackend& backend, HidInterfaceList& list);
 
-    const std::vector<HidInterfaceEntry>& entries() const { return entries_; }
+    const std::vector<HidInterfaceEntry>& entries() const { return m_entries; }
     // The entry an identity names (same node and collection number); null when absent.
     const HidInterfaceEntry* Find(std::string_view identity) const;
 
 private:
-    std::vector<HidInterfaceEntry> entries_;
+    std::vector<HidInterfaceEntry> m_entries;
 };
 
 }  // namespace dw::hid

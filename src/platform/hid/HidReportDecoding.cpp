@@ -59,7 +59,7 @@ int64_t LogicalValue(uint32_t raw, uint32_t bitSize, int32_t logicalMin)
 class UsageSink {
 public:
     explicit UsageSink(std::span<uint16_t> out)
-        : out_(out)
+        : m_out(out)
     {}
 
     void Add(uint16_t usage)
@@ -67,19 +67,19 @@ public:
         if (usage == 0) {
             return;  // usage 0 means "no event"
         }
-        if (count_ < out_.size()) {
-            out_[count_++] = usage;
+        if (m_count < m_out.size()) {
+            m_out[m_count++] = usage;
         } else {
-            overflow_ = true;
+            m_overflow = true;
         }
     }
-    size_t count() const { return count_; }
-    bool overflow() const { return overflow_; }
+    size_t count() const { return m_count; }
+    bool overflow() const { return m_overflow; }
 
 private:
-    std::span<uint16_t> out_;
-    size_t count_ = 0;
-    bool overflow_ = false;
+    std::span<uint16_t> m_out;
+    size_t m_count = 0;
+    bool m_overflow = false;
 };
 
 void CollectArrayUsages(const HidField& field, uint16_t usagePage, std::span<const uint8_t> report,

@@ -179,24 +179,24 @@ private:
     void BuildCaps(HidCollection& c, const HidField& field, uint32_t fieldIndex);
     void Finish(HidReportDescriptor& out);
 
-    GlobalState global_;
-    std::vector<GlobalState> globalStack_;
-    LocalState local_;
-    uint32_t depth_ = 0;
-    uint32_t fieldCount_ = 0;
-    std::vector<HidCollection> collections_;
+    GlobalState m_global;
+    std::vector<GlobalState> m_globalStack;
+    LocalState m_local;
+    uint32_t m_depth = 0;
+    uint32_t m_fieldCount = 0;
+    std::vector<HidCollection> m_collections;
     // Data bits written so far, per report type and report id.
-    std::array<std::array<uint32_t, kMaxReportId + 1>, kHidReportTypeCount> reportBits_{};
-    std::array<std::array<bool, kMaxReportId + 1>, kHidReportTypeCount> reportSeen_{};
+    std::array<std::array<uint32_t, kMaxReportId + 1>, kHidReportTypeCount> m_reportBits{};
+    std::array<std::array<bool, kMaxReportId + 1>, kHidReportTypeCount> m_reportSeen{};
     // The top-level collection each report id belongs to.
-    std::array<size_t, kMaxReportId + 1> idOwner_{};
-    bool sawIdZero_ = false;
-    bool sawNumberedId_ = false;
+    std::array<size_t, kMaxReportId + 1> m_idOwner{};
+    bool m_sawIdZero = false;
+    bool m_sawNumberedId = false;
 };
 
 HidDescriptorError Parser::Run(std::span<const uint8_t> bytes, HidReportDescriptor& out)
 {
-    idOwner_.fill(kNoOwner);
+    m_idOwner.fill(kNoOwner);
     size_t pos = 0;
     while (pos < bytes.size()) {
         const uint8_t prefix = bytes[pos];
@@ -231,10 +231,10 @@ HidDescriptorError Parser::Run(std::span<const uint8_t> bytes, HidReportDescript
             return e;
         }
     }
-    if (depth_ != 0) {
+    if (m_depth != 0) {
         return HidDescriptorError::UnbalancedCollection;
     }
-    if (collections_.empty()) {
+    if (m_collections.empty()) {
         return HidDescriptorError::Empty;
     }
     Finish(out);
@@ -246,30 +246,30 @@ HidDescriptorError Parser::HandleMain(uint8_t tag, const ItemData& d)
     HidDescriptorError e = HidDescriptorError::None;
     switch (tag) {
         case kMainCollection:
-            if (depth_ >= kHidMaxCollectionDepth) {
+            if (m_depth >= kHidMaxCollectionDepth) {
                 return HidDescriptorError::NestingTooDeep;
             }
-            if (depth_ == 0) {
-                if (collections_.size() >= kHidMaxTopLevelCollections) {
+            if (m_depth == 0) {
+                if (m_collections.size() >= kHidMaxTopLevelCollections) {
                     return HidDescriptorError::TooManyCollections;
                 }
                 HidCollection c;
-                if (!local_.usages.empty()) {
-                    c.usagePage = PageOf(local_.usages.front().min, global_.usagePage);
-                    c.usage = local_.usages.front().min.usage;
-                } else if (local_.usageMin) {
-                    c.usagePage = PageOf(*local_.usageMin, global_.usagePage);
-                    c.usage = local_.usageMin->usage;
+                if (!m_local.usages.empty()) {
+                    c.usagePage = PageOf(m_local.usages.front().min, m_global.usagePage);
+                    c.usage = m_local.usages.front().min.usage;
+                } else if (m_local.usageMin) {
+                    c.usagePage = PageOf(*m_local.usageMin, m_global.usagePage);
+                    c.usage = m_local.usageMin->usage;
                 }
-                collections_.push_back(std::move(c));
+                m_collections.push_back(std::move(c));
             }
-            ++depth_;
+            ++m_depth;
             break;
         case kMainEndCollection:
-            if (depth_ == 0) {
+            if (m_depth == 0) {
                 return HidDescriptorError::UnbalancedCollection;
             }
-            --depth_;
+            --m_depth;
             break;
         case kMainInput:
             e = AddDataItem(HidReportType::Input, d.unsignedValue);
@@ -283,7 +283,7 @@ HidDescriptorError Parser::HandleMain(uint8_t tag, const ItemData& d)
         default:
             break;
     }
-    local_.Clear();
+    m_local.Clear();
     return e;
 }
 
@@ -291,56 +291,56 @@ HidDescriptorError Parser::HandleGlobal(uint8_t tag, const ItemData& d)
 {
     switch (tag) {
         case kGlobalUsagePage:
-            global_.usagePage = static_cast<uint16_t>(d.unsignedValue & 0xFFFF);
+            m_global.usagePage = static_cast<uint16_t>(d.unsignedValue & 0xFFFF);
             break;
         case kGlobalLogicalMin:
-            global_.logicalMin = d.signedValue;
+            m_global.logicalMin = d.signedValue;
             break;
         case kGlobalLogicalMax:
-            global_.logicalMax = d;
+            m_global.logicalMax = d;
             break;
         case kGlobalPhysicalMin:
-            global_.physicalMin = d.signedValue;
+            m_global.physicalMin = d.signedValue;
             break;
         case kGlobalPhysicalMax:
-            global_.physicalMax = d;
+            m_global.physicalMax = d;
             break;
         case kGlobalUnitExponent:
-            global_.unitExponent = DecodeUnitExponent(d);
+            m_global.unitExponent = DecodeUnitExponent(d);
             break;
         case kGlobalUnit:
-            global_.unit = d.unsignedValue;
+            m_global.unit = d.unsignedValue;
             break;
         case kGlobalReportSize:
             if (d.unsignedValue > kHidMaxReportSizeBits) {
                 return HidDescriptorError::ReportSizeTooLarge;
             }
-            global_.reportSize = d.unsignedValue;
+            m_global.reportSize = d.unsignedValue;
             break;
         case kGlobalReportId:
             if (d.unsignedValue == 0 || d.unsignedValue > kMaxReportId) {
                 return HidDescriptorError::InvalidReportId;
             }
-            global_.reportId = d.unsignedValue;
+            m_global.reportId = d.unsignedValue;
             break;
         case kGlobalReportCount:
             if (d.unsignedValue > kHidMaxReportCount) {
                 return HidDescriptorError::ReportCountTooLarge;
             }
-            global_.reportCount = d.unsignedValue;
+            m_global.reportCount = d.unsignedValue;
             break;
         case kGlobalPush:
-            if (globalStack_.size() >= kHidMaxPushDepth) {
+            if (m_globalStack.size() >= kHidMaxPushDepth) {
                 return HidDescriptorError::PushPopStackOverflow;
             }
-            globalStack_.push_back(global_);
+            m_globalStack.push_back(m_global);
             break;
         case kGlobalPop:
-            if (globalStack_.empty()) {
+            if (m_globalStack.empty()) {
                 return HidDescriptorError::PushPopStackUnderflow;
             }
-            global_ = globalStack_.back();
-            globalStack_.pop_back();
+            m_global = m_globalStack.back();
+            m_globalStack.pop_back();
             break;
         default:
             break;
@@ -352,24 +352,24 @@ HidDescriptorError Parser::HandleLocal(uint8_t tag, const ItemData& d)
 {
     switch (tag) {
         case kLocalUsage: {
-            if (local_.usages.size() >= kHidMaxLocalUsages) {
+            if (m_local.usages.size() >= kHidMaxLocalUsages) {
                 return HidDescriptorError::TooManyUsages;
             }
             const PendingUsage u = MakeUsage(d);
-            local_.usages.push_back(PendingRange{u, u});
+            m_local.usages.push_back(PendingRange{u, u});
             break;
         }
         case kLocalUsageMin:
-            if (local_.usageMin) {
+            if (m_local.usageMin) {
                 return HidDescriptorError::InvalidUsageRange;
             }
-            local_.usageMin = MakeUsage(d);
+            m_local.usageMin = MakeUsage(d);
             return CompleteRange();
         case kLocalUsageMax:
-            if (local_.usageMax) {
+            if (m_local.usageMax) {
                 return HidDescriptorError::InvalidUsageRange;
             }
-            local_.usageMax = MakeUsage(d);
+            m_local.usageMax = MakeUsage(d);
             return CompleteRange();
         default:
             break;  // designators, strings and delimiters are not used by this layer
@@ -379,13 +379,13 @@ HidDescriptorError Parser::HandleLocal(uint8_t tag, const ItemData& d)
 
 HidDescriptorError Parser::CompleteRange()
 {
-    if (!local_.usageMin || !local_.usageMax) {
+    if (!m_local.usageMin || !m_local.usageMax) {
         return HidDescriptorError::None;
     }
-    if (local_.usages.size() >= kHidMaxLocalUsages) {
+    if (m_local.usages.size() >= kHidMaxLocalUsages) {
         return HidDescriptorError::TooManyUsages;
     }
-    PendingRange r{*local_.usageMin, *local_.usageMax};
+    PendingRange r{*m_local.usageMin, *m_local.usageMax};
     // A range spans one page; an extended minimum gives it to an unextended maximum.
     if (r.min.hasPage && !r.max.hasPage) {
         r.max.hasPage = true;
@@ -398,74 +398,74 @@ HidDescriptorError Parser::CompleteRange()
     if (r.min.page != r.max.page || r.min.usage > r.max.usage) {
         return HidDescriptorError::InvalidUsageRange;
     }
-    local_.usages.push_back(r);
-    local_.usageMin.reset();
-    local_.usageMax.reset();
+    m_local.usages.push_back(r);
+    m_local.usageMin.reset();
+    m_local.usageMax.reset();
     return HidDescriptorError::None;
 }
 
 HidDescriptorError Parser::AddDataItem(HidReportType type, uint32_t flags)
 {
-    if (depth_ == 0) {
+    if (m_depth == 0) {
         return HidDescriptorError::MainItemOutsideCollection;
     }
-    if (local_.usageMin || local_.usageMax) {
+    if (m_local.usageMin || m_local.usageMax) {
         return HidDescriptorError::InvalidUsageRange;
     }
-    const size_t owner = collections_.size() - 1;
-    const uint32_t id = global_.reportId;
+    const size_t owner = m_collections.size() - 1;
+    const uint32_t id = m_global.reportId;
     if (id == 0) {
-        sawIdZero_ = true;
+        m_sawIdZero = true;
     } else {
-        sawNumberedId_ = true;
+        m_sawNumberedId = true;
     }
-    if (sawIdZero_ && sawNumberedId_) {
+    if (m_sawIdZero && m_sawNumberedId) {
         return HidDescriptorError::ReportIdConflict;
     }
-    if (idOwner_[id] == kNoOwner) {
-        idOwner_[id] = owner;
-    } else if (idOwner_[id] != owner) {
+    if (m_idOwner[id] == kNoOwner) {
+        m_idOwner[id] = owner;
+    } else if (m_idOwner[id] != owner) {
         return HidDescriptorError::ReportIdConflict;
     }
 
     const size_t t = TypeIndex(type);
-    const uint64_t bits = static_cast<uint64_t>(global_.reportSize) * global_.reportCount;
-    const uint32_t start = reportBits_[t][id];
+    const uint64_t bits = static_cast<uint64_t>(m_global.reportSize) * m_global.reportCount;
+    const uint32_t start = m_reportBits[t][id];
     if (start + bits > static_cast<uint64_t>(kHidMaxReportBytes) * 8) {
         return HidDescriptorError::ReportTooLong;
     }
-    reportBits_[t][id] = start + static_cast<uint32_t>(bits);
+    m_reportBits[t][id] = start + static_cast<uint32_t>(bits);
 
-    HidCollection& c = collections_[owner];
-    if (!reportSeen_[t][id]) {
-        reportSeen_[t][id] = true;
+    HidCollection& c = m_collections[owner];
+    if (!m_reportSeen[t][id]) {
+        m_reportSeen[t][id] = true;
         c.reports.push_back(HidReportInfo{type, static_cast<uint8_t>(id), 0});
     }
     if ((flags & HidField::kConstantFlag) != 0 || bits == 0) {
         return HidDescriptorError::None;  // padding: it only moves the following fields
     }
-    if (fieldCount_ >= kHidMaxFields) {
+    if (m_fieldCount >= kHidMaxFields) {
         return HidDescriptorError::TooManyFields;
     }
-    ++fieldCount_;
+    ++m_fieldCount;
 
     HidField f;
     f.reportType = type;
     f.reportId = static_cast<uint8_t>(id);
     f.bitPosition = start;
-    f.bitSize = static_cast<uint16_t>(global_.reportSize);
-    f.reportCount = static_cast<uint16_t>(global_.reportCount);
+    f.bitSize = static_cast<uint16_t>(m_global.reportSize);
+    f.reportCount = static_cast<uint16_t>(m_global.reportCount);
     f.flags = flags;
-    f.logicalMin = global_.logicalMin;
-    f.logicalMax = ResolveMaximum(global_.logicalMin, global_.logicalMax);
-    f.physicalMin = global_.physicalMin;
-    f.physicalMax = ResolveMaximum(global_.physicalMin, global_.physicalMax);
-    f.unitExponent = global_.unitExponent;
-    f.unit = global_.unit;
-    f.usages.reserve(local_.usages.size());
-    for (const PendingRange& r : local_.usages) {
+    f.logicalMin = m_global.logicalMin;
+    f.logicalMax = ResolveMaximum(m_global.logicalMin, m_global.logicalMax);
+    f.physicalMin = m_global.physicalMin;
+    f.physicalMax = ResolveMaximum(m_global.physicalMin, m_global.physicalMax);
+    f.unitExponent = m_global.unitExponent;
+    f.unit = m_global.unit;
+    f.usages.reserve(m_local.usages.size());
+    for (const PendingRange& r : m_local.usages) {
         f.usages.push_back(
-            HidUsageRange{PageOf(r.min, global_.usagePage), r.min.usage, r.max.usage});
+            HidUsageRange{PageOf(r.min, m_global.usagePage), r.min.usage, r.max.usage});
     }
     const auto fieldIndex = static_cast<uint32_t>(c.fields.size());
     c.fields.push_back(std::move(f));
@@ -559,9 +559,9 @@ void Parser::BuildCaps(HidCollection& c, const HidField& field, uint32_t fieldIn
 
 void Parser::Finish(HidReportDescriptor& out)
 {
-    for (HidCollection& c : collections_) {
+    for (HidCollection& c : m_collections) {
         for (HidReportInfo& r : c.reports) {
-            r.bitLength = reportBits_[TypeIndex(r.reportType)][r.reportId];
+            r.bitLength = m_reportBits[TypeIndex(r.reportType)][r.reportId];
             const auto length = static_cast<uint16_t>(r.ByteLength());
             uint16_t& longest = r.reportType == HidReportType::Input    ? c.inputReportByteLength
                                 : r.reportType == HidReportType::Output ? c.outputReportByteLength
@@ -575,7 +575,7 @@ void Parser::Finish(HidReportDescriptor& out)
         std::sort(c.reportIds.begin(), c.reportIds.end());
         c.usesReportIds = !c.reportIds.empty() && c.reportIds.front() != 0;
     }
-    out.collections = std::move(collections_);
+    out.collections = std::move(m_collections);
 }
 
 }  // namespace

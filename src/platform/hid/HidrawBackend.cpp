@@ -168,29 +168,29 @@ struct HidrawBackend::State {
 };
 
 HidrawBackend::HidrawBackend()
-    : state_(std::make_unique<State>())
+    : m_state(std::make_unique<State>())
 {
-    state_->monitoring = state_->udev.StartMonitor();
-    state_->fingerprint = HidrawFingerprint();
-    state_->changeEvents = epoll_create1(EPOLL_CLOEXEC);
-    if (state_->monitoring) {
-        state_->AddChangeSource(state_->udev.MonitorFd());
+    m_state->monitoring = m_state->udev.StartMonitor();
+    m_state->fingerprint = HidrawFingerprint();
+    m_state->changeEvents = epoll_create1(EPOLL_CLOEXEC);
+    if (m_state->monitoring) {
+        m_state->AddChangeSource(m_state->udev.MonitorFd());
     }
-    state_->devWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (state_->devWatch >= 0 &&
-        inotify_add_watch(state_->devWatch, kDevFolder,
+    m_state->devWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_state->devWatch >= 0 &&
+        inotify_add_watch(m_state->devWatch, kDevFolder,
                           IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0) {
-        close(state_->devWatch);
-        state_->devWatch = -1;
+        close(m_state->devWatch);
+        m_state->devWatch = -1;
     }
-    state_->AddChangeSource(state_->devWatch);
+    m_state->AddChangeSource(m_state->devWatch);
 }
 
 HidrawBackend::~HidrawBackend() = default;
 
 int HidrawBackend::ChangeEventFd()
 {
-    return state_->changeEvents;
+    return m_state->changeEvents;
 }
 
 std::vector<HidNodeInfo> HidrawBackend::ListNodes()
@@ -205,8 +205,8 @@ bool HidrawBackend::TryListNodes(std::vector<HidNodeInfo>& nodes)
     nodes.clear();
     std::vector<UdevHidrawDevice> devices;
     {
-        std::lock_guard lock(state_->mutex);
-        if (!state_->udev.ListHidraw(devices)) {
+        std::lock_guard lock(m_state->mutex);
+        if (!m_state->udev.ListHidraw(devices)) {
             return false;
         }
     }
@@ -238,18 +238,18 @@ std::unique_ptr<IHidNode> HidrawBackend::Open(const std::string& node, const Ope
 
 uint64_t HidrawBackend::ChangeCount()
 {
-    std::lock_guard lock(state_->mutex);
-    if (state_->monitoring) {
-        state_->changes += state_->udev.DrainMonitor();
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->monitoring) {
+        m_state->changes += m_state->udev.DrainMonitor();
     }
     // The /dev watch only wakes the caller; the node names below say whether hidraw changed.
-    DrainInotify(state_->devWatch);
+    DrainInotify(m_state->devWatch);
     std::string fingerprint = HidrawFingerprint();
-    if (fingerprint != state_->fingerprint) {
-        state_->fingerprint = std::move(fingerprint);
-        ++state_->changes;
+    if (fingerprint != m_state->fingerprint) {
+        m_state->fingerprint = std::move(fingerprint);
+        ++m_state->changes;
     }
-    return state_->changes;
+    return m_state->changes;
 }
 
 }  // namespace dw::hid

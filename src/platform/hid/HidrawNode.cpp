@@ -28,29 +28,29 @@ constexpr int kWriteRetryPauseMs = 2;
 class Deadline {
 public:
     explicit Deadline(int timeoutMs)
-        : forever_(timeoutMs < 0),
-          end_(forever_ ? Clock::time_point::max()
-                        : Clock::now() + std::chrono::milliseconds(timeoutMs))
+        : m_forever(timeoutMs < 0),
+          m_end(m_forever ? Clock::time_point::max()
+                          : Clock::now() + std::chrono::milliseconds(timeoutMs))
     {}
 
     // Milliseconds for poll: -1 forever, else the time left rounded up, 0 when past.
     int PollMs() const
     {
-        if (forever_) {
+        if (m_forever) {
             return -1;
         }
-        const auto left = end_ - Clock::now();
+        const auto left = m_end - Clock::now();
         if (left <= Clock::duration::zero()) {
             return 0;
         }
         const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
         return static_cast<int>(std::min<decltype(ms)>(ms, std::numeric_limits<int>::max()));
     }
-    bool Passed() const { return !forever_ && Clock::now() >= end_; }
+    bool Passed() const { return !m_forever && Clock::now() >= m_end; }
 
 private:
-    bool forever_;
-    Clock::time_point end_;
+    bool m_forever;
+    Clock::time_point m_end;
 };
 
 // Reading the eventfd resets it: an abort is used up by the one wait it breaks.
@@ -118,31 +118,31 @@ std::unique_ptr<HidrawNode> HidrawNode::Open(const std::string& path, const Open
 }
 
 HidrawNode::HidrawNode(int fd, int abortFd, const OpenMode& mode)
-    : fd_(fd),
-      abortFd_(abortFd),
-      canRead_(mode.read || !mode.write),
-      canWrite_(mode.write)
+    : m_fd(fd),
+      m_abortFd(abortFd),
+      m_canRead(mode.read || !mode.write),
+      m_canWrite(mode.write)
 {}
 
 HidrawNode::~HidrawNode()
 {
-    close(fd_);
-    close(abortFd_);
+    close(m_fd);
+    close(m_abortFd);
 }
 
 IoResult HidrawNode::Read(std::span<uint8_t> buffer, int timeoutMs, size_t& transferred)
 {
     transferred = 0;
-    if (!canRead_) {
+    if (!m_canRead) {
         return IoResult::Failed;
     }
     const Deadline deadline(timeoutMs);
     for (;;) {
-        const IoResult ready = WaitReady(fd_, abortFd_, POLLIN, deadline);
+        const IoResult ready = WaitReady(m_fd, m_abortFd, POLLIN, deadline);
         if (ready != IoResult::Ok) {
             return ready;
         }
-        const ssize_t n = read(fd_, buffer.data(), buffer.size());
+        const ssize_t n = read(m_fd, buffer.data(), buffer.size());
         if (n >= 0) {
             transferred = static_cast<size_t>(n);
             return IoResult::Ok;
@@ -158,7 +158,7 @@ IoResult HidrawNode::Read(std::span<uint8_t> buffer, int timeoutMs, size_t& tran
 
 size_t HidrawNode::DiscardPending(size_t limit)
 {
-    if (!canRead_) {
+    if (!m_canRead) {
         return 0;
     }
     // The file is non-blocking: each read takes one waiting report or fails with EAGAIN once
@@ -167,7 +167,7 @@ size_t HidrawNode::DiscardPending(size_t limit)
     std::array<uint8_t, kDiscardBufferBytes> scratch{};
     size_t dropped = 0;
     for (size_t attempt = 0; attempt < limit; ++attempt) {
-        const ssize_t n = read(fd_, scratch.data(), scratch.size());
+        const ssize_t n = read(m_fd, scratch.data(), scratch.size());
         if (n > 0) {
             ++dropped;
             continue;
@@ -182,16 +182,16 @@ size_t HidrawNode::DiscardPending(size_t limit)
 IoResult HidrawNode::Write(std::span<const uint8_t> report, int timeoutMs, size_t& transferred)
 {
     transferred = 0;
-    if (!canWrite_ || report.empty()) {
+    if (!m_canWrite || report.empty()) {
         return IoResult::Failed;
     }
     const Deadline deadline(timeoutMs);
     for (;;) {
-        const IoResult ready = WaitReady(fd_, abortFd_, POLLOUT, deadline);
+        const IoResult ready = WaitReady(m_fd, m_abortFd, POLLOUT, deadline);
         if (ready != IoResult::Ok) {
             return ready;
         }
-        const ssize_t n = write(fd_, report.data(), report.size());
+        const ssize_t n = write(m_fd, report.data(), report.size());
         if (n >= 0) {
             transferred = static_cast<size_t>(n);
             // hidraw sends a report whole or not at all; anything short is a failed transfer.
@@ -209,9 +209,9 @@ IoResult HidrawNode::Write(std::span<const uint8_t> report, int timeoutMs, size_
         }
         const int pause = deadline.PollMs() < 0 ? kWriteRetryPauseMs
                                                 : std::min(deadline.PollMs(), kWriteRetryPauseMs);
-        pollfd abortOnly{abortFd_, POLLIN, 0};
+        pollfd abortOnly{m_abortFd, POLLIN, 0};
         if (poll(&abortOnly, 1, pause) > 0 && (abortOnly.revents & POLLIN) != 0) {
-            ConsumeAbort(abortFd_);
+            ConsumeAbort(m_abortFd);
             return IoResult::Aborted;
         }
     }
@@ -220,7 +220,7 @@ IoResult HidrawNode::Write(std::span<const uint8_t> report, int timeoutMs, size_
 void HidrawNode::Abort()
 {
     const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = write(abortFd_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t n = write(m_abortFd, &one, sizeof one);
 }
 
 }  // namespace dw::hid

@@ -27,10 +27,10 @@ public:
 private:
     HidrawNode(int fd, int abortFd, const OpenMode& mode);
 
-    int fd_;
-    int abortFd_;
-    bool canRead_;
-    bool canWrite_;
+    int m_fd;
+    int m_abortFd;
+    bool m_canRead;
+    bool m_canWrite;
 };
 
 }  // namespace dw::hid

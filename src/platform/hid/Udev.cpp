@@ -27,33 +27,33 @@ struct Udev::Handles {
 };
 
 Udev::Udev()
-    : handles_(std::make_unique<Handles>())
+    : m_handles(std::make_unique<Handles>())
 {
-    handles_->context = udev_new();
+    m_handles->context = udev_new();
 }
 
 Udev::~Udev()
 {
-    if (handles_->monitor != nullptr) {
-        udev_monitor_unref(handles_->monitor);
+    if (m_handles->monitor != nullptr) {
+        udev_monitor_unref(m_handles->monitor);
     }
-    if (handles_->context != nullptr) {
-        udev_unref(handles_->context);
+    if (m_handles->context != nullptr) {
+        udev_unref(m_handles->context);
     }
 }
 
 bool Udev::available() const
 {
-    return handles_->context != nullptr;
+    return m_handles->context != nullptr;
 }
 
 bool Udev::ListHidraw(std::vector<UdevHidrawDevice>& devices)
 {
     devices.clear();
-    if (handles_->context == nullptr) {
+    if (m_handles->context == nullptr) {
         return false;
     }
-    udev_enumerate* enumerate = udev_enumerate_new(handles_->context);
+    udev_enumerate* enumerate = udev_enumerate_new(m_handles->context);
     if (enumerate == nullptr) {
         return false;
     }
@@ -69,7 +69,7 @@ bool Udev::ListHidraw(std::vector<UdevHidrawDevice>& devices)
         if (syspath == nullptr) {
             continue;
         }
-        udev_device* dev = udev_device_new_from_syspath(handles_->context, syspath);
+        udev_device* dev = udev_device_new_from_syspath(m_handles->context, syspath);
         if (dev == nullptr) {
             continue;  // gone between the scan and now
         }
@@ -102,13 +102,13 @@ bool Udev::ListHidraw(std::vector<UdevHidrawDevice>& devices)
 
 bool Udev::StartMonitor()
 {
-    if (handles_->monitor != nullptr) {
+    if (m_handles->monitor != nullptr) {
         return true;
     }
-    if (handles_->context == nullptr) {
+    if (m_handles->context == nullptr) {
         return false;
     }
-    udev_monitor* monitor = udev_monitor_new_from_netlink(handles_->context, kMonitorSource);
+    udev_monitor* monitor = udev_monitor_new_from_netlink(m_handles->context, kMonitorSource);
     if (monitor == nullptr) {
         return false;
     }
@@ -117,30 +117,30 @@ bool Udev::StartMonitor()
         udev_monitor_unref(monitor);
         return false;
     }
-    handles_->monitor = monitor;
+    m_handles->monitor = monitor;
     return true;
 }
 
 int Udev::MonitorFd() const
 {
-    return handles_->monitor != nullptr ? udev_monitor_get_fd(handles_->monitor) : -1;
+    return m_handles->monitor != nullptr ? udev_monitor_get_fd(m_handles->monitor) : -1;
 }
 
 unsigned Udev::DrainMonitor()
 {
     unsigned changes = 0;
-    if (handles_->monitor == nullptr) {
+    if (m_handles->monitor == nullptr) {
         return changes;
     }
     // Receive only what poll says is pending, so that this never blocks whatever the
     // library's own socket mode.
-    pollfd pfd{udev_monitor_get_fd(handles_->monitor), POLLIN, 0};
+    pollfd pfd{udev_monitor_get_fd(m_handles->monitor), POLLIN, 0};
     // At most kMaxEventsPerDrain per call, so that a socket that stays readable cannot hold
     // the caller; what is left is read on the next call.
     for (unsigned n = 0; n < kMaxEventsPerDrain && pfd.fd >= 0 && poll(&pfd, 1, 0) > 0 &&
                          (pfd.revents & POLLIN) != 0;
          ++n) {
-        udev_device* dev = udev_monitor_receive_device(handles_->monitor);
+        udev_device* dev = udev_monitor_receive_device(m_handles->monitor);
         if (dev == nullptr) {
             continue;  // an event the filter dropped; poll tells whether more are pending
         }

@@ -46,7 +46,7 @@ public:
 
 private:
     struct Handles;
-    std::unique_ptr<Handles> handles_;
+    std::unique_ptr<Handles> m_handles;
 };
 
 }  // namespace dw::hid

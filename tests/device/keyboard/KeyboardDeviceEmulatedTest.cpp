@@ -56,17 +56,17 @@ public:
         std::string pattern =
             (std::filesystem::temp_directory_path() / "dw-kbdevice-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
+            m_path = pattern;
     }
     ~TempFolder()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(m_path, ignored);
     }
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return m_path; }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path m_path;
 };
 
 class FakeMacros : public IMacroSource {
@@ -94,22 +94,22 @@ class EventLog {
 public:
     void Add(const std::string& event)
     {
-        std::lock_guard lock(mutex_);
-        events_.push_back(event);
-        changed_.notify_all();
+        std::lock_guard lock(m_mutex);
+        m_events.push_back(event);
+        m_changed.notify_all();
     }
     bool WaitFor(const std::string& event)
     {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, kEventWait, [&] {
-            return std::find(events_.begin(), events_.end(), event) != events_.end();
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kEventWait, [&] {
+            return std::find(m_events.begin(), m_events.end(), event) != m_events.end();
         });
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> events_;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_events;
 };
 
 struct LinkCase {

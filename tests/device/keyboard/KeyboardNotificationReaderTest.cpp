@@ -36,25 +36,25 @@ class EventLog {
 public:
     void Add(std::string event)
     {
-        std::lock_guard lock(mutex_);
-        events_.push_back(std::move(event));
-        changed_.notify_all();
+        std::lock_guard lock(m_mutex);
+        m_events.push_back(std::move(event));
+        m_changed.notify_all();
     }
     bool WaitFor(size_t count)
     {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, kEventWait, [&] { return events_.size() >= count; });
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kEventWait, [&] { return m_events.size() >= count; });
     }
     std::vector<std::string> Events()
     {
-        std::lock_guard lock(mutex_);
-        return events_;
+        std::lock_guard lock(m_mutex);
+        return m_events;
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> events_;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_events;
 };
 
 size_t CountOccurrences(const std::string& text, std::string_view needle)
