@@ -6,6 +6,7 @@
 #include "device/IDevicePowerControl.h"
 #include "platform/NameIndex.h"
 #include "platform/TextCase.h"
+#include "transport/CDeviceNotificationThread.h"
 #include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
 #include "ui/core/CPaintManagerUI.h"
@@ -69,7 +70,11 @@ CKestovarUSBDevice::CKestovarUSBDevice(hid::IHidBackend* backend)
     });
 }
 
-CKestovarUSBDevice::~CKestovarUSBDevice() = default;
+CKestovarUSBDevice::~CKestovarUSBDevice()
+{
+    // The reader calls into this object; it ends before any member goes.
+    StopNotifications();
+}
 
 // ---- control --------------------------------------------------------------------------------
 
@@ -460,5 +465,56 @@ void CKestovarUSBDevice::SelectLight(int index)
 }
 void CKestovarUSBDevice::FeedAudioSpectrum(std::span<const int32_t>) {}
 void CKestovarUSBDevice::FeedExternalColour(std::span<const int32_t>) {}
+
+// ---- notifications ----------------------------------------------------------------------------
+
+bool CKestovarUSBDevice::OpenNotifications(const DeviceInterfaceEntry& slot, Sink sink)
+{
+    // Keyboards and mice answer quickly when their reader is stopped; the other families are
+    // given longer.
+    const int familyRow = GetFamilyRow();
+    const auto stopWait = familyRow == family::kKeyboard || familyRow == family::kMouse
+                              ? CDeviceNotificationThread::kShortStopWait
+                              : CDeviceNotificationThread::kLongStopWait;
+    if (m_notificationReader)
+        m_notificationReader->Stop();  // the sink changes only while no reader runs
+    m_notificationSink = std::move(sink);
+    if (!m_notificationReader) {
+        m_notificationReader = std::make_unique<CDeviceNotificationThread>(
+            m_notificationTransport, stopWait, [this](uint16_t code, std::span<const uint8_t>) {
+                if (m_notificationSink)
+                    m_notificationSink(code);
+            });
+    }
+    const auto connection = IsReceiverKind(slot.kind)
+                                ? CDeviceNotificationThread::Connection::Receiver
+                                : CDeviceNotificationThread::Connection::Wired;
+    if (!m_notificationReader->Start(connection, slot.path))
+        return false;
+    m_notificationPath = slot.path;
+    return true;
+}
+
+void CKestovarUSBDevice::CloseNotifications(const DeviceInterfaceEntry& slot,
+                                            const DeviceInterfaceEntry* /*other*/)
+{
+    // Only the reader of this interface: the device may be read through its other one now.
+    if (m_notificationReader && slot.path == m_notificationPath) {
+        m_notificationReader->Stop();
+        m_notificationPath.clear();
+    }
+}
+
+void CKestovarUSBDevice::StopNotifications()
+{
+    if (m_notificationReader)
+        m_notificationReader->Stop();
+    m_notificationPath.clear();
+}
+
+size_t CKestovarUSBDevice::RunningNotificationReaders() const
+{
+    return m_notificationReader && m_notificationReader->Running() ? 1 : 0;
+}
 
 }  // namespace dw

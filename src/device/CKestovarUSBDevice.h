@@ -18,12 +18,14 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "device/CLightPreview.h"
+#include "device/IDeviceNotifications.h"
 #include "model/AudioLightRecord.h"
 #include "model/DeviceLightState.h"
 #include "model/KeyEntry.h"
@@ -47,9 +49,12 @@ class CDeviceOptionUI;
 class IAudioLightPanel;
 class IDevicePowerControl;
 
+class CDeviceNotificationThread;
+
 class CKestovarUSBDevice : public ui::CHorizontalLayoutUI,
                            public ui::CNotifyPump,
-                           public ui::INotifyUI {
+                           public ui::INotifyUI,
+                           public IDeviceNotifications {
 public:
     static constexpr const wchar_t* kClassName = L"KestovarUSBDevice";
 
@@ -157,6 +162,15 @@ public:
     virtual LightingRecord GetLightingRecord() const;
     // Stores whether the host draws the lighting; the base sends nothing and returns 0.
     virtual int SetLightingEnabled(int enabled);
+
+    // ---- notifications ------------------------------------------------------------------------
+    // The base reads one notification interface at a time and hands every code to the sink; a
+    // family class that decodes its notifications itself overrides these.
+    bool OpenNotifications(const DeviceInterfaceEntry& slot, Sink sink) override;
+    void CloseNotifications(const DeviceInterfaceEntry& slot,
+                            const DeviceInterfaceEntry* other) override;
+    void StopNotifications() override;
+    size_t RunningNotificationReaders() const override;
 
     // Writes a pending profile change now (before the profile is switched, at exit). False when
     // the write failed.
@@ -287,6 +301,13 @@ protected:
 
     std::optional<CProfileFolders> m_folders;
     CSaveCoalescer m_profileSave;
+
+private:
+    // The base's reader, the path it was started on and where its codes go (UI thread; the
+    // sink is replaced only while the reader is stopped).
+    std::unique_ptr<CDeviceNotificationThread> m_notificationReader;
+    std::wstring m_notificationPath;
+    Sink m_notificationSink;
 };
 
 }  // namespace dw

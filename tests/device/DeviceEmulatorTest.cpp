@@ -134,5 +134,34 @@ TEST(DeviceNotificationThread, StopsWhileBlockedAndAfterTheDeviceWentAway)
     EXPECT_FALSE(transport.IsOpened());
 }
 
+// A device object of a family without a class of its own reads its notification interface
+// itself and hands every code to the device list's sink; only the interface it reads can stop
+// it.
+TEST(DeviceNotifications, TheBaseReadsOneInterfaceAndHandsEveryCodeToTheSink)
+{
+    auto bus = MakeBus("mouse");
+    const auto slots = Discover(*bus);
+    const DeviceInterfaceEntry* notification = nullptr;
+    for (const auto& [index, slot] : slots)
+        if (slot.role == role::kNotification)
+            notification = &slot;
+    ASSERT_NE(notification, nullptr);
+    DeviceProbe device(bus.get());
+    CodeSink sink;
+    ASSERT_TRUE(device.OpenNotifications(*notification, [&](uint16_t code) { sink.Add(code); }));
+    EXPECT_EQ(device.RunningNotificationReaders(), 1u);
+
+    ASSERT_TRUE(bus->FindDevice(emu::DeviceModel::Mouse)->SendNotification(0x0501));
+    EXPECT_EQ(sink.WaitFor(1), std::vector<uint16_t>{0x0501});
+
+    DeviceInterfaceEntry elsewhere = *notification;
+    elsewhere.path = L"/dev/another-interface";
+    device.CloseNotifications(elsewhere, nullptr);
+    EXPECT_EQ(device.RunningNotificationReaders(), 1u) << "another interface went, not this one";
+    device.CloseNotifications(*notification, nullptr);
+    EXPECT_EQ(device.RunningNotificationReaders(), 0u);
+    EXPECT_FALSE(device.NotificationTransport().IsOpened());
+}
+
 }  // namespace
 }  // namespace dw

@@ -479,6 +479,30 @@ bool CKestovarKeyboardDevice::NotificationReaderRunning(bool receiver) const
     return receiver ? m_receiverReader.Running() : m_wiredReader.Running();
 }
 
+bool CKestovarKeyboardDevice::OpenNotifications(const DeviceInterfaceEntry& slot, Sink /*sink*/)
+{
+    return OpenNotificationPath(slot.path, IsReceiverKind(slot.kind));
+}
+
+void CKestovarKeyboardDevice::CloseNotifications(const DeviceInterfaceEntry& /*slot*/,
+                                                 const DeviceInterfaceEntry* other)
+{
+    // Both readers close; the one of the other interface, if that is still present, opens again.
+    CloseNotificationPaths();
+    if (other != nullptr)
+        OpenNotificationPath(other->path, IsReceiverKind(other->kind));
+}
+
+void CKestovarKeyboardDevice::StopNotifications()
+{
+    CloseNotificationPaths();
+}
+
+size_t CKestovarKeyboardDevice::RunningNotificationReaders() const
+{
+    return (m_wiredReader.Running() ? 1 : 0) + (m_receiverReader.Running() ? 1 : 0);
+}
+
 void CKestovarKeyboardDevice::SetCallbacks(Callbacks callbacks)
 {
     std::lock_guard lock(m_callbackLock);

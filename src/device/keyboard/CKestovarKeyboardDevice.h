@@ -133,6 +133,14 @@ public:
     // Stops both readers and closes their connections (the keyboard went away).
     void CloseNotificationPaths();
     bool NotificationReaderRunning(bool receiver) const;
+    // The device list's view of the same: the keyboard decodes its notifications itself (the
+    // sink is not used), and when one of its interfaces goes it reads the other one if that is
+    // still there.
+    bool OpenNotifications(const DeviceInterfaceEntry& slot, Sink sink) override;
+    void CloseNotifications(const DeviceInterfaceEntry& slot,
+                            const DeviceInterfaceEntry* other) override;
+    void StopNotifications() override;
+    size_t RunningNotificationReaders() const override;
     void SetCallbacks(Callbacks callbacks);
     // What a notification does; the readers call it, tests may too.
     void OnKeyboardEvent(const KeyboardEvent& event);

@@ -2,22 +2,19 @@
 
 // The connections of the device list's device objects, opened and closed as their interfaces
 // come and go: the command connection of a slot (by cable or through the receiver), the switch
-// of a device reached both ways from one connection to the other, and the notification readers
-// (the keyboard's own two, and one per device object of the families without a class of their
-// own, which post what they read to the device list's mailbox).
+// of a device reached both ways from one connection to the other, and which notification
+// interfaces a device should read (the device runs its readers itself; codes it does not handle
+// are posted to the device list's mailbox).
 //
 // The device list decides what happens to the entries; this class only touches transports and
 // readers. UI thread, except for the readers' own threads.
 
 #include <cstddef>
-#include <map>
-#include <memory>
 #include <vector>
 
 namespace dw {
 
 class CDeviceListMailbox;
-class CDeviceNotificationThread;
 class CDeviceSlotList;
 class CKestovarUSBDevice;
 struct DeviceInterfaceEntry;
@@ -44,24 +41,21 @@ public:
     // that fails keeps the connection that still works.
     Switch SwitchLink(CKestovarUSBDevice& device, size_t slotIndex, const CDeviceSlotList& slots);
 
-    // Starts reading the notification interface of the slot (a running reader is reopened).
+    // The device starts reading the notification interface of the slot (a running reader is
+    // reopened).
     void OpenNotification(CKestovarUSBDevice& device, size_t slotIndex,
                           const DeviceInterfaceEntry& slot);
-    // The notification interface of the slot went away; a keyboard reads its other one if it
-    // is still there.
+    // The notification interface of the slot went away; the device is told which of its
+    // interfaces is still there.
     void CloseNotification(CKestovarUSBDevice& device, size_t slotIndex,
                            const CDeviceSlotList& slots);
-    // Stops every reader: those of this class and the keyboards' own.
-    void StopAll(const std::vector<CKestovarUSBDevice*>& keyboards);
-    // Readers running now, the keyboards' included.
-    size_t RunningReaders(const std::vector<CKestovarUSBDevice*>& keyboards) const;
+    // Every device stops its readers.
+    void StopAll(const std::vector<CKestovarUSBDevice*>& devices);
+    // Readers running now, over all devices.
+    size_t RunningReaders(const std::vector<CKestovarUSBDevice*>& devices) const;
 
 private:
     CDeviceListMailbox& m_mailbox;
-    // Notification readers of the device objects whose family has no class of its own yet.
-    std::map<CKestovarUSBDevice*, std::unique_ptr<CDeviceNotificationThread>> m_readers;
-    // The slot each reader was last started on.
-    std::map<CKestovarUSBDevice*, size_t> m_readerSlots;
 };
 
 }  // namespace dw

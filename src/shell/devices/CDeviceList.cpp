@@ -109,7 +109,7 @@ void CDeviceList::Detach()
     if (m_window == nullptr)
         return;
     // The readers first: they use the devices' transports, which go with the window.
-    m_connections.StopAll(Devices(family::kKeyboard));
+    m_connections.StopAll(AllDevices());
     if (m_notifierAdded) {
         m_window->GetPaintManager().RemoveNotifier(this);
         m_notifierAdded = false;
@@ -202,6 +202,15 @@ std::vector<CKestovarUSBDevice*> CDeviceList::Devices(int familyIndex) const
     return m_devices[static_cast<size_t>(familyIndex)];
 }
 
+std::vector<CKestovarUSBDevice*> CDeviceList::AllDevices() const
+{
+    std::vector<CKestovarUSBDevice*> all;
+    std::lock_guard lock(m_devicesLock);
+    for (const auto& family : m_devices)
+        all.insert(all.end(), family.begin(), family.end());
+    return all;
+}
+
 size_t CDeviceList::ConnectedCount() const
 {
     return static_cast<size_t>(
@@ -238,7 +247,7 @@ SyncLightingState CDeviceList::GetSyncState() const
 
 size_t CDeviceList::RunningReaders() const
 {
-    return m_connections.RunningReaders(Devices(family::kKeyboard));
+    return m_connections.RunningReaders(AllDevices());
 }
 
 CKestovarUSBDevice* CDeviceList::FindDeviceForSlot(size_t slotIndex) const

@@ -92,6 +92,8 @@ public:
     void RunLightingSync(WorkerContext context) override;
     CKestovarUSBDevice* SelectedDevice() const override;
     std::vector<CKestovarUSBDevice*> Devices(int family) const override;
+    // The device objects of every family.
+    std::vector<CKestovarUSBDevice*> AllDevices() const;
     size_t ConnectedCount() const override;
     uint8_t KeyboardLinkStatus(const CKestovarUSBDevice& keyboard) const override;
     std::optional<uint8_t> ReadKeyboardInfoLinkState(CKestovarUSBDevice& keyboard) override;
