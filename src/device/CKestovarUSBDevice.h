@@ -7,8 +7,10 @@
 // controls and the family's file locations, which whoever creates the device passes in.
 // One object exists per device family; it outlives plugging and unplugging.
 //
-// The virtual operations below are what the shell asks of every device. The base gives each its
-// default behaviour; the keyboard, mouse, mousepad and headset classes override what they need.
+// What the shell asks of every device is four small interfaces: its page (IDevicePage), its
+// command connection (IDeviceConnection), its lights (IDeviceLighting) and its notification
+// interfaces (IDeviceNotifications). The base gives each operation its default behaviour; the
+// keyboard, mouse, mousepad and headset classes override what they need.
 //
 // Threads: the page and its controls are touched on the UI thread only. The preview steps and
 // SetLightState also run on the lighting-synchronisation and preview threads; the preview guards
@@ -25,7 +27,10 @@
 #include <vector>
 
 #include "device/CLightPreview.h"
+#include "device/IDeviceConnection.h"
+#include "device/IDeviceLighting.h"
 #include "device/IDeviceNotifications.h"
+#include "device/IDevicePage.h"
 #include "model/AudioLightRecord.h"
 #include "model/DeviceLightState.h"
 #include "model/KeyEntry.h"
@@ -54,6 +59,9 @@ class CDeviceNotificationThread;
 class CKestovarUSBDevice : public ui::CHorizontalLayoutUI,
                            public ui::CNotifyPump,
                            public ui::INotifyUI,
+                           public IDevicePage,
+                           public IDeviceConnection,
+                           public IDeviceLighting,
                            public IDeviceNotifications {
 public:
     static constexpr const wchar_t* kClassName = L"KestovarUSBDevice";
@@ -85,83 +93,62 @@ public:
     // the page must be the sender itself).
     void Notify(ui::TNotifyUI& msg) override;
 
-    // ---- operations every device class may override ------------------------------------------
-    // Binds the select panel, the key-button controls (named key_N) and the light controls
-    // (user data light_N) of the page.
-    virtual void BindPageControls();
-    // Takes the profile's lighting into the device; the base does nothing.
-    virtual int ApplyLightingEffect();
-    // One step of a lighting preview; each writes every light state.
-    virtual void PreviewStepBreath();
-    virtual void PreviewStepFourColour();
-    virtual void PreviewStepStatic();
-    virtual void PreviewStepCycle();
-    virtual void PreviewStepBlinkCycle();
-    virtual void PreviewStepBlinkFourColour();
-    virtual void PreviewStepOff();
-    // Pushes the light states to the visible light controls (nothing while lighting is off).
-    virtual void PaintPreview();
-    // Stores `colour` (PackLightColour) and `flag` as light `index`; ignored out of range.
-    virtual void SetLightState(int index, uint32_t colour, uint8_t flag);
-    // Light `index`, or all zero out of range.
-    virtual LightState GetLightState(int index) const;
-    virtual void RefreshFromDevice();
-    virtual void ReloadSettings();
-    // Reads the device's status block and hands it to the power control.
-    virtual void ReadPowerStatus();
-    // Whether the device answers (through its receiver); the base always says yes.
-    virtual bool IsLinkUp();
-    virtual int LoadWorkingProfile();
-    virtual void RefreshPage();
-    virtual void RefreshKeyLabels();
-    virtual void ReloadProfile();
-    // Numbers of the macros the key assignments use, in order of first use.
-    virtual std::vector<int> CollectUsedMacros();
-    // Writes to the device; results are dw::result codes (0: nothing written).
-    virtual int WriteButtonTable(int profile, const std::vector<KeyEntry>& keys);
-    virtual int WriteAssignments(int profile);
-    virtual int WriteAssignmentsLayer2(int profile);
-    virtual int WriteButtonTableLayer2(int profile, const std::vector<KeyEntry>& keys);
-    virtual int WriteMacros(const std::vector<int>& macros);
-    virtual int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth,
-                              int screenHeight);
-    // Loads the macro list and the lighting configuration files.
-    virtual void LoadDeviceConfig();
-    virtual void SetKeyIndexMap(const std::map<int, int>& map);
-    // Lowers key `keyIndex`'s level by one fade step: mode 0 the kind-0 fade, mode 29 the
-    // audio fade, any other mode the standard fade. An index outside the buffer is ignored.
-    virtual void FadeKeyLevel(int keyIndex, int mode);
-    // Sets the key level to full for each of the first kMarkedColumnCount columns that is
-    // non-zero (same index).
-    virtual void RaiseMarkedLevels();
-    // Rotates the column array by one place: towards higher indices when `direction` is
-    // non-zero (the last byte comes to the front), otherwise towards lower indices.
-    virtual void RotateColumns(int direction);
-    virtual void ClearEffectBuffers();
-    // Shows the pages of the function tabs that `state` selects (see the .cpp table).
-    virtual void SelectFunctionTab(int state);
-    virtual int GetFunctionTabState() const;
-    virtual void UpdateProfilePaths();
-    virtual std::wstring GetProfileFilePath() const;
-    // The profile changed: written by WriteProfile within kProfileSaveDelayMs, once however many
-    // changes come meanwhile; at once while the page has no window (no timer can run).
-    virtual void SaveProfile();
-    virtual void SetDeviceOrdinal(int ordinal);
-    virtual int GetDeviceOrdinal() const;
-    virtual void SetLightingRecord(const LightingRecord& record);
-    // Stores the record and shows it in the lighting panel's audio controls.
-    virtual void SetAudioLightRecord(const AudioLightRecord& record);
-    // Reads the record back from the lighting panel's audio controls, caches and returns it.
-    virtual AudioLightRecord GetAudioLightRecord(bool takeColour);
-    virtual void SelectKey(int index);
-    virtual void SelectLight(int index);
-    // Input of the host-rendered effects; the base ignores it.
-    virtual void FeedAudioSpectrum(std::span<const int32_t> samples);
-    virtual void FeedExternalColour(std::span<const int32_t> values);
-    // The stored lighting record.
-    virtual LightingRecord GetLightingRecord() const;
-    // Stores whether the host draws the lighting; the base sends nothing and returns 0.
-    virtual int SetLightingEnabled(int enabled);
+    // ---- what the shell asks of every device ----------------------------------------------------
+    // The base gives each operation its default behaviour; the family classes override what they
+    // need. The comments are on the interfaces.
+    // Page (IDevicePage).
+    void BindPageControls() override;
+    int LoadWorkingProfile() override;
+    void RefreshPage() override;
+    void RefreshKeyLabels() override;
+    void ReloadProfile() override;
+    std::vector<int> CollectUsedMacros() override;
+    void LoadDeviceConfig() override;
+    void SelectFunctionTab(int state) override;
+    int GetFunctionTabState() const override;
+    void UpdateProfilePaths() override;
+    std::wstring GetProfileFilePath() const override;
+    void SaveProfile() override;
+    void SetDeviceOrdinal(int ordinal) override;
+    int GetDeviceOrdinal() const override;
+    void SelectKey(int index) override;
+    void SelectLight(int index) override;
+    // Connection (IDeviceConnection).
+    void RefreshFromDevice() override;
+    void ReloadSettings() override;
+    void ReadPowerStatus() override;
+    bool IsLinkUp() override;
+    int WriteButtonTable(int profile, const std::vector<KeyEntry>& keys) override;
+    int WriteAssignments(int profile) override;
+    int WriteAssignmentsLayer2(int profile) override;
+    int WriteButtonTableLayer2(int profile, const std::vector<KeyEntry>& keys) override;
+    int WriteMacros(const std::vector<int>& macros) override;
+    int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth,
+                      int screenHeight) override;
+    // Lighting (IDeviceLighting).
+    int ApplyLightingEffect() override;
+    void PreviewStepBreath() override;
+    void PreviewStepFourColour() override;
+    void PreviewStepStatic() override;
+    void PreviewStepCycle() override;
+    void PreviewStepBlinkCycle() override;
+    void PreviewStepBlinkFourColour() override;
+    void PreviewStepOff() override;
+    void PaintPreview() override;
+    void SetLightState(int index, uint32_t colour, uint8_t flag) override;
+    LightState GetLightState(int index) const override;
+    void SetKeyIndexMap(const std::map<int, int>& map) override;
+    void FadeKeyLevel(int keyIndex, int mode) override;
+    void RaiseMarkedLevels() override;
+    void RotateColumns(int direction) override;
+    void ClearEffectBuffers() override;
+    void SetLightingRecord(const LightingRecord& record) override;
+    void SetAudioLightRecord(const AudioLightRecord& record) override;
+    AudioLightRecord GetAudioLightRecord(bool takeColour) override;
+    void FeedAudioSpectrum(std::span<const int32_t> samples) override;
+    void FeedExternalColour(std::span<const int32_t> values) override;
+    LightingRecord GetLightingRecord() const override;
+    int SetLightingEnabled(int enabled) override;
 
     // ---- notifications ------------------------------------------------------------------------
     // The base reads one notification interface at a time and hands every code to the sink; a
