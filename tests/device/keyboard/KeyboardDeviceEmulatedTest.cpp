@@ -332,6 +332,41 @@ TEST_P(KeyboardDeviceTest, KeyMapWriteWithAMacroPutsTheMacroSlotAndImageOnTheKey
     EXPECT_EQ(device->WriteAssignments(1), result::kBadArgument);
 }
 
+// Writing edited keys: macros that do not fit stop the write before anything is sent, and the
+// profile keeps only what the keyboard holds, so the two never disagree.
+TEST_P(KeyboardDeviceTest, EditedKeysReachTheProfileOnlyOnceTheKeyboardHoldsThem)
+{
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    const size_t capacity = MacroCapacityOf(device->Channel().Cache().info);
+    auto macroList = std::make_shared<FakeMacros>();
+    const MacroDeviceEvent press{10, 0x01, true, 0x04};
+    macroList->macros = {MacroEvents(2, press), MacroEvents(capacity / 4, press)};
+    device->SetMacroSource(macroList);
+    const int64_t macroJson = AssignmentToJsonInt(Assignment{0x70, 0x01, 0x00});
+    const auto profileHolds = [&](size_t key) {
+        return ProfileSettings()["KeyList"][static_cast<Json::ArrayIndex>(key)]["Assignment"]
+            .asInt64();
+    };
+
+    ASSERT_TRUE(device->SetKeyAssignment(kF5, Assignment{0x70, 0x00, 0x00}));
+    ASSERT_TRUE(device->SetKeyAssignment(kQ, Assignment{0x70, 0x01, 0x00}));
+    const KeyWriteOutcome tooLarge = device->WriteKeyAssignments();
+    EXPECT_EQ(tooLarge.kind, KeyWriteOutcome::Kind::MacrosDontFit);
+    EXPECT_GT(tooLarge.excess, 0u);
+    EXPECT_EQ(tooLarge.macroNotFitting, std::optional<size_t>(1));  // the second macro used
+    EXPECT_EQ(KeyboardHolds(kQ), DefaultAssignmentOf(kQ));
+    device->FlushProfileSave();
+    EXPECT_NE(profileHolds(kQ), macroJson);
+
+    macroList->macros[1] = MacroEvents(3, press);
+    const KeyWriteOutcome written = device->WriteKeyAssignments();
+    EXPECT_EQ(written.kind, KeyWriteOutcome::Kind::Written);
+    EXPECT_EQ(written.result, result::kSuccess);
+    EXPECT_EQ(KeyboardHolds(kQ), (Assignment{0x70, 0x01, 0x00}));  // device slot 1
+    EXPECT_EQ(profileHolds(kQ), macroJson);
+    EXPECT_EQ(profileHolds(kF5), AssignmentToJsonInt(Assignment{0x70, 0x00, 0x00}));
+}
+
 TEST_P(KeyboardDeviceTest, RemappedKeysAreStillFoundAndWritableAfterAReRead)
 {
     ASSERT_EQ(device->ReadEverything(), result::kSuccess);
