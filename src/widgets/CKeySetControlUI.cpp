@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ui/core/COptionUI.h"
+#include "ui/core/CResourceManager.h"
 #include "ui/core/CTabLayoutUI.h"
 #include "ui/core/controls/CComboUI.h"
 #include "ui/core/controls/CListLabelElementUI.h"
@@ -255,10 +256,11 @@ void CKeySetControlUI::ShowForm(const KeySetForm& form)
             m_modifiers[i]->Selected(static_cast<int>(i) == form.modifier, false);
     m_keyNameKey = form.keyNameKey;
     m_keyUsage = form.keyUsage;
-    if (m_keyText != nullptr) {
-        m_keyText->SetResourceText(true);
-        m_keyText->SetText(form.keyNameKey);
-    }
+    // The field shows the key's text in the language in force (an edit keeps plain text).
+    if (m_keyText != nullptr)
+        m_keyText->SetText(form.keyNameKey.empty()
+                               ? std::wstring()
+                               : ui::CResourceManager::GetInstance().GetText(form.keyNameKey));
     ShowRow(m_mediaCombo, form.mediaRow);
     ShowRow(m_systemCombo, form.systemRow);
     ShowRow(m_macroCombo, form.macroRow);

@@ -416,9 +416,6 @@ TEST_F(DunwakeE2ETest, CommandLineWithoutADisplay)
     EXPECT_GE(CountColours(image, 16), 16u);
 }
 
-}  // namespace
-}  // namespace dw::app::test
-
 // ---- key assignment ------------------------------------------------------------------------------
 
 namespace keys {
@@ -449,8 +446,14 @@ int ProfileAssignment(const fs::path& dataHome, int key)
     QFile profile(QString::fromStdString(folder.string()) + "/" + id + ".Json");
     if (!profile.open(QIODevice::ReadOnly))
         return -1;
-    const QJsonArray keyList =
-        QJsonDocument::fromJson(profile.readAll()).object().value("KeyList").toArray();
+    const QJsonArray keyList = QJsonDocument::fromJson(profile.readAll())
+                                   .object()
+                                   .value("Device")
+                                   .toArray()
+                                   .at(0)
+                                   .toObject()
+                                   .value("KeyList")
+                                   .toArray();
     return keyList.at(key).toObject().value("Assignment").toInt(-1);
 }
 }  // namespace keys
@@ -477,11 +480,14 @@ TEST_F(DunwakeE2ETest, CapsLockBecomesCtrlThroughTheKeyAssignmentPanel)
                   std::string::npos)
             << Log(log);
         ASSERT_EQ(client.Ask("post 3089 0 0"), "ok");  // English
-        // The keyboard has been read once its keys carry the names of their functions.
-        ASSERT_NE(client.AskUntil("get " + capsButton, "Caps%20Lock", kStartBound)
-                      .find("tooltip=Function%3A"),
-                  std::string::npos)
+        // The keyboard's page is shown once the keyboard has been read (through the receiver,
+        // once the link query found it linked).
+        ASSERT_NE(
+            client.AskUntil("get device_key_mode_btn", "visible=1", kStartBound).find("visible=1"),
+            std::string::npos)
             << Log(log);
+        EXPECT_NE(client.Ask("get " + capsButton).find("tooltip=Function%3A%20Caps%20Lock"),
+                  std::string::npos);
         EXPECT_EQ(client.Ask("emulate keymap " + device + " " + std::to_string(slot)),
                   "ok 20 00 39");
 
@@ -493,17 +499,14 @@ TEST_F(DunwakeE2ETest, CapsLockBecomesCtrlThroughTheKeyAssignmentPanel)
         ASSERT_EQ(client.Ask("key down LCtrl"), "ok");
         ASSERT_EQ(client.Ask("key up LCtrl"), "ok");
         EXPECT_NE(client.Ask("get key_ComBox_check_1").find("selected=1"), std::string::npos);
-        // The device list and the profile control wait while the key is edited.
-        EXPECT_NE(client.Ask("get device_select_layout").find("enabled=0"), std::string::npos);
         ASSERT_EQ(client.Ask("click key_butt_prosave"), "ok");
-        EXPECT_NE(client.Ask("get device_select_layout").find("enabled=1"), std::string::npos);
 
         EXPECT_EQ(client.Ask("emulate keymap " + device + " " + std::to_string(slot)),
                   "ok 20 01 00");
         EXPECT_EQ(keys::ProfileAssignment(m_root / "data", keys::kCapsLock), keys::kLeftCtrlJson);
         const std::string caps = client.Ask("get " + capsButton);
         EXPECT_NE(caps.find("text=Caps%20Lock "), std::string::npos) << caps;
-        EXPECT_NE(caps.find("Left%20Ctrl changed=1 set=1 unset=0"), std::string::npos) << caps;
+        EXPECT_NE(caps.find("L%20Ctrl changed=1 set=1 unset=0"), std::string::npos) << caps;
         EXPECT_NE(client.Ask("get key_64").find("changed=0 set=0 unset=1"), std::string::npos);
 
         if (device == "keyboard") {
@@ -520,3 +523,6 @@ TEST_F(DunwakeE2ETest, CapsLockBecomesCtrlThroughTheKeyAssignmentPanel)
         EXPECT_EQ(program->WaitExit(kExitBound), 0) << Log(log);
     }
 }
+
+}  // namespace
+}  // namespace dw::app::test

@@ -546,6 +546,14 @@ bool CKestovarKeyboardDevice::SetKeyAssignment(size_t key, const Assignment& ass
 KeyWriteOutcome CKestovarKeyboardDevice::WriteKeyAssignments()
 {
     KeyWriteOutcome outcome;
+    // The key map is written over the keyboard's own, and the profile over its file: a keyboard
+    // not read yet (and so its profile not loaded) is read first, keeping the edited keys.
+    if (m_channel.Cache().layer1.empty()) {
+        const std::vector<KeyEntry> edited = m_keyList;
+        ReadEverything();
+        m_keyList = edited;
+        m_channel.RebuildSlotMaps(m_keyList, Macros().MacroCount().value_or(0));
+    }
     const std::vector<int> macros = CollectUsedMacros();
     const int macroResult = WriteMacros(macros);
     if (macroResult > 0) {

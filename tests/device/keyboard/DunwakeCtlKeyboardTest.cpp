@@ -81,7 +81,7 @@ TEST_F(DunwakeCtlKeyboard, SubcommandsByCableAndThroughTheReceiver)
         {"--emulate keyboard keyboard read-keymap", 0, "\nkey=36 name=Home slot=[0-9]+ light=33 ",
          "^$"},
         {"--emulate keyboard keyboard set-key 0 0x200204", 0,
-         "^result=1\nkey=0 current=0x200204 \\(Left Shift\\+A\\)\n", "^$"},
+         "^result=1\nkey=0 current=0x200204 \\(L Shift\\+A\\)\n", "^$"},
         {"--emulate keyboard-receiver keyboard set-key 1 2097156", 0,
          "^result=1\nkey=1 current=0x200004", "^$"},
         {"--emulate keyboard keyboard set-key 104 0x200004", 1, "^$",
@@ -91,7 +91,7 @@ TEST_F(DunwakeCtlKeyboard, SubcommandsByCableAndThroughTheReceiver)
         {"--emulate keyboard keyboard set-key 0 0x1000000", 2, "^$", "assignment must be"},
         // Keys by name and assignments by category.
         {"--emulate keyboard keyboard set-key CapsLock key:LCtrl", 0,
-         "^result=1\nkey=63 current=0x200100 \\(Left Ctrl\\)\n", "^$"},
+         "^result=1\nkey=63 current=0x200100 \\(L Ctrl\\)\n", "^$"},
         {"--emulate keyboard-receiver keyboard set-key F5 key:Ctrl+A", 0,
          "^result=1\nkey=5 current=0x200104 ", "^$"},
         {"--emulate keyboard keyboard set-key A key:Shift+Alt+F5", 0,
@@ -189,7 +189,7 @@ TEST_F(DunwakeCtlKeyboard, KeysListsEveryLogicalKeyAsJson)
     EXPECT_EQ(caps["name"].asString(), "Caps Lock");
     EXPECT_EQ(caps["current"], Bytes(0x20, 0x01, 0x00));
     EXPECT_EQ(caps["default"], Bytes(0x20, 0x00, 0x39));
-    EXPECT_EQ(caps["label"].asString(), "Left Ctrl");
+    EXPECT_EQ(caps["label"].asString(), "L Ctrl");
     EXPECT_EQ(keys[0]["label"].asString(), "Esc");
 }
 
