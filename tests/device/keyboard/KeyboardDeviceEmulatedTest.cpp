@@ -367,6 +367,36 @@ TEST_P(KeyboardDeviceTest, EditedKeysReachTheProfileOnlyOnceTheKeyboardHoldsThem
     EXPECT_EQ(profileHolds(kF5), AssignmentToJsonInt(Assignment{0x70, 0x00, 0x00}));
 }
 
+// Lighting mode: with the custom-light effect a clicked key takes the record's colour, is lit in
+// the profile and the preview, and the keyboard gets the bitmap of lit keys; other effects leave
+// the keys alone.
+TEST_P(KeyboardDeviceTest, CustomLightingLightsAClickedKey)
+{
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    device->SetLightCount(logicalkey::kCount);  // as the keyboard page gives it
+    LightingRecord record = device->GetLightingRecord();
+    record.SelectItem = 3;
+    device->SetLightingRecord(record);
+    EXPECT_FALSE(device->LightKey(kEsc));
+
+    record.SelectItem = static_cast<uint8_t>(effect::kCustomLight);
+    record.Red = 0x11;
+    record.Green = 0x22;
+    record.Blue = 0x33;
+    device->SetLightingRecord(record);
+    ASSERT_TRUE(device->LightKey(kEsc));
+    const std::vector<CustomKeyColor> group =
+        device->Profile().GetCustomLightGroup(record.CustomGroup);
+    ASSERT_GT(group.size(), kEsc);
+    EXPECT_EQ(group[kEsc].IsBright, 1);
+    EXPECT_EQ(group[kEsc].Red, 0x11);
+    EXPECT_EQ(group[kEsc].Blue, 0x33);
+    EXPECT_EQ(device->GetLightState(static_cast<int>(kEsc)).red, 0x11);
+    // Esc's light is position 0: bit 0 of byte 0.
+    EXPECT_EQ(firmware->CustomBitmap()[0] & 0x01, 0x01);
+    EXPECT_FALSE(device->LightKey(logicalkey::kCount));
+}
+
 TEST_P(KeyboardDeviceTest, RemappedKeysAreStillFoundAndWritableAfterAReRead)
 {
     ASSERT_EQ(device->ReadEverything(), result::kSuccess);
