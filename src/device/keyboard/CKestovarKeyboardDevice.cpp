@@ -149,6 +149,11 @@ int CKestovarKeyboardDevice::ReadEverything()
     LoadWorkingProfile();
     // Keys never learned are found by what the program wrote last: the profile's key list.
     m_channel.RebuildSlotMaps(m_keyList, Macros().MacroCount().value_or(0));
+    // Edits not written yet go back on top of the profile's keys, after the slots were found
+    // by what the keyboard was last given.
+    for (const auto& [key, assignment] : m_pendingKeys)
+        if (key < m_keyList.size())
+            m_keyList[key].current = assignment;
     if (m_channel.LearnedSlots() != before)
         SaveLearnedSlots();
     ReadSettingsResult();
@@ -342,6 +347,7 @@ int CKestovarKeyboardDevice::LoadWorkingProfile()
 
 void CKestovarKeyboardDevice::ReloadProfile()
 {
+    m_pendingKeys.clear();
     LoadWorkingProfile();
     RefreshKeyLabels();
 }
@@ -516,6 +522,7 @@ bool CKestovarKeyboardDevice::StoreEditedKey()
     if (m_keySetPanel == nullptr || key < 0 || static_cast<size_t>(key) >= m_keyList.size())
         return false;
     m_keyList[static_cast<size_t>(key)] = m_keySetPanel->BuildEntry();
+    m_pendingKeys[static_cast<size_t>(key)] = m_keyList[static_cast<size_t>(key)].current;
     RefreshKeyLabels();
     return true;
 }
@@ -540,6 +547,7 @@ bool CKestovarKeyboardDevice::SetKeyAssignment(size_t key, const Assignment& ass
     if (key >= m_keyList.size())
         return false;
     m_keyList[key].current = assignment;
+    m_pendingKeys[key] = assignment;
     return true;
 }
 
@@ -547,13 +555,9 @@ KeyWriteOutcome CKestovarKeyboardDevice::WriteKeyAssignments()
 {
     KeyWriteOutcome outcome;
     // The key map is written over the keyboard's own, and the profile over its file: a keyboard
-    // not read yet (and so its profile not loaded) is read first, keeping the edited keys.
-    if (m_channel.Cache().layer1.empty()) {
-        const std::vector<KeyEntry> edited = m_keyList;
+    // not read yet (and so its profile not loaded) is read first; the edited keys stay.
+    if (m_channel.Cache().layer1.empty())
         ReadEverything();
-        m_keyList = edited;
-        m_channel.RebuildSlotMaps(m_keyList, Macros().MacroCount().value_or(0));
-    }
     const std::vector<int> macros = CollectUsedMacros();
     const int macroResult = WriteMacros(macros);
     if (macroResult > 0) {
@@ -579,6 +583,7 @@ KeyWriteOutcome CKestovarKeyboardDevice::WriteKeyAssignments()
         outcome.kind = KeyWriteOutcome::Kind::KeyMapFailed;
         return outcome;
     }
+    m_pendingKeys.clear();
     m_profile.SetKeyList(m_keyList);
     SaveProfile();
     FlushProfileSave();

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -256,6 +257,10 @@ private:
     std::vector<KeyEntry> m_keyList;
     std::vector<KeyEntry> m_secondKeyList;
     CKeySetControlUI* m_keySetPanel = nullptr;
+    // Keys edited since the key list was last written to the keyboard. A full read (the keyboard
+    // connecting) loads the profile's key list and puts them back on top, so that an edit is not
+    // lost to a read that happens to come while the user edits; a profile reload drops them.
+    std::map<size_t, Assignment> m_pendingKeys;
     KeyboardSystemStages m_systemStages;
     bool m_lastLinkUp = true;
     std::optional<StatusBlock> m_lastStatus;

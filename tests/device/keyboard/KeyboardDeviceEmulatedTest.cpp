@@ -367,6 +367,18 @@ TEST_P(KeyboardDeviceTest, EditedKeysReachTheProfileOnlyOnceTheKeyboardHoldsThem
     EXPECT_EQ(profileHolds(kF5), AssignmentToJsonInt(Assignment{0x70, 0x00, 0x00}));
 }
 
+// A full read that comes while a key is being edited (the keyboard connecting a moment after
+// its page was shown) keeps the edit; a profile reload drops it.
+TEST_P(KeyboardDeviceTest, AnEditSurvivesAFullReadButNotAProfileReload)
+{
+    ASSERT_TRUE(device->SetKeyAssignment(kCapsLock, kShiftA));
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    EXPECT_EQ(device->GetKeyList()[kCapsLock].current, kShiftA);
+    EXPECT_EQ(KeyboardHolds(kCapsLock), DefaultAssignmentOf(kCapsLock));
+    device->ReloadProfile();
+    EXPECT_EQ(device->GetKeyList()[kCapsLock].current, DefaultAssignmentOf(kCapsLock));
+}
+
 // Lighting mode: with the custom-light effect a clicked key takes the record's colour, is lit in
 // the profile and the preview, and the keyboard gets the bitmap of lit keys; other effects leave
 // the keys alone.
