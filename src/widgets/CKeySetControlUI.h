@@ -112,6 +112,9 @@ public:
     // The editing inputs (combos, edits, checks, buttons) follow `enabled`.
     void SetInputsEnabled(bool enabled);
 
+    // The language changed: the key field shows the captured key's name in the new language.
+    void ReloadTexts() { ShowForm(ReadForm()); }
+
     // The fields as the controls show them, and the controls set from fields (no notifications).
     KeySetForm ReadForm() const;
     void ShowForm(const KeySetForm& form);

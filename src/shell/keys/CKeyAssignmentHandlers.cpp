@@ -98,8 +98,11 @@ void CKeyAssignmentHandlers::OnFunctionMode(bool keyMode)
 void CKeyAssignmentHandlers::OnLanguageChanged()
 {
     for (CKestovarUSBDevice* device : m_devices.Devices(family::kKeyboard))
-        if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device))
+        if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device)) {
             keyboard->RefreshKeyLabels();
+            if (CKeySetControlUI* panel = keyboard->GetKeySetPanel())
+                panel->ReloadTexts();
+        }
 }
 
 // ---- the key assignment panel --------------------------------------------------------------------
