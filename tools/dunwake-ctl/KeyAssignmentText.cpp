@@ -125,8 +125,8 @@ std::optional<Assignment> TableRow(std::span<const VocabularyRow> rows, std::str
 
 }  // namespace
 
-std::optional<KeyAssignmentSpec> ParseKeyAssignment(std::string_view text, const TextOf& english,
-                                                    std::string& error)
+std::optional<KeyAssignmentChoice> ParseKeyAssignment(std::string_view text, const TextOf& english,
+                                                      std::string& error)
 {
     const size_t colon = text.find(':');
     const std::string_view kind = text.substr(0, colon);
@@ -134,11 +134,11 @@ std::optional<KeyAssignmentSpec> ParseKeyAssignment(std::string_view text, const
         colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
     std::optional<Assignment> built;
     if (text == "default")
-        return KeyAssignmentSpec{true, {}};
+        return KeyAssignmentChoice{true, {}};
     if (colon == std::string_view::npos) {
         // The JSON integer, decimal or 0x-hex.
         if (const std::optional<unsigned> value = Number(text, 0xFFFFFF))
-            return KeyAssignmentSpec{false, *AssignmentFromJsonInt(*value)};
+            return KeyAssignmentChoice{false, *AssignmentFromJsonInt(*value)};
         error = "The assignment must be default, raw:T:V1:V2, key:NAME, media:NAME, system:NAME, "
                 "mouse:NAME, combo:NAME, macro:INDEX[:END_MODE], macro-repeat:INDEX:COUNT, or "
                 "its JSON integer (type x 65536 + value 1 x 256 + value 2) or 0xTTVVWW.";
@@ -189,7 +189,7 @@ std::optional<KeyAssignmentSpec> ParseKeyAssignment(std::string_view text, const
     }
     if (!built)
         return std::nullopt;
-    return KeyAssignmentSpec{false, *built};
+    return KeyAssignmentChoice{false, *built};
 }
 
 std::optional<size_t> ParseLogicalKey(std::string_view text, const TextOf& english)

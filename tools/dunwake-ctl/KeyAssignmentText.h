@@ -28,15 +28,15 @@ namespace dw::ctl {
 
 using TextOf = std::function<std::wstring(std::wstring_view nameKey)>;
 
-struct KeyAssignmentSpec {
+struct KeyAssignmentChoice {
     bool useDefault = false;  // "default": the key's default assignment
     Assignment assignment;
-    friend bool operator==(const KeyAssignmentSpec&, const KeyAssignmentSpec&) = default;
+    friend bool operator==(const KeyAssignmentChoice&, const KeyAssignmentChoice&) = default;
 };
 
 // Nothing, with `error` set to one sentence, when the text is no assignment.
-std::optional<KeyAssignmentSpec> ParseKeyAssignment(std::string_view text, const TextOf& english,
-                                                    std::string& error);
+std::optional<KeyAssignmentChoice> ParseKeyAssignment(std::string_view text, const TextOf& english,
+                                                      std::string& error);
 
 // The logical key a word names; nothing when none.
 std::optional<size_t> ParseLogicalKey(std::string_view text, const TextOf& english);

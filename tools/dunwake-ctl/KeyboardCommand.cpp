@@ -206,14 +206,14 @@ int WriteSettings(CKestovarKeyboardDevice& device, const KeyboardSettingsChange&
     return kExitSuccess;
 }
 
-int SetKey(CKestovarKeyboardDevice& device, size_t key, const KeyAssignmentSpec& spec,
+int SetKey(CKestovarKeyboardDevice& device, size_t key, const KeyAssignmentChoice& choice,
            std::ostream& out, std::ostream& err)
 {
     if (device.Channel().Cache().slotMaps.SlotOf(key) == slotmap::kNone) {
         err << "The keyboard has no slot for logical key " << key << ".\n";
         return kExitDeviceError;
     }
-    const Assignment assignment = spec.useDefault ? DefaultAssignmentOf(key) : spec.assignment;
+    const Assignment assignment = choice.useDefault ? DefaultAssignmentOf(key) : choice.assignment;
     device.SetKeyAssignment(key, assignment);
     // The whole write as the key assignment page's "save to device" sends it: the macros the
     // keys use, then the layer-1 key map; the profile keeps the key only once the keyboard has it.
@@ -314,7 +314,7 @@ int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
     // set-key's words are checked before the keyboard is looked for: a wrong command line is a
     // usage error whatever is plugged in.
     std::optional<size_t> setKey;
-    KeyAssignmentSpec setAssignment;
+    KeyAssignmentChoice setAssignment;
     if (arguments.keyboard.action == KeyboardAction::SetKey) {
         setKey = ParseLogicalKey(arguments.keyboard.keyText, english);
         if (!setKey) {
@@ -324,13 +324,13 @@ int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
             return kExitUsage;
         }
         std::string error;
-        const std::optional<KeyAssignmentSpec> spec =
+        const std::optional<KeyAssignmentChoice> choice =
             ParseKeyAssignment(arguments.keyboard.assignmentText, english, error);
-        if (!spec) {
+        if (!choice) {
             err << error << '\n';
             return kExitUsage;
         }
-        setAssignment = *spec;
+        setAssignment = *choice;
     }
 
     const std::optional<DeviceInterfaceEntry> entry = FindKeyboard(backend);
