@@ -87,7 +87,7 @@ AutomationParseResult Ok(AutomationCommand command)
 AutomationParseResult ParseEmulate(const std::vector<std::string_view>& words)
 {
     if (words.size() < 3)
-        return Fail("usage: emulate plug|unplug|power|notify|keys DEVICE ...");
+        return Fail("usage: emulate plug|unplug|power|notify|keys|keymap DEVICE ...");
     AutomationCommand command;
     const std::string_view action = words[1];
     command.device = std::string(words[2]);
@@ -123,6 +123,16 @@ AutomationParseResult ParseEmulate(const std::vector<std::string_view>& words)
             return Fail("bad key count " + std::string(words[3]));
         command.verb = AutomationVerb::EmulateKeys;
         command.count = *count;
+        return Ok(std::move(command));
+    }
+    if (action == "keymap") {
+        if (words.size() != 4)
+            return Fail("usage: emulate keymap DEVICE SLOT");
+        const std::optional<uint32_t> slot = ParseNumber<uint32_t>(words[3]);
+        if (!slot)
+            return Fail("bad slot " + std::string(words[3]));
+        command.verb = AutomationVerb::EmulateKeymap;
+        command.count = *slot;
         return Ok(std::move(command));
     }
     return Fail("unknown emulate action " + std::string(action));
@@ -161,6 +171,30 @@ AutomationParseResult ParseAutomationCommand(std::string_view line)
         command.verb = AutomationVerb::Select;
         command.name = std::string(words[1]);
         command.index = *index;
+        return Ok(std::move(command));
+    }
+    if (verb == "key") {
+        if (words.size() < 3 || (words[1] != "down" && words[1] != "up"))
+            return Fail("usage: key down|up NAME");
+        command.verb = words[1] == "down" ? AutomationVerb::KeyDown : AutomationVerb::KeyUp;
+        // Key names may hold spaces ("Page Up"); the name is the rest of the line.
+        std::string_view name = RestAfterWords(line, 2).value_or(std::string_view{});
+        while (!name.empty() && name.back() == ' ')
+            name.remove_suffix(1);
+        while (!name.empty() && name.front() == ' ')
+            name.remove_prefix(1);
+        command.name = std::string(name);
+        return Ok(std::move(command));
+    }
+    if (verb == "set") {
+        if (words.size() != 3)
+            return Fail("usage: set NAME VALUE");
+        const std::optional<int> value = ParseNumber<int>(words[2]);
+        if (!value)
+            return Fail("bad value " + std::string(words[2]));
+        command.verb = AutomationVerb::Set;
+        command.name = std::string(words[1]);
+        command.value = *value;
         return Ok(std::move(command));
     }
     if (verb == "type") {
@@ -275,6 +309,14 @@ std::optional<std::string> PercentDecode(std::string_view text)
         i += 2;
     }
     return decoded;
+}
+
+std::string FormatKeyButtonState(std::string_view utf8ToolTip, bool changed, bool setMark,
+                                 bool unsetMark, bool picked)
+{
+    const auto flag = [](bool on) { return on ? "1" : "0"; };
+    return " tooltip=" + PercentEncode(utf8ToolTip) + " changed=" + flag(changed) +
+           " set=" + flag(setMark) + " unset=" + flag(unsetMark) + " picked=" + flag(picked);
 }
 
 std::string FormatGetAnswer(std::string_view utf8Text, bool visible, bool enabled, bool selected)

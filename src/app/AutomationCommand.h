@@ -8,12 +8,19 @@
 //   select NAME INDEX               choose item INDEX of the combo or list NAME
 //   type NAME [TEXT]                focus the edit NAME, replace its text, move the focus away
 //   get NAME                        ok text=<percent-encoded> visible=0|1 enabled=0|1 selected=0|1
+//                                   (a key button adds tooltip=, changed=, set=, unset=, picked=)
 //   message NAME WPARAM LPARAM      deliver the registered message NAME to the main window
 //   post NUMBER WPARAM LPARAM       post the private message NUMBER to the main window; the
 //                                   answer comes once the UI thread has handled it
 //   emulate plug|unplug DEVICE      the emulated DEVICE's cable or receiver (names of --emulate)
 //   emulate power DEVICE on|off     the emulated device's power switch
 //   emulate notify DEVICE CODE      the emulated device sends notification CODE
+//   key down|up NAME                the key NAME of the key table (A, LShift, F5, Page Up) goes
+//                                   down or up on the keyboard, through the input hook when it
+//                                   listens, else to the focused control
+//   set NAME VALUE                  move the slider NAME to VALUE as a user releasing it would
+//   emulate keymap DEVICE SLOT      ok T V1 V2: the emulated keyboard's layer-1 key map entry
+//                                   of SLOT (hexadecimal bytes)
 //   screenshot FILE                 save the main window as shown now to a PNG
 //   quit                            leave as the tray menu's "exit" does
 //
@@ -60,6 +67,10 @@ enum class AutomationVerb {
     EmulatePower,
     EmulateNotify,
     EmulateKeys,
+    EmulateKeymap,
+    KeyDown,
+    KeyUp,
+    Set,
     Screenshot,
     Quit,
 };
@@ -77,6 +88,7 @@ struct AutomationCommand {
     bool on = false;
     uint16_t code = 0;
     uint32_t count = 0;  // keys typed by "emulate keys"
+    int value = 0;       // slider value of "set"
 };
 
 struct AutomationParseResult {
@@ -95,6 +107,10 @@ std::optional<std::string> PercentDecode(std::string_view text);
 
 // "ok text=... visible=. enabled=. selected=." for the get command.
 std::string FormatGetAnswer(std::string_view utf8Text, bool visible, bool enabled, bool selected);
+// What "get" adds for a key button of a key panel: " tooltip=<percent-encoded> changed=. set=.
+// unset=. picked=." (picked: chosen by the rubber band).
+std::string FormatKeyButtonState(std::string_view utf8ToolTip, bool changed, bool setMark,
+                                 bool unsetMark, bool picked);
 // "error " + reason, with line ends in the reason replaced so the answer stays one line.
 std::string FormatError(std::string_view reason);
 

@@ -5,15 +5,19 @@
 #include <memory>
 
 #include "app/CEmulatorControl.h"
+#include "keyboard/KeyTable.h"
 #include "platform/Utf8.h"
+#include "platform/input/EvdevScanCodes.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/WindowImplBase.h"
 #include "ui/core/controls/CEditUI.h"
 #include "ui/core/controls/CRichEditUI.h"
+#include "ui/core/controls/CSliderUI.h"
 #include "ui/core/controls/IListItemUI.h"
 #include "ui/core/controls/IListOwnerUI.h"
+#include "widgets/CDeviceKeyButtonUI.h"
 
 namespace dw::app {
 
@@ -108,7 +112,13 @@ std::string CAutomationExecutor::Execute(const AutomationCommand& command)
         case AutomationVerb::EmulatePower:
         case AutomationVerb::EmulateNotify:
         case AutomationVerb::EmulateKeys:
+        case AutomationVerb::EmulateKeymap:
             return Emulate(command);
+        case AutomationVerb::KeyDown:
+        case AutomationVerb::KeyUp:
+            return Key(command.name, command.verb == AutomationVerb::KeyDown);
+        case AutomationVerb::Set:
+            return Set(command.name, command.value);
         case AutomationVerb::Screenshot:
             return Screenshot(command.file);
         case AutomationVerb::Quit:
@@ -290,9 +300,14 @@ std::string CAutomationExecutor::Get(const std::string& name)
         selected = option->IsSelected();
     else if (auto* item = static_cast<ui::IListItemUI*>(control->GetInterface(L"ListItem")))
         selected = item->IsSelected();
-    return FormatGetAnswer(WideToUtf8(control->GetText()),
-                           IsShown(*found.window) && IsShownInTree(control),
-                           IsEnabledInTree(control), selected);
+    std::string answer = FormatGetAnswer(WideToUtf8(control->GetText()),
+                                         IsShown(*found.window) && IsShownInTree(control),
+                                         IsEnabledInTree(control), selected);
+    if (auto* key =
+            static_cast<CDeviceKeyButtonUI*>(control->GetInterface(CDeviceKeyButtonUI::kClassName)))
+        answer += FormatKeyButtonState(WideToUtf8(key->GetToolTip()), key->IsChanged(),
+                                       key->HasSetMark(), key->HasUnsetMark(), key->IsSelected());
+    return answer;
 }
 
 std::string CAutomationExecutor::Message(const AutomationCommand& command)
@@ -344,11 +359,63 @@ std::string CAutomationExecutor::Emulate(const AutomationCommand& command)
         case AutomationVerb::EmulateKeys:
             reason = m_emulator->TypeKeys(command.device, command.count);
             break;
+        case AutomationVerb::EmulateKeymap: {
+            std::string entry;
+            reason = m_emulator->KeyMapEntry(command.device, command.count, entry);
+            if (reason.empty())
+                return "ok " + entry;
+            break;
+        }
         default:
             reason = "not an emulate command";
             break;
     }
     return reason.empty() ? std::string("ok") : FormatError(reason);
+}
+
+std::string CAutomationExecutor::Key(const std::string& name, bool down)
+{
+    const std::optional<size_t> row = FindKeyRowByName(Utf8ToWide(name));
+    if (!row)
+        return FormatError("no key " + name + " in the key table");
+    const KeyTableRow& key = kKeyTable[*row];
+    const platform::PcScanCode scan{static_cast<uint8_t>(key.scanCode & 0xFF),
+                                    (key.scanCode & keytable::kExtendedScanFlag) != 0};
+    const std::optional<uint16_t> evdev =
+        key.scanCode == keytable::kNoScanCode ? std::nullopt : platform::EvdevOfScanCode(scan);
+    if (!evdev)
+        return FormatError(name + " is no key of a computer keyboard");
+    if (!IsWindowShown())
+        return FormatError("the window is hidden");
+    // The message the window's backend sends for the physical key: the virtual key (none for
+    // the keys that have none) and the Linux key code.
+    const ui::WPARAM vk = key.virtualKey == keytable::kNoVirtualKey ? 0 : key.virtualKey;
+    m_window.DeliverHostMessage(down ? ui::WM_KEYDOWN : ui::WM_KEYUP, vk,
+                                ui::MakeKeyLParam(*evdev, false));
+    return "ok";
+}
+
+std::string CAutomationExecutor::Set(const std::string& name, int value)
+{
+    std::string error;
+    const Found found = FindControl(name, error);
+    if (found.control == nullptr)
+        return error;
+    auto* slider = static_cast<ui::CSliderUI*>(found.control->GetInterface(L"Slider"));
+    if (slider == nullptr)
+        return FormatError(name + " is not a slider");
+    if (std::string reason = CheckUsable(name, found); !reason.empty())
+        return reason;
+    if (value < slider->GetMinValue() || value > slider->GetMaxValue())
+        return FormatError(name + " takes " + std::to_string(slider->GetMinValue()) + ".." +
+                           std::to_string(slider->GetMaxValue()));
+    // As a user who drags the thumb there and lets go: the value, then "valuechanged" when it
+    // changed.
+    if (value == slider->GetValue())
+        return "ok";
+    slider->SetValue(value);
+    found.window->GetPaintManager().SendNotify(slider, ui::notify::kValueChanged);
+    return "ok";
 }
 
 std::string CAutomationExecutor::Screenshot(const std::string& file)

@@ -52,6 +52,8 @@ private:
     std::string Message(const AutomationCommand& command);
     std::string Post(const AutomationCommand& command);
     std::string Emulate(const AutomationCommand& command);
+    std::string Key(const std::string& name, bool down);
+    std::string Set(const std::string& name, int value);
     std::string Screenshot(const std::string& file);
     std::string Quit();
 

@@ -22,10 +22,12 @@
 #include "platform/screen/CQtScreenInfo.h"
 #include "platform/store/CJsonRegistryStore.h"
 #include "shell/CMainWnd.h"
+#include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/MainWndMessages.h"
 #include "shell/devices/CDeviceList.h"
 #include "shell/devices/DeviceVersions.h"
 #include "shell/frame/CShellWindows.h"
+#include "shell/keys/CKeyAssignmentHandlers.h"
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
 #include "ui/core/CControlFactory.h"
@@ -207,6 +209,14 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     services.screens = &screens;
     services.desktopSettings = &desktopSettings;
 
+    // The key assignment panel, the key panel and the key capture; the macro recorder and editor
+    // are not built yet.
+    CUnbuiltFeatureHandlers macroStandIn;
+    CKeyAssignmentHandlers keyHandlers(deviceList, macroStandIn);
+    services.keysAndMacros = &keyHandlers;
+    services.keyPanel = &keyHandlers;
+    services.keyInput = &keyHandlers.KeySource();
+
     // The skin window, languages, tray menu, message and about boxes.
     platform::CJsonRegistryStore registry = platform::CJsonRegistryStore::FromEnvironment();
     CShellWindows shellWindows(registry, ShellWindowsPaths::ForProgram());
@@ -217,6 +227,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     auto mainWindow = std::make_unique<CMainWnd>(services);
     mainWindow->GetPaintManager().UseImagePrefetch(std::move(imagePrefetch));
     deviceList.Attach(*mainWindow);
+    keyHandlers.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
     shellWindows.SetTrayGeometrySource(
         [window = mainWindow.get()] { return window->GetTrayIcon().GetGeometry(); });
@@ -263,6 +274,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mailbox.DestroyWindow();
     mainWindow->DestroyWindow();
     deviceList.Detach();
+    keyHandlers.Detach();
     mainWindow.reset();
     ui::CResourceManager::GetInstance().Release();
     (void)backend;

@@ -1,8 +1,10 @@
 #include "app/CEmulatorControl.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "emulator/EmulatorFactory.h"
+#include "emulator/KeyboardFirmware.h"
 #include "emulator/VirtualHidBus.h"
 
 namespace dw::app {
@@ -96,6 +98,27 @@ std::string CEmulatorControl::Notify(const std::string& device, uint16_t code)
     emu::EmulatedDevice* found = m_bus->FindDevice(model);
     if (found == nullptr || !found->SendNotification(code))
         return device + " has no connection to notify through";
+    return {};
+}
+
+std::string CEmulatorControl::KeyMapEntry(const std::string& device, uint32_t slot,
+                                          std::string& entry)
+{
+    emu::DeviceModel model{};
+    emu::Link link{};
+    if (!emu::LookupEmulatedDeviceName(device, model, link))
+        return UnknownDevice(device);
+    emu::EmulatedDevice* found = m_bus->FindDevice(model);
+    const emu::KeyboardFirmware* keyboard = found != nullptr ? found->Keyboard() : nullptr;
+    if (keyboard == nullptr)
+        return device + " has no key map";
+    const std::vector<uint8_t> map = keyboard->KeyMap(1);
+    if (uint64_t{slot} * 3 + 3 > map.size())
+        return "the key map has no slot " + std::to_string(slot);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02x %02x %02x", map[slot * 3], map[slot * 3 + 1],
+                  map[slot * 3 + 2]);
+    entry = text;
     return {};
 }
 

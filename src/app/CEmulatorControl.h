@@ -37,6 +37,9 @@ public:
     std::string Notify(const std::string& device, uint16_t code);
     // The user of the emulated keyboard types `count` keys, going round its keys in slot order.
     std::string TypeKeys(const std::string& device, uint32_t count);
+    // The three bytes of `slot` in the emulated keyboard's layer-1 key map (profile 0), as
+    // "T V1 V2" in hexadecimal, into `entry`.
+    std::string KeyMapEntry(const std::string& device, uint32_t slot, std::string& entry);
 
 private:
     explicit CEmulatorControl(std::shared_ptr<emu::VirtualHidBus> bus);

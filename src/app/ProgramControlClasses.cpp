@@ -10,6 +10,9 @@
 #include "shell/settings/CUpdateInfoListItemUI.h"
 #include "ui/core/CControlFactory.h"
 #include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CHandImgButtonUI.h"
+#include "widgets/CHandImgSelectButtonUI.h"
+#include "widgets/CKeySetControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 
 namespace dw::app {
@@ -35,13 +38,13 @@ constexpr std::array<ProgramControlClass, 24> kClasses = {{
     {L"CDeviceOptionUI", &CreateDeviceOptionControl},
     {L"CMpDevicePowerUI", &CreateMpDevicePowerControl},
     {L"CComboEditContainerElementUI", &Create<CComboEditContainerElementUI>},
-    {L"CHandImgButtonUI", nullptr},
-    {L"CHandImgSelectButtonUI", nullptr},
+    {L"CHandImgButtonUI", &Create<CHandImgButtonUI>},
+    {L"CHandImgSelectButtonUI", &Create<CHandImgSelectButtonUI>},
     {L"CRedioMacroButtonUI", nullptr},
     {L"CAudioRecordUI", nullptr},
     {L"CLightControlUI", nullptr},
     {L"CMacroControlUI", nullptr},
-    {L"CKeySetControlUI", nullptr},
+    {L"CKeySetControlUI", &Create<CKeySetControlUI>},
     {L"CDeviceProfileUI", nullptr},
     {L"CShootControlUI", nullptr},
     {L"CMagicControlUI", nullptr},

@@ -203,6 +203,11 @@ int CKeyboardCommandChannel::WriteLayer1KeyMap(uint8_t profile, std::span<const 
     Layer1KeyMap map;
     {
         std::lock_guard cache(m_cacheLock);
+        // The map is written over the one read from the keyboard. Before that read there is
+        // nothing to start from: a map of zeros would leave every key without its function.
+        if (m_cache.layer1.size() < *slots * assignment::kSize) {
+            return result::kNothing;
+        }
         map = BuildLayer1KeyMap(m_cache.layer1, *slots, layer1, m_cache.slotMaps.Slots(),
                                 macros.MacroCount().value_or(0));
     }

@@ -1,5 +1,7 @@
 #include "keyboard/KeyTable.h"
 
+#include <cwctype>
+
 namespace dw {
 
 std::optional<size_t> FindKeyRowByCode(const Assignment& code)
@@ -23,6 +25,41 @@ std::optional<size_t> FindKeyRowByScanCode(uint8_t scanCode, bool extended)
         if (kKeyTable[i].scanCode == wanted) {
             return i;
         }
+    }
+    return std::nullopt;
+}
+
+}  // namespace dw
+
+namespace dw {
+
+namespace {
+
+constexpr std::wstring_view kNamePrefix = L"keyboard_key_";
+
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(a[i]) != std::towlower(b[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<size_t> FindKeyRowByName(std::wstring_view name)
+{
+    if (name.empty())
+        return std::nullopt;
+    for (size_t i = 0; i < kKeyTable.size(); ++i) {
+        std::wstring_view key = kKeyTable[i].nameKey;
+        if (SameIgnoringCase(key, name))
+            return i;
+        if (key.substr(0, kNamePrefix.size()) == kNamePrefix &&
+            SameIgnoringCase(key.substr(kNamePrefix.size()), name))
+            return i;
     }
     return std::nullopt;
 }

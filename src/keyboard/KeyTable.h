@@ -238,6 +238,10 @@ std::optional<size_t> FindKeyRowByCode(const Assignment& code);
 // with this scan code and extended-key flag belongs to.
 std::optional<size_t> FindKeyRowByScanCode(uint8_t scanCode, bool extended);
 
+// The row a user names: its name key without "keyboard_key_" ("A", "LShift", "Page Up",
+// "Caplk") or the whole name key, without regard to case. Nothing for an unknown name.
+std::optional<size_t> FindKeyRowByName(std::wstring_view name);
+
 // Index of the row with this name key, or keytable::kRowCount when there is none. Usable in
 // constant expressions, so tables that refer to keys by name are checked when compiled.
 constexpr size_t KeyRowIndexOf(std::wstring_view nameKey)

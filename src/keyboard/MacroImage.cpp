@@ -25,6 +25,19 @@ uint64_t MacroImageLength(std::span<const size_t> eventCounts)
     return length;
 }
 
+std::optional<size_t> FirstMacroNotFitting(std::span<const size_t> eventCounts, size_t capacity)
+{
+    using namespace macroimage;
+    // The header and the whole offset table come first, whatever the records.
+    uint64_t length = kHeaderSize + uint64_t{kOffsetEntrySize} * eventCounts.size();
+    for (size_t i = 0; i < eventCounts.size(); ++i) {
+        length += kRecordHeaderSize + uint64_t{kEventSize} * eventCounts[i];
+        if (length > capacity)
+            return i;
+    }
+    return std::nullopt;
+}
+
 size_t MacroImageExcess(uint64_t length, size_t capacity)
 {
     if (length <= capacity) {

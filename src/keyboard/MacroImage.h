@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace dw {
@@ -59,7 +60,14 @@ public:
     virtual std::optional<size_t> MacroCount() const = 0;
     // The events of macro `index` of the list; empty when its file cannot be read.
     virtual std::optional<MacroEvents> Events(size_t index) const = 0;
+    // The names of the macros in list order; empty when the list cannot be read.
+    virtual std::vector<std::wstring> MacroNames() const { return {}; }
 };
+
+// The first macro (position in `eventCounts`, one entry per macro in device-slot order) whose
+// record no longer fits in `capacity` bytes together with the macros before it; nothing when
+// the whole image fits.
+std::optional<size_t> FirstMacroNotFitting(std::span<const size_t> eventCounts, size_t capacity);
 
 // Length of the image of `eventCounts` (one entry per macro): 16 + 6 n + 4 x events.
 uint64_t MacroImageLength(std::span<const size_t> eventCounts);

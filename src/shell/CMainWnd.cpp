@@ -10,11 +10,13 @@
 #include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "platform/desktop/IDesktopSettingsLauncher.h"
+#include "platform/input/CWindowKeySource.h"
 #include "platform/ipc/IProgramMessageBus.h"
 #include "platform/power/IPowerEvents.h"
 #include "shell/CLightHandOver.h"
 #include "shell/CSkinObserver.h"
 #include "shell/CUnbuiltFeatureHandlers.h"
+#include "shell/IKeyPanelHandlers.h"
 #include "shell/MainWndControlBuilder.h"
 #include "shell/MainWndRouting.h"
 #include "transport/CDeviceSlotList.h"
@@ -66,6 +68,15 @@ constexpr const wchar_t* kMacroAction = L"macro_action";
 constexpr const wchar_t* kKeyTextEdit = L"keyset_keyboard_text_edit";
 }  // namespace name
 
+// The number fields of the key assignment panel: leaving one applies the edited assignment.
+constexpr const wchar_t* kKeySetNumberEdits[] = {
+    L"keyset_mouseswing_num_edit",     L"keyset_mouseswing_delay_edit",
+    L"keyset_mouseswing_speed_edit",   L"keyset_mousewheel_num_edit",
+    L"keyset_mousewheel_delay_edit",   L"keyset_mousewheel_speed_edit",
+    L"keyset_mousefire_interval_edit", L"keyset_mousefire_num_edit",
+    L"keyset_macro_cycle_edit",
+};
+
 std::wstring SenderName(const ui::TNotifyUI& msg)
 {
     return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
@@ -92,6 +103,8 @@ CMainWnd::CMainWnd(MainWndServices services)
         m_services.lighting = unbuilt;
     if (m_services.keysAndMacros == nullptr)
         m_services.keysAndMacros = unbuilt;
+    if (m_services.keyPanel == nullptr)
+        m_services.keyPanel = unbuilt;
     if (m_services.deviceSettings == nullptr)
         m_services.deviceSettings = unbuilt;
     if (m_services.profiles == nullptr)
@@ -108,6 +121,12 @@ CMainWnd::CMainWnd(MainWndServices services)
              [this](ui::TNotifyUI& msg) { m_services.keysAndMacros->OnMacroActionActivated(msg); });
     OnNotify(ui::notify::kSetFocus, name::kKeyTextEdit,
              [this](ui::TNotifyUI&) { SendMessage(mainwnd::kMsgHook, 1, 0); });
+    // The capture ends with the field's focus.
+    OnNotify(ui::notify::kKillFocus, name::kKeyTextEdit,
+             [this](ui::TNotifyUI&) { SendMessage(mainwnd::kMsgHook, 0, 0); });
+    for (const wchar_t* edit : kKeySetNumberEdits)
+        OnNotify(ui::notify::kKillFocus, edit,
+                 [this](ui::TNotifyUI&) { m_services.keysAndMacros->ApplyEditedAssignment(); });
 }
 
 CMainWnd::~CMainWnd()
@@ -300,10 +319,10 @@ void CMainWnd::Notify(ui::TNotifyUI& msg)
         case NotifyKind::ClickSelectEnd:
             switch (route::ResolveSelectionEnd(SenderName(msg))) {
                 case route::KeyPanel::Keyboard:
-                    m_services.lighting->OnRubberBandSelection(msg, false);
+                    m_services.keyPanel->OnRubberBandSelection(msg, false);
                     break;
                 case route::KeyPanel::Mouse:
-                    m_services.lighting->OnRubberBandSelection(msg, true);
+                    m_services.keyPanel->OnRubberBandSelection(msg, true);
                     break;
                 case route::KeyPanel::None:
                     break;
@@ -402,7 +421,13 @@ void CMainWnd::OnClickNotify(ui::TNotifyUI& msg)
             m_lightHandOver->Toggle();
             break;
         case ClickAction::KeyButton:
-            lighting.OnKeyButton(msg, click.index);
+            m_services.keyPanel->OnKeyButton(msg, click.index);
+            break;
+        case ClickAction::LightingMode:
+            m_services.keyPanel->OnFunctionMode(false);
+            break;
+        case ClickAction::KeyMode:
+            m_services.keyPanel->OnFunctionMode(true);
             break;
         case ClickAction::ColourOption:
             lighting.OnColourOption(msg, click.index);
@@ -550,6 +575,11 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
             if (wParam != 0)
                 m_services.deviceList->OnWindowShown();
             return 0;
+        case ui::WM_KEYUP:
+        case ui::WM_SYSKEYDOWN:
+        case ui::WM_SYSKEYUP:
+            handled = DeliverToInputHook(msg, lParam);
+            return 0;
         default:
             break;
     }
@@ -651,6 +681,7 @@ bool CMainWnd::HandleGatedMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lP
         case mainwnd::kMsgLanguageChosen:
             m_services.windows->ApplyLanguage(static_cast<int>(wParam));
             m_services.deviceSettings->RelabelKeys();
+            m_services.keyPanel->OnLanguageChanged();
             return true;
         case mainwnd::kMsgDeviceArrival:
         case mainwnd::kMsgDeviceRemoval:
@@ -954,6 +985,21 @@ ui::LRESULT CMainWnd::OnGetMinMaxInfo(ui::UINT, ui::WPARAM, ui::LPARAM, bool& ha
 {
     handled = true;
     return 0;
+}
+
+ui::LRESULT CMainWnd::OnKeyDown(ui::UINT msg, ui::WPARAM, ui::LPARAM lParam, bool& handled)
+{
+    handled = DeliverToInputHook(msg, lParam);
+    return 0;
+}
+
+bool CMainWnd::DeliverToInputHook(ui::UINT msg, ui::LPARAM lParam)
+{
+    if (m_services.keyInput == nullptr)
+        return false;
+    const bool pressed = msg == ui::WM_KEYDOWN || msg == ui::WM_SYSKEYDOWN;
+    return m_services.keyInput->Deliver(
+        {ui::KeyNativeCode(lParam), pressed, pressed && ui::IsKeyRepeated(lParam)});
 }
 
 void CMainWnd::StopWorkers()

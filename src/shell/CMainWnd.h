@@ -37,6 +37,7 @@
 namespace dw {
 
 namespace platform {
+class CWindowKeySource;
 class IDesktopSettingsLauncher;
 class IPowerEvents;
 class IProgramMessageBus;
@@ -54,6 +55,7 @@ class IDeviceList;
 class IDeviceSettingsHandlers;
 class IHeadsetHandlers;
 class IKeyMacroHandlers;
+class IKeyPanelHandlers;
 class ILightingHandlers;
 class IProfileHandlers;
 class IShellWindows;
@@ -63,6 +65,9 @@ struct MainWndServices {
     IDeviceList* deviceList = nullptr;
     ILightingHandlers* lighting = nullptr;
     IKeyMacroHandlers* keysAndMacros = nullptr;
+    IKeyPanelHandlers* keyPanel = nullptr;
+    // The window's key messages go here first; while the input hook listens it takes them.
+    platform::CWindowKeySource* keyInput = nullptr;
     IDeviceSettingsHandlers* deviceSettings = nullptr;
     IProfileHandlers* profiles = nullptr;
     IHeadsetHandlers* headset = nullptr;
@@ -148,6 +153,9 @@ protected:
     // The caption buttons are handled in Notify; the base's handler would close the window on
     // "closebtn", where the main window only hides to the tray.
     void OnClick(ui::TNotifyUI& msg) override;
+    // Key presses go to the input hook while it listens, else to the controls.
+    ui::LRESULT OnKeyDown(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                          bool& handled) override;
 
 private:
     // Notifications.
@@ -172,6 +180,8 @@ private:
     void OnGameEvent(ui::WPARAM code, ui::LPARAM value);
     void OnGameRestore();
     void StopWorkers();
+    // Hands a key message to the input hook; true when the hook took it.
+    bool DeliverToInputHook(ui::UINT msg, ui::LPARAM lParam);
 
     // Actions shared by several handlers.
     void SetPreviewPainting(int painting);

@@ -121,6 +121,14 @@ void CUnbuiltFeatureHandlers::OnRubberBandSelection(ui::TNotifyUI&, bool mousePa
 {
     NotBuilt(L"key panel: rubber-band selection", mousePanel ? L"mouse" : L"keyboard");
 }
+void CUnbuiltFeatureHandlers::OnLanguageChanged()
+{
+    NotBuilt(L"key panel: language changed");
+}
+void CUnbuiltFeatureHandlers::OnFunctionMode(bool keyMode)
+{
+    NotBuilt(L"key panel: function mode", keyMode ? L"keys" : L"lighting");
+}
 void CUnbuiltFeatureHandlers::OpenDpiColourPalette(size_t index)
 {
     NotBuilt(L"colour palette: DPI stage colour", std::to_wstring(index));

@@ -15,6 +15,7 @@
 #include "shell/IDeviceSettingsHandlers.h"
 #include "shell/IHeadsetHandlers.h"
 #include "shell/IKeyMacroHandlers.h"
+#include "shell/IKeyPanelHandlers.h"
 #include "shell/ILightingHandlers.h"
 #include "shell/IProfileHandlers.h"
 #include "shell/IShellWindows.h"
@@ -24,6 +25,7 @@ namespace dw {
 class CUnbuiltFeatureHandlers : public IDeviceList,
                                 public ILightingHandlers,
                                 public IKeyMacroHandlers,
+                                public IKeyPanelHandlers,
                                 public IDeviceSettingsHandlers,
                                 public IProfileHandlers,
                                 public IHeadsetHandlers,
@@ -51,8 +53,6 @@ public:
     void OnLightingModeSelected(ui::TNotifyUI&) override;
     void OnCustomLightingAll(bool lit) override;
     void SelectEffect(CKestovarUSBDevice&, int effect) override;
-    void OnKeyButton(ui::TNotifyUI&, size_t index) override;
-    void OnRubberBandSelection(ui::TNotifyUI&, bool mousePanel) override;
     void OpenDpiColourPalette(size_t index) override;
     void OnAudioColourChanged(ui::TNotifyUI&) override;
     void OnAudioColourOption(ui::TNotifyUI&, size_t index) override;
@@ -63,6 +63,12 @@ public:
     void OnAudioData(uintptr_t kind, std::span<const uint8_t> bytes) override;
     void OnAudioCaptureMessage(ui::WPARAM, ui::LPARAM) override;
     void StopAudioCapture() override;
+
+    // IKeyPanelHandlers
+    void OnKeyButton(ui::TNotifyUI&, size_t index) override;
+    void OnRubberBandSelection(ui::TNotifyUI&, bool mousePanel) override;
+    void OnFunctionMode(bool keyMode) override;
+    void OnLanguageChanged() override;
 
     // IKeyMacroHandlers
     void OnKeyAssignmentButton(ui::TNotifyUI&) override;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The lighting side of the device pages as the main window reaches it: the lighting control,
-// the per-key panel, audio-reactive lighting and the colour palette.
+// audio-reactive lighting and the colour palette. The per-key panel's clicks are
+// IKeyPanelHandlers'.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +26,6 @@ public:
     OnCustomLightingAll(bool lit) = 0;  // "custom_bright_color_btn" / "custom_off_color_btn"
     // Shows `effect` as the selected effect of the device's lighting control (game events).
     virtual void SelectEffect(CKestovarUSBDevice& device, int effect) = 0;
-
-    // Per-key panel.
-    virtual void OnKeyButton(ui::TNotifyUI& msg, size_t index) = 0;  // "key_N"
-    virtual void OnRubberBandSelection(ui::TNotifyUI& msg, bool mousePanel) = 0;
 
     // Colour palette for a DPI stage colour ("DPI_color_option_N").
     virtual void OpenDpiColourPalette(size_t index) = 0;

@@ -12,6 +12,9 @@
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CHandImgButtonUI.h"
+#include "widgets/CHandImgSelectButtonUI.h"
+#include "widgets/CKeySetControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 
 namespace dw {
@@ -25,9 +28,9 @@ constexpr std::array kRows{
     ControlBuilderRow{L"CircleProgress", NotBuiltYet, {}},
     ControlBuilderRow{L"SelectPanel", SelectPanel, {}},
     ControlBuilderRow{L"DeviceKeyButton", DeviceKeyButton, {}},
-    ControlBuilderRow{L"HandImgButton", NotBuiltYet, {}},
+    ControlBuilderRow{L"HandImgButton", HandImgButton, {}},
     ControlBuilderRow{L"AudioRecord", NotBuiltYet, {}},
-    ControlBuilderRow{L"HandImgSelectButton", NotBuiltYet, {}},
+    ControlBuilderRow{L"HandImgSelectButton", HandImgSelectButton, {}},
     ControlBuilderRow{L"RedioMacroButton", NotBuiltYet, {}},
     ControlBuilderRow{L"ComboEditContainerElement", NotBuiltYet, {}},
     // FIXME: the mousepad, headset and mouse elements create the device object base until their
@@ -40,7 +43,7 @@ constexpr std::array kRows{
     ControlBuilderRow{L"LightControl", NotBuiltYet, {}},
     ControlBuilderRow{L"MagicControl", NotBuiltYet, {}},
     ControlBuilderRow{L"Voice6533Control", NotBuiltYet, {}},
-    ControlBuilderRow{L"KeySetControl", NotBuiltYet, {}},
+    ControlBuilderRow{L"KeySetControl", KeySetControl, {}},
     ControlBuilderRow{L"ShootControl", NotBuiltYet, {}},
     ControlBuilderRow{L"DeviceProfileUI", Layout, L"XML\\CustomControlXML\\DeviceProfile.xml"},
     ControlBuilderRow{L"LightSetControlUI", Layout, L"XML\\CustomControlXML\\LightControl.xml"},
@@ -104,6 +107,12 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CSelectPanelUI();
         case DeviceKeyButton:
             return new CDeviceKeyButtonUI();
+        case HandImgButton:
+            return new CHandImgButtonUI();
+        case HandImgSelectButton:
+            return new CHandImgSelectButtonUI();
+        case KeySetControl:
+            return new CKeySetControlUI();
         case DeviceObject:
             return new CKestovarUSBDevice();
         case KeyboardDevice:

@@ -17,12 +17,15 @@ class IDialogBuilderCallback;
 namespace dw {
 
 enum class BuiltControl {
-    NotBuiltYet,      // its class comes with a later part of the program; nothing is created
-    SelectPanel,      // CSelectPanelUI
-    DeviceKeyButton,  // CDeviceKeyButtonUI
-    DeviceObject,     // a device object (the family classes fall back to CKestovarUSBDevice)
-    KeyboardDevice,   // CKestovarKeyboardDevice
-    Layout,           // the layout file of the row, built with the same callback
+    NotBuiltYet,          // its class comes with a later part of the program; nothing is created
+    SelectPanel,          // CSelectPanelUI
+    DeviceKeyButton,      // CDeviceKeyButtonUI
+    HandImgButton,        // CHandImgButtonUI
+    HandImgSelectButton,  // CHandImgSelectButtonUI
+    KeySetControl,        // CKeySetControlUI
+    DeviceObject,         // a device object (the family classes fall back to CKestovarUSBDevice)
+    KeyboardDevice,       // CKestovarKeyboardDevice
+    Layout,               // the layout file of the row, built with the same callback
 };
 
 struct ControlBuilderRow {

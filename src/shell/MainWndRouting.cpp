@@ -76,6 +76,8 @@ constexpr std::array kClickNames{
     NameRow{L"device_select_next", ClickAction::DeviceSelectNext},
     NameRow{L"Close_bkColor_btn", ClickAction::AudioBackgroundColour},
     NameRow{L"music_setting_btn", ClickAction::AudioStyleWindow},
+    NameRow{L"device_light_mode_btn", ClickAction::LightingMode},
+    NameRow{L"device_key_mode_btn", ClickAction::KeyMode},
 };
 
 struct PrefixRow {
@@ -89,6 +91,8 @@ constexpr std::array kClickPrefixes{
     PrefixRow{L"audiocolor_option_", ClickAction::AudioColourOption},
     PrefixRow{L"windowdeviceset_", ClickAction::DesktopSettings},
     PrefixRow{L"DPI_color_option_", ClickAction::DpiColourOption},
+    // The modifier checks of the key assignment panel store the key as its save button does.
+    PrefixRow{L"key_ComBox_check_", ClickAction::KeyAssignmentButton},
 };
 
 struct ComboRow {
@@ -190,7 +194,10 @@ ColourTarget ResolveColourChanged(std::wstring_view senderName)
 
 KeyPanel ResolveSelectionEnd(std::wstring_view senderName)
 {
-    if (EqualsIgnoringCase(senderName, L"device_key_light"))
+    // The keyboard page's panel is "keyboard_device_key_light"; "device_key_light" is the name
+    // the routing always knew, kept for skins that use it.
+    if (EqualsIgnoringCase(senderName, L"device_key_light") ||
+        EqualsIgnoringCase(senderName, L"keyboard_device_key_light"))
         return KeyPanel::Keyboard;
     if (EqualsIgnoringCase(senderName, L"mouse_device_key_light"))
         return KeyPanel::Mouse;

@@ -49,6 +49,7 @@ const ui::CAttributeTable& CDeviceKeyButtonUI::Attributes()
             {L"keyunsetimage", SetKeyImage<&CDeviceKeyButtonUI::m_keyUnsetImage>},
             // The text colour of the key's name; the "#" is optional, as the colour parser takes either form.
             {L"gmnametextcolor", ui::attr::Color<&ui::CControlUI::SetTextColor>},
+            {L"changedtextcolor", ui::attr::Color<&CDeviceKeyButtonUI::SetChangedTextColour>},
         });
     return table;
 }
@@ -117,6 +118,37 @@ void CDeviceKeyButtonUI::SetUnsetMark(bool on)
         return;
     m_unsetMark = on;
     Invalidate();
+}
+
+void CDeviceKeyButtonUI::PaintText(ui::IRenderContext& context)
+{
+    if (!m_changed) {
+        ui::CButtonUI::PaintText(context);
+        return;
+    }
+    const std::wstring text = GetText();
+    if (text.empty())
+        return;
+    ui::UIRect rc = m_rcItem;
+    rc.Deflate(GetTextPadding());
+    context.DrawText(text, rc, GetFontSpec(), m_changedTextColour, m_textStyle);
+}
+
+void CDeviceKeyButtonUI::SetChanged(bool changed)
+{
+    if (changed == m_changed)
+        return;
+    m_changed = changed;
+    Invalidate();
+}
+
+void CDeviceKeyButtonUI::SetChangedTextColour(ui::UIColor colour)
+{
+    if (colour == m_changedTextColour)
+        return;
+    m_changedTextColour = colour;
+    if (m_changed)
+        Invalidate();
 }
 
 void CDeviceKeyButtonUI::SetSelected(bool selected)

@@ -6,7 +6,8 @@
 //
 // Painting: the normal button, then (preview on) the colour swatch in the preview colour at the
 // preview alpha with the light image over it, then the "unset" image when that mark is on and
-// the "set" image when that mark is on. A double click sends "dbclick".
+// the "set" image when that mark is on. A key whose assignment was changed draws its name in
+// "changedtextcolor". A double click sends "dbclick".
 
 #include <cstdint>
 
@@ -25,6 +26,8 @@ public:
     static const ui::CAttributeTable& Attributes();
     const ui::CAttributeTable& GetAttributeTable() const override;
     void PaintStatusImage(ui::IRenderContext& context) override;
+    // A changed key's name is drawn in the changed text colour.
+    void PaintText(ui::IRenderContext& context) override;
 
     // Preview colour as 0xFFRRGGBB and its alpha (the light's brightness, 255 opaque).
     void SetPreviewColour(uint8_t red, uint8_t green, uint8_t blue);
@@ -40,6 +43,12 @@ public:
     bool HasSetMark() const { return m_setMark; }
     void SetUnsetMark(bool on);
     bool HasUnsetMark() const { return m_unsetMark; }
+
+    // "changed": the key's assignment is named differently from its default key.
+    void SetChanged(bool changed);
+    bool IsChanged() const { return m_changed; }
+    ui::UIColor GetChangedTextColour() const { return m_changedTextColour; }
+    void SetChangedTextColour(ui::UIColor colour);
 
     // Chosen by a rubber-band selection of the select panel.
     void SetSelected(bool selected);
@@ -62,6 +71,12 @@ private:
     bool m_setMark = false;
     bool m_unsetMark = false;
     bool m_selected = false;
+    bool m_changed = false;
+    ui::UIColor m_changedTextColour = kDefaultChangedTextColour;
+
+public:
+    // The accent of the skin: a remapped key's name stands out in it.
+    static constexpr ui::UIColor kDefaultChangedTextColour = 0xFF19C3FF;
 };
 
 }  // namespace dw

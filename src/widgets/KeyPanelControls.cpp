@@ -1,19 +1,48 @@
 #include "widgets/KeyPanelControls.h"
 
+#include <array>
+#include <string>
+
 #include "ui/core/CControlFactory.h"
 #include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CHandImgButtonUI.h"
+#include "widgets/CHandImgSelectButtonUI.h"
+#include "widgets/CKeySetControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 
 namespace dw {
 
+namespace {
+
+template <class T>
+ui::CControlUI* Create()
+{
+    return new T();
+}
+
+struct ControlRow {
+    const wchar_t* element;
+    const wchar_t* className;
+    ui::CControlUI* (*create)();
+};
+
+constexpr std::array kControls{
+    ControlRow{CDeviceKeyButtonUI::kClassName, L"CDeviceKeyButtonUI", &Create<CDeviceKeyButtonUI>},
+    ControlRow{CSelectPanelUI::kClassName, L"CSelectPanelUI", &Create<CSelectPanelUI>},
+    ControlRow{CHandImgButtonUI::kClassName, L"CHandImgButtonUI", &Create<CHandImgButtonUI>},
+    ControlRow{CHandImgSelectButtonUI::kClassName, L"CHandImgSelectButtonUI",
+               &Create<CHandImgSelectButtonUI>},
+    ControlRow{CKeySetControlUI::kClassName, L"CKeySetControlUI", &Create<CKeySetControlUI>},
+};
+
+}  // namespace
+
 void RegisterKeyPanelControls(ui::CControlFactory& factory)
 {
-    const auto keyButton = [] { return static_cast<ui::CControlUI*>(new CDeviceKeyButtonUI); };
-    const auto selectPanel = [] { return static_cast<ui::CControlUI*>(new CSelectPanelUI); };
-    factory.RegistControl(CDeviceKeyButtonUI::kClassName, keyButton);
-    factory.RegistControl(L"CDeviceKeyButtonUI", keyButton);
-    factory.RegistControl(CSelectPanelUI::kClassName, selectPanel);
-    factory.RegistControl(L"CSelectPanelUI", selectPanel);
+    for (const ControlRow& row : kControls) {
+        factory.RegistControl(row.element, row.create);
+        factory.RegistControl(row.className, row.create);
+    }
 }
 
 void RegisterKeyPanelControls()

@@ -1,8 +1,9 @@
 #pragma once
 
-// Registers the key panel's controls with the control factory, so layouts can create them by
-// element name ("DeviceKeyButton", "SelectPanel") or class name ("CDeviceKeyButtonUI",
-// "CSelectPanelUI"). Registering again replaces the creators with identical ones.
+// Registers the device pages' own controls with the control factory, so layouts can create them
+// by element name ("DeviceKeyButton", "SelectPanel", "HandImgButton", "HandImgSelectButton",
+// "KeySetControl") or class name ("CDeviceKeyButtonUI", ...). Registering again replaces the
+// creators with identical ones.
 
 namespace dw::ui {
 class CControlFactory;

@@ -103,6 +103,16 @@ std::vector<ValidCase> ValidCases()
         c.device = "keyboard";
         c.count = 200;
     });
+    add("emulate keymap keyboard-receiver 60", AutomationVerb::EmulateKeymap, [](auto& c) {
+        c.device = "keyboard-receiver";
+        c.count = 60;
+    });
+    add("key down LCtrl", AutomationVerb::KeyDown, [](auto& c) { c.name = "LCtrl"; });
+    add("key up  Page Up ", AutomationVerb::KeyUp, [](auto& c) { c.name = "Page Up"; });
+    add("set light_slider -3", AutomationVerb::Set, [](auto& c) {
+        c.name = "light_slider";
+        c.value = -3;
+    });
     add("screenshot /tmp/a b.png", AutomationVerb::Screenshot,
         [](auto& c) { c.file = "/tmp/a b.png"; });
     add("quit", AutomationVerb::Quit, [](auto&) {});
@@ -129,6 +139,7 @@ TEST(AutomationCommandTest, ParsesEveryVerb)
         EXPECT_EQ(got.on, want.on);
         EXPECT_EQ(got.code, want.code);
         EXPECT_EQ(got.count, want.count);
+        EXPECT_EQ(got.value, want.value);
     }
 }
 
@@ -180,6 +191,14 @@ TEST(AutomationCommandTest, RejectsMalformedLinesWithAReason)
         "emulate notify keyboard -1",
         "emulate keys keyboard",
         "emulate keys keyboard many",
+        "emulate keymap keyboard",
+        "emulate keymap keyboard slot",
+        "key",
+        "key down",
+        "key press A",
+        "set slider",
+        "set slider high",
+        "set slider 1 2",
         "screenshot",
         "screenshot ",
         "quit now",

@@ -29,6 +29,7 @@
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/WindowImplBase.h"
+#include "ui/core/controls/CSliderUI.h"
 
 namespace dw::app {
 namespace {
@@ -59,6 +60,7 @@ constexpr const wchar_t* kSkin = LR"(<Window size="400,300">
       <Button name="underbtn" />
       <Label name="overlay" float="true" pos="0,0,400,40" bkcolor="#FF202020" mouse="true" />
     </Container>
+    <Slider name="slider" height="20" min="0" max="4" value="1" />
   </VerticalLayout>
 </Window>)";
 
@@ -72,6 +74,7 @@ public:
     std::vector<Note> notes;
     std::vector<std::wstring> menuCommands;
     std::vector<std::tuple<ui::UINT, ui::WPARAM, ui::LPARAM>> messages;
+    std::vector<std::tuple<ui::UINT, ui::WPARAM, ui::LPARAM>> keys;
     // The private messages a test posted (the paint manager's own one left out); the count is
     // read by client threads.
     std::vector<std::tuple<ui::UINT, ui::WPARAM, ui::LPARAM>> privateMessages;
@@ -95,6 +98,8 @@ public:
         }
         if (msg >= 0xC000)
             messages.emplace_back(msg, wParam, lParam);
+        if (msg == ui::WM_KEYUP)
+            keys.emplace_back(msg, wParam, lParam);
         if (msg >= ui::WM_USER && msg < 0xC000 && msg != ui::CPaintManagerUI::kMsgAsyncNotify) {
             privateMessages.emplace_back(msg, wParam, lParam);
             std::this_thread::sleep_for(privateHandlingTime);
@@ -111,6 +116,12 @@ public:
 
 protected:
     std::wstring GetSkinFile() override { return kSkin; }
+    ui::LRESULT OnKeyDown(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
+                          bool& handled) override
+    {
+        keys.emplace_back(msg, wParam, lParam);
+        return WindowImplBase::OnKeyDown(msg, wParam, lParam, handled);
+    }
 };
 
 class AutomationExecutorTest : public ::testing::Test {
@@ -206,6 +217,36 @@ TEST_F(AutomationExecutorTest, GetReportsStateAndTheWindow)
     window.ShowWindow(false);
     EXPECT_EQ(Run("get @window"), "ok text= visible=0 enabled=1 selected=0");
     EXPECT_EQ(Run("get okbtn"), "ok text=OK visible=0 enabled=1 selected=0");
+}
+
+TEST_F(AutomationExecutorTest, SetMovesASliderAsAUserLettingGo)
+{
+    auto* slider = static_cast<ui::CSliderUI*>(
+        window.GetPaintManager().FindControl(L"slider")->GetInterface(L"Slider"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(Run("set slider 3"), "ok");
+    EXPECT_EQ(slider->GetValue(), 3);
+    EXPECT_EQ(window.Count(ui::notify::kValueChanged, L"slider"), 1u);
+    EXPECT_EQ(Run("set slider 3"), "ok");  // no change, no notification
+    EXPECT_EQ(window.Count(ui::notify::kValueChanged, L"slider"), 1u);
+    EXPECT_EQ(Run("set slider 5"), "error slider takes 0..4");
+    EXPECT_EQ(Run("set okbtn 1"), "error okbtn is not a slider");
+    EXPECT_EQ(Run("set nothing 1"), "error no control nothing");
+}
+
+// A key press as the window's backend sends a physical key: its virtual key and Linux key code.
+TEST_F(AutomationExecutorTest, KeyGoesDownAndUpAsAPhysicalKey)
+{
+    EXPECT_EQ(Run("key down LCtrl"), "ok");
+    EXPECT_EQ(Run("key up page up"), "ok");
+    ASSERT_EQ(window.keys.size(), 2u);
+    EXPECT_EQ(std::get<0>(window.keys[0]), ui::WM_KEYDOWN);
+    EXPECT_EQ(std::get<1>(window.keys[0]), 0xA2u);
+    EXPECT_EQ(ui::KeyNativeCode(std::get<2>(window.keys[0])), 29);  // KEY_LEFTCTRL
+    EXPECT_EQ(std::get<0>(window.keys[1]), ui::WM_KEYUP);
+    EXPECT_EQ(ui::KeyNativeCode(std::get<2>(window.keys[1])), 104);  // KEY_PAGEUP
+    EXPECT_EQ(Run("key down Volume Up"), "error Volume Up is no key of a computer keyboard");
+    EXPECT_EQ(Run("key down Hyper"), "error no key Hyper in the key table");
 }
 
 TEST_F(AutomationExecutorTest, MessageQuitAndScreenshot)

@@ -26,6 +26,7 @@
 
 #include "DunwakeProcess.h"
 #include "emulator/EmulatedModels.h"
+#include "emulator/KeyboardLayout75.h"
 
 namespace dw::app::test {
 namespace {
@@ -413,6 +414,114 @@ TEST_F(DunwakeE2ETest, CommandLineWithoutADisplay)
     const QImage image(QString::fromStdString(picture.string()));
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(CountColours(image, 16), 16u);
+}
+
+// ---- key assignment ------------------------------------------------------------------------------
+
+namespace keys {
+// Caps Lock is logical key 63; the emulated keyboard keeps it in the slot its layout gives it.
+constexpr int kCapsLock = 63;
+// LCtrl alone: type 0x20, modifier bit 0x01, no key; in a profile 0x20 x 65536 + 0x01 x 256.
+constexpr int kLeftCtrlJson = 0x200100;
+
+int SlotOf(int logicalKey)
+{
+    for (const emu::FactoryKey& key : emu::kKeyboard75Layout)
+        if (key.logicalKey == logicalKey)
+            return key.slot;
+    return -1;
+}
+
+// The current assignment of `key` in the selected keyboard profile of `dataHome`.
+int ProfileAssignment(const fs::path& dataHome, int key)
+{
+    const fs::path folder = dataHome / "VEXLO Dunwake 75 tri-mode" / "keyboard";
+    QFile listFile(QString::fromStdString((folder / "ProfileList.ini").string()));
+    if (!listFile.open(QIODevice::ReadOnly))
+        return -1;
+    const QJsonObject list = QJsonDocument::fromJson(listFile.readAll()).object();
+    const QJsonArray entries = list.value("profilelist").toArray();
+    const int selected = list.value("profileselect").toInt();
+    const QString id = entries.at(selected).toObject().value("profileUUID").toString();
+    QFile profile(QString::fromStdString(folder.string()) + "/" + id + ".Json");
+    if (!profile.open(QIODevice::ReadOnly))
+        return -1;
+    const QJsonArray keyList = QJsonDocument::fromJson(profile.readAll())
+                                   .object()
+                                   .value("Device")
+                                   .toArray()
+                                   .at(0)
+                                   .toObject()
+                                   .value("KeyList")
+                                   .toArray();
+    return keyList.at(key).toObject().value("Assignment").toInt(-1);
+}
+}  // namespace keys
+
+// Caps Lock becomes Ctrl: the key chosen on the picture, the keyboard-key category, Left Ctrl
+// pressed on the computer's keyboard while the key field has the focus, then saved to the
+// device; by cable and through the receiver.
+TEST_F(DunwakeE2ETest, CapsLockBecomesCtrlThroughTheKeyAssignmentPanel)
+{
+    const std::string capsButton = "key_" + std::to_string(keys::kCapsLock);
+    const int slot = keys::SlotOf(keys::kCapsLock);
+    ASSERT_GE(slot, 0);
+    for (const std::string device : {"keyboard", "keyboard-receiver"}) {
+        SCOPED_TRACE(device);
+        fs::remove_all(m_root / "data");
+        fs::create_directories(m_root / "data");
+        const fs::path socket = m_root / ("keys-" + device + ".sock");
+        const std::string log = "keys-" + device + ".log";
+        std::unique_ptr<ChildProcess> program =
+            Start({"--headless", "--emulate", device, "--automation", socket.string()}, log);
+        AutomationClient client;
+        ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log(log);
+        ASSERT_NE(client.AskUntil("get @window", "visible=1", kStartBound).find("visible=1"),
+                  std::string::npos)
+            << Log(log);
+        ASSERT_EQ(client.Ask("post 3089 0 0"), "ok");  // English
+        // The keyboard's page is shown once the keyboard has been read (through the receiver,
+        // once the link query found it linked).
+        ASSERT_NE(
+            client.AskUntil("get device_key_mode_btn", "visible=1", kStartBound).find("visible=1"),
+            std::string::npos)
+            << Log(log);
+        EXPECT_NE(client.Ask("get " + capsButton).find("tooltip=Function%3A%20Caps%20Lock"),
+                  std::string::npos);
+        EXPECT_EQ(client.Ask("emulate keymap " + device + " " + std::to_string(slot)),
+                  "ok 20 00 39");
+
+        ASSERT_EQ(client.Ask("click device_key_mode_btn"), "ok");
+        ASSERT_EQ(client.Ask("click " + capsButton), "ok");
+        EXPECT_NE(client.Ask("get " + capsButton).find(" set=1"), std::string::npos);
+        ASSERT_EQ(client.Ask("select keyset_function_combo 6"), "ok");
+        ASSERT_EQ(client.Ask("click keyset_keyboard_text_edit"), "ok");
+        ASSERT_EQ(client.Ask("key down LCtrl"), "ok");
+        ASSERT_EQ(client.Ask("key up LCtrl"), "ok");
+        EXPECT_NE(client.Ask("get key_ComBox_check_1").find("selected=1"), std::string::npos);
+        ASSERT_EQ(client.Ask("click key_butt_prosave"), "ok");
+
+        EXPECT_EQ(client.Ask("emulate keymap " + device + " " + std::to_string(slot)),
+                  "ok 20 01 00");
+        EXPECT_EQ(keys::ProfileAssignment(m_root / "data", keys::kCapsLock), keys::kLeftCtrlJson);
+        const std::string caps = client.Ask("get " + capsButton);
+        EXPECT_NE(caps.find("text=Caps%20Lock "), std::string::npos) << caps;
+        EXPECT_NE(caps.find("L%20Ctrl changed=1 set=1 unset=0"), std::string::npos) << caps;
+        EXPECT_NE(client.Ask("get key_64").find("changed=0 set=0 unset=1"), std::string::npos);
+
+        if (device == "keyboard") {
+            // Pictures of the key page with the panel open, in English and in Chinese.
+            for (const auto& [language, file] :
+                 {std::pair{0, "key-assignment-en.png"}, std::pair{1, "key-assignment-zh.png"}}) {
+                ASSERT_EQ(client.Ask("post 3089 " + std::to_string(language) + " 0"), "ok");
+                const fs::path picture = fs::path(DW_PICTURES_DIR) / file;
+                ASSERT_EQ(client.Ask("screenshot " + picture.string()), "ok");
+                EXPECT_FALSE(QImage(QString::fromStdString(picture.string())).isNull());
+            }
+        }
+        EXPECT_EQ(client.Ask("quit"), "ok");
+        EXPECT_EQ(program->WaitExit(kExitBound), 0) << Log(log);
+    }
 }
 
 }  // namespace

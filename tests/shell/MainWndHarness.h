@@ -152,6 +152,7 @@ public:
         services.deviceList = &parts;
         services.lighting = &parts;
         services.keysAndMacros = &parts;
+        services.keyPanel = &parts;
         services.deviceSettings = &parts;
         services.profiles = &parts;
         services.headset = &parts;

@@ -38,6 +38,9 @@ TEST(MainWndRouting, ClickNamesFollowTheCaseAndPrefixRules)
         {L"key_butt_keysave", {ClickAction::KeyAssignmentButton, 0}},
         {L"key_butt_keydefalut", {ClickAction::KeyAssignmentButton, 0}},
         {L"key_abc", {}},
+        {L"key_ComBox_check_2", {ClickAction::KeyAssignmentButton, 2}},
+        {L"device_key_mode_btn", {ClickAction::KeyMode, 0}},
+        {L"device_light_mode_btn", {ClickAction::LightingMode, 0}},
         {L"key_", {}},
         {L"color_option_4", {ClickAction::ColourOption, 4}},
         {L"audiocolor_option_4", {ClickAction::AudioColourOption, 4}},
@@ -76,6 +79,14 @@ TEST(MainWndRouting, SelectionsInTheAssignmentCombosApplyTheAssignment)
     for (const Case& c : cases)
         EXPECT_EQ(ResolveItemSelect(c.name), c.route)
             << std::string(c.name, c.name + wcslen(c.name));
+}
+
+TEST(MainWndRouting, RubberBandsOfTheKeyPanels)
+{
+    EXPECT_EQ(ResolveSelectionEnd(L"keyboard_device_key_light"), KeyPanel::Keyboard);
+    EXPECT_EQ(ResolveSelectionEnd(L"device_key_light"), KeyPanel::Keyboard);
+    EXPECT_EQ(ResolveSelectionEnd(L"mouse_device_key_light"), KeyPanel::Mouse);
+    EXPECT_EQ(ResolveSelectionEnd(L"mousepad_device_key_light"), KeyPanel::None);
 }
 
 TEST(MainWndRouting, NotificationTypes)

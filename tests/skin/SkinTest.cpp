@@ -34,6 +34,7 @@
 #include "ui/core/UIString.h"
 #include "ui/core/WindowImplBase.h"
 #include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CKeySetControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 #include "widgets/KeyPanelControls.h"
 
@@ -63,7 +64,9 @@ const LayoutCase kLayouts[] = {
     {L"XML\\DeviceXml\\hs6533device.xml", CKestovarUSBDevice::kClassName},
     {L"XML\\CustomControlXML\\DeviceOption.xml", L"HorizontalLayoutUI"},
     {L"XML\\CustomControlXML\\MpDevicePower.xml", L"VerticalLayoutUI"},
+    {L"XML\\CustomControlXML\\KeySetControl.xml", CKeySetControlUI::kClassName},
 };
+constexpr const wchar_t* kKeySetLayout = L"XML\\CustomControlXML\\KeySetControl.xml";
 
 // What the main window's builder callback gives the skin's own elements until every device
 // class exists: the device pages fall back to the device base class.
@@ -76,6 +79,11 @@ public:
         for (const wchar_t* page : kPages) {
             if (EqualsIgnoringCase(className, page))
                 return new CKestovarUSBDevice;
+        }
+        // The key page's panel is its own layout, built with this same callback.
+        if (ui::EqualsNoCase(className, L"KeySetControlUI")) {
+            ui::CDialogBuilder nested;
+            return nested.Create(kKeySetLayout, {}, this, nullptr);
         }
         return nullptr;
     }
@@ -183,7 +191,13 @@ TEST(Skin, LayoutsCarryTheControlsTheCodeLooksUp)
           L"setting_progress"}},
         {L"XML\\DeviceXml\\keyboarddevice.xml",
          {L"keyboard_device_key_light", L"device_function_switch", L"device_key_function_switch",
-          L"windowdeviceset_0"}},
+          L"windowdeviceset_0", L"device_light_mode_btn", L"device_key_mode_btn",
+          L"KeySetControlItem", L"keyset_keyboard_text_edit"}},
+        {L"XML\\CustomControlXML\\KeySetControl.xml",
+         {L"KeySetControlItem", L"keyset_layout", L"keyset_function_combo", L"key_butt_keydefalut",
+          L"key_butt_keysave", L"key_butt_keycancel", L"key_butt_prosave",
+          L"keyset_keyboard_text_edit", L"key_ComBox_check_0", L"key_ComBox_check_4",
+          L"keyset_macro_cycle_layout"}},
         {L"XML\\DeviceXml\\mousedevice.xml",
          {L"mouse_device_key_light", L"logo", L"device_function_switch",
           L"device_key_function_switch", L"windowdeviceset_1"}},

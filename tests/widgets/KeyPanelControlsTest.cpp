@@ -6,6 +6,8 @@
 #include "UITestHarness.h"
 #include "ui/core/CControlFactory.h"
 #include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CHandImgButtonUI.h"
+#include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
 #include "widgets/KeyPanelControls.h"
 
@@ -135,6 +137,55 @@ TEST_F(KeyPanel, DoubleClickOnAKeySendsDbclick)
     window.Release(off);
     window.Pump();
     EXPECT_EQ(window.Count(ui::notify::kDbClick, L"key_2"), 0);
+}
+
+}  // namespace
+}  // namespace dw
+
+namespace dw {
+namespace {
+
+// The hand-image buttons: the delete mark of one, the cursor names of the other.
+TEST(HandImgButtons, DeleteMarkSendsItsOwnClickAndCursorNamesAreTheSkinsOnes)
+{
+    RegisterKeyPanelControls();
+    ui::test::UITestWindow window{200, 100};
+    window.Load(
+        L"<Window><HorizontalLayout>"
+        L"<HandImgButton name=\"hand\" width=\"90\" height=\"60\" handimage=\"h.png\" "
+        L"deletenormalimage=\"d.png\" deletehotimage=\"dh.png\"/>"
+        L"<HandImgSelectButton name=\"pick\" width=\"90\" height=\"60\" cursor=\"sizenwse\"/>"
+        L"</HorizontalLayout></Window>");
+    auto* hand = static_cast<CHandImgButtonUI*>(
+        window.Find(L"hand")->GetInterface(CHandImgButtonUI::kClassName));
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->GetHandImage(), L"h.png");
+
+    // The mark: the top-right square a third of the height (20 x 20 of 90 x 60).
+    EXPECT_EQ(hand->DeleteRect(), (ui::UIRect{70, 0, 90, 20}));
+    window.Press({80, 10});
+    window.Release({80, 10});
+    window.Pump();
+    EXPECT_EQ(window.Count(notify::kClickHandDelete, L"hand"), 1);
+    EXPECT_EQ(window.Count(ui::notify::kClick, L"hand"), 0);
+    window.Press({30, 40});
+    window.Release({30, 40});
+    window.Pump();
+    EXPECT_EQ(window.Count(notify::kClickHandDelete, L"hand"), 1);
+    EXPECT_EQ(window.Count(ui::notify::kClick, L"hand"), 1);
+
+    CHandImgSelectButtonUI pick;
+    struct Case {
+        const wchar_t* name;
+        ui::CursorShape shape;
+    };
+    for (const Case& c :
+         {Case{L"hand", ui::CursorShape::Hand}, Case{L"size", ui::CursorShape::SizeAll},
+          Case{L"no", ui::CursorShape::Arrow}, Case{L"IBEAM", ui::CursorShape::IBeam}}) {
+        EXPECT_EQ(pick.SetAttribute(L"cursor", c.name), ui::AttributeResult::Ok);
+        EXPECT_EQ(pick.GetCursor(), c.shape);
+    }
+    EXPECT_EQ(pick.SetAttribute(L"cursor", L"sideways"), ui::AttributeResult::Malformed);
 }
 
 }  // namespace

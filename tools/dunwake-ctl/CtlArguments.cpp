@@ -29,16 +29,6 @@ bool ParseInt(const std::string& text, int low, int high, int& value)
     return ec == std::errc() && ptr == end && value >= low && value <= high;
 }
 
-// "123", "0x200029" or "200029h" are not all accepted: decimal, or hexadecimal with 0x.
-bool ParseAssignmentText(const std::string& text, int64_t& value)
-{
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* begin = text.data() + (hex ? 2 : 0);
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value, hex ? 16 : 10);
-    return ec == std::errc() && ptr == end && begin != end && value >= 0 && value <= 0xFFFFFF;
-}
-
 struct KeyboardActionName {
     const char* name;
     KeyboardAction action;
@@ -49,6 +39,7 @@ constexpr KeyboardActionName kKeyboardActions[] = {
     {"write-settings", KeyboardAction::WriteSettings},
     {"read-keymap", KeyboardAction::ReadKeymap},
     {"set-key", KeyboardAction::SetKey},
+    {"keys", KeyboardAction::Keys},
     {"status", KeyboardAction::Status},
     {"link", KeyboardAction::Link},
 };
@@ -59,7 +50,7 @@ std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& wo
 {
     if (words.empty())
         return "keyboard needs a subcommand: info, read-settings, write-settings, read-keymap, "
-               "set-key, status or link.";
+               "set-key, keys, status or link.";
     KeyboardArguments& keyboard = out.keyboard;
     const auto found =
         std::find_if(std::begin(kKeyboardActions), std::end(kKeyboardActions),
@@ -73,6 +64,10 @@ std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& wo
         const std::string& word = words[i];
         if (word == "--trace") {
             out.trace = true;
+            continue;
+        }
+        if (word == "--json" && keyboard.action == KeyboardAction::Keys) {
+            keyboard.json = true;
             continue;
         }
         if (word.rfind("--", 0) != 0) {
@@ -112,12 +107,9 @@ std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& wo
     }
     if (keyboard.action == KeyboardAction::SetKey) {
         if (rest.size() != 2)
-            return "keyboard set-key needs a logical key number and an assignment.";
-        if (!ParseInt(rest[0], 0, 169, keyboard.logicalKey))
-            return "The logical key must be a number from 0 to 169.";
-        if (!ParseAssignmentText(rest[1], keyboard.assignment))
-            return "The assignment must be its JSON integer (type x 65536 + value 1 x 256 + value "
-                   "2) or 0xTTVVWW.";
+            return "keyboard set-key needs a logical key and an assignment.";
+        keyboard.keyText = rest[0];
+        keyboard.assignmentText = rest[1];
     } else if (!rest.empty()) {
         return "keyboard " + words[0] + " takes no further arguments.";
     }
@@ -162,8 +154,16 @@ const char* CtlUsage()
            "    read-keymap        Every key the keyboard has: slot, light, current and default\n"
            "                       assignment.\n"
            "    set-key LOGICAL ASSIGNMENT\n"
-           "                       Assign a logical key (0-169) and write the key map. The\n"
-           "                       assignment is its JSON integer or 0xTTVVWW.\n"
+           "                       Assign a logical key and write the macros and the key map;\n"
+           "                       the profile keeps the key once the keyboard has it. LOGICAL\n"
+           "                       is 0-169 or a key name (CapsLock, F5, A). ASSIGNMENT is\n"
+           "                       default, raw:T:V1:V2, key:[MOD+]NAME (MOD Ctrl, Shift, Alt,\n"
+           "                       Win; key:Ctrl+A, key:LCtrl), media:NAME, system:NAME,\n"
+           "                       mouse:NAME, combo:NAME (the English texts, as \"Play/Pause\"),\n"
+           "                       macro:INDEX[:END_MODE], macro-repeat:INDEX:COUNT, or the JSON\n"
+           "                       integer or 0xTTVVWW.\n"
+           "    keys [--json]      Every logical key: its name, current and default assignment\n"
+           "                       and the current assignment's name.\n"
            "    status             Battery level and power state.\n"
            "    link               Whether the keyboard answers (through its receiver).\n"
            "  versions [--json]    What the settings window's update list shows: one row per\n"

@@ -11,7 +11,16 @@ namespace dw::ctl {
 
 enum class CtlCommand { Help, List, Transact, Describe, Keyboard, Versions, SettingsLanguage };
 
-enum class KeyboardAction { Info, ReadSettings, WriteSettings, ReadKeymap, SetKey, Status, Link };
+enum class KeyboardAction {
+    Info,
+    ReadSettings,
+    WriteSettings,
+    ReadKeymap,
+    SetKey,
+    Keys,
+    Status,
+    Link
+};
 
 // The fields `keyboard write-settings` changes; a field not given keeps its current value.
 struct KeyboardSettingsChange {
@@ -26,8 +35,10 @@ struct KeyboardSettingsChange {
 struct KeyboardArguments {
     KeyboardAction action = KeyboardAction::Info;
     KeyboardSettingsChange settings;
-    int logicalKey = -1;     // set-key
-    int64_t assignment = 0;  // set-key: the JSON integer form
+    // set-key: the logical key and the assignment as typed (KeyAssignmentText reads them).
+    std::string keyText;
+    std::string assignmentText;
+    bool json = false;  // keys --json
 };
 
 struct CtlArguments {

@@ -3,20 +3,26 @@
 // on the keyboard's command interface as the device list opens it, and then driven through the
 // same operations the program's pages use.
 
+#include <json/value.h>
+#include <json/writer.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "CtlCommands.h"
-#include "CtlProfileList.h"
 #include "HexText.h"
+#include "KeyAssignmentText.h"
 #include "app/ResourceFolder.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "keyboard/AssignmentLabel.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/Utf8.h"
+#include "profiles/SelectedProfile.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DiscoveryPass.h"
 #include "transport/TransportResult.h"
+#include "ui/core/CResourceManager.h"
 
 namespace dw::ctl {
 
@@ -38,12 +44,20 @@ std::string AssignmentText(const Assignment& a)
     return text;
 }
 
-// FIXME: key names come from the English language text once the language files exist; until
-// then the name keys are shown.
-std::string LabelOf(const Assignment& a)
+// Names are shown in English: the texts of the English language file of the resource folder.
+constexpr const wchar_t* kEnglishLanguageFile = L"lan_en.xml";
+
+std::wstring EnglishText(std::wstring_view key)
 {
-    const LanguageLookup nameKeys = [](std::wstring_view key) { return std::wstring(key); };
-    const std::string label = platform::WideToUtf8(AssignmentDisplayName(a, nameKeys, {}));
+    const ui::CResourceManager& texts = ui::CResourceManager::GetInstance();
+    const std::wstring wanted(key);
+    return texts.HasText(wanted) ? texts.GetText(wanted) : std::wstring();
+}
+
+std::string LabelOf(const Assignment& a, std::span<const std::wstring> macroNames = {})
+{
+    const std::string label =
+        platform::WideToUtf8(AssignmentDisplayName(a, EnglishText, macroNames));
     return label.empty() ? "-" : label;
 }
 
@@ -192,41 +206,76 @@ int WriteSettings(CKestovarKeyboardDevice& device, const KeyboardSettingsChange&
     return kExitSuccess;
 }
 
-int SetKey(CKestovarKeyboardDevice& device, int logicalKey, int64_t value, std::ostream& out,
-           std::ostream& err)
+int SetKey(CKestovarKeyboardDevice& device, size_t key, const KeyAssignmentChoice& choice,
+           std::ostream& out, std::ostream& err)
 {
-    const std::optional<Assignment> assignment = AssignmentFromJsonInt(value);
-    if (!assignment) {
-        err << "The assignment " << value << " is not a 3-byte assignment.\n";
-        return kExitUsage;
-    }
-    const size_t key = static_cast<size_t>(logicalKey);
     if (device.Channel().Cache().slotMaps.SlotOf(key) == slotmap::kNone) {
-        err << "The keyboard has no slot for logical key " << logicalKey << ".\n";
+        err << "The keyboard has no slot for logical key " << key << ".\n";
         return kExitDeviceError;
     }
-    std::vector<KeyEntry> keys = device.GetKeyList();
-    keys[key].current = *assignment;
-    device.SetKeyList(keys);
-    device.SaveProfile();
-    // The whole write as the key assignment page sends it: the macros the keys use, then the
-    // layer-1 key map.
-    const int macros = device.WriteMacros(device.CollectUsedMacros());
-    if (macros != 0) {
-        out << "macros=" << macros << '\n';
-        err << (macros > 0 ? "The macros do not fit in the keyboard's macro memory.\n"
-                           : "The macros could not be written: " + ResultText(macros) + ".\n");
+    const Assignment assignment = choice.useDefault ? DefaultAssignmentOf(key) : choice.assignment;
+    device.SetKeyAssignment(key, assignment);
+    // The whole write as the key assignment page's "save to device" sends it: the macros the
+    // keys use, then the layer-1 key map; the profile keeps the key only once the keyboard has it.
+    const KeyWriteOutcome outcome = device.WriteKeyAssignments();
+    if (outcome.kind == KeyWriteOutcome::Kind::MacrosDontFit) {
+        out << "macros=" << outcome.result << '\n';
+        err << "The macros do not fit in the keyboard's macro memory (by " << outcome.excess
+            << " events)";
+        if (outcome.macroNotFitting)
+            err << "; macro " << *outcome.macroNotFitting << " of the macro list no longer fits";
+        err << ". Nothing was written.\n";
         return kExitDeviceError;
     }
-    const int code = device.WriteAssignments(0);
-    out << "result=" << code << '\n';
-    if (code != result::kSuccess) {
-        err << "The key map could not be written: " << ResultText(code) << ".\n";
+    if (outcome.macroWriteFailed)
+        err << "The macros could not be written; the key map is written all the same.\n";
+    out << "result=" << outcome.result << '\n';
+    if (outcome.kind == KeyWriteOutcome::Kind::KeyMapFailed) {
+        err << "The key map could not be written: " << ResultText(outcome.result) << ".\n";
         return kExitDeviceError;
     }
-    out << "key=" << logicalKey << " current=" << AssignmentText(*assignment) << " ("
-        << LabelOf(*assignment) << ")\n";
+    out << "key=" << key << " current=" << AssignmentText(assignment) << " ("
+        << LabelOf(assignment, device.MacroNames()) << ")\n";
     return kExitSuccess;
+}
+
+Json::Value BytesOf(const Assignment& a)
+{
+    Json::Value bytes(Json::arrayValue);
+    bytes.append(a.type);
+    bytes.append(a.value1);
+    bytes.append(a.value2);
+    return bytes;
+}
+
+void ListKeys(CKestovarKeyboardDevice& device, bool json, std::ostream& out)
+{
+    const std::vector<KeyEntry>& keys = device.GetKeyList();
+    const std::vector<std::wstring> macros = device.MacroNames();
+    Json::Value list(Json::arrayValue);
+    for (size_t key = 0; key < logicalkey::kCount; ++key) {
+        const Assignment defaults = DefaultAssignmentOf(key);
+        const Assignment current = key < keys.size() ? keys[key].current : defaults;
+        const std::string name = LabelOf(defaults);
+        const std::string label = LabelOf(current, macros);
+        if (!json) {
+            out << "key=" << key << " name=" << name << " current=" << AssignmentText(current)
+                << " default=" << AssignmentText(defaults) << " label=" << label << '\n';
+            continue;
+        }
+        Json::Value row;
+        row["key"] = static_cast<Json::UInt>(key);
+        row["name"] = name;
+        row["current"] = BytesOf(current);
+        row["default"] = BytesOf(defaults);
+        row["label"] = label;
+        list.append(row);
+    }
+    if (json) {
+        Json::StreamWriterBuilder writer;
+        writer["indentation"] = "  ";
+        out << Json::writeString(writer, list) << '\n';
+    }
 }
 
 int Status(CKestovarKeyboardDevice& device, std::ostream& out, std::ostream& err)
@@ -257,6 +306,33 @@ std::wstring ResourceFolderFor(const CtlArguments& arguments)
 int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
                 std::ostream& err)
 {
+    const std::wstring resources = ResourceFolderFor(arguments);
+    ui::CResourceManager::GetInstance().LoadLanguage(
+        (std::filesystem::path(resources) / L"skin" / kEnglishLanguageFile).wstring());
+    const TextOf english = [](std::wstring_view key) { return EnglishText(key); };
+
+    // set-key's words are checked before the keyboard is looked for: a wrong command line is a
+    // usage error whatever is plugged in.
+    std::optional<size_t> setKey;
+    KeyAssignmentChoice setAssignment;
+    if (arguments.keyboard.action == KeyboardAction::SetKey) {
+        setKey = ParseLogicalKey(arguments.keyboard.keyText, english);
+        if (!setKey) {
+            err << "The logical key must be a number from 0 to 169 or a key name (CapsLock, F5, "
+                   "A); "
+                << arguments.keyboard.keyText << " is neither.\n";
+            return kExitUsage;
+        }
+        std::string error;
+        const std::optional<KeyAssignmentChoice> choice =
+            ParseKeyAssignment(arguments.keyboard.assignmentText, english, error);
+        if (!choice) {
+            err << error << '\n';
+            return kExitUsage;
+        }
+        setAssignment = *choice;
+    }
+
     const std::optional<DeviceInterfaceEntry> entry = FindKeyboard(backend);
     if (!entry) {
         err << "No keyboard found.\n";
@@ -264,7 +340,7 @@ int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
     }
     const bool receiver = IsReceiverKind(entry->kind);
     CKestovarKeyboardDevice device(&backend);
-    device.SetProfileFolders(CProfileFolders::FromEnvironment(ResourceFolderFor(arguments)));
+    device.SetProfileFolders(CProfileFolders::FromEnvironment(resources));
     device.ReloadEffectList();
     if (!Connect(device, *entry)) {
         err << "The keyboard's command interface could not be opened.\n";
@@ -295,8 +371,9 @@ int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
         } else if (action == KeyboardAction::WriteSettings) {
             status = WriteSettings(device, arguments.keyboard.settings, out, err);
         } else if (action == KeyboardAction::SetKey) {
-            status = SetKey(device, arguments.keyboard.logicalKey, arguments.keyboard.assignment,
-                            out, err);
+            status = SetKey(device, *setKey, setAssignment, out, err);
+        } else if (action == KeyboardAction::Keys) {
+            ListKeys(device, arguments.keyboard.json, out);
         }
     }
     Disconnect(device);

@@ -50,8 +50,10 @@ CHIP_HEIGHT = 24
 KEY_LOOK = ('bkcolor="#FF101216" lightimage="file=\'keyboard/key_light.png\' corner=\'8,8,8,8\'" '
             'keysetimage="file=\'keyboard/key_set.png\' corner=\'8,8,8,8\'" textcolor="#FFE6E8EB" '
             'hottextcolor="#FF19C3FF" font="9" textpadding="0,0,0,4"')
+# The knob shows no name (its tool tip names its function): its texts are transparent (a
+# colour of 0 would stand for "the default colour").
 KNOB_LOOK = ('bkcolor="#FF101216" lightimage="keyboard/knob_light.png" keysetimage="keyboard/knob_set.png" '
-             'hottextcolor="#FF19C3FF"')
+             'textcolor="#00101216" hottextcolor="#00101216" changedtextcolor="#00101216"')
 CHIP_LOOK = ('bkcolor="#FF101216" lightimage="file=\'keyboard/key_light.png\' corner=\'8,8,8,8\'" '
              'keysetimage="file=\'keyboard/key_set.png\' corner=\'8,8,8,8\'" textcolor="#FFB8C0CC" '
              'hottextcolor="#FF19C3FF" font="10" align="center"')

@@ -3,8 +3,12 @@
 #include <limits>
 
 #include "device/IDevicePowerControl.h"
+#include "device/keyboard/CKeyboardKeySetCodec.h"
 #include "device/keyboard/CMacroListSource.h"
+#include "device/keyboard/KeyButtonStates.h"
+#include "keyboard/KeySetFormCodec.h"
 #include "keyboard/KeyboardLightImages.h"
+#include "keyboard/LightingTables.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/DebugOutput.h"
 #include "platform/Utf8.h"
@@ -13,6 +17,9 @@
 #include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
 #include "ui/core/CMessageLoop.h"
+#include "ui/core/CResourceManager.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CKeySetControlUI.h"
 
 namespace dw {
 namespace {
@@ -57,6 +64,22 @@ AudioLightInfo UnpackAudioLight(const AudioLightRecord& record)
     info.SevenColorFlags = record.SevenColourFlags();
     info.ColorTypeFlags = static_cast<uint8_t>(record.colourTypeFlags);
     return info;
+}
+
+// The language text of a key; empty when the language files have none.
+std::wstring LanguageText(std::wstring_view key)
+{
+    const ui::CResourceManager& resources = ui::CResourceManager::GetInstance();
+    const std::wstring wanted(key);
+    return resources.HasText(wanted) ? resources.GetText(wanted) : std::wstring();
+}
+
+std::vector<std::wstring> NameKeysOf(std::span<const VocabularyRow> rows)
+{
+    std::vector<std::wstring> keys;
+    for (const VocabularyRow& row : rows)
+        keys.emplace_back(row.nameKey);
+    return keys;
 }
 
 // The device operations take profiles as int; the keyboard addresses them in one byte.
@@ -126,6 +149,11 @@ int CKestovarKeyboardDevice::ReadEverything()
     LoadWorkingProfile();
     // Keys never learned are found by what the program wrote last: the profile's key list.
     m_channel.RebuildSlotMaps(m_keyList, Macros().MacroCount().value_or(0));
+    // Edits not written yet go back on top of the profile's keys, after the slots were found
+    // by what the keyboard was last given.
+    for (const auto& [key, assignment] : m_pendingKeys)
+        if (key < m_keyList.size())
+            m_keyList[key].current = assignment;
     if (m_channel.LearnedSlots() != before)
         SaveLearnedSlots();
     ReadSettingsResult();
@@ -319,6 +347,7 @@ int CKestovarKeyboardDevice::LoadWorkingProfile()
 
 void CKestovarKeyboardDevice::ReloadProfile()
 {
+    m_pendingKeys.clear();
     LoadWorkingProfile();
     RefreshKeyLabels();
 }
@@ -435,12 +464,199 @@ void CKestovarKeyboardDevice::RefreshPage()
 
 void CKestovarKeyboardDevice::RefreshKeyLabels()
 {
-    // FIXME: the key panel's labels follow the key list once the per-key panel exists.
+    const std::vector<std::wstring> macros = MacroNames();
+    ShowKeyButtonStates(m_keyButtons, m_keyList, IsKeyMode() ? GetSelectedKey() : -1, LanguageText,
+                        macros);
+}
+
+void CKestovarKeyboardDevice::BindPageControls()
+{
+    CKestovarUSBDevice::BindPageControls();
+    ui::CControlUI* panel = FindPageControl(keysetname::kPanel);
+    m_keySetPanel =
+        panel != nullptr
+            ? static_cast<CKeySetControlUI*>(panel->GetInterface(CKeySetControlUI::kClassName))
+            : nullptr;
+    if (m_keySetPanel == nullptr)
+        return;
+    m_keySetPanel->BindChildren();
+    for (const std::wstring& missing : m_keySetPanel->GetMissingChildren())
+        DebugOutput(L"key assignment panel: no control named " + missing);
+    m_keySetPanel->SetCodec(&CKeyboardKeySetCodec::Instance());
+    m_keySetPanel->SetDeviceType(CKeySetControlUI::kKeyboardDevice);
+    FillKeySetPanelLists();
+}
+
+void CKestovarKeyboardDevice::FillKeySetPanelLists()
+{
+    const KeySetChoices rows = KeySetChoiceRows();
+    m_keySetPanel->SetListItems(KeySetList::MouseButtons, NameKeysOf(rows.mouseButtons));
+    m_keySetPanel->SetListItems(KeySetList::Dpi, NameKeysOf(rows.dpi));
+    m_keySetPanel->SetListItems(KeySetList::Media, NameKeysOf(rows.media));
+    m_keySetPanel->SetListItems(KeySetList::System, NameKeysOf(rows.system));
+    m_keySetPanel->SetListItems(KeySetList::GunPresets, NameKeysOf(rows.gunPresets));
+    m_keySetPanel->SetListItems(KeySetList::Combinations, NameKeysOf(rows.combinations));
+    m_keySetPanel->FillMacroList(MacroNames());
+}
+
+bool CKestovarKeyboardDevice::IsKeyMode() const
+{
+    return GetFunctionTabState() == kbdevice::kKeyModeState;
 }
 
 void CKestovarKeyboardDevice::SelectKey(int index)
 {
+    if (index >= 0 && static_cast<size_t>(index) >= m_keyList.size())
+        return;
     CKestovarUSBDevice::SelectKey(index);
+    if (index >= 0 && m_keySetPanel != nullptr) {
+        m_keySetPanel->FillMacroList(MacroNames());
+        m_keySetPanel->LoadEntry(m_keyList[static_cast<size_t>(index)]);
+    }
+    RefreshKeyLabels();
+}
+
+bool CKestovarKeyboardDevice::StoreEditedKey()
+{
+    const int key = GetSelectedKey();
+    if (m_keySetPanel == nullptr || key < 0 || static_cast<size_t>(key) >= m_keyList.size())
+        return false;
+    m_keyList[static_cast<size_t>(key)] = m_keySetPanel->BuildEntry();
+    m_pendingKeys[static_cast<size_t>(key)] = m_keyList[static_cast<size_t>(key)].current;
+    RefreshKeyLabels();
+    return true;
+}
+
+bool CKestovarKeyboardDevice::ResetEditedKey()
+{
+    if (m_keySetPanel == nullptr)
+        return false;
+    m_keySetPanel->ResetToDefault();
+    return StoreEditedKey();
+}
+
+void CKestovarKeyboardDevice::CancelEditedKey()
+{
+    const int key = GetSelectedKey();
+    if (m_keySetPanel != nullptr && key >= 0 && static_cast<size_t>(key) < m_keyList.size())
+        m_keySetPanel->LoadEntry(m_keyList[static_cast<size_t>(key)]);
+}
+
+bool CKestovarKeyboardDevice::SetKeyAssignment(size_t key, const Assignment& assignment)
+{
+    if (key >= m_keyList.size())
+        return false;
+    m_keyList[key].current = assignment;
+    m_pendingKeys[key] = assignment;
+    return true;
+}
+
+KeyWriteOutcome CKestovarKeyboardDevice::WriteKeyAssignments()
+{
+    KeyWriteOutcome outcome;
+    // The key map is written over the keyboard's own, and the profile over its file: a keyboard
+    // not read yet (and so its profile not loaded) is read first; the edited keys stay.
+    if (m_channel.Cache().layer1.empty())
+        ReadEverything();
+    const std::vector<int> macros = CollectUsedMacros();
+    const int macroResult = WriteMacros(macros);
+    if (macroResult > 0) {
+        // Nothing is sent: the keyboard keeps its map and the profile its key list, so the two
+        // stay alike. Which macro overflows is worked out from the same event counts.
+        outcome.kind = KeyWriteOutcome::Kind::MacrosDontFit;
+        outcome.result = macroResult;
+        outcome.excess = static_cast<size_t>(macroResult);
+        std::vector<size_t> counts;
+        for (int macro : macros) {
+            const std::optional<MacroEvents> events = Macros().Events(static_cast<size_t>(macro));
+            counts.push_back(events ? events->size() : 0);
+        }
+        if (const std::optional<size_t> slot =
+                FirstMacroNotFitting(counts, MacroCapacityOf(m_channel.Cache().info)))
+            outcome.macroNotFitting = static_cast<size_t>(macros[*slot]);
+        return outcome;
+    }
+    outcome.macroWriteFailed = macroResult < 0;
+    const int code = WriteAssignments(0);
+    outcome.result = code;
+    if (code != result::kSuccess) {
+        outcome.kind = KeyWriteOutcome::Kind::KeyMapFailed;
+        return outcome;
+    }
+    m_pendingKeys.clear();
+    m_profile.SetKeyList(m_keyList);
+    SaveProfile();
+    FlushProfileSave();
+    RefreshKeyLabels();
+    return outcome;
+}
+
+std::vector<std::wstring> CKestovarKeyboardDevice::MacroNames() const
+{
+    return Macros().MacroNames();
+}
+
+// ---- custom lighting --------------------------------------------------------------------------
+
+bool CKestovarKeyboardDevice::LightKeyInGroup(size_t index, std::vector<CustomKeyColor>& group)
+{
+    if (index >= logicalkey::kGridCount || index >= group.size())
+        return false;
+    const LightingRecord record = GetLightingRecord();
+    group[index].Red = record.Red;
+    group[index].Green = record.Green;
+    group[index].Blue = record.Blue;
+    group[index].IsBright = 1;
+    SetLightState(static_cast<int>(index),
+                  PackLightColour(record.Red, record.Green, record.Blue,
+                                  lighting::BrightnessValue(record.Light)),
+                  1);
+    return true;
+}
+
+int CKestovarKeyboardDevice::WriteLitKeys(const std::vector<CustomKeyColor>& group)
+{
+    const LightingRecord record = GetLightingRecord();
+    m_profile.SetCustomLightGroup(record.CustomGroup, group);
+    SaveProfile();
+    PaintPreview();
+    std::vector<uint8_t> lit(logicalkey::kCount, 0);
+    for (size_t key = 0; key < lit.size() && key < group.size(); ++key)
+        lit[key] = group[key].IsBright ? 1 : 0;
+    return m_channel.WriteCustomLightBitmap(
+        BuildCustomLightBitmap(lit, m_channel.Cache().slotMaps.LightPositions()));
+}
+
+bool CKestovarKeyboardDevice::LightKey(size_t index)
+{
+    const LightingRecord record = GetLightingRecord();
+    if (record.SelectItem != effect::kCustomLight)
+        return false;
+    std::vector<CustomKeyColor> group = m_profile.GetCustomLightGroup(record.CustomGroup);
+    if (group.size() < logicalkey::kCount)
+        group.resize(logicalkey::kCount);
+    if (!LightKeyInGroup(index, group))
+        return false;
+    WriteLitKeys(group);
+    return true;
+}
+
+size_t CKestovarKeyboardDevice::LightSelectedKeys()
+{
+    const LightingRecord record = GetLightingRecord();
+    if (record.SelectItem != effect::kCustomLight)
+        return 0;
+    std::vector<CustomKeyColor> group = m_profile.GetCustomLightGroup(record.CustomGroup);
+    if (group.size() < logicalkey::kCount)
+        group.resize(logicalkey::kCount);
+    size_t lit = 0;
+    for (size_t key = 0; key < m_keyButtons.size(); ++key)
+        if (m_keyButtons[key] != nullptr && m_keyButtons[key]->IsSelected() &&
+            LightKeyInGroup(key, group))
+            ++lit;
+    if (lit > 0)
+        WriteLitKeys(group);
+    return lit;
 }
 
 void CKestovarKeyboardDevice::SelectLight(int index)

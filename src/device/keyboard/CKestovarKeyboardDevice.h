@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -41,6 +42,8 @@ class CMessageLoop;
 
 namespace dw {
 
+class CKeySetControlUI;
+
 namespace kbdevice {
 // Messages to the main window. wParam of the status report is status byte 4 (the mode byte);
 // wParam of the link state is device info byte 7 (0x40: the keyboard is linked).
@@ -49,7 +52,27 @@ inline constexpr ui::UINT kMsgLinkState = 0x0D02;
 inline constexpr uint8_t kLinkedState = 0x40;
 // A re-synchronisation runs this long after the keyboard asked for it.
 inline constexpr std::chrono::milliseconds kResyncDelay{50};
+// Function tab states (SelectFunctionTab): the key panel edits lighting, or key assignments.
+inline constexpr int kLightingModeState = 1;
+inline constexpr int kKeyModeState = 2;
 }  // namespace kbdevice
+
+// How writing the edited key assignments to the keyboard ended.
+struct KeyWriteOutcome {
+    enum class Kind {
+        Written,        // macro image and key map written; the profile holds the key list
+        MacrosDontFit,  // nothing written: the macros exceed the macro memory
+        KeyMapFailed,   // the key map write failed; the profile keeps what it had
+    };
+    Kind kind = Kind::Written;
+    int result = 0;  // the failing write's result code, or 1
+    // MacrosDontFit: the excess in events plus one, and the list index of the first macro
+    // that no longer fits.
+    size_t excess = 0;
+    std::optional<size_t> macroNotFitting;
+    // The macro image write failed (the key map was still written).
+    bool macroWriteFailed = false;
+};
 
 class CKestovarKeyboardDevice : public CKestovarUSBDevice {
 public:
@@ -116,8 +139,38 @@ public:
     int SetLightingEnabled(int enabled) override;
     void SetAudioLightRecord(const AudioLightRecord& record) override;
     AudioLightRecord GetAudioLightRecord(bool takeColour) override;
+    // Binds the key panel and the key assignment panel ("KeySetControlItem") of the page.
+    void BindPageControls() override;
+    // Makes `index` the selected key; its entry is loaded into the key assignment panel and the
+    // key marks are updated. -1 selects none; a number outside the key list is ignored.
     void SelectKey(int index) override;
     void SelectLight(int index) override;
+
+    // ---- key assignment ------------------------------------------------------------------------
+    CKeySetControlUI* GetKeySetPanel() const { return m_keySetPanel; }
+    bool IsKeyMode() const;
+    // The key assignment panel's entry goes into the key list for the selected key (not yet
+    // into the profile: WriteKeyAssignments does that once the keyboard has it). False when
+    // no key is selected or there is no panel.
+    bool StoreEditedKey();
+    // The selected key's default assignment, stored as StoreEditedKey does.
+    bool ResetEditedKey();
+    // The panel shows the selected key's stored entry again.
+    void CancelEditedKey();
+    // Gives `key` the assignment in the key list (not yet the profile). False out of range.
+    bool SetKeyAssignment(size_t key, const Assignment& assignment);
+    // Writes the edited key list: the macro image, then the layer-1 key map; only once the
+    // keyboard holds the map is the key list stored in the profile and the profile written.
+    KeyWriteOutcome WriteKeyAssignments();
+    // Names of the macros of the macro list (for labels and the panel's macro list).
+    std::vector<std::wstring> MacroNames() const;
+
+    // ---- custom lighting ---------------------------------------------------------------------
+    // While the custom-light effect is selected: key `index` gets the lighting record's colour
+    // and is lit (profile, preview, the keyboard's bitmap). False otherwise.
+    bool LightKey(size_t index);
+    // The same for every key button the rubber band selected; the number of keys lit.
+    size_t LightSelectedKeys();
 
     // ---- the full read, with its result ------------------------------------------------------
     // RefreshFromDevice, returning the command part's result code (dw::result).
@@ -194,6 +247,10 @@ private:
     void LoadLearnedSlots();
     void SaveLearnedSlots();
     const IMacroSource& Macros() const;
+    void FillKeySetPanelLists();
+    // Lights `index` in the group (no write); false when the key has no light.
+    bool LightKeyInGroup(size_t index, std::vector<CustomKeyColor>& group);
+    int WriteLitKeys(const std::vector<CustomKeyColor>& group);
 
     CKeyboardProfiledata m_profile{KeyboardDefaultAssignments()};
     CKeyboardCommandChannel m_channel;
@@ -207,6 +264,11 @@ private:
     std::shared_ptr<const IMacroSource> m_macroSource;
     std::vector<KeyEntry> m_keyList;
     std::vector<KeyEntry> m_secondKeyList;
+    CKeySetControlUI* m_keySetPanel = nullptr;
+    // Keys edited since the key list was last written to the keyboard. A full read (the keyboard
+    // connecting) loads the profile's key list and puts them back on top, so that an edit is not
+    // lost to a read that happens to come while the user edits; a profile reload drops them.
+    std::map<size_t, Assignment> m_pendingKeys;
     KeyboardSystemStages m_systemStages;
     bool m_lastLinkUp = true;
     std::optional<StatusBlock> m_lastStatus;

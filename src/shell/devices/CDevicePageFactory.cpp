@@ -6,6 +6,7 @@
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
 #include "profiles/ProfileFolders.h"
+#include "profiles/SelectedProfile.h"
 #include "shell/CMainWnd.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/devices/CDeviceListMailbox.h"
@@ -110,6 +111,13 @@ std::optional<CDevicePageFactory::Page> CDevicePageFactory::Create(int familyRow
         CProfileFolders::FromEnvironment(ui::CPaintManagerUI::GetInstancePath()));
     device->BindPageControls();
     if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device)) {
+        // FIXME: the profile control chooses the profile once it exists; until then the keyboard
+        // works on the profile its list selects (started as on a first start when missing), so
+        // that its key assignments are kept.
+        if (const std::wstring folder = keyboard->GetUserFamilyFolder();
+            keyboard->GetCurrentProfileName().empty() && !folder.empty())
+            keyboard->SetCurrentProfileName(
+                SelectedProfileId(folder, keyboard->GetDefaultProfileFile()));
         // The keyboard's notifications come back to the UI thread through the mailbox.
         keyboard->SetMessageLoop(m_window.GetMessageLoop());
         CDeviceListMailbox* mailbox = &m_mailbox;

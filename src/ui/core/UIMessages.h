@@ -35,6 +35,26 @@ inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_IME_COMPOSITION = 0x010F;
+
+// lParam of WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN and WM_SYSKEYUP: bits 0..15 the repeat count,
+// bits 16..25 the physical key's Linux input code (evdev; 0 when the backend cannot tell), bit 30
+// set when the key was already down (auto-repeat).
+inline constexpr LPARAM kKeyRepeatedBit = LPARAM{1} << 30;
+inline constexpr int kKeyNativeCodeShift = 16;
+inline constexpr LPARAM kKeyNativeCodeMask = 0x3FF;
+constexpr LPARAM MakeKeyLParam(uint16_t nativeCode, bool repeated)
+{
+    return 1 | ((LPARAM{nativeCode} & kKeyNativeCodeMask) << kKeyNativeCodeShift) |
+           (repeated ? kKeyRepeatedBit : 0);
+}
+constexpr uint16_t KeyNativeCode(LPARAM lParam)
+{
+    return static_cast<uint16_t>((lParam >> kKeyNativeCodeShift) & kKeyNativeCodeMask);
+}
+constexpr bool IsKeyRepeated(LPARAM lParam)
+{
+    return (lParam & kKeyRepeatedBit) != 0;
+}
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <json/reader.h>
+#include <json/value.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -17,6 +20,15 @@ using dw::testsupport::CommandCase;
 using dw::testsupport::CommandRun;
 using dw::testsupport::ReadAll;
 using dw::testsupport::RunCommand;
+
+Json::Value Bytes(int type, int value1, int value2)
+{
+    Json::Value bytes(Json::arrayValue);
+    bytes.append(type);
+    bytes.append(value1);
+    bytes.append(value2);
+    return bytes;
+}
 
 class DunwakeCtlKeyboard : public testing::Test {
 protected:
@@ -56,13 +68,11 @@ TEST_F(DunwakeCtlKeyboard, SubcommandsByCableAndThroughTheReceiver)
         {"--emulate keyboard keyboard read-settings", 0,
          "^active_profile=0\neffect=[0-9]+ name=[^ ]+ code=0x", "^$"},
         {"--emulate keyboard keyboard read-keymap", 0,
-         "^key=0 name=keyboard_key_Esc slot=0 light=0 current=0x200029 \\(keyboard_key_Esc\\) "
-         "default=0x200029\n",
+         "^key=0 name=Esc slot=0 light=0 current=0x200029 \\(Esc\\) default=0x200029\n", "^$"},
+        {"--emulate keyboard keyboard read-keymap", 0, "\nkey=36 name=Home slot=[0-9]+ light=33 ",
          "^$"},
-        {"--emulate keyboard keyboard read-keymap", 0,
-         "\nkey=36 name=keyboard_key_Home slot=[0-9]+ light=33 ", "^$"},
         {"--emulate keyboard keyboard set-key 0 0x200204", 0,
-         "^result=1\nkey=0 current=0x200204 \\(keyboard_key_LShift\\+keyboard_key_A\\)\n", "^$"},
+         "^result=1\nkey=0 current=0x200204 \\(L Shift\\+A\\)\n", "^$"},
         {"--emulate keyboard-receiver keyboard set-key 1 2097156", 0,
          "^result=1\nkey=1 current=0x200004", "^$"},
         {"--emulate keyboard keyboard set-key 104 0x200004", 1, "^$",
@@ -70,6 +80,29 @@ TEST_F(DunwakeCtlKeyboard, SubcommandsByCableAndThroughTheReceiver)
         {"--emulate keyboard keyboard set-key 170 0x200004", 2, "^$",
          "logical key must be a number"},
         {"--emulate keyboard keyboard set-key 0 0x1000000", 2, "^$", "assignment must be"},
+        // Keys by name and assignments by category.
+        {"--emulate keyboard keyboard set-key CapsLock key:LCtrl", 0,
+         "^result=1\nkey=63 current=0x200100 \\(L Ctrl\\)\n", "^$"},
+        {"--emulate keyboard-receiver keyboard set-key F5 key:Ctrl+A", 0,
+         "^result=1\nkey=5 current=0x200104 ", "^$"},
+        {"--emulate keyboard keyboard set-key A key:Shift+Alt+F5", 0,
+         "^result=1\nkey=64 current=0x20063e ", "^$"},
+        {"--emulate keyboard keyboard set-key 'Caps Lock' media:Play/Pause", 0,
+         "^result=1\nkey=63 current=0x30cd00 ", "^$"},
+        {"--emulate keyboard keyboard set-key Esc system:Sleep", 0, "current=0x400200 ", "^$"},
+        {"--emulate keyboard keyboard set-key Esc mouse:'Right Button'", 0, "current=0x100200 ",
+         "^$"},
+        {"--emulate keyboard keyboard set-key Esc combo:copy", 0, "current=0x201006 ", "^$"},
+        {"--emulate keyboard keyboard set-key Esc raw:0x20:0:57", 0, "current=0x200039 ", "^$"},
+        {"--emulate keyboard keyboard set-key Esc default", 0, "current=0x200029 \\(Esc\\)", "^$"},
+        {"--emulate keyboard keyboard set-key Esc macro-repeat:2", 2, "^$", "INDEX:COUNT"},
+        {"--emulate keyboard keyboard set-key Esc macro:1:4", 2, "^$", "END_MODE"},
+        {"--emulate keyboard keyboard set-key Esc key:Hyper+A", 2, "^$", "Unknown modifier"},
+        {"--emulate keyboard keyboard set-key Esc media:Nothing", 2, "^$", "Unknown function"},
+        {"--emulate keyboard keyboard set-key Esc raw:1:2", 2, "^$", "three bytes"},
+        {"--emulate keyboard keyboard set-key NoSuchKey 0", 2, "^$", "or a key name"},
+        {"--emulate keyboard keyboard keys", 0,
+         "^key=0 name=Esc current=0x200029 default=0x200029 label=Esc\n", "^$"},
         {"--emulate keyboard keyboard write-settings --brightness 9", 2, "^$", "level from 0 to 4"},
         {"--emulate keyboard keyboard write-settings --colour 12345", 2, "^$", "RRGGBB"},
         {"--emulate keyboard keyboard write-settings --effect 200", 2, "^$",
@@ -128,9 +161,27 @@ TEST_F(DunwakeCtlKeyboard, SetKeyRemembersTheAssignmentInTheProfile)
     ASSERT_EQ(Run("--emulate keyboard keyboard set-key 0 0x200204").exitCode, 0);
     // The next run starts from a factory keyboard, but the profile remembers the assignment.
     const CommandRun keymap = Run("--emulate keyboard keyboard read-keymap");
-    EXPECT_TRUE(std::regex_search(
-        keymap.out, std::regex("^key=0 name=keyboard_key_Esc slot=0 light=0 current=0x200204 ")))
+    EXPECT_TRUE(std::regex_search(keymap.out,
+                                  std::regex("^key=0 name=Esc slot=0 light=0 current=0x200204 ")))
         << keymap.out;
+}
+
+TEST_F(DunwakeCtlKeyboard, KeysListsEveryLogicalKeyAsJson)
+{
+    ASSERT_EQ(Run("--emulate keyboard keyboard set-key CapsLock key:LCtrl").exitCode, 0);
+    const CommandRun run = Run("--emulate keyboard-receiver keyboard keys --json");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Json::Value keys;
+    ASSERT_TRUE(Json::Reader().parse(run.out, keys)) << run.out;
+    ASSERT_TRUE(keys.isArray());
+    ASSERT_EQ(keys.size(), 170u);
+    const Json::Value& caps = keys[63];
+    EXPECT_EQ(caps["key"].asInt(), 63);
+    EXPECT_EQ(caps["name"].asString(), "Caps Lock");
+    EXPECT_EQ(caps["current"], Bytes(0x20, 0x01, 0x00));
+    EXPECT_EQ(caps["default"], Bytes(0x20, 0x00, 0x39));
+    EXPECT_EQ(caps["label"].asString(), "L Ctrl");
+    EXPECT_EQ(keys[0]["label"].asString(), "Esc");
 }
 
 }  // namespace

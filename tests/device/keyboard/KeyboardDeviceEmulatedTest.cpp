@@ -314,6 +314,83 @@ TEST_P(KeyboardDeviceTest, KeyMapWriteWithAMacroPutsTheMacroSlotAndImageOnTheKey
     EXPECT_EQ(device->WriteAssignments(1), result::kBadArgument);
 }
 
+// Writing edited keys: macros that do not fit stop the write before anything is sent, and the
+// profile keeps only what the keyboard holds, so the two never disagree.
+TEST_P(KeyboardDeviceTest, EditedKeysReachTheProfileOnlyOnceTheKeyboardHoldsThem)
+{
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    const size_t capacity = MacroCapacityOf(device->Channel().Cache().info);
+    auto macroList = std::make_shared<FakeMacros>();
+    const MacroDeviceEvent press{10, 0x01, true, 0x04};
+    macroList->macros = {MacroEvents(2, press), MacroEvents(capacity / 4, press)};
+    device->SetMacroSource(macroList);
+    const int64_t macroJson = AssignmentToJsonInt(Assignment{0x70, 0x01, 0x00});
+    const auto profileHolds = [&](size_t key) {
+        return ProfileSettings()["KeyList"][static_cast<Json::ArrayIndex>(key)]["Assignment"]
+            .asInt64();
+    };
+
+    ASSERT_TRUE(device->SetKeyAssignment(kF5, Assignment{0x70, 0x00, 0x00}));
+    ASSERT_TRUE(device->SetKeyAssignment(kQ, Assignment{0x70, 0x01, 0x00}));
+    const KeyWriteOutcome tooLarge = device->WriteKeyAssignments();
+    EXPECT_EQ(tooLarge.kind, KeyWriteOutcome::Kind::MacrosDontFit);
+    EXPECT_GT(tooLarge.excess, 0u);
+    EXPECT_EQ(tooLarge.macroNotFitting, std::optional<size_t>(1));  // the second macro used
+    EXPECT_EQ(KeyboardHolds(kQ), DefaultAssignmentOf(kQ));
+    device->FlushProfileSave();
+    EXPECT_NE(profileHolds(kQ), macroJson);
+
+    macroList->macros[1] = MacroEvents(3, press);
+    const KeyWriteOutcome written = device->WriteKeyAssignments();
+    EXPECT_EQ(written.kind, KeyWriteOutcome::Kind::Written);
+    EXPECT_EQ(written.result, result::kSuccess);
+    EXPECT_EQ(KeyboardHolds(kQ), (Assignment{0x70, 0x01, 0x00}));  // device slot 1
+    EXPECT_EQ(profileHolds(kQ), macroJson);
+    EXPECT_EQ(profileHolds(kF5), AssignmentToJsonInt(Assignment{0x70, 0x00, 0x00}));
+}
+
+// A full read that comes while a key is being edited (the keyboard connecting a moment after
+// its page was shown) keeps the edit; a profile reload drops it.
+TEST_P(KeyboardDeviceTest, AnEditSurvivesAFullReadButNotAProfileReload)
+{
+    ASSERT_TRUE(device->SetKeyAssignment(kCapsLock, kShiftA));
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    EXPECT_EQ(device->GetKeyList()[kCapsLock].current, kShiftA);
+    EXPECT_EQ(KeyboardHolds(kCapsLock), DefaultAssignmentOf(kCapsLock));
+    device->ReloadProfile();
+    EXPECT_EQ(device->GetKeyList()[kCapsLock].current, DefaultAssignmentOf(kCapsLock));
+}
+
+// Lighting mode: with the custom-light effect a clicked key takes the record's colour, is lit in
+// the profile and the preview, and the keyboard gets the bitmap of lit keys; other effects leave
+// the keys alone.
+TEST_P(KeyboardDeviceTest, CustomLightingLightsAClickedKey)
+{
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    device->SetLightCount(logicalkey::kCount);  // as the keyboard page gives it
+    LightingRecord record = device->GetLightingRecord();
+    record.SelectItem = 3;
+    device->SetLightingRecord(record);
+    EXPECT_FALSE(device->LightKey(kEsc));
+
+    record.SelectItem = static_cast<uint8_t>(effect::kCustomLight);
+    record.Red = 0x11;
+    record.Green = 0x22;
+    record.Blue = 0x33;
+    device->SetLightingRecord(record);
+    ASSERT_TRUE(device->LightKey(kEsc));
+    const std::vector<CustomKeyColor> group =
+        device->Profile().GetCustomLightGroup(record.CustomGroup);
+    ASSERT_GT(group.size(), kEsc);
+    EXPECT_EQ(group[kEsc].IsBright, 1);
+    EXPECT_EQ(group[kEsc].Red, 0x11);
+    EXPECT_EQ(group[kEsc].Blue, 0x33);
+    EXPECT_EQ(device->GetLightState(static_cast<int>(kEsc)).red, 0x11);
+    // Esc's light is position 0: bit 0 of byte 0.
+    EXPECT_EQ(firmware->CustomBitmap()[0] & 0x01, 0x01);
+    EXPECT_FALSE(device->LightKey(logicalkey::kCount));
+}
+
 TEST_P(KeyboardDeviceTest, RemappedKeysAreStillFoundAndWritableAfterAReRead)
 {
     ASSERT_EQ(device->ReadEverything(), result::kSuccess);

@@ -23,6 +23,7 @@
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMarkup.h"
 #include "ui/core/CMenuWnd.h"
+#include "ui/core/CVerticalLayoutUI.h"
 #include "ui/core/UIString.h"
 
 namespace dw {
@@ -45,6 +46,9 @@ public:
     ui::CControlUI* CreateControl(const std::wstring& element) override
     {
         const ControlBuilderRow* row = FindControlBuilderRow(element);
+        // A layout row stands for its file, which is checked itself: an empty container here.
+        if (row != nullptr && row->built == BuiltControl::Layout)
+            return new ui::CVerticalLayoutUI;
         if (row != nullptr && row->built != BuiltControl::Layout) {
             if (ui::CControlUI* control = CreateMainWndControl(element, *this, nullptr))
                 return control;

@@ -1,6 +1,7 @@
 #include "ui/backend/qt/CQtHostWidget.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,9 +21,19 @@ namespace dw::ui::qt {
 
 namespace {
 
-// Bit 30 of a key message's lParam: the key was already down (auto-repeat).
-constexpr LPARAM kKeyRepeatFlag = LPARAM{1} << 30;
 constexpr LPARAM kKeyRepeatCount = 1;
+
+// The physical key's Linux input code: X11 and Wayland number keys as the kernel does plus 8
+// (xkb key codes). Other platforms (offscreen, ...) do not say, and 0 stands for "unknown".
+uint16_t NativeKeyCode(const QKeyEvent& event)
+{
+    constexpr quint32 kXkbOffset = 8;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+        return 0;
+    const quint32 code = event.nativeScanCode();
+    return code > kXkbOffset ? static_cast<uint16_t>(code - kXkbOffset) : 0;
+}
 
 WPARAM KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
@@ -193,9 +204,11 @@ void CQtHostWidget::keyPressEvent(QKeyEvent* event)
 {
     const UINT vk = QtKeyToVirtualKey(event->key(), event->modifiers());
     const bool alt = event->modifiers().testFlag(Qt::AltModifier);
-    if (vk != 0)
-        Deliver(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk,
-                kKeyRepeatCount | (event->isAutoRepeat() ? kKeyRepeatFlag : 0));
+    const uint16_t native = NativeKeyCode(*event);
+    // A key without a virtual key code still goes out when the physical key is known: the
+    // input hook listens for physical keys.
+    if (vk != 0 || native != 0)
+        Deliver(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, MakeKeyLParam(native, event->isAutoRepeat()));
     if (!alt)
         DeliverText(event->text());
 }
@@ -205,9 +218,10 @@ void CQtHostWidget::keyReleaseEvent(QKeyEvent* event)
     if (event->isAutoRepeat())
         return;
     const UINT vk = QtKeyToVirtualKey(event->key(), event->modifiers());
-    if (vk != 0)
+    const uint16_t native = NativeKeyCode(*event);
+    if (vk != 0 || native != 0)
         Deliver(event->modifiers().testFlag(Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP, vk,
-                kKeyRepeatCount);
+                MakeKeyLParam(native, false));
 }
 
 void CQtHostWidget::inputMethodEvent(QInputMethodEvent* event)

@@ -1,11 +1,11 @@
-#include "CtlProfileList.h"
+#include "profiles/SelectedProfile.h"
 
 #include <json/value.h>
 
 #include "platform/Utf8.h"
 #include "profiles/JsonDocument.h"
 
-namespace dw::ctl {
+namespace dw {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::wstring SelectedProfileId(const std::wstring& familyFolder, const std::wstr
     return wideId;
 }
 
-}  // namespace dw::ctl
+}  // namespace dw

@@ -1,7 +1,7 @@
 #pragma once
 
-// The profile dunwake-ctl works on: the one selected in the family's "ProfileList.ini", as the
-// program would show it.
+// The profile a device works on while no profile control has chosen one (the program before its
+// profile bar, dunwake-ctl): the one selected in the family's "ProfileList.ini".
 //
 // FIXME: the profile list belongs to the profile control, which does not exist yet. Until it
 // does, this reads the selected entry and, when the list is missing or empty, starts one as the
@@ -10,11 +10,11 @@
 
 #include <string>
 
-namespace dw::ctl {
+namespace dw {
 
 // The selected profile's id in `familyFolder` (with a trailing '/'); `factoryProfile` is the
 // family's factory document. Empty when no usable list exists and none could be written.
 std::wstring SelectedProfileId(const std::wstring& familyFolder,
                                const std::wstring& factoryProfile);
 
-}  // namespace dw::ctl
+}  // namespace dw
