@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "platform/TextCase.h"
+
 namespace dw {
 
 std::optional<size_t> FindKeyRowByCode(const Assignment& code)
@@ -37,16 +39,6 @@ namespace {
 
 constexpr std::wstring_view kNamePrefix = L"keyboard_key_";
 
-bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 std::optional<size_t> FindKeyRowByName(std::wstring_view name)
@@ -55,10 +47,10 @@ std::optional<size_t> FindKeyRowByName(std::wstring_view name)
         return std::nullopt;
     for (size_t i = 0; i < kKeyTable.size(); ++i) {
         std::wstring_view key = kKeyTable[i].nameKey;
-        if (SameIgnoringCase(key, name))
+        if (EqualsIgnoringCase(key, name))
             return i;
         if (key.substr(0, kNamePrefix.size()) == kNamePrefix &&
-            SameIgnoringCase(key.substr(kNamePrefix.size()), name))
+            EqualsIgnoringCase(key.substr(kNamePrefix.size()), name))
             return i;
     }
     return std::nullopt;

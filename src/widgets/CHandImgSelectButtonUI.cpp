@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/TextCase.h"
 #include "ui/core/IUIBackend.h"
 #include "ui/core/UIString.h"
 
@@ -25,7 +26,7 @@ constexpr std::array<std::pair<std::wstring_view, ui::CursorShape>, 14> kCursors
 ui::AttributeResult CursorAttribute(ui::CControlUI& control, std::wstring_view value)
 {
     for (const auto& [name, shape] : kCursors)
-        if (ui::EqualsNoCase(value, name)) {
+        if (EqualsIgnoringCase(value, name)) {
             control.SetCursor(shape);
             return ui::AttributeResult::Ok;
         }

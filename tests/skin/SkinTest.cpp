@@ -81,7 +81,7 @@ public:
                 return new CKestovarUSBDevice;
         }
         // The key page's panel is its own layout, built with this same callback.
-        if (ui::EqualsNoCase(className, L"KeySetControlUI")) {
+        if (EqualsIgnoringCase(className, L"KeySetControlUI")) {
             ui::CDialogBuilder nested;
             return nested.Create(kKeySetLayout, {}, this, nullptr);
         }

@@ -9,6 +9,7 @@
 #include "keyboard/KeyTable.h"
 #include "keyboard/LogicalKeys.h"
 #include "keyboard/VocabularyTables.h"
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 
 namespace dw::ctl {
@@ -23,7 +24,7 @@ std::wstring Folded(std::wstring_view text)
     std::wstring folded;
     for (wchar_t c : text)
         if (c != L' ')
-            folded.push_back(static_cast<wchar_t>(std::towlower(c)));
+            folded.push_back(FoldAscii(c));
     return folded;
 }
 

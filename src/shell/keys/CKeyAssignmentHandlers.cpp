@@ -2,6 +2,8 @@
 
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
+#include "platform/NameIndex.h"
+#include "platform/TextCase.h"
 #include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
 #include "shell/MainWndRouting.h"
@@ -33,7 +35,7 @@ std::wstring SenderName(const ui::TNotifyUI& msg)
 
 bool Is(const std::wstring& name, const wchar_t* wanted)
 {
-    return route::EqualsIgnoringCase(name, wanted);
+    return EqualsIgnoringCase(name, wanted);
 }
 
 }  // namespace
@@ -120,8 +122,7 @@ void CKeyAssignmentHandlers::OnKeyAssignmentButton(ui::TNotifyUI& msg)
         return;
     const std::wstring name = SenderName(msg);
     if (Is(name, keysetname::kSaveButton) ||
-        route::SplitControlName(name).value_or(route::SplitName{}).prefix ==
-            keysetname::kModifierPrefix) {
+        IndexAfterPrefix(name, keysetname::kModifierPrefix).has_value()) {
         StoreKey(*keyboard);
     } else if (Is(name, keysetname::kDefaultButton)) {
         if (keyboard->ResetEditedKey())
