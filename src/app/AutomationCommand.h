@@ -14,6 +14,13 @@
 //   emulate plug|unplug DEVICE      the emulated DEVICE's cable or receiver (names of --emulate)
 //   emulate power DEVICE on|off     the emulated device's power switch
 //   emulate notify DEVICE CODE      the emulated device sends notification CODE
+//   emulate memory DEVICE REGION    ok text=<hex bytes>: what the emulated device holds now;
+//                                   REGION settings (the 34-byte block at offset 0 of the
+//                                   settings memory), keymap (layer 1), colours, macros
+//   emulate count DEVICE COMMAND    ok text=<n>: how many requests with command byte COMMAND
+//                                   the emulated device has answered
+//   answer ok|cancel                press OK or Cancel of the open message box
+//   dialog FILE | dialog cancel     answer the next file dialog with FILE, or cancel it
 //   screenshot FILE                 save the main window as shown now to a PNG
 //   quit                            leave as the tray menu's "exit" does
 //
@@ -60,6 +67,10 @@ enum class AutomationVerb {
     EmulatePower,
     EmulateNotify,
     EmulateKeys,
+    EmulateMemory,
+    EmulateCount,
+    Answer,
+    Dialog,
     Screenshot,
     Quit,
 };
@@ -69,12 +80,13 @@ struct AutomationCommand {
     std::string name;    // control or message name (UTF-8)
     std::string device;  // emulated device name
     std::string text;    // decoded text of "type" (UTF-8)
-    std::string file;    // file of "screenshot"
+    std::string file;    // file of "screenshot" and "dialog"
+    std::string region;  // memory region of "emulate memory"
     int index = 0;
     uint32_t messageNumber = 0;  // private message of "post"
     uint64_t wParam = 0;
     int64_t lParam = 0;
-    bool on = false;
+    bool on = false;     // power on; "answer ok"; "dialog" with a file (not "cancel")
     uint16_t code = 0;
     uint32_t count = 0;  // keys typed by "emulate keys"
 };

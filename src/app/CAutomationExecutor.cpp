@@ -6,6 +6,8 @@
 
 #include "app/CEmulatorControl.h"
 #include "platform/Utf8.h"
+#include "shell/frame/CMsgWnd.h"
+#include "ui/core/CFileDialog.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/COptionUI.h"
@@ -109,6 +111,14 @@ std::string CAutomationExecutor::Execute(const AutomationCommand& command)
         case AutomationVerb::EmulateNotify:
         case AutomationVerb::EmulateKeys:
             return Emulate(command);
+        case AutomationVerb::EmulateMemory:
+            return EmulateMemory(command);
+        case AutomationVerb::EmulateCount:
+            return EmulateCount(command);
+        case AutomationVerb::Answer:
+            return Answer(command.on);
+        case AutomationVerb::Dialog:
+            return Dialog(command);
         case AutomationVerb::Screenshot:
             return Screenshot(command.file);
         case AutomationVerb::Quit:
@@ -193,6 +203,11 @@ std::string CAutomationExecutor::Click(const std::string& name)
     const Found found = FindControl(name, error);
     if (found.control == nullptr)
         return error;
+    return ClickFound(name, found);
+}
+
+std::string CAutomationExecutor::ClickFound(const std::string& name, const Found& found)
+{
     ui::CControlUI* control = found.control;
     ui::WindowImplBase& window = *found.window;
     ui::CPaintManagerUI& manager = window.GetPaintManager();
@@ -278,8 +293,11 @@ std::string CAutomationExecutor::Type(const std::string& name, const std::string
 
 std::string CAutomationExecutor::Get(const std::string& name)
 {
-    if (name == kMainWindowName)
-        return FormatGetAnswer({}, IsWindowShown(), m_window.IsWindowEnabled(), false);
+    if (name == kMainWindowName) {
+        ui::WindowImplBase& front = *WindowsInFront().front();
+        return FormatGetAnswer(WideToUtf8(front.ClassName()), IsShown(front),
+                               front.IsWindowEnabled(), false);
+    }
     std::string error;
     const Found found = FindControl(name, error);
     if (found.control == nullptr)
@@ -349,6 +367,58 @@ std::string CAutomationExecutor::Emulate(const AutomationCommand& command)
             break;
     }
     return reason.empty() ? std::string("ok") : FormatError(reason);
+}
+
+std::string CAutomationExecutor::EmulateMemory(const AutomationCommand& command)
+{
+    if (m_emulator == nullptr)
+        return FormatError("not running on emulated devices (start with --emulate)");
+    std::vector<uint8_t> bytes;
+    if (std::string reason = m_emulator->ReadMemory(command.device, command.region, bytes);
+        !reason.empty())
+        return FormatError(reason);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (uint8_t byte : bytes) {
+        text.push_back(kHex[byte >> 4]);
+        text.push_back(kHex[byte & 0x0F]);
+    }
+    return "ok text=" + text;
+}
+
+std::string CAutomationExecutor::EmulateCount(const AutomationCommand& command)
+{
+    if (m_emulator == nullptr)
+        return FormatError("not running on emulated devices (start with --emulate)");
+    int count = 0;
+    if (std::string reason =
+            m_emulator->CountCommands(command.device, static_cast<uint8_t>(command.code), count);
+        !reason.empty())
+        return FormatError(reason);
+    return "ok text=" + std::to_string(count);
+}
+
+std::string CAutomationExecutor::Answer(bool ok)
+{
+    for (ui::WindowImplBase* window : WindowsInFront()) {
+        if (window == &m_window || window->ClassName() != msgbox::kWindowClassName)
+            continue;
+        const std::string button = WideToUtf8(ok ? msgbox::kConfirmButton : msgbox::kCancelButton);
+        ui::CControlUI* control = window->GetPaintManager().FindControl(
+            ok ? msgbox::kConfirmButton : msgbox::kCancelButton);
+        if (control == nullptr || !IsShownInTree(control))
+            return FormatError(std::string("the message box has no ") + (ok ? "OK" : "Cancel") +
+                               " button");
+        return ClickFound(button, Found{window, control});
+    }
+    return FormatError("no message box is open");
+}
+
+std::string CAutomationExecutor::Dialog(const AutomationCommand& command)
+{
+    ui::CFileDialog::QueueAnswer({!command.on, Utf8ToWide(command.file)});
+    return "ok";
 }
 
 std::string CAutomationExecutor::Screenshot(const std::string& file)

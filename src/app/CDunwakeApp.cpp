@@ -26,6 +26,8 @@
 #include "shell/devices/CDeviceList.h"
 #include "shell/devices/DeviceVersions.h"
 #include "shell/frame/CShellWindows.h"
+#include "shell/profiles/CProfileHandlers.h"
+#include "profiles/ProfileFolders.h"
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
 #include "ui/core/CControlFactory.h"
@@ -207,6 +209,10 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     services.screens = &screens;
     services.desktopSettings = &desktopSettings;
 
+    // The profile bar's flows on the device pages.
+    CProfileHandlers profiles(deviceList, CProfileFolders::FromEnvironment({}).UserDataRoot());
+    services.profiles = &profiles;
+
     // The skin window, languages, tray menu, message and about boxes.
     platform::CJsonRegistryStore registry = platform::CJsonRegistryStore::FromEnvironment();
     CShellWindows shellWindows(registry, ShellWindowsPaths::ForProgram());
@@ -217,6 +223,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     auto mainWindow = std::make_unique<CMainWnd>(services);
     mainWindow->GetPaintManager().UseImagePrefetch(std::move(imagePrefetch));
     deviceList.Attach(*mainWindow);
+    profiles.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
     shellWindows.SetTrayGeometrySource(
         [window = mainWindow.get()] { return window->GetTrayIcon().GetGeometry(); });

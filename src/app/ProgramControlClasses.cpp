@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
 #include "shell/devices/DeviceListControls.h"
 #include "shell/settings/CCloudShareListItemUI.h"
@@ -42,7 +43,7 @@ constexpr std::array<ProgramControlClass, 24> kClasses = {{
     {L"CLightControlUI", nullptr},
     {L"CMacroControlUI", nullptr},
     {L"CKeySetControlUI", nullptr},
-    {L"CDeviceProfileUI", nullptr},
+    {L"CDeviceProfileUI", &Create<CDeviceProfileUI>},
     {L"CShootControlUI", nullptr},
     {L"CMagicControlUI", nullptr},
     {L"CVoice6533ControlUI", nullptr},

@@ -22,6 +22,7 @@ enum class BuiltControl {
     DeviceKeyButton,  // CDeviceKeyButtonUI
     DeviceObject,     // a device object (the family classes fall back to CKestovarUSBDevice)
     KeyboardDevice,   // CKestovarKeyboardDevice
+    DeviceProfile,    // CDeviceProfileUI, the profile bar of a device page
     Layout,           // the layout file of the row, built with the same callback
 };
 

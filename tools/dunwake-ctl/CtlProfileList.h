@@ -1,12 +1,8 @@
 #pragma once
 
 // The profile dunwake-ctl works on: the one selected in the family's "ProfileList.ini", as the
-// program would show it.
-//
-// FIXME: the profile list belongs to the profile control, which does not exist yet. Until it
-// does, this reads the selected entry and, when the list is missing or empty, starts one as the
-// program does on first start ("Profile1" with a new timestamp id, its document copied from the
-// factory profile).
+// program shows it. A family without a list gets one as the program's first start makes it
+// ("Profile1" from the factory profile); see CProfileList::Init.
 
 #include <string>
 

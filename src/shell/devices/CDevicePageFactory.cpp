@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
@@ -109,6 +110,8 @@ std::optional<CDevicePageFactory::Page> CDevicePageFactory::Create(int familyRow
     device->SetProfileFolders(
         CProfileFolders::FromEnvironment(ui::CPaintManagerUI::GetInstancePath()));
     device->BindPageControls();
+    // The page's profile bar: the family's list, and the profile the device works on.
+    AttachProfileControl(*device, option.kind);
     if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device)) {
         // The keyboard's notifications come back to the UI thread through the mailbox.
         keyboard->SetMessageLoop(m_window.GetMessageLoop());
