@@ -124,8 +124,7 @@ int Finish(ProfileAction action, const ProfileListOutcome& outcome, std::ostream
 // Writes the newly selected profile to the keyboard when one is connected. The keyboard is read
 // first with the profile it had, as the program reads it when it connects; then the switch
 // writes the new profile's settings, macros and key map.
-int WriteToKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments,
-                    const CProfileFolders& folders, const std::wstring& previousId,
+int WriteToKeyboard(hid::IHidBackend& backend, const CProfileFolders& folders, const std::wstring& previousId,
                     const std::wstring& selectedId, std::ostream& out, std::ostream& err)
 {
     const std::optional<DeviceInterfaceEntry> entry = FindKeyboard(backend);
@@ -195,7 +194,7 @@ int RunProfile(hid::IHidBackend& backend, const CtlArguments& arguments, std::os
                 return status;
             if (request.device != "keyboard")
                 return kExitSuccess;
-            return WriteToKeyboard(backend, arguments, folders, previousId,
+            return WriteToKeyboard(backend, folders, previousId,
                                    outcome.view.entries[static_cast<size_t>(outcome.index)].id,
                                    out, err);
         }
