@@ -338,7 +338,7 @@ ControlReference ParseControlReference(const std::string& text)
     const auto [end, error] = std::from_chars(first, last, index);
     if (error != std::errc() || end != last)
         return reference;
-    return {text.substr(0, open), index};
+    return {text.substr(0, open), index, true};
 }
 
 }  // namespace dw::app

@@ -40,10 +40,13 @@
 namespace dw::app {
 
 // A control named in a command: NAME, or NAME[N] for the N-th (from 0, in layout order) of the
-// controls that share NAME, as the rows of a list share the names of their parts.
+// controls that share NAME, as the rows of a list share the names of their parts. A bare NAME
+// shared by several controls means the first of them that is shown (each device page has its
+// own profile bar, and only the page shown can be used), else the first.
 struct ControlReference {
     std::string name;
     size_t index = 0;
+    bool indexGiven = false;
 };
 ControlReference ParseControlReference(const std::string& text);
 
@@ -86,7 +89,7 @@ struct AutomationCommand {
     uint32_t messageNumber = 0;  // private message of "post"
     uint64_t wParam = 0;
     int64_t lParam = 0;
-    bool on = false;     // power on; "answer ok"; "dialog" with a file (not "cancel")
+    bool on = false;  // power on; "answer ok"; "dialog" with a file (not "cancel")
     uint16_t code = 0;
     uint32_t count = 0;  // keys typed by "emulate keys"
 };

@@ -52,21 +52,20 @@ void CAutomationChannel::RunRequest(uintptr_t stage, Request& request)
         // return when the window closes, and the client could never answer the window: it is
         // answered as soon as the window's loop starts, and the window takes the next commands.
         std::weak_ptr<Request> weak = request.weak_from_this();
-        ui::CMessageLoop::NestedLoopObserver previous =
-            m_loop.SetNestedLoopObserver([weak] {
-                const std::shared_ptr<Request> open = weak.lock();
-                if (!open)
+        ui::CMessageLoop::NestedLoopObserver previous = m_loop.SetNestedLoopObserver([weak] {
+            const std::shared_ptr<Request> open = weak.lock();
+            if (!open)
+                return;
+            {
+                std::lock_guard lock(open->mutex);
+                if (open->done)
                     return;
-                {
-                    std::lock_guard lock(open->mutex);
-                    if (open->done)
-                        return;
-                    open->answer = "ok";
-                    open->answeredEarly = true;
-                    open->done = true;
-                }
-                open->finished.notify_all();
-            });
+                open->answer = "ok";
+                open->answeredEarly = true;
+                open->done = true;
+            }
+            open->finished.notify_all();
+        });
         std::string answer = m_executor.Execute(request.command);
         m_loop.SetNestedLoopObserver(std::move(previous));
         {

@@ -7,8 +7,8 @@
 #include "app/CEmulatorControl.h"
 #include "platform/Utf8.h"
 #include "shell/frame/CMsgWnd.h"
-#include "ui/core/CFileDialog.h"
 #include "ui/core/CControlUI.h"
+#include "ui/core/CFileDialog.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/WindowImplBase.h"
@@ -164,21 +164,28 @@ CAutomationExecutor::Found CAutomationExecutor::FindControl(const std::string& n
         // The controls of this name in layout order; the reference picks one of them.
         struct Search {
             const std::wstring* name;
-            size_t wanted;
-            size_t seen = 0;
-        } search{&wanted, reference.index};
-        ui::CControlUI* control = root->FindControl(
+            std::vector<ui::CControlUI*> found;
+        } search{&wanted, {}};
+        root->FindControl(
             [](ui::CControlUI* c, void* data) -> ui::CControlUI* {
                 auto* s = static_cast<Search*>(data);
-                if (c->GetName() != *s->name)
-                    return nullptr;
-                return s->seen++ == s->wanted ? c : nullptr;
+                if (c->GetName() == *s->name)
+                    s->found.push_back(c);
+                return nullptr;
             },
             &search, ui::UIFIND_ALL);
-        if (control != nullptr)
-            return {window, control};
-        if (search.seen > 0)
+        const std::vector<ui::CControlUI*>& named = search.found;
+        if (named.empty())
+            continue;
+        if (reference.indexGiven) {
+            if (reference.index < named.size())
+                return {window, named[reference.index]};
             break;  // the window has controls of that name, but not so many
+        }
+        for (ui::CControlUI* control : named)
+            if (IsShownInTree(control))
+                return {window, control};
+        return {window, named.front()};
     }
     error = FormatError("no control " + name);
     return {};
@@ -405,8 +412,8 @@ std::string CAutomationExecutor::Answer(bool ok)
         if (window == &m_window || window->ClassName() != msgbox::kWindowClassName)
             continue;
         const std::string button = WideToUtf8(ok ? msgbox::kConfirmButton : msgbox::kCancelButton);
-        ui::CControlUI* control = window->GetPaintManager().FindControl(
-            ok ? msgbox::kConfirmButton : msgbox::kCancelButton);
+        ui::CControlUI* control = window->GetPaintManager().FindControl(ok ? msgbox::kConfirmButton
+                                                                           : msgbox::kCancelButton);
         if (control == nullptr || !IsShownInTree(control))
             return FormatError(std::string("the message box has no ") + (ok ? "OK" : "Cancel") +
                                " button");

@@ -101,7 +101,8 @@ ui::COptionUI* CDeviceProfileUI::TabOption(int number) const
         return nullptr;
     ui::COptionUI*& option = m_tabs[static_cast<size_t>(number - 1)];
     if (option == nullptr)
-        if (ui::CControlUI* control = FindChild(profilebar::kTabOptions[static_cast<size_t>(number - 1)]))
+        if (ui::CControlUI* control =
+                FindChild(profilebar::kTabOptions[static_cast<size_t>(number - 1)]))
             option = static_cast<ui::COptionUI*>(control->GetInterface(L"Option"));
     return option;
 }
@@ -137,7 +138,24 @@ void CDeviceProfileUI::InitProfiles()
         return;
     ShowList(outcome.view, -1, false);
     SelectProfile(outcome.view.selected, false);
+    SeparateTabGroup();
     ApplyTabVisibility();
+}
+
+void CDeviceProfileUI::SeparateTabGroup()
+{
+    // Every page includes the same bar, and option groups are the window's: each page's options
+    // get a group of their own, or selecting a tab on one page would clear the others'.
+    for (int number = 1; number <= profilebar::kTabCount; ++number) {
+        ui::COptionUI* option = TabOption(number);
+        if (option == nullptr || option->GetGroup().empty())
+            continue;
+        const std::wstring suffix = L"#" + std::to_wstring(m_deviceType);
+        const std::wstring& group = option->GetGroup();
+        if (group.size() < suffix.size() ||
+            group.compare(group.size() - suffix.size(), suffix.size(), suffix) != 0)
+            option->SetGroup(group + suffix);
+    }
 }
 
 void CDeviceProfileUI::ApplyTabVisibility()

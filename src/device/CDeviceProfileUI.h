@@ -40,8 +40,8 @@ inline constexpr int kEntryHeight = 30;
 inline constexpr int kTabCount = 8;
 // The tab options by tab number - 1.
 inline constexpr std::array<const wchar_t*, kTabCount> kTabOptions = {
-    L"deng_Op_tab",       L"key_Op_tab",   L"macro_Op_tab", L"system_Op_tab",
-    L"cursor_Op_tab",     L"6533_voice_Op_tab", L"magic_Op_tab", L"Virtual7.1_Op_tab"};
+    L"deng_Op_tab",   L"key_Op_tab",        L"macro_Op_tab", L"system_Op_tab",
+    L"cursor_Op_tab", L"6533_voice_Op_tab", L"magic_Op_tab", L"Virtual7.1_Op_tab"};
 
 // Which tab options a device type hides and shows (bit n - 1 for tab number n).
 struct TabVisibility {
@@ -127,6 +127,7 @@ private:
     // raising "itemselect" only with `notify`.
     void ShowList(const ProfileListView& view, int selected, bool notify);
     void ApplyTabVisibility();
+    void SeparateTabGroup();
 
     int m_deviceType = 0;
     std::wstring m_deviceFolder;

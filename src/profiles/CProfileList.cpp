@@ -109,7 +109,10 @@ struct CProfileList::Loaded {
     // The file position of the shown entry `index`, or nothing out of range.
     bool Has(int index) const { return index >= 0 && index < view.Count(); }
     // The file position the stored selection takes for shown entry `index`.
-    int FileIndexOf(int index) const { return static_cast<int>(fileIndex[static_cast<size_t>(index)]); }
+    int FileIndexOf(int index) const
+    {
+        return static_cast<int>(fileIndex[static_cast<size_t>(index)]);
+    }
 };
 
 CProfileList::CProfileList(std::wstring deviceFolder, std::wstring factoryProfile, int deviceType)
@@ -252,8 +255,8 @@ ProfileListOutcome CProfileList::Select(int index)
         return {ProfileListStatus::Unreadable, loaded.view, -1};
     if (!loaded.Has(index))
         return {ProfileListStatus::Refused, loaded.view, -1};
-    if (loaded.view.selected == index && json::ReadInt(json::Member(loaded.list, kSelectKey)) ==
-                                             loaded.FileIndexOf(index))
+    if (loaded.view.selected == index &&
+        json::ReadInt(json::Member(loaded.list, kSelectKey)) == loaded.FileIndexOf(index))
         return {ProfileListStatus::Ok, loaded.view, index};
     loaded.list[kSelectKey] = loaded.FileIndexOf(index);
     if (!WriteList(loaded.list))
@@ -305,8 +308,10 @@ ProfileListOutcome CProfileList::Delete(int index)
     // The new selection is the entry before the removed one, or the one after it when the
     // first was removed; its file position moves up when it came after the removed entry.
     const Json::ArrayIndex removedAt = loaded.fileIndex[static_cast<size_t>(index)];
-    const Json::ArrayIndex selectedAt = loaded.fileIndex[static_cast<size_t>(index == 0 ? 1 : index - 1)];
-    const int selectedFileIndex = static_cast<int>(selectedAt > removedAt ? selectedAt - 1 : selectedAt);
+    const Json::ArrayIndex selectedAt =
+        loaded.fileIndex[static_cast<size_t>(index == 0 ? 1 : index - 1)];
+    const int selectedFileIndex =
+        static_cast<int>(selectedAt > removedAt ? selectedAt - 1 : selectedAt);
     entries.removeIndex(removedAt, &removed);
     loaded.list[kSelectKey] = selectedFileIndex;
     if (!WriteList(loaded.list))

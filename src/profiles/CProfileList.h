@@ -77,10 +77,10 @@ struct ProfileListOutcome {
 
 // Results of Rename, with the numbers the rename flow tests.
 enum class RenameResult : int {
-    Failed = -1,   // no such entry, or the list could not be read or written
-    NameTaken = 0, // another profile has that name (ignoring case)
+    Failed = -1,    // no such entry, or the list could not be read or written
+    NameTaken = 0,  // another profile has that name (ignoring case)
     Renamed = 1,
-    Blank = 2,     // empty or white space only
+    Blank = 2,  // empty or white space only
 };
 
 // Why a file chosen for import was refused.

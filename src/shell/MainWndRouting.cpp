@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <limits>
 
+#include "device/CDeviceProfileUI.h"
 #include "ui/core/UIMessages.h"
 
 namespace dw::route {
@@ -197,16 +198,11 @@ ClickRoute ResolveClick(std::wstring_view senderName)
     return {};
 }
 
-// The page's tab options in tab-number order (number = position + 1).
-constexpr std::wstring_view kTabOptions[] = {
-    L"deng_Op_tab",       L"key_Op_tab",   L"macro_Op_tab", L"system_Op_tab",
-    L"cursor_Op_tab",     L"6533_voice_Op_tab", L"magic_Op_tab", L"Virtual7.1_Op_tab",
-};
-
 int ResolveTabOption(std::wstring_view senderName)
 {
-    for (size_t i = 0; i < std::size(kTabOptions); ++i)
-        if (EqualsIgnoringCase(senderName, kTabOptions[i]))
+    // The profile bar's tab options, in tab-number order (number = position + 1).
+    for (size_t i = 0; i < profilebar::kTabOptions.size(); ++i)
+        if (EqualsIgnoringCase(senderName, profilebar::kTabOptions[i]))
             return static_cast<int>(i) + 1;
     return 0;
 }

@@ -77,8 +77,8 @@ void ExpectNoListedProfileLost(const CProfileList& list)
     ASSERT_FALSE(view.Empty());
     for (const ProfileListEntry& entry : view.entries) {
         const DocumentRead document = ReadJsonDocumentChecked(list.DocumentPath(entry.id));
-        ASSERT_EQ(document.state, DocumentState::Ok) << "listed profile " << WideToUtf8(entry.name)
-                                                     << " lost its document";
+        ASSERT_EQ(document.state, DocumentState::Ok)
+            << "listed profile " << WideToUtf8(entry.name) << " lost its document";
         EXPECT_EQ(document.value["profileUUID"].asString(), WideToUtf8(entry.id));
     }
 }

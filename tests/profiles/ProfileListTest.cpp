@@ -232,7 +232,8 @@ TEST_F(ProfileListTest, AddStopsAtFiftyProfilesWhileCopyAndImportGoOn)
     ASSERT_TRUE(copy.Ok());
     EXPECT_EQ(WideToUtf8(copy.view.entries[50].name), "P49 copy");
     EXPECT_EQ(ListOnDisk()["profileselect"].asInt(), 3) << "copy keeps the selection";
-    EXPECT_EQ(Document(copy.view.entries[50].id)["Device"], Document(copy.view.entries[49].id)["Device"]);
+    EXPECT_EQ(Document(copy.view.entries[50].id)["Device"],
+              Document(copy.view.entries[49].id)["Device"]);
 
     ASSERT_TRUE(List().Export(0, m_root.File("P0.json")) == ProfileListStatus::Ok);
     EXPECT_TRUE(List().Import(m_root.File("P0.json")).Ok());
@@ -293,7 +294,8 @@ TEST_F(ProfileListTest, CopyAppendsCopyUntilTheNameIsFree)
         const ProfileListOutcome outcome = List().Copy(c.copied);
         ASSERT_TRUE(outcome.Ok());
         EXPECT_EQ(WideToUtf8(outcome.view.entries.back().name), c.copy);
-        EXPECT_NE(outcome.view.entries.back().id, outcome.view.entries[static_cast<size_t>(c.copied)].id);
+        EXPECT_NE(outcome.view.entries.back().id,
+                  outcome.view.entries[static_cast<size_t>(c.copied)].id);
         EXPECT_EQ(Document(outcome.view.entries.back().id)["Device"],
                   Document(outcome.view.entries[static_cast<size_t>(c.copied)].id)["Device"]);
         ExpectListAndDocumentsAgree();
@@ -448,7 +450,9 @@ TEST_F(ProfileListTest, OperationsOnAListThatCannotBeReadWriteNothing)
     EXPECT_EQ(List().Select(0).status, ProfileListStatus::Unreadable);
     EXPECT_EQ(List().Rename(0, L"x"), RenameResult::Failed);
     EXPECT_EQ(ReadBytes(ListFile()), "{ broken");
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_root.Path() / "family"), fs::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(m_root.Path() / "family"), fs::directory_iterator()),
+        1);
 }
 
 TEST_F(ProfileListTest, AFailedListWriteLeavesTheFilesAsTheyWere)
@@ -472,9 +476,9 @@ TEST_F(ProfileListTest, AFailedListWriteLeavesTheFilesAsTheyWere)
     EXPECT_EQ(copy, ProfileListStatus::WriteFailed);
     EXPECT_EQ(ReadBytes(ListFile()), before);
     // The list and its one document; no document of a profile that was never listed.
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_root.Path() / "family"),
-                            fs::directory_iterator()),
-              2);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(m_root.Path() / "family"), fs::directory_iterator()),
+        2);
 }
 
 TEST_F(ProfileListTest, IdsOfProfilesMadeInTheSameMillisecondDiffer)

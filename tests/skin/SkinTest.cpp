@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/Utf8.h"
@@ -62,6 +63,7 @@ const LayoutCase kLayouts[] = {
     {L"XML\\DeviceXml\\hs6533device.xml", CKestovarUSBDevice::kClassName},
     {L"XML\\CustomControlXML\\DeviceOption.xml", L"HorizontalLayoutUI"},
     {L"XML\\CustomControlXML\\MpDevicePower.xml", L"VerticalLayoutUI"},
+    {L"XML\\CustomControlXML\\DeviceProfile.xml", profilebar::kClassName},
 };
 
 // What the main window's builder callback gives the skin's own elements until every device
@@ -76,6 +78,8 @@ public:
             if (ui::EqualsNoCase(className, page))
                 return new CKestovarUSBDevice;
         }
+        if (ui::EqualsNoCase(className, profilebar::kElementName))
+            return new CDeviceProfileUI;
         return nullptr;
     }
 };

@@ -145,9 +145,8 @@ std::optional<std::string> ParseProfileWords(const std::vector<std::string>& wor
     if (words.empty())
         return "profile needs a subcommand: list, switch, add, copy, rename, delete, reset, export "
                "or import.";
-    const auto found =
-        std::find_if(std::begin(kProfileActions), std::end(kProfileActions),
-                     [&](const ProfileActionName& a) { return words[0] == a.name; });
+    const auto found = std::find_if(std::begin(kProfileActions), std::end(kProfileActions),
+                                    [&](const ProfileActionName& a) { return words[0] == a.name; });
     if (found == std::end(kProfileActions))
         return "Unknown profile subcommand " + words[0] + "; try dunwake-ctl --help.";
     ProfileArguments& profile = out.profile;
@@ -182,7 +181,8 @@ std::optional<std::string> ParseProfileWords(const std::vector<std::string>& wor
             case ProfileAction::Switch:
                 return std::string("profile switch needs the index of the profile (as listed).");
             case ProfileAction::Rename:
-                return std::string("profile rename needs the new name (quote it when it has spaces).");
+                return std::string(
+                    "profile rename needs the new name (quote it when it has spaces).");
             case ProfileAction::Export:
             case ProfileAction::Import:
                 return "profile " + words[0] + " needs a file.";

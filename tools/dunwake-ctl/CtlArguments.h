@@ -9,7 +9,16 @@
 
 namespace dw::ctl {
 
-enum class CtlCommand { Help, List, Transact, Describe, Keyboard, Versions, SettingsLanguage, Profile };
+enum class CtlCommand {
+    Help,
+    List,
+    Transact,
+    Describe,
+    Keyboard,
+    Versions,
+    SettingsLanguage,
+    Profile
+};
 
 enum class KeyboardAction { Info, ReadSettings, WriteSettings, ReadKeymap, SetKey, Status, Link };
 

@@ -124,8 +124,9 @@ int Finish(ProfileAction action, const ProfileListOutcome& outcome, std::ostream
 // Writes the newly selected profile to the keyboard when one is connected. The keyboard is read
 // first with the profile it had, as the program reads it when it connects; then the switch
 // writes the new profile's settings, macros and key map.
-int WriteToKeyboard(hid::IHidBackend& backend, const CProfileFolders& folders, const std::wstring& previousId,
-                    const std::wstring& selectedId, std::ostream& out, std::ostream& err)
+int WriteToKeyboard(hid::IHidBackend& backend, const CProfileFolders& folders,
+                    const std::wstring& previousId, const std::wstring& selectedId,
+                    std::ostream& out, std::ostream& err)
 {
     const std::optional<DeviceInterfaceEntry> entry = FindKeyboard(backend);
     if (!entry) {
@@ -190,13 +191,14 @@ int RunProfile(hid::IHidBackend& backend, const CtlArguments& arguments, std::os
         case ProfileAction::Switch: {
             const std::wstring previousId = start.view.entries[static_cast<size_t>(selected)].id;
             const ProfileListOutcome outcome = list.Select(request.index);
-            if (const int status = Finish(request.action, outcome, out, err); status != kExitSuccess)
+            if (const int status = Finish(request.action, outcome, out, err);
+                status != kExitSuccess)
                 return status;
             if (request.device != "keyboard")
                 return kExitSuccess;
             return WriteToKeyboard(backend, folders, previousId,
-                                   outcome.view.entries[static_cast<size_t>(outcome.index)].id,
-                                   out, err);
+                                   outcome.view.entries[static_cast<size_t>(outcome.index)].id, out,
+                                   err);
         }
         case ProfileAction::Add:
             return Finish(request.action, list.Add(), out, err);

@@ -40,10 +40,9 @@ inline constexpr int kExportFailed = 33;
 
 // Every number above; each has a text in every language file.
 inline constexpr std::array<int, 14> kAllMessages = {
-    kMacroInUse,          kDeleteMacro,      kNameRefused,      kMacroWriteFailed,
-    kMacroMemoryExceeded, kRestoreDefaults,  kBlankProfileName, kCopyProfile,
-    kAddProfile,          kAddMacro,         kDeleteProfile,    kImportUnreadable,
-    kImportNotProfile,    kExportFailed};
+    kMacroInUse,      kDeleteMacro,      kNameRefused,      kMacroWriteFailed, kMacroMemoryExceeded,
+    kRestoreDefaults, kBlankProfileName, kCopyProfile,      kAddProfile,       kAddMacro,
+    kDeleteProfile,   kImportUnreadable, kImportNotProfile, kExportFailed};
 
 inline std::wstring MessageTextKey(int number)
 {

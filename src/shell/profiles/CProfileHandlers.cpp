@@ -79,9 +79,8 @@ bool CProfileHandlers::Selected(CKestovarUSBDevice*& device, CDeviceProfileUI*& 
 
 bool CProfileHandlers::Confirm(int messageNumber) const
 {
-    return ShowMessageBox(*m_window, {}, msgtext::MessageTextKey(messageNumber),
-                          m_window->GetDPI(), true, msgbox::kButtonsConfirmCancel) ==
-           msgbox::kConfirmed;
+    return ShowMessageBox(*m_window, {}, msgtext::MessageTextKey(messageNumber), m_window->GetDPI(),
+                          true, msgbox::kButtonsConfirmCancel) == msgbox::kConfirmed;
 }
 
 void CProfileHandlers::Inform(int messageNumber) const
