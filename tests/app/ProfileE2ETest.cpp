@@ -315,6 +315,38 @@ TEST_F(ProfileE2ETest, ProfilesSwitchTheKeyboardAndTheListOperationsWorkThroughT
     EXPECT_EQ(TextOf(client.Ask("emulate memory keyboard settings")), settings2);
     EXPECT_EQ(List()["profileselect"].asInt(), 1);
 
+    // Reset: the selected profile takes the factory settings, keeps its name, and the keyboard
+    // is written with them; the colour picker's saved colours go first.
+    const fs::path savedColours =
+        m_root / "data" / "VEXLO Dunwake 75 tri-mode" / "color_option_info.config";
+    std::ofstream(savedColours) << "{}";
+    const int beforeReset = std::stoi(TextOf(client.Ask("emulate count keyboard 6")));
+    ASSERT_EQ(client.Ask("click device_reset_btn"), "ok");
+    Answer(client, "ok");
+    EXPECT_FALSE(fs::exists(savedColours));
+    EXPECT_EQ(TextOf(client.Ask("emulate count keyboard 6")), std::to_string(beforeReset + 1));
+    const Json::Value reset = ReadJson(DocumentOf(1));
+    EXPECT_EQ(reset["profilename"].asString(), "Work 工作");
+    const Json::Value factory =
+        ReadJson(fs::path(DW_RESOURCES_DIR) / "DefaultData" / "keyboard.Json")["Device"][0];
+    EXPECT_EQ(reset["Device"][0]["LightInfo"], factory["LightInfo"]);
+    const std::string settingsReset = TextOf(client.Ask("emulate memory keyboard settings"));
+    std::snprintf(expected, sizeof expected, "%02x", factory["LightInfo"]["Light"].asInt());
+    EXPECT_EQ(settingsReset.substr(4, 2), expected) << "factory brightness";
+    EXPECT_EQ(TextOf(client.Ask("emulate memory keyboard keymap")).substr(escSlot, 6), kEscBytes);
+
+    // Restore defaults on the imported copy of profile2: factory settings, name kept.
+    ASSERT_EQ(SelectAndWaitForSwitch(client, {2}), 1) << Log();
+    EXPECT_EQ(TextOf(client.Ask("emulate memory keyboard settings")), settings2);
+    const int beforeDefaults = std::stoi(TextOf(client.Ask("emulate count keyboard 6")));
+    ASSERT_EQ(client.Ask("click default_btn"), "ok");
+    Answer(client, "ok");
+    EXPECT_EQ(TextOf(client.Ask("emulate count keyboard 6")), std::to_string(beforeDefaults + 1));
+    EXPECT_EQ(TextOf(client.Ask("emulate memory keyboard settings")), settingsReset);
+    EXPECT_EQ(TextOf(client.Ask("emulate memory keyboard keymap")).substr(escSlot, 6), kEscBytes);
+    EXPECT_EQ(ReadJson(DocumentOf(2))["profilename"].asString(), "Shared");
+    EXPECT_EQ(ReadJson(DocumentOf(2))["Device"][0]["LightInfo"], factory["LightInfo"]);
+
     EXPECT_EQ(client.Ask("quit"), "ok");
     EXPECT_EQ(program.WaitExit(kExitBound), 0) << Log();
 }
