@@ -65,6 +65,14 @@ std::wstring FormatLanguageText(const std::wstring& key, int number)
 
 }  // namespace
 
+std::optional<int> MacroMessageNumber(int macroResult)
+{
+    if (macroResult == 0)
+        return std::nullopt;
+    // Any failed exchange is a failed download, whatever its code.
+    return macroResult < 0 ? msgtext::kMacroWriteFailed : msgtext::kMacroMemoryExceeded;
+}
+
 CProfileHandlers::CProfileHandlers(IDeviceList& devices, std::wstring userDataRoot)
     : m_devices(devices),
       m_userDataRoot(std::move(userDataRoot))
@@ -310,15 +318,13 @@ void CProfileHandlers::ActivateProfile(CKestovarUSBDevice& device) const
 
 void CProfileHandlers::ReportMacroResult(int macroResult) const
 {
-    if (macroResult == 0)
+    const std::optional<int> number = MacroMessageNumber(macroResult);
+    if (!number)
         return;
-    // Any failed exchange is a failed download; the key map is written all the same.
-    if (macroResult < 0) {
-        Inform(msgtext::kMacroWriteFailed);
-        return;
-    }
-    InformText(FormatLanguageText(msgtext::MessageTextKey(msgtext::kMacroMemoryExceeded),
-                                  MacroExcess(macroResult)));
+    if (*number == msgtext::kMacroMemoryExceeded)
+        InformText(FormatLanguageText(msgtext::MessageTextKey(*number), MacroExcess(macroResult)));
+    else
+        Inform(*number);
 }
 
 }  // namespace dw

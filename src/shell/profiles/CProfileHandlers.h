@@ -12,6 +12,7 @@
 //   CMainWnd window(services);
 //   profiles.Attach(window);
 
+#include <optional>
 #include <string>
 
 #include "shell/IProfileHandlers.h"
@@ -29,6 +30,11 @@ inline constexpr const wchar_t* kProfileFilter = L"Profile Files(*.json)|*.json;
 // The colour picker's saved colours, in the per-user data folder; the reset flow deletes them.
 inline constexpr const wchar_t* kSavedColoursFile = L"color_option_info.config";
 }  // namespace profileflow
+
+// The message a switch shows for the result of its macro download: none when the macros were
+// written (or there were none), "message_text_7" when an exchange failed (the key map is written
+// all the same), "message_text_16" with the excess when the macros do not fit.
+std::optional<int> MacroMessageNumber(int macroResult);
 
 class CProfileHandlers : public IProfileHandlers {
 public:
