@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/DebugOutput.h"
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "profiles/HeadsetGroups.h"
 #include "profiles/JsonAccess.h"
@@ -58,7 +59,7 @@ bool NameInUse(const std::vector<ProfileListEntry>& entries, std::wstring_view n
                int except = -1)
 {
     for (size_t i = 0; i < entries.size(); ++i)
-        if (static_cast<int>(i) != except && SameProfileName(entries[i].name, name))
+        if (static_cast<int>(i) != except && EqualsIgnoringCase(entries[i].name, name))
             return true;
     return false;
 }
@@ -83,16 +84,6 @@ Json::Value& Entries(Json::Value& list)
 }
 
 }  // namespace
-
-bool SameProfileName(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
-            return false;
-    return true;
-}
 
 // The list as read: the document, where each shown entry sits in the file, and the view.
 struct CProfileList::Loaded {

@@ -160,7 +160,4 @@ private:
     int m_deviceType;
 };
 
-// Whether two profile names are the same, ignoring case.
-bool SameProfileName(std::wstring_view a, std::wstring_view b);
-
 }  // namespace dw

@@ -14,6 +14,7 @@
 #include "device/CDeviceProfileUI.h"
 #include "platform/Utf8.h"
 #include "profiles/JsonDocument.h"
+#include "support/TempFolder.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/controls/CComboUI.h"
 
@@ -56,19 +57,15 @@ class DeviceProfileBarTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/dw-profile-bar-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_data = pattern;
         window.Load(PageWithBar(), &callback);
         ASSERT_NE(callback.page, nullptr) << window.builder.GetLastErrorMessage();
         page = callback.page;
         page->SetFamilyName(L"keyboard");
-        page->SetProfileFolders(CProfileFolders(platform::Utf8ToWide(m_data.string()),
-                                                platform::Utf8ToWide(DW_RESOURCES_DIR)));
+        page->SetProfileFolders(
+            CProfileFolders(m_data.Folder(), platform::Utf8ToWide(DW_RESOURCES_DIR)));
         bar = FindProfileControl(*page);
         ASSERT_NE(bar, nullptr);
     }
-    void TearDown() override { fs::remove_all(m_data); }
 
     ui::CComboUI* Combo()
     {
@@ -95,7 +92,7 @@ protected:
         return count;
     }
 
-    fs::path m_data;
+    test::TempFolder m_data{"profile-bar"};
     ui::test::UITestWindow window{800, 600};
     BarBuilderCallback callback;
     DeviceProbe* page = nullptr;

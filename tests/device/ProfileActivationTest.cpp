@@ -13,11 +13,10 @@
 #include "device/ProfileActivation.h"
 #include "platform/Utf8.h"
 #include "profiles/JsonDocument.h"
+#include "support/TempFolder.h"
 
 namespace dw {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A device that records the operations a switch calls, and answers the macro write with
 // `macroResult`.
@@ -95,13 +94,11 @@ TEST(ProfileActivation, ASwitchLoadsWritesSettingsMacrosAndTheKeyMapUnlessTheMac
 
 TEST(ProfileActivation, RestoringDefaultsPutsTheFactorySettingsIntoTheProfileKeepingTheRest)
 {
-    char pattern[] = "/tmp/dw-activation-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path root = pattern;
+    const test::TempFolder root("activation");
     RecordingDevice device;
     device.SetFamilyName(L"keyboard");
-    device.SetProfileFolders(CProfileFolders(platform::Utf8ToWide(root.string()),
-                                             platform::Utf8ToWide(DW_RESOURCES_DIR)));
+    device.SetProfileFolders(
+        CProfileFolders(root.Folder(), platform::Utf8ToWide(DW_RESOURCES_DIR)));
     device.profileFile = device.GetUserFamilyFolder() + L"2025_01_07_09_05_03_042.Json";
     Json::Value profile;
     profile["profilename"] = "Mine";
@@ -124,7 +121,6 @@ TEST(ProfileActivation, RestoringDefaultsPutsTheFactorySettingsIntoTheProfileKee
     RecordingDevice noProfile;
     EXPECT_FALSE(RestoreFactorySettings(noProfile, 800, 600));
     EXPECT_TRUE(noProfile.calls.empty());
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "profiles/CProfileList.h"
 #include "profiles/JsonDocument.h"
 
-#include "TempFolder.h"
 #include "platform/Utf8.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

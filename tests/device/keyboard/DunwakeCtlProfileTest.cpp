@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/RunCommand.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -19,18 +20,7 @@ using dw::testsupport::RunCommand;
 
 class DunwakeCtlProfile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dw-ctl-profile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        home = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
+    void SetUp() override { home = m_temp.Path(); }
 
     CommandRun Run(const std::string& arguments)
     {
@@ -40,6 +30,7 @@ protected:
                           home / "stderr");
     }
 
+    const dw::test::TempFolder m_temp{"ctl-profile"};
     std::filesystem::path home;
 };
 
