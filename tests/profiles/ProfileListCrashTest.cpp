@@ -14,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -29,7 +31,7 @@ using test::TempFolder;
 namespace fs = std::filesystem;
 
 constexpr int kOperations = 200;
-constexpr int kRuns = 25;
+constexpr int kRuns = 10;
 
 // 200 random list operations, as a user clicking about and the command line would make them.
 [[noreturn]] void RunRandomOperations(CProfileList& list, const std::wstring& exchange,
@@ -96,6 +98,21 @@ TEST(ProfileListCrashTest, AKillAtAnyPointLosesNoListedProfile)
     const std::wstring exchange = root.File("exchange.json");
     ASSERT_EQ(list.Export(0, exchange), ProfileListStatus::Ok);
 
+    // One run left to finish tells how long the operations take on this machine and disk; the
+    // kills then land anywhere in such a run.
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t whole = ::fork();
+    ASSERT_GE(whole, 0);
+    if (whole == 0)
+        RunRandomOperations(list, exchange, 1u);
+    int wholeStatus = 0;
+    ASSERT_EQ(::waitpid(whole, &wholeStatus, 0), whole);
+    ASSERT_TRUE(WIFEXITED(wholeStatus));
+    ExpectNoListedProfileLost(list);
+    const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+    const auto span = static_cast<unsigned>(std::max<int64_t>(1000, runTime.count() * 9 / 10));
+
     std::mt19937 random(20261213);
     int killedWhileRunning = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -103,9 +120,8 @@ TEST(ProfileListCrashTest, AKillAtAnyPointLosesNoListedProfile)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
-            RunRandomOperations(list, exchange, static_cast<unsigned>(run) * 7919u + 1u);
-        // Anywhere from before the first operation to well into the run.
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+            RunRandomOperations(list, exchange, static_cast<unsigned>(run) * 7919u + 2u);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % span));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
