@@ -485,13 +485,23 @@ TEST_F(AutomationExecutorTest, AClickThatOpensAModalWindowIsAnsweredAndTheWindow
         std::atomic<bool> clientDone{false};
         std::thread client([&] {
             Client c(path);
-            for (const char* line :
-                 {"click okbtn\n", "get @window\n", "click okbtn\n", "get @window\n"}) {
+            for (const char* line : {"click okbtn\n", "get @window\n", "click okbtn\n"}) {
                 if (!c.Connected())
                     break;
                 c.Send(line);
                 answers.push_back(c.ReadLine());
             }
+            // The window below takes input again once the modal loop has ended (the command
+            // that closed the modal window may be answered a moment before that).
+            std::string window;
+            for (int i = 0; i < 400 && c.Connected(); ++i) {
+                c.Send("get @window\n");
+                window = c.ReadLine();
+                if (window.find("enabled=1") != std::string::npos)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            answers.push_back(window);
             clientDone = true;
         });
         while (!clientDone) {
