@@ -87,7 +87,7 @@ AutomationParseResult Ok(AutomationCommand command)
 AutomationParseResult ParseEmulate(const std::vector<std::string_view>& words)
 {
     if (words.size() < 3)
-        return Fail("usage: emulate plug|unplug|power|notify|keys|keymap DEVICE ...");
+        return Fail("usage: emulate plug|unplug|power|notify|keys|keymap|memory|count DEVICE ...");
     AutomationCommand command;
     const std::string_view action = words[1];
     command.device = std::string(words[2]);
@@ -133,6 +133,23 @@ AutomationParseResult ParseEmulate(const std::vector<std::string_view>& words)
             return Fail("bad slot " + std::string(words[3]));
         command.verb = AutomationVerb::EmulateKeymap;
         command.count = *slot;
+        return Ok(std::move(command));
+    }
+    if (action == "memory") {
+        if (words.size() != 4)
+            return Fail("usage: emulate memory DEVICE settings|keymap|colours|macros");
+        command.verb = AutomationVerb::EmulateMemory;
+        command.region = std::string(words[3]);
+        return Ok(std::move(command));
+    }
+    if (action == "count") {
+        if (words.size() != 4)
+            return Fail("usage: emulate count DEVICE COMMAND");
+        const std::optional<uint8_t> code = ParseNumber<uint8_t>(words[3]);
+        if (!code)
+            return Fail("bad command byte " + std::string(words[3]));
+        command.verb = AutomationVerb::EmulateCount;
+        command.code = *code;
         return Ok(std::move(command));
     }
     return Fail("unknown emulate action " + std::string(action));
@@ -252,6 +269,22 @@ AutomationParseResult ParseAutomationCommand(std::string_view line)
         command.file = std::string(*file);
         return Ok(std::move(command));
     }
+    if (verb == "answer") {
+        if (words.size() != 2 || (words[1] != "ok" && words[1] != "cancel"))
+            return Fail("usage: answer ok|cancel");
+        command.verb = AutomationVerb::Answer;
+        command.on = words[1] == "ok";
+        return Ok(std::move(command));
+    }
+    if (verb == "dialog") {
+        const std::optional<std::string_view> file = RestAfterWords(line, 1);
+        if (words.size() < 2 || !file || file->empty())
+            return Fail("usage: dialog FILE|cancel");
+        command.verb = AutomationVerb::Dialog;
+        command.on = *file != "cancel";
+        command.file = command.on ? std::string(*file) : std::string();
+        return Ok(std::move(command));
+    }
     if (verb == "quit") {
         if (words.size() != 1)
             return Fail("usage: quit");
@@ -347,7 +380,7 @@ ControlReference ParseControlReference(const std::string& text)
     const auto [end, error] = std::from_chars(first, last, index);
     if (error != std::errc() || end != last)
         return reference;
-    return {text.substr(0, open), index};
+    return {text.substr(0, open), index, true};
 }
 
 }  // namespace dw::app

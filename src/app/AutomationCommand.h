@@ -21,6 +21,13 @@
 //   set NAME VALUE                  move the slider NAME to VALUE as a user releasing it would
 //   emulate keymap DEVICE SLOT      ok T V1 V2: the emulated keyboard's layer-1 key map entry
 //                                   of SLOT (hexadecimal bytes)
+//   emulate memory DEVICE REGION    ok text=<hex bytes>: what the emulated device holds now;
+//                                   REGION settings (the 34-byte block at offset 0 of the
+//                                   settings memory), keymap (layer 1), colours, macros
+//   emulate count DEVICE COMMAND    ok text=<n>: how many requests with command byte COMMAND
+//                                   the emulated device has answered
+//   answer ok|cancel                press OK or Cancel of the open message box
+//   dialog FILE | dialog cancel     answer the next file dialog with FILE, or cancel it
 //   screenshot FILE                 save the main window as shown now to a PNG
 //   quit                            leave as the tray menu's "exit" does
 //
@@ -40,10 +47,13 @@
 namespace dw::app {
 
 // A control named in a command: NAME, or NAME[N] for the N-th (from 0, in layout order) of the
-// controls that share NAME, as the rows of a list share the names of their parts.
+// controls that share NAME, as the rows of a list share the names of their parts. A bare NAME
+// shared by several controls means the first of them that is shown (each device page has its
+// own profile bar, and only the page shown can be used), else the first.
 struct ControlReference {
     std::string name;
     size_t index = 0;
+    bool indexGiven = false;
 };
 ControlReference ParseControlReference(const std::string& text);
 
@@ -71,6 +81,10 @@ enum class AutomationVerb {
     KeyDown,
     KeyUp,
     Set,
+    EmulateMemory,
+    EmulateCount,
+    Answer,
+    Dialog,
     Screenshot,
     Quit,
 };
@@ -80,12 +94,13 @@ struct AutomationCommand {
     std::string name;    // control or message name (UTF-8)
     std::string device;  // emulated device name
     std::string text;    // decoded text of "type" (UTF-8)
-    std::string file;    // file of "screenshot"
+    std::string file;    // file of "screenshot" and "dialog"
+    std::string region;  // memory region of "emulate memory"
     int index = 0;
     uint32_t messageNumber = 0;  // private message of "post"
     uint64_t wParam = 0;
     int64_t lParam = 0;
-    bool on = false;
+    bool on = false;  // power on; "answer ok"; "dialog" with a file (not "cancel")
     uint16_t code = 0;
     uint32_t count = 0;  // keys typed by "emulate keys"
     int value = 0;       // slider value of "set"

@@ -23,6 +23,8 @@ struct CAutomationChannel::Request : std::enable_shared_from_this<Request> {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
+    // The command opened a modal window: answered "ok" as the window's loop started.
+    bool answeredEarly = false;
     std::string answer;
 };
 
@@ -46,7 +48,31 @@ CAutomationChannel::CAutomationChannel(ui::CMessageLoop& loop, CAppMessageWindow
 void CAutomationChannel::RunRequest(uintptr_t stage, Request& request)
 {
     if (stage == kStageExecute) {
+        // A command whose action opens a modal window (a click that asks a question) would only
+        // return when the window closes, and the client could never answer the window: it is
+        // answered as soon as the window's loop starts, and the window takes the next commands.
+        std::weak_ptr<Request> weak = request.weak_from_this();
+        ui::CMessageLoop::NestedLoopObserver previous = m_loop.SetNestedLoopObserver([weak] {
+            const std::shared_ptr<Request> open = weak.lock();
+            if (!open)
+                return;
+            {
+                std::lock_guard lock(open->mutex);
+                if (open->done)
+                    return;
+                open->answer = "ok";
+                open->answeredEarly = true;
+                open->done = true;
+            }
+            open->finished.notify_all();
+        });
         std::string answer = m_executor.Execute(request.command);
+        m_loop.SetNestedLoopObserver(std::move(previous));
+        {
+            std::lock_guard lock(request.mutex);
+            if (request.answeredEarly)
+                return;
+        }
         if (AnswerWaitsForQueue(request.command.verb) && answer.rfind("ok", 0) == 0) {
             // Posted messages are handled in the order they were posted, so when this request
             // comes round again the command's message has been handled.

@@ -8,7 +8,9 @@
 #include "keyboard/KeyTable.h"
 #include "platform/Utf8.h"
 #include "platform/input/EvdevScanCodes.h"
+#include "shell/frame/CMsgWnd.h"
 #include "ui/core/CControlUI.h"
+#include "ui/core/CFileDialog.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/WindowImplBase.h"
@@ -119,6 +121,14 @@ std::string CAutomationExecutor::Execute(const AutomationCommand& command)
             return Key(command.name, command.verb == AutomationVerb::KeyDown);
         case AutomationVerb::Set:
             return Set(command.name, command.value);
+        case AutomationVerb::EmulateMemory:
+            return EmulateMemory(command);
+        case AutomationVerb::EmulateCount:
+            return EmulateCount(command);
+        case AutomationVerb::Answer:
+            return Answer(command.on);
+        case AutomationVerb::Dialog:
+            return Dialog(command);
         case AutomationVerb::Screenshot:
             return Screenshot(command.file);
         case AutomationVerb::Quit:
@@ -164,21 +174,28 @@ CAutomationExecutor::Found CAutomationExecutor::FindControl(const std::string& n
         // The controls of this name in layout order; the reference picks one of them.
         struct Search {
             const std::wstring* name;
-            size_t wanted;
-            size_t seen = 0;
-        } search{&wanted, reference.index};
-        ui::CControlUI* control = root->FindControl(
+            std::vector<ui::CControlUI*> found;
+        } search{&wanted, {}};
+        root->FindControl(
             [](ui::CControlUI* c, void* data) -> ui::CControlUI* {
                 auto* s = static_cast<Search*>(data);
-                if (c->GetName() != *s->name)
-                    return nullptr;
-                return s->seen++ == s->wanted ? c : nullptr;
+                if (c->GetName() == *s->name)
+                    s->found.push_back(c);
+                return nullptr;
             },
             &search, ui::UIFIND_ALL);
-        if (control != nullptr)
-            return {window, control};
-        if (search.seen > 0)
+        const std::vector<ui::CControlUI*>& named = search.found;
+        if (named.empty())
+            continue;
+        if (reference.indexGiven) {
+            if (reference.index < named.size())
+                return {window, named[reference.index]};
             break;  // the window has controls of that name, but not so many
+        }
+        for (ui::CControlUI* control : named)
+            if (IsShownInTree(control))
+                return {window, control};
+        return {window, named.front()};
     }
     error = FormatError("no control " + name);
     return {};
@@ -203,6 +220,11 @@ std::string CAutomationExecutor::Click(const std::string& name)
     const Found found = FindControl(name, error);
     if (found.control == nullptr)
         return error;
+    return ClickFound(name, found);
+}
+
+std::string CAutomationExecutor::ClickFound(const std::string& name, const Found& found)
+{
     ui::CControlUI* control = found.control;
     ui::WindowImplBase& window = *found.window;
     ui::CPaintManagerUI& manager = window.GetPaintManager();
@@ -288,8 +310,11 @@ std::string CAutomationExecutor::Type(const std::string& name, const std::string
 
 std::string CAutomationExecutor::Get(const std::string& name)
 {
-    if (name == kMainWindowName)
-        return FormatGetAnswer({}, IsWindowShown(), m_window.IsWindowEnabled(), false);
+    if (name == kMainWindowName) {
+        ui::WindowImplBase& front = *WindowsInFront().front();
+        return FormatGetAnswer(WideToUtf8(front.ClassName()), IsShown(front),
+                               front.IsWindowEnabled(), false);
+    }
     std::string error;
     const Found found = FindControl(name, error);
     if (found.control == nullptr)
@@ -415,6 +440,58 @@ std::string CAutomationExecutor::Set(const std::string& name, int value)
         return "ok";
     slider->SetValue(value);
     found.window->GetPaintManager().SendNotify(slider, ui::notify::kValueChanged);
+    return "ok";
+}
+
+std::string CAutomationExecutor::EmulateMemory(const AutomationCommand& command)
+{
+    if (m_emulator == nullptr)
+        return FormatError("not running on emulated devices (start with --emulate)");
+    std::vector<uint8_t> bytes;
+    if (std::string reason = m_emulator->ReadMemory(command.device, command.region, bytes);
+        !reason.empty())
+        return FormatError(reason);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (uint8_t byte : bytes) {
+        text.push_back(kHex[byte >> 4]);
+        text.push_back(kHex[byte & 0x0F]);
+    }
+    return "ok text=" + text;
+}
+
+std::string CAutomationExecutor::EmulateCount(const AutomationCommand& command)
+{
+    if (m_emulator == nullptr)
+        return FormatError("not running on emulated devices (start with --emulate)");
+    int count = 0;
+    if (std::string reason =
+            m_emulator->CountCommands(command.device, static_cast<uint8_t>(command.code), count);
+        !reason.empty())
+        return FormatError(reason);
+    return "ok text=" + std::to_string(count);
+}
+
+std::string CAutomationExecutor::Answer(bool ok)
+{
+    for (ui::WindowImplBase* window : WindowsInFront()) {
+        if (window == &m_window || window->ClassName() != msgbox::kWindowClassName)
+            continue;
+        const std::string button = WideToUtf8(ok ? msgbox::kConfirmButton : msgbox::kCancelButton);
+        ui::CControlUI* control = window->GetPaintManager().FindControl(ok ? msgbox::kConfirmButton
+                                                                           : msgbox::kCancelButton);
+        if (control == nullptr || !IsShownInTree(control))
+            return FormatError(std::string("the message box has no ") + (ok ? "OK" : "Cancel") +
+                               " button");
+        return ClickFound(button, Found{window, control});
+    }
+    return FormatError("no message box is open");
+}
+
+std::string CAutomationExecutor::Dialog(const AutomationCommand& command)
+{
+    ui::CFileDialog::QueueAnswer({!command.on, Utf8ToWide(command.file)});
     return "ok";
 }
 

@@ -11,8 +11,12 @@
 // So "click closebtn" while the settings window is open closes the settings window. A screenshot
 // is taken of the window in front too.
 //
-// The name "@window" in get stands for the main window itself: visible=1 when it is shown and
-// not minimised.
+// The name "@window" in get stands for the window in front itself (an open message box or
+// dialog, else the main window): text= its class name, visible=1 when it is shown and not
+// minimised.
+//
+// "answer" presses OK or Cancel of the message box in front; "dialog" queues the answer of the
+// next file dialog (CFileDialog::QueueAnswer).
 //
 // "post" only queues its message here; whoever carries the answer back waits for the queue to
 // pass it first (see AnswerWaitsForQueue), so the client reads "ok" after the main window has
@@ -54,6 +58,10 @@ private:
     std::string Emulate(const AutomationCommand& command);
     std::string Key(const std::string& name, bool down);
     std::string Set(const std::string& name, int value);
+    std::string EmulateMemory(const AutomationCommand& command);
+    std::string EmulateCount(const AutomationCommand& command);
+    std::string Answer(bool ok);
+    std::string Dialog(const AutomationCommand& command);
     std::string Screenshot(const std::string& file);
     std::string Quit();
 
@@ -66,6 +74,9 @@ private:
     Found FindControl(const std::string& name, std::string& error) const;
     // The open pop-up windows, newest first; the main window last.
     std::vector<ui::WindowImplBase*> WindowsInFront() const;
+    // Presses and releases the pointer at the control's centre, after the checks a user's eyes
+    // would make (shown, enabled, inside the window, not covered).
+    std::string ClickFound(const std::string& name, const Found& found);
     // Empty when a user could act on the control now, else the reason.
     std::string CheckUsable(const std::string& name, const Found& found) const;
     static bool IsShown(const ui::WindowImplBase& window);

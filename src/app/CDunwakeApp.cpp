@@ -21,6 +21,7 @@
 #include "platform/power/CLogindPowerEvents.h"
 #include "platform/screen/CQtScreenInfo.h"
 #include "platform/store/CJsonRegistryStore.h"
+#include "profiles/ProfileFolders.h"
 #include "shell/CMainWnd.h"
 #include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/MainWndMessages.h"
@@ -28,6 +29,7 @@
 #include "shell/devices/DeviceVersions.h"
 #include "shell/frame/CShellWindows.h"
 #include "shell/keys/CKeyAssignmentHandlers.h"
+#include "shell/profiles/CProfileHandlers.h"
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
 #include "ui/core/CControlFactory.h"
@@ -216,6 +218,9 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     services.keysAndMacros = &keyHandlers;
     services.keyPanel = &keyHandlers;
     services.keyInput = &keyHandlers.KeySource();
+    // The profile bar's flows on the device pages.
+    CProfileHandlers profiles(deviceList, CProfileFolders::FromEnvironment({}).UserDataRoot());
+    services.profiles = &profiles;
 
     // The skin window, languages, tray menu, message and about boxes.
     platform::CJsonRegistryStore registry = platform::CJsonRegistryStore::FromEnvironment();
@@ -228,6 +233,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mainWindow->GetPaintManager().UseImagePrefetch(std::move(imagePrefetch));
     deviceList.Attach(*mainWindow);
     keyHandlers.Attach(*mainWindow);
+    profiles.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
     shellWindows.SetTrayGeometrySource(
         [window = mainWindow.get()] { return window->GetTrayIcon().GetGeometry(); });

@@ -1,5 +1,6 @@
 #include "app/CEmulatorControl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -137,6 +138,56 @@ std::string CEmulatorControl::TypeKeys(const std::string& device, uint32_t count
         if (!found->TypeKey(slots[i % slots.size()]))
             return device + " has no connection to type through";
     }
+    return {};
+}
+
+std::string CEmulatorControl::ReadMemory(const std::string& device, const std::string& region,
+                                         std::vector<uint8_t>& bytes)
+{
+    emu::DeviceModel model{};
+    emu::Link link{};
+    if (!emu::LookupEmulatedDeviceName(device, model, link))
+        return UnknownDevice(device);
+    emu::EmulatedDevice* found = m_bus->FindDevice(model);
+    emu::DeviceFirmware* firmware = found != nullptr ? found->Firmware() : nullptr;
+    if (firmware == nullptr)
+        return device + " was never plugged in";
+    if (region == "settings") {
+        bytes = firmware->SettingsMemory();
+        bytes.resize(std::min(bytes.size(), kSettingsRegionBytes));
+        return {};
+    }
+    emu::KeyboardFirmware* keyboard = found->Keyboard();
+    if (keyboard != nullptr && region == "keymap") {
+        bytes = keyboard->KeyMap(1, 0);
+        return {};
+    }
+    if (keyboard != nullptr && region == "colours") {
+        bytes.clear();
+        for (int group = 0; group < emu::KeyboardFirmware::kCustomGroupCount; ++group) {
+            const std::vector<uint8_t> colours = keyboard->CustomColours(group);
+            bytes.insert(bytes.end(), colours.begin(), colours.end());
+        }
+        return {};
+    }
+    if (keyboard != nullptr && region == "macros") {
+        bytes = keyboard->MacroMemory();
+        return {};
+    }
+    return device + " has no memory region " + region;
+}
+
+std::string CEmulatorControl::CountCommands(const std::string& device, uint8_t command, int& count)
+{
+    emu::DeviceModel model{};
+    emu::Link link{};
+    if (!emu::LookupEmulatedDeviceName(device, model, link))
+        return UnknownDevice(device);
+    emu::EmulatedDevice* found = m_bus->FindDevice(model);
+    emu::DeviceFirmware* firmware = found != nullptr ? found->Firmware() : nullptr;
+    if (firmware == nullptr)
+        return device + " was never plugged in";
+    count = firmware->CommandCount(command);
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/hid/HidBackend.h"
 
@@ -15,6 +16,11 @@ class VirtualHidBus;
 }
 
 namespace dw::app {
+
+// The regions of "emulate memory": "settings" (the settings block of the host's profile, the 34
+// bytes at offset 0 of the settings memory), and on a keyboard "keymap" (layer 1 of profile 0),
+// "colours" (the custom colour groups, one after the other) and "macros" (the macro memory).
+inline constexpr size_t kSettingsRegionBytes = 34;
 
 class CEmulatorControl {
 public:
@@ -40,6 +46,12 @@ public:
     // The three bytes of `slot` in the emulated keyboard's layer-1 key map (profile 0), as
     // "T V1 V2" in hexadecimal, into `entry`.
     std::string KeyMapEntry(const std::string& device, uint32_t slot, std::string& entry);
+    // What the emulated device holds now in `region` (see MemoryRegions), so that a check from
+    // outside sees what reached the device.
+    std::string ReadMemory(const std::string& device, const std::string& region,
+                           std::vector<uint8_t>& bytes);
+    // How many requests with command byte `command` the device has answered.
+    std::string CountCommands(const std::string& device, uint8_t command, int& count);
 
 private:
     explicit CEmulatorControl(std::shared_ptr<emu::VirtualHidBus> bus);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
 #include "shell/devices/DeviceListControls.h"
 #include "shell/settings/CCloudShareListItemUI.h"
@@ -45,7 +46,7 @@ constexpr std::array<ProgramControlClass, 24> kClasses = {{
     {L"CLightControlUI", nullptr},
     {L"CMacroControlUI", nullptr},
     {L"CKeySetControlUI", &Create<CKeySetControlUI>},
-    {L"CDeviceProfileUI", nullptr},
+    {L"CDeviceProfileUI", &Create<CDeviceProfileUI>},
     {L"CShootControlUI", nullptr},
     {L"CMagicControlUI", nullptr},
     {L"CVoice6533ControlUI", nullptr},

@@ -1,12 +1,9 @@
 #pragma once
 
-// The profile a device works on while no profile control has chosen one (the program before its
-// profile bar, dunwake-ctl): the one selected in the family's "ProfileList.ini".
-//
-// FIXME: the profile list belongs to the profile control, which does not exist yet. Until it
-// does, this reads the selected entry and, when the list is missing or empty, starts one as the
-// program does on first start ("Profile1" with a new timestamp id, its document copied from the
-// factory profile).
+// The profile a device works on before a profile control has chosen one (dunwake-ctl, a device
+// page as it is made): the one selected in the family's "ProfileList.ini", as the profile bar
+// shows it. A family without a list gets one as the program's first start makes it
+// ("Profile1" from the factory profile); see CProfileList::Init.
 
 #include <string>
 

@@ -302,7 +302,10 @@ void CMainWnd::Notify(ui::TNotifyUI& msg)
             OnClickNotify(msg);
             break;
         case NotifyKind::SelectChanged:
-            m_services.deviceSettings->OnSelectChanged(msg);
+            if (const int tab = route::ResolveTabOption(SenderName(msg)); tab != 0)
+                m_services.profiles->OnTabOption(msg, tab);
+            else
+                m_services.deviceSettings->OnSelectChanged(msg);
             break;
         case NotifyKind::ValueChanged:
             m_services.deviceSettings->OnValueChanged(msg);

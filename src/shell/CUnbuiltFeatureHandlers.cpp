@@ -275,6 +275,10 @@ void CUnbuiltFeatureHandlers::SwitchToSelectedProfile()
 {
     NotBuilt(L"profile list: switch profile");
 }
+void CUnbuiltFeatureHandlers::OnTabOption(ui::TNotifyUI&, int number)
+{
+    NotBuilt(L"profile list: tab option", std::to_wstring(number));
+}
 void CUnbuiltFeatureHandlers::OnEqualiserButton(ui::TNotifyUI& msg)
 {
     NotBuilt(L"headset equaliser: button", SenderOf(msg));

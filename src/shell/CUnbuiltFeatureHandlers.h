@@ -99,6 +99,7 @@ public:
     void RestoreDefaults() override;
     void OnProfilePanelSpread(ui::TNotifyUI&) override;
     void SwitchToSelectedProfile() override;
+    void OnTabOption(ui::TNotifyUI&, int number) override;
 
     // IHeadsetHandlers
     void OnEqualiserButton(ui::TNotifyUI&) override;

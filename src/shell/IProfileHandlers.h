@@ -15,6 +15,8 @@ public:
     virtual void OnProfilePanelSpread(ui::TNotifyUI& msg) = 0;  // "profile_fun_spread_btn"
     // Timer 1055, after a selection in "device_profile_combo".
     virtual void SwitchToSelectedProfile() = 0;
+    // "deng_Op_tab" ... "Virtual7.1_Op_tab" became selected: tab `number` (1-8).
+    virtual void OnTabOption(ui::TNotifyUI& msg, int number) = 0;
 };
 
 }  // namespace dw

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
@@ -39,7 +40,7 @@ constexpr std::array kRows{
     ControlBuilderRow{L"KestovarHS6533Device", DeviceObject, {}},
     ControlBuilderRow{L"KestovarMouseDevice", DeviceObject, {}},
     ControlBuilderRow{L"KestovarKeyboardDevice", KeyboardDevice, {}},
-    ControlBuilderRow{L"DeviceProfile", NotBuiltYet, {}},
+    ControlBuilderRow{L"DeviceProfile", DeviceProfile, {}},
     ControlBuilderRow{L"LightControl", NotBuiltYet, {}},
     ControlBuilderRow{L"MagicControl", NotBuiltYet, {}},
     ControlBuilderRow{L"Voice6533Control", NotBuiltYet, {}},
@@ -117,6 +118,8 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CKestovarUSBDevice();
         case KeyboardDevice:
             return new CKestovarKeyboardDevice();
+        case DeviceProfile:
+            return new CDeviceProfileUI();
         case Layout:
             return BuildLayout(row->layout, callback, manager);
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "device/CDeviceProfileUI.h"
 #include "platform/NameIndex.h"
 #include "platform/TextCase.h"
 #include "ui/core/UIMessages.h"
@@ -167,6 +168,15 @@ ClickRoute ResolveClick(std::wstring_view senderName)
         if (EqualsIgnoringCase(split->prefix, row.prefix))
             return {row.action, split->index};
     return {};
+}
+
+int ResolveTabOption(std::wstring_view senderName)
+{
+    // The profile bar's tab options, in tab-number order (number = position + 1).
+    for (size_t i = 0; i < profilebar::kTabOptions.size(); ++i)
+        if (EqualsIgnoringCase(senderName, profilebar::kTabOptions[i]))
+            return static_cast<int>(i) + 1;
+    return 0;
 }
 
 ComboRoute ResolveItemSelect(std::wstring_view senderName)

@@ -111,6 +111,10 @@ struct ComboRoute {
 
 ComboRoute ResolveItemSelect(std::wstring_view senderName);
 
+// ---- "selectchanged" of the tab options --------------------------------------------------------
+// The tab number (1-8) of "deng_Op_tab" ... "Virtual7.1_Op_tab"; 0 for any other name.
+int ResolveTabOption(std::wstring_view senderName);
+
 // ---- "colorchanged" and "click_select_end" -----------------------------------------------------
 enum class ColourTarget { None, Lighting, AudioLighting };
 ColourTarget ResolveColourChanged(std::wstring_view senderName);

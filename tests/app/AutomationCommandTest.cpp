@@ -113,6 +113,21 @@ std::vector<ValidCase> ValidCases()
         c.name = "light_slider";
         c.value = -3;
     });
+    add("emulate memory keyboard settings", AutomationVerb::EmulateMemory, [](auto& c) {
+        c.device = "keyboard";
+        c.region = "settings";
+    });
+    add("emulate count keyboard 0x06", AutomationVerb::EmulateCount, [](auto& c) {
+        c.device = "keyboard";
+        c.code = 6;
+    });
+    add("answer ok", AutomationVerb::Answer, [](auto& c) { c.on = true; });
+    add("answer cancel", AutomationVerb::Answer, [](auto& c) { c.on = false; });
+    add("dialog /tmp/my profile.json", AutomationVerb::Dialog, [](auto& c) {
+        c.file = "/tmp/my profile.json";
+        c.on = true;
+    });
+    add("dialog cancel", AutomationVerb::Dialog, [](auto& c) { c.on = false; });
     add("screenshot /tmp/a b.png", AutomationVerb::Screenshot,
         [](auto& c) { c.file = "/tmp/a b.png"; });
     add("quit", AutomationVerb::Quit, [](auto&) {});
@@ -140,6 +155,7 @@ TEST(AutomationCommandTest, ParsesEveryVerb)
         EXPECT_EQ(got.code, want.code);
         EXPECT_EQ(got.count, want.count);
         EXPECT_EQ(got.value, want.value);
+        EXPECT_EQ(got.region, want.region);
     }
 }
 
@@ -199,6 +215,15 @@ TEST(AutomationCommandTest, RejectsMalformedLinesWithAReason)
         "set slider",
         "set slider high",
         "set slider 1 2",
+        "emulate memory keyboard",
+        "emulate memory keyboard settings keymap",
+        "emulate count keyboard",
+        "emulate count keyboard 0x100",
+        "answer",
+        "answer yes",
+        "answer ok cancel",
+        "dialog",
+        "dialog ",
         "screenshot",
         "screenshot ",
         "quit now",
@@ -256,6 +281,7 @@ TEST(AutomationControlReference, AnIndexPicksOneOfTheControlsSharingAName)
         const ControlReference reference = ParseControlReference(c.text);
         EXPECT_EQ(reference.name, c.name) << c.text;
         EXPECT_EQ(reference.index, c.index) << c.text;
+        EXPECT_EQ(reference.indexGiven, std::string(c.text) != c.name) << c.text;
     }
 }
 

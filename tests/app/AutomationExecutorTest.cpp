@@ -22,9 +22,11 @@
 #include "app/CAutomationExecutor.h"
 #include "app/CEmulatorControl.h"
 #include "emulator/EmulatorFactory.h"
+#include "emulator/KeyboardFirmware.h"
 #include "platform/hid/HidBackend.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/core/CControlUI.h"
+#include "ui/core/CFileDialog.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIMessages.h"
@@ -46,8 +48,10 @@ constexpr const wchar_t* kSkin = LR"(<Window size="400,300">
       <Button name="offbtn" width="80" enabled="false" />
     </HorizontalLayout>
     <HorizontalLayout height="40" visible="false">
+      <Button name="twinbtn" width="80" text="hidden twin" />
       <Button name="innerbtn" width="80" />
     </HorizontalLayout>
+    <Button name="twinbtn" height="20" text="shown twin" />
     <Edit name="nameedit" height="30" text="old" />
     <Edit name="lockededit" height="30" readonly="true" text="fixed" />
     <Combo name="combo" height="30" itemheight="24">
@@ -69,6 +73,22 @@ struct Note {
     std::wstring sender;
 };
 
+// A modal window over the test window; its "okbtn" closes it.
+class ModalWindow : public ui::WindowImplBase {
+public:
+    void Notify(ui::TNotifyUI& msg) override
+    {
+        if (msg.sType == ui::notify::kClick && msg.pSender != nullptr &&
+            msg.pSender->GetName() == L"okbtn")
+            Close(1);
+        WindowImplBase::Notify(msg);
+    }
+
+protected:
+    std::wstring GetWindowClassName() const override { return L"ModalWnd"; }
+    std::wstring GetSkinFile() override { return kSkin; }
+};
+
 class AutomationWindow : public ui::WindowImplBase {
 public:
     std::vector<Note> notes;
@@ -81,11 +101,22 @@ public:
     std::atomic<size_t> privateCount{0};
     // A slow handler, so that an answer given before the handling ends would be seen early.
     std::chrono::milliseconds privateHandlingTime{0};
+    // "okbtn" opens a modal window and waits for it, as a confirmation would.
+    bool okOpensModal = false;
+    int modalResult = -1;
 
     void Notify(ui::TNotifyUI& msg) override
     {
         if (msg.sType != ui::notify::kTimer)
             notes.push_back({msg.sType, msg.pSender != nullptr ? msg.pSender->GetName() : L""});
+        if (okOpensModal && msg.sType == ui::notify::kClick && msg.pSender != nullptr &&
+            msg.pSender->GetName() == L"okbtn") {
+            auto* modal = new ModalWindow;
+            modal->Create(*GetMessageLoop(), GetHWND(), L"modal", ui::WS_POPUP, 0,
+                          {120, 120, 520, 420});
+            modalResult = static_cast<int>(modal->ShowModal());
+            delete modal;
+        }
         WindowImplBase::Notify(msg);
     }
     ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
@@ -213,9 +244,9 @@ TEST_F(AutomationExecutorTest, GetReportsStateAndTheWindow)
     EXPECT_EQ(Run("get opt"), "ok text=Option visible=1 enabled=1 selected=1");
     EXPECT_EQ(Run("get hiddenbtn"), "ok text= visible=0 enabled=1 selected=0");
     EXPECT_EQ(Run("get offbtn"), "ok text= visible=1 enabled=0 selected=0");
-    EXPECT_EQ(Run("get @window"), "ok text= visible=1 enabled=1 selected=0");
+    EXPECT_EQ(Run("get @window"), "ok text=DwWindow visible=1 enabled=1 selected=0");
     window.ShowWindow(false);
-    EXPECT_EQ(Run("get @window"), "ok text= visible=0 enabled=1 selected=0");
+    EXPECT_EQ(Run("get @window"), "ok text=DwWindow visible=0 enabled=1 selected=0");
     EXPECT_EQ(Run("get okbtn"), "ok text=OK visible=0 enabled=1 selected=0");
 }
 
@@ -247,6 +278,14 @@ TEST_F(AutomationExecutorTest, KeyGoesDownAndUpAsAPhysicalKey)
     EXPECT_EQ(ui::KeyNativeCode(std::get<2>(window.keys[1])), 104);  // KEY_PAGEUP
     EXPECT_EQ(Run("key down Volume Up"), "error Volume Up is no key of a computer keyboard");
     EXPECT_EQ(Run("key down Hyper"), "error no key Hyper in the key table");
+}
+
+TEST_F(AutomationExecutorTest, ABareNameSharedByControlsMeansTheOneShown)
+{
+    EXPECT_EQ(Run("get twinbtn"), "ok text=shown%20twin visible=1 enabled=1 selected=0");
+    EXPECT_EQ(Run("get twinbtn[0]"), "ok text=hidden%20twin visible=0 enabled=1 selected=0");
+    EXPECT_EQ(Run("click twinbtn"), "ok");
+    EXPECT_EQ(Run("get twinbtn[2]"), "error no control twinbtn[2]");
 }
 
 TEST_F(AutomationExecutorTest, MessageQuitAndScreenshot)
@@ -302,6 +341,44 @@ TEST_F(AutomationExecutorTest, PostQueuesAPrivateMessageForTheMainWindow)
     EXPECT_EQ(executor.Execute(outside), "error message number 513 is outside 0x0400..0xBFFF");
     loop.RunUntilIdle();
     EXPECT_EQ(window.privateMessages.size(), 1u);
+}
+
+TEST_F(AutomationExecutorTest, DialogAnswersTheNextFileDialogOnce)
+{
+    CHeadlessBackend& headless = backend;
+    headless.SetNextFileDialogResult(L"/from/the/backend.json");
+    EXPECT_EQ(Run("dialog /tmp/queued profile.json"), "ok");
+    EXPECT_EQ(ui::CFileDialog::Open(headless, window.GetHWND(), L"Profile Files(*.json)|*.json;||"),
+              L"/tmp/queued profile.json");
+    EXPECT_EQ(Run("dialog cancel"), "ok");
+    EXPECT_EQ(ui::CFileDialog::Save(headless, window.GetHWND(), L"Profile Files(*.json)|*.json;||"),
+              L"");
+    // Nothing queued: the dialog itself answers.
+    EXPECT_EQ(ui::CFileDialog::Open(headless, window.GetHWND(), L"(*.*)|*.*||"),
+              L"/from/the/backend.json");
+    EXPECT_EQ(Run("answer ok"), "error no message box is open");
+}
+
+TEST(EmulatorControlTest, ShowsTheMemoryOfTheEmulatedKeyboard)
+{
+    std::string error;
+    std::unique_ptr<CEmulatorControl> emulator = CEmulatorControl::Create("keyboard,mouse", error);
+    ASSERT_NE(emulator, nullptr) << error;
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(emulator->ReadMemory("keyboard", "settings", bytes), "");
+    EXPECT_EQ(bytes.size(), kSettingsRegionBytes);
+    EXPECT_EQ(emulator->ReadMemory("keyboard", "keymap", bytes), "");
+    EXPECT_EQ(bytes, emu::KeyboardFirmware::FactoryKeyMap());
+    EXPECT_EQ(emulator->ReadMemory("keyboard", "macros", bytes), "");
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_EQ(emulator->ReadMemory("keyboard", "colours", bytes), "");
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_EQ(emulator->ReadMemory("keyboard", "dpi", bytes), "keyboard has no memory region dpi");
+    EXPECT_EQ(emulator->ReadMemory("mouse", "keymap", bytes), "mouse has no memory region keymap");
+    EXPECT_EQ(emulator->ReadMemory("mousepad", "settings", bytes), "mousepad was never plugged in");
+    int count = -1;
+    EXPECT_EQ(emulator->CountCommands("keyboard", 0x06, count), "");
+    EXPECT_EQ(count, 0);
 }
 
 TEST(EmulatorControlTest, ControlsTheEmulatedDevices)
@@ -431,6 +508,57 @@ TEST_F(AutomationExecutorTest, ChannelServesLinesWithoutBlockingTheUI)
                            "handled 1",
                        }));
     EXPECT_EQ(window.Count(ui::notify::kClick, L"okbtn"), 1u);
+    mailbox.DestroyWindow();
+}
+
+TEST_F(AutomationExecutorTest, AClickThatOpensAModalWindowIsAnsweredAndTheWindowTakesCommands)
+{
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("dw_automation_modal_" + std::to_string(::getpid())))
+                                 .string();
+    CAppMessageWindow mailbox;
+    ASSERT_TRUE(mailbox.Create(loop));
+    window.okOpensModal = true;
+    std::vector<std::string> answers;
+    {
+        CAutomationChannel channel(loop, mailbox, executor, path);
+        ASSERT_EQ(channel.Start(), kAutomationOk);
+        std::atomic<bool> clientDone{false};
+        std::thread client([&] {
+            Client c(path);
+            for (const char* line : {"click okbtn\n", "get @window\n", "click okbtn\n"}) {
+                if (!c.Connected())
+                    break;
+                c.Send(line);
+                answers.push_back(c.ReadLine());
+            }
+            // The window below takes input again once the modal loop has ended (the command
+            // that closed the modal window may be answered a moment before that).
+            std::string window;
+            for (int i = 0; i < 400 && c.Connected(); ++i) {
+                c.Send("get @window\n");
+                window = c.ReadLine();
+                if (window.find("enabled=1") != std::string::npos)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            answers.push_back(window);
+            clientDone = true;
+        });
+        while (!clientDone) {
+            loop.RunUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        client.join();
+        channel.Stop();
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{
+                           "ok",
+                           "ok text=ModalWnd visible=1 enabled=1 selected=0",
+                           "ok",
+                           "ok text=DwWindow visible=1 enabled=1 selected=0",
+                       }));
+    EXPECT_EQ(window.modalResult, 1);
     mailbox.DestroyWindow();
 }
 

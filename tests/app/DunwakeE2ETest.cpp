@@ -127,7 +127,7 @@ TEST_F(DunwakeE2ETest, SecondStartWakesTheFirstWhichQuitsThroughTheTrayExit)
 
     // The first device scan shows the window.
     ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound),
-              "ok text= visible=1 enabled=1 selected=0")
+              "ok text=MainWnd visible=1 enabled=1 selected=0")
         << Log("first.log");
 
     // Every arrival, and the end of the first scan, bring the window to the front; let the
@@ -137,10 +137,10 @@ TEST_F(DunwakeE2ETest, SecondStartWakesTheFirstWhichQuitsThroughTheTrayExit)
     // The caption's close button puts it away: to the tray, or, as here where the off-screen
     // desktop has no tray, to the task bar (minimised); either way it is no longer shown.
     ASSERT_EQ(client.Ask("click closebtn"), "ok") << Log("first.log");
-    ASSERT_EQ(client.Ask("get @window"), "ok text= visible=0 enabled=1 selected=0");
+    ASSERT_EQ(client.Ask("get @window"), "ok text=MainWnd visible=0 enabled=1 selected=0");
     // It stays hidden while the start-up work that follows the first scan runs.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(client.Ask("get @window"), "ok text= visible=0 enabled=1 selected=0")
+    ASSERT_EQ(client.Ask("get @window"), "ok text=MainWnd visible=0 enabled=1 selected=0")
         << Log("first.log");
 
     // A second start ends at once with 0 and brings the first back.
@@ -148,7 +148,7 @@ TEST_F(DunwakeE2ETest, SecondStartWakesTheFirstWhichQuitsThroughTheTrayExit)
         Start({"--headless", "--emulate", "keyboard"}, "second.log");
     EXPECT_EQ(second->WaitExit(kExitBound), 0) << Log("second.log");
     EXPECT_EQ(client.AskUntil("get @window", "visible=1", kStartBound),
-              "ok text= visible=1 enabled=1 selected=0")
+              "ok text=MainWnd visible=1 enabled=1 selected=0")
         << Log("first.log");
 
     // A picture of the window as shown now.
@@ -264,7 +264,7 @@ TEST_F(DunwakeE2ETest, LanguageSwitchesThroughTheRunningProgram)
     AutomationClient client;
     ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log("program.log");
     ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound),
-              "ok text= visible=1 enabled=1 selected=0")
+              "ok text=MainWnd visible=1 enabled=1 selected=0")
         << Log("program.log");
 
     std::vector<QImage> pictures;
@@ -325,7 +325,7 @@ TEST_F(DunwakeE2ETest, SettingsWindowFromTheTrayListsTheDevicesAndSwitchesTheLan
     AutomationClient client;
     ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log("program.log");
     ASSERT_EQ(client.AskUntil("get @window", "visible=1", kStartBound),
-              "ok text= visible=1 enabled=1 selected=0")
+              "ok text=MainWnd visible=1 enabled=1 selected=0")
         << Log("program.log");
     // Both devices of the first scan are listed before the window opens.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -342,8 +342,8 @@ TEST_F(DunwakeE2ETest, SettingsWindowFromTheTrayListsTheDevicesAndSwitchesTheLan
         client.AskUntil("get Language_combox_info", "visible=1", kStartBound).find("visible=1"),
         std::string::npos)
         << Log("program.log");
-    EXPECT_EQ(client.Ask("get @window"), "ok text= visible=1 enabled=0 selected=0")
-        << "the settings window is modal";
+    EXPECT_EQ(client.Ask("get @window"), "ok text=SetWnd visible=1 enabled=1 selected=0")
+        << "the settings window is in front";
 
     // One item per emulated device with the release it reports, then the program.
     const uint16_t mouseRelease = emu::DescribeModel(emu::DeviceModel::Mouse).cable.version;
@@ -380,7 +380,7 @@ TEST_F(DunwakeE2ETest, SettingsWindowFromTheTrayListsTheDevicesAndSwitchesTheLan
     // Its close button closes only the settings window.
     ASSERT_EQ(client.Ask("click closebtn"), "ok");
     EXPECT_EQ(client.AskUntil("get @window", "enabled=1", kStartBound),
-              "ok text= visible=1 enabled=1 selected=0");
+              "ok text=MainWnd visible=1 enabled=1 selected=0");
     EXPECT_TRUE(fs::exists(m_root / "data" / "VEXLO Dunwake 75 tri-mode" / "updatetime.config"));
 
     EXPECT_EQ(client.Ask("quit"), "ok");

@@ -89,6 +89,22 @@ TEST(MainWndRouting, RubberBandsOfTheKeyPanels)
     EXPECT_EQ(ResolveSelectionEnd(L"mousepad_device_key_light"), KeyPanel::None);
 }
 
+TEST(MainWndRouting, TabOptionsResolveToTheirTabNumber)
+{
+    struct Case {
+        const wchar_t* name;
+        int tab;
+    };
+    const Case cases[] = {
+        {L"deng_Op_tab", 1},          {L"key_Op_tab", 2},        {L"MACRO_OP_TAB", 3},
+        {L"system_Op_tab", 4},        {L"cursor_Op_tab", 5},     {L"6533_voice_Op_tab", 6},
+        {L"magic_Op_tab", 7},         {L"Virtual7.1_Op_tab", 8}, {L"Virtual7.1", 0},
+        {L"device_profile_combo", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveTabOption(c.name), c.tab) << std::string(c.name, c.name + wcslen(c.name));
+}
+
 TEST(MainWndRouting, NotificationTypes)
 {
     EXPECT_EQ(ResolveNotifyType(L"windowinit"), NotifyKind::WindowInit);

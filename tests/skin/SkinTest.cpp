@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/TextCase.h"
@@ -65,6 +66,7 @@ const LayoutCase kLayouts[] = {
     {L"XML\\CustomControlXML\\DeviceOption.xml", L"HorizontalLayoutUI"},
     {L"XML\\CustomControlXML\\MpDevicePower.xml", L"VerticalLayoutUI"},
     {L"XML\\CustomControlXML\\KeySetControl.xml", CKeySetControlUI::kClassName},
+    {L"XML\\CustomControlXML\\DeviceProfile.xml", profilebar::kClassName},
 };
 constexpr const wchar_t* kKeySetLayout = L"XML\\CustomControlXML\\KeySetControl.xml";
 
@@ -85,6 +87,8 @@ public:
             ui::CDialogBuilder nested;
             return nested.Create(kKeySetLayout, {}, this, nullptr);
         }
+        if (EqualsIgnoringCase(className, profilebar::kElementName))
+            return new CDeviceProfileUI;
         return nullptr;
     }
 };

@@ -56,6 +56,60 @@ TEST(CtlArguments, AcceptsTheCommands)
     EXPECT_EQ(describe.arguments->command, CtlCommand::Describe);
     EXPECT_EQ(describe.arguments->file, "file.bin");
 
+    struct ProfileCase {
+        std::vector<std::string> args;
+        ProfileAction action;
+        std::string device;
+        int index;
+        std::string operand;  // the name or the file
+        bool json;
+    };
+    const ProfileCase profiles[] = {
+        {{"profile", "list"}, ProfileAction::List, "keyboard", -1, "", false},
+        {{"profile", "list", "--json", "--device", "headset"},
+         ProfileAction::List,
+         "headset",
+         -1,
+         "",
+         true},
+        {{"profile", "switch", "3", "--device=mouse"},
+         ProfileAction::Switch,
+         "mouse",
+         3,
+         "",
+         false},
+        {{"profile", "rename", "Work day"},
+         ProfileAction::Rename,
+         "keyboard",
+         -1,
+         "Work day",
+         false},
+        {{"profile", "export", "/tmp/a.json"},
+         ProfileAction::Export,
+         "keyboard",
+         -1,
+         "/tmp/a.json",
+         false},
+        {{"--emulate", "keyboard", "profile", "import", "b.json", "--device", "mousepad"},
+         ProfileAction::Import,
+         "mousepad",
+         -1,
+         "b.json",
+         false},
+        {{"profile", "delete"}, ProfileAction::Delete, "keyboard", -1, "", false},
+    };
+    for (const ProfileCase& c : profiles) {
+        const CtlParseResult result = parse(c.args);
+        ASSERT_TRUE(result.arguments) << result.error;
+        EXPECT_EQ(result.arguments->command, CtlCommand::Profile);
+        const ProfileArguments& profile = result.arguments->profile;
+        EXPECT_EQ(profile.action, c.action);
+        EXPECT_EQ(profile.device, c.device);
+        EXPECT_EQ(profile.index, c.index);
+        EXPECT_EQ(profile.name + profile.file, c.operand);
+        EXPECT_EQ(result.arguments->json, c.json);
+    }
+
     auto help = parse({"list", "--help"});
     ASSERT_TRUE(help.arguments);
     EXPECT_EQ(help.arguments->command, CtlCommand::Help);
@@ -75,6 +129,18 @@ TEST(CtlArguments, RefusesWrongUsage)
         {"transact", "4x", "04"},
         {"describe"},
         {"explode"},
+        {"profile"},
+        {"profile", "jump"},
+        {"profile", "switch"},
+        {"profile", "switch", "x"},
+        {"profile", "switch", "-1"},
+        {"profile", "rename"},
+        {"profile", "rename", "a", "b"},
+        {"profile", "export"},
+        {"profile", "add", "extra"},
+        {"profile", "add", "--json"},
+        {"profile", "list", "--device", "toaster"},
+        {"profile", "list", "--device"},
     };
     for (const auto& args : kWrong) {
         const CtlParseResult result = ParseCtlArguments(args);

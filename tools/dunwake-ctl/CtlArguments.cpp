@@ -116,6 +116,81 @@ std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& wo
     return std::nullopt;
 }
 
+struct ProfileActionName {
+    const char* name;
+    ProfileAction action;
+    int operands;  // words after the action
+};
+constexpr ProfileActionName kProfileActions[] = {
+    {"list", ProfileAction::List, 0},     {"switch", ProfileAction::Switch, 1},
+    {"add", ProfileAction::Add, 0},       {"copy", ProfileAction::Copy, 0},
+    {"rename", ProfileAction::Rename, 1}, {"delete", ProfileAction::Delete, 0},
+    {"reset", ProfileAction::Reset, 0},   {"export", ProfileAction::Export, 1},
+    {"import", ProfileAction::Import, 1},
+};
+constexpr const char* kProfileDevices[] = {"keyboard", "mouse", "mousepad", "headset"};
+
+// `words` are the words after "profile".
+std::optional<std::string> ParseProfileWords(const std::vector<std::string>& words,
+                                             CtlArguments& out)
+{
+    if (words.empty())
+        return "profile needs a subcommand: list, switch, add, copy, rename, delete, reset, export "
+               "or import.";
+    const auto found = std::find_if(std::begin(kProfileActions), std::end(kProfileActions),
+                                    [&](const ProfileActionName& a) { return words[0] == a.name; });
+    if (found == std::end(kProfileActions))
+        return "Unknown profile subcommand " + words[0] + "; try dunwake-ctl --help.";
+    ProfileArguments& profile = out.profile;
+    profile.action = found->action;
+    std::vector<std::string> rest;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--json" && profile.action == ProfileAction::List) {
+            out.json = true;
+        } else if (word == "--device" || word.rfind("--device=", 0) == 0) {
+            std::string device;
+            if (word == "--device") {
+                if (i + 1 >= words.size())
+                    return std::string("--device needs keyboard, mouse, mousepad or headset.");
+                device = words[++i];
+            } else {
+                device = word.substr(9);
+            }
+            if (std::find_if(std::begin(kProfileDevices), std::end(kProfileDevices),
+                             [&](const char* d) { return device == d; }) ==
+                std::end(kProfileDevices))
+                return "Unknown device " + device + "; use keyboard, mouse, mousepad or headset.";
+            profile.device = device;
+        } else if (word.rfind("--", 0) == 0) {
+            return "Unknown option " + word + " for profile " + words[0] + ".";
+        } else {
+            rest.push_back(word);
+        }
+    }
+    if (static_cast<int>(rest.size()) != found->operands) {
+        switch (profile.action) {
+            case ProfileAction::Switch:
+                return std::string("profile switch needs the index of the profile (as listed).");
+            case ProfileAction::Rename:
+                return std::string(
+                    "profile rename needs the new name (quote it when it has spaces).");
+            case ProfileAction::Export:
+            case ProfileAction::Import:
+                return "profile " + words[0] + " needs a file.";
+            default:
+                return "profile " + words[0] + " takes no further arguments.";
+        }
+    }
+    if (profile.action == ProfileAction::Switch && !ParseInt(rest[0], 0, 1 << 20, profile.index))
+        return std::string("The profile index must be a number from 0.");
+    if (profile.action == ProfileAction::Rename)
+        profile.name = rest[0];
+    if (profile.action == ProfileAction::Export || profile.action == ProfileAction::Import)
+        profile.file = rest[0];
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char* CtlUsage()
@@ -170,6 +245,18 @@ const char* CtlUsage()
            "                       connected device with the firmware release it reports, one for\n"
            "                       the program; no update source is configured, so none has an\n"
            "                       available version.\n"
+           "  profile SUBCOMMAND [--device keyboard|mouse|mousepad|headset]\n"
+           "                       The device's named profiles, on the same files as the program\n"
+           "                       (the keyboard's unless --device says otherwise):\n"
+           "    list [--json]      Every profile: index, name, id, and which one is selected.\n"
+           "    switch N           Select profile N; a connected keyboard is written at once.\n"
+           "    add                Add \"profileN\" with the factory settings (at most 50).\n"
+           "    copy               Copy the selected profile (\"NAME copy\").\n"
+           "    rename NAME        Rename the selected profile.\n"
+           "    delete             Delete the selected profile (never the last one).\n"
+           "    reset              Put the factory settings into the selected profile.\n"
+           "    export FILE        Write the selected profile to FILE.\n"
+           "    import FILE        Add the profile in FILE, named after the file.\n"
            "  settings language [INDEX|NAME]\n"
            "                       Show the stored interface language and the languages of\n"
            "                       Language.config, or choose one by its index or name "
@@ -258,6 +345,11 @@ CtlParseResult ParseCtlArguments(const std::vector<std::string>& args)
                 return Fail("versions takes only --json.");
             out.json = true;
         }
+    } else if (command == "profile") {
+        out.command = CtlCommand::Profile;
+        if (std::optional<std::string> error = ParseProfileWords(
+                std::vector<std::string>(positional.begin() + 1, positional.end()), out))
+            return Fail(*error);
     } else if (command == "settings") {
         if (positional.size() < 2 || positional[1] != "language")
             return Fail("settings needs a setting: language.");

@@ -9,7 +9,16 @@
 
 namespace dw::ctl {
 
-enum class CtlCommand { Help, List, Transact, Describe, Keyboard, Versions, SettingsLanguage };
+enum class CtlCommand {
+    Help,
+    List,
+    Transact,
+    Describe,
+    Keyboard,
+    Versions,
+    SettingsLanguage,
+    Profile
+};
 
 enum class KeyboardAction {
     Info,
@@ -41,6 +50,17 @@ struct KeyboardArguments {
     bool json = false;  // keys --json
 };
 
+enum class ProfileAction { List, Switch, Add, Copy, Rename, Delete, Reset, Export, Import };
+
+// `profile ...`: the family's profile list.
+struct ProfileArguments {
+    ProfileAction action = ProfileAction::List;
+    std::string device = "keyboard";  // --device keyboard|mouse|mousepad|headset
+    int index = -1;                   // switch
+    std::string name;                 // rename
+    std::string file;                 // export, import
+};
+
 struct CtlArguments {
     CtlCommand command = CtlCommand::Help;
     std::optional<std::string> emulate;    // --emulate LIST: run on the emulated devices named
@@ -50,7 +70,8 @@ struct CtlArguments {
     std::string file;                      // describe
     std::optional<std::string> resources;  // --resources DIR: the resource folder
     KeyboardArguments keyboard;            // keyboard
-    bool json = false;                     // versions --json
+    ProfileArguments profile;              // profile
+    bool json = false;                     // versions --json, profile list --json
     std::optional<std::string> language;   // settings language: the index or name to choose
 };
 

@@ -3,12 +3,18 @@
 // The commands of dunwake-ctl. Each writes its results to `out` and its failures, one plain
 // sentence each, to `err`, and returns the process exit status.
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "CtlArguments.h"
 #include "platform/hid/HidBackend.h"
+#include "transport/DeviceInterfaceEntry.h"
+
+namespace dw {
+class CKestovarKeyboardDevice;
+}
 
 namespace dw::ctl {
 
@@ -29,5 +35,17 @@ int RunVersions(hid::IHidBackend& backend, bool json, std::ostream& out, std::os
 // `settings language`: shows the stored language, or stores the chosen one and asks a running
 // program to apply it.
 int RunSettingsLanguage(const CtlArguments& arguments, std::ostream& out, std::ostream& err);
+// `profile ...`: the family's profile list, on the files the program uses; `switch` also writes
+// a connected keyboard.
+int RunProfile(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
+               std::ostream& err);
+
+// Shared by the commands that work with the keyboard's device object.
+// The keyboard's command interface: the cable's when plugged, else the receiver's.
+std::optional<DeviceInterfaceEntry> FindKeyboard(hid::IHidBackend& backend);
+// Opens the device's command transport on `entry` as the device list does.
+bool ConnectKeyboard(CKestovarKeyboardDevice& device, const DeviceInterfaceEntry& entry);
+// The resource folder: --resources, else the one the program would find.
+std::wstring ResourceFolderFor(const CtlArguments& arguments);
 
 }  // namespace dw::ctl

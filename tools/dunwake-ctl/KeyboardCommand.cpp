@@ -80,7 +80,8 @@ std::string ResultText(int code)
     }
 }
 
-// The keyboard's command interface: the cable's when plugged, else the receiver's.
+}  // namespace
+
 std::optional<DeviceInterfaceEntry> FindKeyboard(hid::IHidBackend& backend)
 {
     CHidConnection probe(&backend);
@@ -97,6 +98,8 @@ std::optional<DeviceInterfaceEntry> FindKeyboard(hid::IHidBackend& backend)
     }
     return std::nullopt;
 }
+
+namespace {
 
 bool Connect(CKestovarKeyboardDevice& device, const DeviceInterfaceEntry& entry)
 {
@@ -294,6 +297,8 @@ int Status(CKestovarKeyboardDevice& device, std::ostream& out, std::ostream& err
     return kExitSuccess;
 }
 
+}  // namespace
+
 std::wstring ResourceFolderFor(const CtlArguments& arguments)
 {
     if (arguments.resources)
@@ -301,7 +306,10 @@ std::wstring ResourceFolderFor(const CtlArguments& arguments)
     return platform::Utf8ToWide(app::FindResourceFolder().folder);
 }
 
-}  // namespace
+bool ConnectKeyboard(CKestovarKeyboardDevice& device, const DeviceInterfaceEntry& entry)
+{
+    return Connect(device, entry);
+}
 
 int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
                 std::ostream& err)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
@@ -110,6 +111,8 @@ std::optional<CDevicePageFactory::Page> CDevicePageFactory::Create(int familyRow
     device->SetProfileFolders(
         CProfileFolders::FromEnvironment(ui::CPaintManagerUI::GetInstancePath()));
     device->BindPageControls();
+    // The page's profile bar: the family's list, and the profile the device works on.
+    AttachProfileControl(*device, option.kind);
     if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device)) {
         // FIXME: the profile control chooses the profile once it exists; until then the keyboard
         // works on the profile its list selects (started as on a first start when missing), so

@@ -31,12 +31,18 @@ inline constexpr int kAddProfile = 27;
 // Confirmation: create a macro.
 inline constexpr int kAddMacro = 28;
 inline constexpr int kDeleteProfile = 29;
+// Information: a file chosen for import cannot be read or is larger than documents may be.
+inline constexpr int kImportUnreadable = 31;
+// Information: a file chosen for import is not a profile document.
+inline constexpr int kImportNotProfile = 32;
+// Information: the selected profile could not be written to the file chosen for export.
+inline constexpr int kExportFailed = 33;
 
 // Every number above; each has a text in every language file.
-inline constexpr std::array<int, 11> kAllMessages = {
-    kMacroInUse,          kDeleteMacro,     kNameRefused,      kMacroWriteFailed,
-    kMacroMemoryExceeded, kRestoreDefaults, kBlankProfileName, kCopyProfile,
-    kAddProfile,          kAddMacro,        kDeleteProfile};
+inline constexpr std::array<int, 14> kAllMessages = {
+    kMacroInUse,      kDeleteMacro,      kNameRefused,      kMacroWriteFailed, kMacroMemoryExceeded,
+    kRestoreDefaults, kBlankProfileName, kCopyProfile,      kAddProfile,       kAddMacro,
+    kDeleteProfile,   kImportUnreadable, kImportNotProfile, kExportFailed};
 
 inline std::wstring MessageTextKey(int number)
 {

@@ -1,5 +1,9 @@
 #include "ui/core/CFileDialog.h"
 
+#include <mutex>
+#include <optional>
+#include <utility>
+
 #include <cwctype>
 
 namespace dw::ui {
@@ -55,9 +59,36 @@ std::vector<FileDialogFilter> CFileDialog::ParseFilter(const std::wstring& filte
     return filters;
 }
 
+namespace {
+
+std::mutex g_answerLock;
+std::optional<CFileDialog::QueuedAnswer> g_queuedAnswer;
+
+std::optional<CFileDialog::QueuedAnswer> TakeQueuedAnswer()
+{
+    std::lock_guard lock(g_answerLock);
+    return std::exchange(g_queuedAnswer, std::nullopt);
+}
+
+}  // namespace
+
+void CFileDialog::QueueAnswer(QueuedAnswer answer)
+{
+    std::lock_guard lock(g_answerLock);
+    g_queuedAnswer = std::move(answer);
+}
+
+bool CFileDialog::HasQueuedAnswer()
+{
+    std::lock_guard lock(g_answerLock);
+    return g_queuedAnswer.has_value();
+}
+
 std::wstring CFileDialog::Open(IUIBackend& backend, HWND owner, const std::wstring& filter,
                                const std::wstring& title, const std::wstring& startFolder)
 {
+    if (const std::optional<QueuedAnswer> answer = TakeQueuedAnswer())
+        return answer->cancel ? std::wstring() : answer->path;
     return backend.OpenFileDialog(owner, title, ParseFilter(filter), startFolder);
 }
 
@@ -65,6 +96,8 @@ std::wstring CFileDialog::Save(IUIBackend& backend, HWND owner, const std::wstri
                                const std::wstring& title, const std::wstring& startFolder,
                                const std::wstring& suggestedName)
 {
+    if (const std::optional<QueuedAnswer> answer = TakeQueuedAnswer())
+        return answer->cancel ? std::wstring() : answer->path;
     return backend.SaveFileDialog(owner, title, ParseFilter(filter), startFolder, suggestedName);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/core/CMessageLoop.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -458,8 +460,18 @@ bool CMessageLoop::Step(int timeoutMs)
     return handled;
 }
 
+CMessageLoop::NestedLoopObserver CMessageLoop::SetNestedLoopObserver(NestedLoopObserver observer)
+{
+    return std::exchange(m_nestedLoopObserver, std::move(observer));
+}
+
 bool CMessageLoop::RunUntil(const std::function<bool()>& done)
 {
+    if (m_nestedLoopObserver) {
+        // A copy: the observer may replace itself.
+        const NestedLoopObserver observer = m_nestedLoopObserver;
+        observer();
+    }
     ++m_runDepth;
     bool finished = false;
     while (true) {

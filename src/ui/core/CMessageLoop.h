@@ -102,6 +102,11 @@ public:
     // Runs until done() holds (checked after every message) or a quit arrives; true when done()
     // ended it. The quit stays pending for the outer loop. Used for modal windows.
     bool RunUntil(const std::function<bool()>& done);
+    // Called on the UI thread each time RunUntil starts (a modal window begins its loop). Returns
+    // the observer it replaces; an empty function removes it. Used by automation, which answers a
+    // command whose action opened a modal window without waiting for that window to close.
+    using NestedLoopObserver = std::function<void()>;
+    NestedLoopObserver SetNestedLoopObserver(NestedLoopObserver observer);
     // Handles every pending message and due timer without waiting; false when it had to stop
     // because handlers kept queueing work (a guard against a message that re-posts itself).
     bool RunUntilIdle();
@@ -118,6 +123,7 @@ public:
     static UINT RegisterWindowMessage(const std::wstring& name);
 
 private:
+    NestedLoopObserver m_nestedLoopObserver;
     struct WindowEntry {
         CWindowWnd* window = nullptr;
         HWND owner = nullptr;

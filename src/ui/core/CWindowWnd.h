@@ -95,6 +95,8 @@ public:
     // Entry for the backend's native events, already turned into messages. Input to a disabled
     // window (the owner of a modal window) is dropped and activates the modal window instead.
     LRESULT DeliverHostMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The window's class name (GetWindowClassName), for tools that tell windows apart.
+    std::wstring ClassName() const { return GetWindowClassName(); }
 
 protected:
     virtual std::wstring GetWindowClassName() const { return L"DwWindow"; }

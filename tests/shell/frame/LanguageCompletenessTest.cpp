@@ -114,7 +114,8 @@ void CollectTableKeys(KeyUses& uses)
 }
 
 // Control names that end like a key: the settings window's status texts.
-const std::set<std::string> kControlNamesLikeKeys = {"Update_Status_text", "update_status_text"};
+const std::set<std::string> kControlNamesLikeKeys = {"Update_Status_text", "update_status_text",
+                                                     "system_Op_tab"};
 
 // Literal keys anywhere in the sources: the prefixes of the key and function names, message
 // keys, and names ending in _text, _tip or _txt. Control names carry none of these, but for the
