@@ -11,7 +11,7 @@
 # The layers, bottom to top:
 #   model <- platform <- transport <- protocol <- keyboard, mouse, headset
 #   model <- profiles, macros
-#   platform <- ui <- widgets
+#   platform <- ui <- widgets (widgets use the small platform services too)
 #   all of these <- device <- shell <- app, and tools on top.
 # The emulator is a second HID backend beside transport; its firmware answers the shared
 # commands from protocol.
@@ -39,7 +39,7 @@ set(_allow_mouse model platform transport protocol)
 set(_allow_headset model platform transport protocol)
 set(_allow_profiles model platform)
 set(_allow_macros model platform)
-set(_allow_widgets model ui)
+set(_allow_widgets model platform ui)
 set(_allow_device ${_dw_device_may})
 set(_allow_shell ${_dw_device_may} device)
 set(_allow_app ${_dw_device_may} device shell emulator)

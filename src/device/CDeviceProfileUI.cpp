@@ -1,5 +1,7 @@
 #include "device/CDeviceProfileUI.h"
 
+#include <algorithm>
+
 #include "device/CKestovarUSBDevice.h"
 #include "platform/DebugOutput.h"
 #include "ui/core/COptionUI.h"
@@ -210,8 +212,16 @@ void CDeviceProfileUI::SetNameEditText(const std::wstring& text)
 
 void CDeviceProfileUI::ShowProfileMenu(bool show)
 {
-    if (ui::CControlUI* menu = Menu())
-        menu->SetVisible(show);
+    ui::CControlUI* menu = Menu();
+    if (menu == nullptr || menu->IsVisible() == show)
+        return;
+    // The bar grows by the menu row (and its gap) while the menu is open, so the page below it
+    // keeps that room the rest of the time.
+    const int row = menu->GetFixedHeight() + kRowGap;
+    const int height = GetFixedHeight();
+    if (height > 0)
+        SetFixedHeight(show ? height + row : std::max(height - row, 0));
+    menu->SetVisible(show);
 }
 
 bool CDeviceProfileUI::IsProfileMenuVisible() const

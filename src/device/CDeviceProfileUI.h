@@ -68,6 +68,9 @@ const TabVisibility* FindTabVisibility(int deviceType);
 
 class CDeviceProfileUI : public ui::CHorizontalLayoutUI {
 public:
+    // The gap between the bar's rows in its layout ("childpadding").
+    static constexpr int kRowGap = 8;
+
     CDeviceProfileUI() = default;
     ~CDeviceProfileUI() override;
 
