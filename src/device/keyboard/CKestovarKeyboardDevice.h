@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "device/CKestovarUSBDevice.h"
+#include "device/keyboard/CKeyboardLighting.h"
 #include "keyboard/CKeyboardCommandChannel.h"
 #include "keyboard/EffectList.h"
 #include "keyboard/KeyboardNotification.h"
@@ -118,6 +119,36 @@ public:
     AudioLightRecord GetAudioLightRecord(bool takeColour) override;
     void SelectKey(int index) override;
     void SelectLight(int index) override;
+    // Takes the profile's lighting into the lighting engine (record, audio record, custom
+    // colours, active sequence); 1.
+    int ApplyLightingEffect() override;
+    // Audio band levels and the external colour of the host-rendered effects (29 and 30).
+    void FeedAudioSpectrum(std::span<const int32_t> samples) override;
+    void FeedExternalColour(std::span<const int32_t> values) override;
+    // The device list entry's timer tick: for effects 29 and 30 one light frame goes to the
+    // keyboard; while the page is shown the key panel's light buttons show the per-key state.
+    void PaintPreview() override;
+
+    // ---- lighting ----------------------------------------------------------------------------
+    CKeyboardLighting& Lighting() { return m_lighting; }
+    // Whether the page is on screen (its window shown, its entry selected). While it is not and
+    // no frames are streamed, the lighting thread sleeps.
+    void SetPreviewShown(bool shown);
+    bool PreviewShown() const { return m_previewShown.load(); }
+    // Whether the selected effect is rendered here and streamed as light frames (29, 30).
+    bool StreamsLightFrames() const;
+    // What the lighting control does with a new record: stores it (object, engine, profile),
+    // saves the profile and writes the settings block (bytes 1..8 from the record; 29 and 30
+    // as 0xFE). Choosing the custom-light effect then reads the group's colours from the
+    // keyboard and writes the bitmap. The settings write's result.
+    int ChangeLighting(const LightingRecord& record);
+    // Custom-light group `group` becomes the one in use (record and profile; settings byte 25
+    // travels with the next settings write). Result of the bitmap write, 0 when none was due.
+    int SetCustomGroup(uint8_t group);
+    // Every grid key lit in the record's colour, or every key dark; the bitmap is written.
+    int SetAllKeysLit(bool lit);
+    // Lights one key in the custom-light effect (a click on its button).
+    int LightKey(size_t logicalKey);
 
     // ---- the full read, with its result ------------------------------------------------------
     // RefreshFromDevice, returning the command part's result code (dw::result).
@@ -179,7 +210,10 @@ protected:
 private:
     // Posts `msg` to the owner window when there is one and a loop to post through.
     void PostToOwner(ui::UINT msg, ui::WPARAM wParam);
-    int ReadCustomLightGroup();
+    // The engine renders while anything shows its output.
+    void UpdateEngineDisplayed();
+    // Tints the light buttons of the key panel from the per-key state.
+    void PaintKeyPreview(const LightingRecord& record);
     // The slots learned of the keyboard live in the family folder ("keyslots.json"), shared by
     // every profile; empty path when there is no folder.
     std::wstring GetLearnedSlotsPath() const;
@@ -189,6 +223,8 @@ private:
 
     CKeyboardProfiledata m_profile{KeyboardDefaultAssignments()};
     CKeyboardCommandChannel m_channel;
+    CKeyboardLighting m_lighting{m_profile, m_channel, [this] { SaveProfile(); }};
+    std::atomic<bool> m_previewShown{true};
     // One reader per connection of the notification transport: the cable's and the receiver's.
     CDeviceNotificationThread m_wiredReader;
     CDeviceNotificationThread m_receiverReader;
