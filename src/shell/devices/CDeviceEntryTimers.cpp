@@ -92,7 +92,7 @@ void CDeviceEntryTimers::OnLinkCheck(CDeviceOptionUI& entry, CKestovarUSBDevice&
 void CDeviceEntryTimers::OnPaint(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
 {
     CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(&device);
-    const bool pageShown = entry.IsOptionSelected() && m_paintGate.WindowShown();
+    const bool pageShown = entry.IsOptionSelected() && m_paintGate.IsWindowShown();
     // The keyboard's lighting thread renders for the screen only while its page is shown.
     if (keyboard != nullptr)
         keyboard->SetPreviewShown(pageShown);

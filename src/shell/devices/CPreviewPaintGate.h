@@ -23,7 +23,7 @@ public:
     explicit CPreviewPaintGate(WindowShown windowShown);
 
     // Whether the window is shown now (true without a way to tell).
-    bool WindowShown() const { return !m_windowShown || m_windowShown(); }
+    bool IsWindowShown() const { return !m_windowShown || m_windowShown(); }
     // At the end of the entry's timer tick: true when the timer is to be restarted; false when
     // it is parked until the window is shown.
     bool KeepPainting(CDeviceOptionUI& entry);
