@@ -7,9 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "LightingArguments.h"
+
 namespace dw::ctl {
 
-enum class CtlCommand { Help, List, Transact, Describe, Keyboard, Versions, SettingsLanguage };
+enum class CtlCommand {
+    Help,
+    List,
+    Transact,
+    Describe,
+    Keyboard,
+    Versions,
+    SettingsLanguage,
+    Lighting
+};
 
 enum class KeyboardAction { Info, ReadSettings, WriteSettings, ReadKeymap, SetKey, Status, Link };
 
@@ -39,6 +50,7 @@ struct CtlArguments {
     std::string file;                      // describe
     std::optional<std::string> resources;  // --resources DIR: the resource folder
     KeyboardArguments keyboard;            // keyboard
+    LightingArguments lighting;            // lighting
     bool json = false;                     // versions --json
     std::optional<std::string> language;   // settings language: the index or name to choose
 };

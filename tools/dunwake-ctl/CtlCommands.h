@@ -24,6 +24,10 @@ int RunDescribe(const std::string& file, std::ostream& out, std::ostream& err);
 // receiver). Profile files go to the per-user folder ($XDG_DATA_HOME).
 int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
                 std::ostream& err);
+// `lighting ...`: the effect list and the engine's renders without a device; choosing effects
+// and custom groups on the first keyboard found.
+int RunLighting(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
+                std::ostream& err);
 // `versions`: the rows of the settings window's update list, as text or JSON.
 int RunVersions(hid::IHidBackend& backend, bool json, std::ostream& out, std::ostream& err);
 // `settings language`: shows the stored language, or stores the chosen one and asks a running

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "CtlCommands.h"
+#include "CtlKeyboardDevice.h"
 #include "CtlProfileList.h"
 #include "HexText.h"
 #include "app/ResourceFolder.h"
@@ -45,56 +46,6 @@ std::string LabelOf(const Assignment& a)
     const LanguageLookup nameKeys = [](std::wstring_view key) { return std::wstring(key); };
     const std::string label = platform::WideToUtf8(AssignmentDisplayName(a, nameKeys, {}));
     return label.empty() ? "-" : label;
-}
-
-std::string ResultText(int code)
-{
-    switch (code) {
-        case result::kNothing:
-            return "no reply";
-        case result::kWriteFailed:
-            return "the request could not be written";
-        case result::kNotLinked:
-            return "the keyboard is not linked to its receiver";
-        case result::kRejected:
-        case result::kRefused:
-            return "the keyboard refused the request";
-        case result::kBadArgument:
-            return "bad argument";
-        default:
-            return "result code " + std::to_string(code);
-    }
-}
-
-// The keyboard's command interface: the cable's when plugged, else the receiver's.
-std::optional<DeviceInterfaceEntry> FindKeyboard(hid::IHidBackend& backend)
-{
-    CHidConnection probe(&backend);
-    CDeviceSlotList slots;
-    std::map<uint16_t, DeviceInterfaceEntry> byKind;
-    if (!RunDiscoveryPass(probe, slots, [&](int, const DeviceInterfaceEntry& entry) {
-            if (entry.role == role::kCommand && byKind.count(entry.kind) == 0)
-                byKind[entry.kind] = entry;
-        }))
-        return std::nullopt;
-    for (uint16_t kind : {kind::kKeyboard, kind::kKeyboardReceiver}) {
-        if (auto found = byKind.find(kind); found != byKind.end())
-            return found->second;
-    }
-    return std::nullopt;
-}
-
-bool Connect(CKestovarKeyboardDevice& device, const DeviceInterfaceEntry& entry)
-{
-    if (!device.CommandTransport().Connect(entry))
-        return false;
-    device.SetInterfaceEntry(entry);
-    return true;
-}
-
-void Disconnect(CKestovarKeyboardDevice& device)
-{
-    device.CommandTransport().Disconnect();
 }
 
 void PrintSettings(CKestovarKeyboardDevice& device, std::ostream& out)
@@ -243,13 +194,6 @@ int Status(CKestovarKeyboardDevice& device, std::ostream& out, std::ostream& err
         << "receiver=" << int((*block)[kbstatus::kThroughReceiver]) << '\n'
         << "mode=" << Hex2((*block)[kbstatus::kMode]) << '\n';
     return kExitSuccess;
-}
-
-std::wstring ResourceFolderFor(const CtlArguments& arguments)
-{
-    if (arguments.resources)
-        return platform::Utf8ToWide(*arguments.resources);
-    return platform::Utf8ToWide(app::FindResourceFolder().folder);
 }
 
 }  // namespace
