@@ -491,6 +491,15 @@ AudioLightRecord CKestovarKeyboardDevice::GetAudioLightRecord(bool takeColour)
     return CKestovarUSBDevice::GetAudioLightRecord(takeColour);
 }
 
+void CKestovarKeyboardDevice::LoadDeviceConfig()
+{
+    UpdateProfilePaths();
+    const std::wstring path = m_profile.GetLightConfigPath();
+    m_savedSequences = path.empty() ? std::vector<SavedLightSequence>{}
+                                    : SavedSequencesFromConfig(m_profile.LoadLightConfig(path),
+                                                               effect::kKeyboardModelIndex);
+}
+
 void CKestovarKeyboardDevice::ReloadEffectList()
 {
     const std::wstring file = GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName);

@@ -33,6 +33,7 @@
 #include "model/KeyEntry.h"
 #include "model/KeyboardSystemSettings.h"
 #include "profiles/CKeyboardProfiledata.h"
+#include "profiles/LightSequenceFiles.h"
 #include "transport/CDeviceNotificationThread.h"
 #include "ui/core/UIDefs.h"
 
@@ -128,6 +129,10 @@ public:
     // The device list entry's timer tick: for effects 29 and 30 one light frame goes to the
     // keyboard; while the page is shown the key panel's light buttons show the per-key state.
     void PaintPreview() override;
+
+    // Reads the lighting configuration ("zoram_light.config"): the user's saved sequences.
+    void LoadDeviceConfig() override;
+    const std::vector<SavedLightSequence>& SavedSequences() const { return m_savedSequences; }
 
     // ---- lighting ----------------------------------------------------------------------------
     CKeyboardLighting& Lighting() { return m_lighting; }
@@ -225,6 +230,7 @@ private:
     CKeyboardCommandChannel m_channel;
     CKeyboardLighting m_lighting{m_profile, m_channel, [this] { SaveProfile(); }};
     std::atomic<bool> m_previewShown{true};
+    std::vector<SavedLightSequence> m_savedSequences;
     // One reader per connection of the notification transport: the cable's and the receiver's.
     CDeviceNotificationThread m_wiredReader;
     CDeviceNotificationThread m_receiverReader;
