@@ -503,7 +503,9 @@ void CKestovarKeyboardDevice::LoadDeviceConfig()
 void CKestovarKeyboardDevice::ReloadEffectList()
 {
     const std::wstring file = GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName);
-    m_effects = LoadEffectList(platform::WideToUtf8(file), effect::kKeyboardModelIndex);
+    const Json::Value document = ReadEffectDocument(platform::WideToUtf8(file));
+    m_effects = EffectListFromDocument(document, effect::kKeyboardModelIndex);
+    m_areaNames = AreaNamesFromDocument(document, effect::kKeyboardModelIndex);
 }
 
 void CKestovarKeyboardDevice::SetMacroSource(std::shared_ptr<const IMacroSource> source)

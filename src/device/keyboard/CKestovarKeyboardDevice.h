@@ -194,6 +194,8 @@ public:
     // construction, replaceable by tests.
     const EffectList& Effects() const { return m_effects; }
     void SetEffectList(EffectList effects) { m_effects = std::move(effects); }
+    // The lighting areas' name keys ("AreaLightName"), loaded with the effect list.
+    const std::vector<std::string>& AreaNames() const { return m_areaNames; }
     void ReloadEffectList();
     // Where the macro list and events come from. Null restores the built-in source.
     void SetMacroSource(std::shared_ptr<const IMacroSource> source);
@@ -238,6 +240,7 @@ private:
     std::mutex m_callbackLock;
 
     EffectList m_effects;
+    std::vector<std::string> m_areaNames;
     std::shared_ptr<const IMacroSource> m_macroSource;
     std::vector<KeyEntry> m_keyList;
     std::vector<KeyEntry> m_secondKeyList;

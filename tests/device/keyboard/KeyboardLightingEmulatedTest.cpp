@@ -154,6 +154,7 @@ TEST_P(KeyboardLighting, ALitKeyReachesTheKeyboardAtOnceByCableAndWithTheNextCha
 
 TEST_P(KeyboardLighting, HostRenderedEffectsAreSentAsFE)
 {
+    EXPECT_FALSE(device->AreaNames().empty()) << "the lighting areas come with the effect list";
     for (uint8_t effect : {29, 30}) {
         ASSERT_EQ(device->ChangeLighting(WithEffect(effect)), result::kSuccess);
         EXPECT_TRUE(firmware->ShowsHostFrames()) << int{effect};

@@ -102,6 +102,15 @@ TEST_P(KeyboardLightFrames, FramesGoOutAtTheLinksPaceInThreeColourBytesPerSlot)
     EXPECT_GE(firmware->LightFramesReceived() - hidden, kPeriods - 1);
     h.window->ShowWindow(true);
 
+    // The audio-reactive effect streams the same way.
+    LightingRecord audio = keyboard->GetLightingRecord();
+    audio.SelectItem = 29;
+    ASSERT_EQ(keyboard->ChangeLighting(audio), result::kSuccess);
+    const uint64_t beforeAudio = firmware->LightFramesReceived();
+    h.Advance(kPeriods * GetParam().periodMs);
+    EXPECT_GE(firmware->LightFramesReceived() - beforeAudio, kPeriods - 1);
+    EXPECT_TRUE(firmware->ShowsHostFrames());
+
     // Another effect: no more frames.
     LightingRecord record = keyboard->GetLightingRecord();
     record.SelectItem = 40;
