@@ -136,6 +136,8 @@ public:
 
     // ---- lighting ----------------------------------------------------------------------------
     CKeyboardLighting& Lighting() { return m_lighting; }
+    // Ends the lighting thread (the keyboard went away); the next full read starts it again.
+    void StopLighting() { m_lighting.Engine().Stop(); }
     // Whether the page is on screen (its window shown, its entry selected). While it is not and
     // no frames are streamed, the lighting thread sleeps.
     void SetPreviewShown(bool shown);
