@@ -30,9 +30,6 @@ set(_dw_layers model platform ui transport protocol emulator keyboard mouse head
 set(_dw_device_may model platform ui transport protocol keyboard mouse headset profiles macros widgets)
 set(_allow_model "")
 set(_allow_platform model)
-# Program messages and power broadcasts arrive as window-library messages.
-set(_allow_platform/ipc model ui)
-set(_allow_platform/power model ui)
 set(_allow_ui platform)
 set(_allow_transport model platform)
 set(_allow_protocol model platform transport)

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/TextCase.h"
 #include "platform/ipc/CProgramMessageBusBase.h"
 #include "platform/ipc/DBusNames.h"
 #include "platform/ipc/RegisteredMessageSignal.h"
@@ -64,13 +65,6 @@ public:
         return DeliverCopyData(dwData, std::move(bytes));
     }
 };
-
-std::wstring Folded(std::wstring name)
-{
-    for (wchar_t& c : name)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return name;
-}
 
 // Every name the main window listens to.
 std::vector<std::wstring> ListenedNames()
@@ -201,7 +195,8 @@ void ReceiveSignal(FuzzedDataProvider& in, Program& program)
     // Only a listened name is delivered, under the number this process gave that name.
     if (!decoded || !program.listenedIds.contains(program.delivered))
         std::abort();
-    if (program.delivered != dw::ui::CMessageLoop::RegisterWindowMessage(Folded(decoded->name)))
+    if (program.delivered !=
+        dw::ui::CMessageLoop::RegisterWindowMessage(dw::FoldCase(decoded->name)))
         std::abort();
 }
 

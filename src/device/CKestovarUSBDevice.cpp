@@ -4,7 +4,8 @@
 
 #include "device/IAudioLightPanel.h"
 #include "device/IDevicePowerControl.h"
-#include "device/NameIndex.h"
+#include "platform/NameIndex.h"
+#include "platform/TextCase.h"
 #include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
 #include "ui/core/CPaintManagerUI.h"
@@ -125,7 +126,7 @@ void CKestovarUSBDevice::BindPageControls()
 
     for (int i = 0; i < GetCount() && m_selectPanel == nullptr; ++i) {
         ui::CControlUI* child = GetItemAt(i);
-        if (ui::EqualsNoCase(child->GetClass(), CSelectPanelUI::kClassName))
+        if (EqualsIgnoringCase(child->GetClass(), CSelectPanelUI::kClassName))
             m_selectPanel =
                 static_cast<CSelectPanelUI*>(child->GetInterface(CSelectPanelUI::kClassName));
     }
@@ -134,7 +135,7 @@ void CKestovarUSBDevice::BindPageControls()
 
     for (int i = 0; i < m_selectPanel->GetCount(); ++i) {
         ui::CControlUI* child = m_selectPanel->GetItemAt(i);
-        if (!ui::EqualsNoCase(child->GetClass(), CDeviceKeyButtonUI::kClassName))
+        if (!EqualsIgnoringCase(child->GetClass(), CDeviceKeyButtonUI::kClassName))
             continue;
         auto* button =
             static_cast<CDeviceKeyButtonUI*>(child->GetInterface(CDeviceKeyButtonUI::kClassName));

@@ -7,6 +7,7 @@
 
 #include "device/CKestovarUSBDevice.h"
 #include "platform/DebugOutput.h"
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "platform/desktop/IDesktopSettingsLauncher.h"
 #include "platform/ipc/IProgramMessageBus.h"
@@ -351,7 +352,7 @@ void CMainWnd::OnWindowInit()
 
 void CMainWnd::OnWindowSize(ui::TNotifyUI& msg)
 {
-    if (msg.pSender == nullptr || !route::EqualsIgnoringCase(msg.pSender->GetName(), name::kRoot))
+    if (msg.pSender == nullptr || !EqualsIgnoringCase(msg.pSender->GetName(), name::kRoot))
         return;
     m_rootWidth = msg.pSender->GetWidth();
     m_rootHeight = msg.pSender->GetHeight();
@@ -725,12 +726,12 @@ void CMainWnd::OnDeviceMessage(ui::UINT msg, ui::WPARAM slot)
 
 void CMainWnd::OnMenuCommand(const std::wstring& command)
 {
-    if (route::EqualsIgnoringCase(command, L"exit")) {
+    if (EqualsIgnoringCase(command, L"exit")) {
         ClosePopups();
         Close();
-    } else if (route::EqualsIgnoringCase(command, L"about_menu")) {
+    } else if (EqualsIgnoringCase(command, L"about_menu")) {
         m_services.windows->OpenAboutBox();
-    } else if (route::EqualsIgnoringCase(command, L"setwnd_menu")) {
+    } else if (EqualsIgnoringCase(command, L"setwnd_menu")) {
         m_services.windows->OpenSettingsWindow(std::nullopt);
     } else {
         m_services.keysAndMacros->OnMacroMenuCommand(command);

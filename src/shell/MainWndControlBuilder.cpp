@@ -7,6 +7,7 @@
 #include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
+#include "platform/TextCase.h"
 #include "shell/MainWndRouting.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CPaintManagerUI.h"
@@ -84,7 +85,7 @@ std::span<const ControlBuilderRow> ControlBuilderTable()
 const ControlBuilderRow* FindControlBuilderRow(std::wstring_view element)
 {
     for (const ControlBuilderRow& row : kRows)
-        if (route::EqualsIgnoringCase(element, row.element))
+        if (EqualsIgnoringCase(element, row.element))
             return &row;
     return nullptr;
 }

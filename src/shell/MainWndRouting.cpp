@@ -1,9 +1,9 @@
 #include "shell/MainWndRouting.h"
 
 #include <array>
-#include <cwctype>
-#include <limits>
 
+#include "platform/NameIndex.h"
+#include "platform/TextCase.h"
 #include "ui/core/UIMessages.h"
 
 namespace dw::route {
@@ -143,38 +143,6 @@ bool NameMatches(std::wstring_view name, std::wstring_view expected, Match match
 
 }  // namespace
 
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    return true;
-}
-
-std::optional<SplitName> SplitControlName(std::wstring_view name)
-{
-    const size_t cut = name.rfind(L'_');
-    if (cut == std::wstring_view::npos)
-        return std::nullopt;
-    SplitName split{name.substr(0, cut + 1), std::nullopt};
-    const std::wstring_view rest = name.substr(cut + 1);
-    if (rest.empty())
-        return split;
-    size_t value = 0;
-    for (wchar_t c : rest) {
-        if (c < L'0' || c > L'9')
-            return split;
-        const size_t digit = static_cast<size_t>(c - L'0');
-        if (value > (std::numeric_limits<size_t>::max() - digit) / 10)
-            return split;
-        value = value * 10 + digit;
-    }
-    split.index = value;
-    return split;
-}
-
 NotifyKind ResolveNotifyType(std::wstring_view type)
 {
     for (const TypeRow& row : kNotifyTypes)
@@ -188,12 +156,12 @@ ClickRoute ResolveClick(std::wstring_view senderName)
     for (const NameRow& row : kClickNames)
         if (NameMatches(senderName, row.name, row.match))
             return {row.action, 0};
-    const std::optional<SplitName> split = SplitControlName(senderName);
-    if (!split || !split->index)
+    const std::optional<NameIndex> split = SplitNameIndex(senderName);
+    if (!split)
         return {};
     for (const PrefixRow& row : kClickPrefixes)
         if (EqualsIgnoringCase(split->prefix, row.prefix))
-            return {row.action, *split->index};
+            return {row.action, split->index};
     return {};
 }
 

@@ -116,13 +116,4 @@ ColourTarget ResolveColourChanged(std::wstring_view senderName);
 enum class KeyPanel { None, Keyboard, Mouse };
 KeyPanel ResolveSelectionEnd(std::wstring_view senderName);
 
-// ---- helpers -----------------------------------------------------------------------------------
-struct SplitName {
-    std::wstring_view prefix;     // up to and including the last '_'
-    std::optional<size_t> index;  // the rest when it is a decimal number
-};
-// Nothing when the name has no '_'.
-std::optional<SplitName> SplitControlName(std::wstring_view name);
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b);
-
 }  // namespace dw::route

@@ -14,6 +14,7 @@
 #include "UITestHarness.h"
 #include "device/IDevicePowerControl.h"
 #include "profiles/JsonDocument.h"
+#include "support/TempFolder.h"
 #include "ui/core/CTabLayoutUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
@@ -200,9 +201,8 @@ TEST(DevicePageWithoutPanel, BindsNothing)
 // A slider drag: many changes, each saved, a few milliseconds apart.
 TEST_F(DevicePage, ARunOfProfileChangesIsWrittenOnceAfterTheDelayWithTheLastState)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "dw-pagesave-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const std::filesystem::path file = std::filesystem::path(folder) / "profile.json";
+    const test::TempFolder folder("pagesave");
+    const std::filesystem::path file = folder.Path() / "profile.json";
     page->profileFile = file.wstring();
     const auto fileRed = [&] { return ReadJsonDocument(file.wstring())["Red"].asInt(); };
 
@@ -231,8 +231,6 @@ TEST_F(DevicePage, ARunOfProfileChangesIsWrittenOnceAfterTheDelayWithTheLastStat
     window.Advance(10 * CKestovarUSBDevice::kProfileSaveDelayMs);
     EXPECT_EQ(page->profileWrites, 2);
     EXPECT_FALSE(page->ProfileSaves().Pending());
-
-    std::filesystem::remove_all(folder);
 }
 
 TEST(DevicePageOutsideAWindow, SavesItsProfileAtOnce)
@@ -427,11 +425,8 @@ TEST(DeviceIdentity, PowerPageFlagReachesThePowerControlAndGatesTheHold)
 
 TEST(DeviceFiles, FamilyFoldersComeFromTheProfileFolders)
 {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("dw-devbase-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
+    const test::TempFolder temp("devbase");
+    const std::filesystem::path& root = temp.Path();
     DeviceProbe device;
     device.SetProfileFolders(CProfileFolders((root / "data").wstring(), (root / "res").wstring()));
     device.SetFamilyName(L"keyboard");
@@ -443,7 +438,6 @@ TEST(DeviceFiles, FamilyFoldersComeFromTheProfileFolders)
     EXPECT_EQ(device.GetDefaultProfileFile(),
               (root / "res" / "DefaultData" / "keyboard.Json").wstring());
     EXPECT_FALSE(std::filesystem::exists(root / "res"));  // the factory folder is never created
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

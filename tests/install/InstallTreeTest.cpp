@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,7 @@ namespace {
 using dw::test::ChildOptions;
 using dw::test::ChildRun;
 using dw::test::RunChild;
+using dw::test::TempFolder;
 
 constexpr const char* kPrefix = "/opt/dunwake-install-test";
 const std::vector<std::string> kPrivateFonts = {"Simplified_Chinese.ttf", "Predator-Regular.otf",
@@ -61,29 +63,6 @@ bool IsExecutableFile(const fs::path& file)
 {
     return fs::is_regular_file(file) && ::access(file.c_str(), X_OK) == 0;
 }
-
-// A temporary folder removed with everything in it when the test ends.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "dunwake-install-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 // Keeps the build folder's install_manifest.txt as it was before the test installed anything.
 class ManifestGuard {

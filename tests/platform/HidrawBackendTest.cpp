@@ -15,6 +15,7 @@
 #include "platform/hid/HidInterfaceList.h"
 #include "platform/hid/HidrawNode.h"
 #include "platform/hid/HidrawNodeInfo.h"
+#include "support/TempFolder.h"
 
 namespace dw::hid {
 namespace {
@@ -106,10 +107,7 @@ class HidrawNodeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/dw-hidraw-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_path = m_dir + "/node";
+        m_path = m_dir / "node";
         ASSERT_EQ(mkfifo(m_path.c_str(), 0600), 0);
         m_peer = open(m_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(m_peer, 0);
@@ -122,11 +120,9 @@ protected:
         if (m_peer >= 0) {
             close(m_peer);
         }
-        unlink(m_path.c_str());
-        rmdir(m_dir.c_str());
     }
 
-    std::string m_dir;
+    const dw::test::TempFolder m_dir{"hidraw"};
     std::string m_path;
     int m_peer = -1;
     std::unique_ptr<HidrawNode> m_node;

@@ -14,15 +14,15 @@
 #include <thread>
 #include <unistd.h>
 
-#include "TempFolder.h"
 #include "platform/desktop/CDesktopSettingsLauncher.h"
 #include "platform/desktop/DesktopSettingsCommands.h"
 #include "platform/desktop/DetachedProcess.h"
+#include "support/TempFolder.h"
 
 namespace dw::platform {
 namespace {
 
-using test::CTempFolder;
+using dw::test::TempFolder;
 
 TEST(DesktopSettingsCommands, TheRunningDesktopsProgramIsChosen)
 {
@@ -98,7 +98,7 @@ TEST(DesktopSettingsCommands, CandidatesHaveNoDuplicates)
 
 TEST(DesktopSettingsCommands, PathSearchFindsOnlyExecutableFilesInAbsoluteFolders)
 {
-    CTempFolder folder;
+    TempFolder folder;
     std::filesystem::create_directories(folder / "a");
     std::filesystem::create_directories(folder / "b");
     std::filesystem::create_directories(folder / "b/folder-named-like-a-program");
@@ -128,7 +128,7 @@ bool WaitForFile(const std::string& path)
 
 TEST(DetachedProcess, RunsWithoutLeavingAChildOrInheritingDescriptors)
 {
-    CTempFolder folder;
+    TempFolder folder;
     const std::string out = folder / "fds";
     // A descriptor this process holds open without close-on-exec, as a careless library might.
     const std::string marker = folder / "held-open-marker";
@@ -152,7 +152,7 @@ TEST(DetachedProcess, RunsWithoutLeavingAChildOrInheritingDescriptors)
 
 TEST(DetachedProcess, AProgramThatCannotStartIsReported)
 {
-    CTempFolder folder;
+    TempFolder folder;
     std::ofstream(folder / "not-executable") << "#!/bin/sh\n";
     EXPECT_FALSE(SpawnDetached(folder / "missing", {}));
     EXPECT_FALSE(SpawnDetached(folder / "not-executable", {}));
@@ -162,7 +162,7 @@ TEST(DetachedProcess, AProgramThatCannotStartIsReported)
 
 TEST(DesktopSettingsLauncher, DoesNothingWhenTheDesktopHasNoSettingsProgram)
 {
-    CTempFolder folder;
+    TempFolder folder;
     CDesktopSettingsLauncher launcher("GNOME", folder.Path());
     EXPECT_FALSE(launcher.Open(DesktopSettingsPage::Keyboard));
     EXPECT_FALSE(launcher.Open(DesktopSettingsPage::Mouse));

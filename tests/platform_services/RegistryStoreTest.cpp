@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "TempFolder.h"
 #include "platform/store/CJsonRegistryStore.h"
 #include "platform/store/CMemoryRegistryStore.h"
 #include "platform/store/RegistryKeys.h"
+#include "support/TempFolder.h"
 
 namespace dw::platform {
 namespace {
 
-using test::CTempFolder;
+using dw::test::TempFolder;
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {
@@ -29,7 +29,7 @@ std::string ReadFile(const std::string& path)
 }
 
 struct FileStoreMaker {
-    CTempFolder folder;
+    TempFolder folder;
     std::unique_ptr<IRegistryStore> Make()
     {
         return std::make_unique<CJsonRegistryStore>(folder /
@@ -108,7 +108,7 @@ TEST(RegistryKeys, VersionTextReadsAsANumberWithoutDots)
 class JsonRegistryStoreTest : public ::testing::Test {
 protected:
     std::string Path() const { return folder / "cfg/VEXLO Dunwake 75 tri-mode/registry.json"; }
-    CTempFolder folder;
+    TempFolder folder;
 };
 
 TEST_F(JsonRegistryStoreTest, ValuesSurviveIntoANewStoreAndOtherValuesAreKept)

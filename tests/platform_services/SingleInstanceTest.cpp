@@ -7,17 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TempFolder.h"
 #include "platform/instance/CFlockSingleInstance.h"
+#include "support/TempFolder.h"
 
 namespace dw::platform {
 namespace {
 
-using test::CTempFolder;
+using dw::test::TempFolder;
 
 TEST(FlockSingleInstance, SecondStartLearnsItIsSecondUntilTheFirstLetsGo)
 {
-    CTempFolder folder;
+    TempFolder folder;
     const std::string lock = folder / "instance.lock";
     // Two objects open the file separately, as two processes would.
     CFlockSingleInstance first({lock});
@@ -34,7 +34,7 @@ TEST(FlockSingleInstance, SecondStartLearnsItIsSecondUntilTheFirstLetsGo)
 
 TEST(FlockSingleInstance, LockEndsWithTheProcessThatHeldIt)
 {
-    CTempFolder folder;
+    TempFolder folder;
     const std::string lock = folder / "instance.lock";
     int toParent[2];
     int toChild[2];
@@ -68,7 +68,7 @@ TEST(FlockSingleInstance, LockEndsWithTheProcessThatHeldIt)
 
 TEST(FlockSingleInstance, ProgramsStartedLaterDoNotInheritTheLock)
 {
-    CTempFolder folder;
+    TempFolder folder;
     CFlockSingleInstance instance({folder / "instance.lock"});
     ASSERT_EQ(instance.Acquire(), InstanceRole::First);
     int lockFd = -1;
@@ -83,7 +83,7 @@ TEST(FlockSingleInstance, ProgramsStartedLaterDoNotInheritTheLock)
 
 TEST(FlockSingleInstance, UnusableLocationsFallBackAndNoneAtAllRunsAlone)
 {
-    CTempFolder folder;
+    TempFolder folder;
     // A plain file where a folder is expected makes the first candidate unusable.
     const std::string blocker = folder / "not-a-folder";
     std::ofstream(blocker) << "x";

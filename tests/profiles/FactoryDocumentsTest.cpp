@@ -10,17 +10,17 @@
 #include "profiles/KeyListGroup.h"
 #include "profiles/ProfileFolders.h"
 
-#include "TempFolder.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/Utf8.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace dw {
 namespace {
 
+using dw::test::TempFolder;
 using json::GroupRead;
-using test::TempFolder;
 
 class FactoryDocumentsTest : public ::testing::Test {
 protected:

@@ -7,8 +7,8 @@
 #include "profiles/JsonDocument.h"
 #include "profiles/KeyListGroup.h"
 
-#include "TempFolder.h"
 #include "keyboard/LogicalKeys.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +212,7 @@ TEST(GroupReaders, CustomLightGroupsAreCreatedZeroFilledAndBounded)
 
 TEST(GroupReaders, EveryRecordRoundTripsThroughADocument)
 {
-    test::TempFolder folder;
+    dw::test::TempFolder folder;
     const std::wstring path = folder.File("profile.Json");
 
     CKeyboardProfiledata keyboard{KeyboardDefaultAssignments()};

@@ -2,7 +2,7 @@
 
 #include "platform/Utf8.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 namespace dw {
 namespace {
 
+using dw::test::TempFolder;
 using test::ReadBytes;
-using test::TempFolder;
 using test::WriteBytes;
 
 // "[", spaces, "]": one byte over the size limit. Filled in place; GCC 12 at -O3 warns falsely

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempFolder.h"
 #include "platform/Utf8.h"
 #include "profiles/JsonDocument.h"
 #include "profiles/LightingGroups.h"
+#include "support/TempFolder.h"
 
 namespace dw {
 namespace {

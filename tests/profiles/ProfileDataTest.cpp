@@ -2,9 +2,9 @@
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/JsonDocument.h"
 
-#include "TempFolder.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/Utf8.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 namespace dw {
 namespace {
 
+using dw::test::TempFolder;
 using test::ReadBytes;
-using test::TempFolder;
 using test::WriteBytes;
 
 // A temporary user folder with a small factory document, and a profile object pointed at it.

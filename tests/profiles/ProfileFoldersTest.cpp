@@ -2,7 +2,7 @@
 
 #include "platform/Utf8.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace dw {
 namespace {
 
-using test::TempFolder;
+using dw::test::TempFolder;
 
 TEST(ProfileFolders, DataHomeFollowsTheXdgRules)
 {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/TextCase.h"
 #include "shell/MainWndControlBuilder.h"
 #include "shell/MainWndRouting.h"
 #include "shell/RegisteredMessages.h"
@@ -15,33 +16,6 @@
 
 namespace dw::route {
 namespace {
-
-TEST(MainWndRouting, ControlNamesSplitAtTheirLastUnderscore)
-{
-    struct Case {
-        const wchar_t* name;
-        bool splits;
-        std::wstring_view prefix;
-        std::optional<size_t> index;
-    };
-    const Case cases[] = {
-        {L"key_12", true, L"key_", 12},
-        {L"DPI_color_option_3", true, L"DPI_color_option_", 3},
-        {L"key_butt_keysave", true, L"key_butt_", std::nullopt},
-        {L"key_", true, L"key_", std::nullopt},
-        {L"key_-1", true, L"key_", std::nullopt},
-        {L"key_99999999999999999999999", true, L"key_", std::nullopt},
-        {L"closebtn", false, {}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        const std::optional<SplitName> split = SplitControlName(c.name);
-        ASSERT_EQ(split.has_value(), c.splits);
-        if (!split)
-            continue;
-        EXPECT_EQ(split->prefix, c.prefix);
-        EXPECT_EQ(split->index, c.index);
-    }
-}
 
 TEST(MainWndRouting, ClickNamesFollowTheCaseAndPrefixRules)
 {
@@ -120,10 +94,7 @@ TEST(MainWndControlBuilder, EveryElementHasOneRowAndLayoutsNameTheirFile)
 {
     std::set<std::wstring> seen;
     for (const ControlBuilderRow& row : dw::ControlBuilderTable()) {
-        std::wstring lower(row.element);
-        for (wchar_t& c : lower)
-            c = static_cast<wchar_t>(std::towlower(c));
-        EXPECT_TRUE(seen.insert(lower).second) << "duplicate row";
+        EXPECT_TRUE(seen.insert(dw::FoldCase(row.element)).second) << "duplicate row";
         EXPECT_EQ(row.built == BuiltControl::Layout, !row.layout.empty());
         if (row.built == BuiltControl::Layout) {
             EXPECT_TRUE(row.layout.starts_with(L"XML\\CustomControlXML\\"));

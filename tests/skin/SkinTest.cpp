@@ -15,6 +15,7 @@
 
 #include "device/CKestovarUSBDevice.h"
 #include "keyboard/LogicalKeys.h"
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/core/CControlFactory.h"
@@ -73,7 +74,7 @@ public:
         static const wchar_t* const kPages[] = {L"KestovarKeyboardDevice", L"KestovarMouseDevice",
                                                 L"KestovarMousePadDevice", L"KestovarHS6533Device"};
         for (const wchar_t* page : kPages) {
-            if (ui::EqualsNoCase(className, page))
+            if (EqualsIgnoringCase(className, page))
                 return new CKestovarUSBDevice;
         }
         return nullptr;
@@ -315,7 +316,7 @@ TEST(Skin, EveryLanguageKeyOfTheLayoutsIsListed)
         ui::CMarkup markup;
         ASSERT_TRUE(markup.LoadFromFile(file.wstring())) << file;
         ForEachElement(*markup.GetRoot(), [&](const ui::CMarkupNode& node) {
-            if (!ui::EqualsNoCase(node.GetAttributeValue(L"resourcetext"), L"true"))
+            if (!EqualsIgnoringCase(node.GetAttributeValue(L"resourcetext"), L"true"))
                 return;
             for (const wchar_t* attribute : {L"text", L"tooltip"}) {
                 const std::wstring key = node.GetAttributeValue(attribute);

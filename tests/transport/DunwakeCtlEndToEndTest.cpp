@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/RunCommand.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -21,12 +22,8 @@ using dw::testsupport::RunCommand;
 // Runs the binary through the shell with `arguments` (already quoted as needed).
 CommandRun RunCtl(const std::string& arguments, const std::string& environment = "")
 {
-    const std::filesystem::path errFile =
-        std::filesystem::temp_directory_path() /
-        ("dunwake-ctl-e2e-" + std::to_string(::getpid()) + ".err");
-    CommandRun run = RunCommand(environment + " '" DW_CTL_BINARY "' " + arguments, errFile);
-    std::filesystem::remove(errFile);
-    return run;
+    const dw::test::TempFolder temp("ctl-e2e");
+    return RunCommand(environment + " '" DW_CTL_BINARY "' " + arguments, temp / "stderr");
 }
 
 TEST(DunwakeCtl, CommandLinesTable)
@@ -82,11 +79,9 @@ TEST(DunwakeCtl, CommandLinesTable)
 
 TEST(DunwakeCtl, DescribesBinaryDescriptorsAndRefusesBrokenOnes)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    const std::filesystem::path good =
-        dir / ("dunwake-ctl-e2e-" + std::to_string(::getpid()) + ".bin");
-    const std::filesystem::path bad =
-        dir / ("dunwake-ctl-e2e-" + std::to_string(::getpid()) + "-bad.bin");
+    const dw::test::TempFolder dir("ctl-descriptors");
+    const std::filesystem::path good = dir / "good.bin";
+    const std::filesystem::path bad = dir / "bad.bin";
     // The boot mouse of the HID standard's appendix, as raw bytes.
     const unsigned char bootMouse[] = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x09, 0x01, 0xA1, 0x00,
                                        0x05, 0x09, 0x19, 0x01, 0x29, 0x03, 0x15, 0x00, 0x25, 0x01,

@@ -3,6 +3,7 @@
 
 #include "CtlCommands.h"
 #include "app/ResourceFolder.h"
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "platform/ipc/IProgramMessageBus.h"
 #include "platform/ipc/ToolBroadcast.h"
@@ -39,7 +40,7 @@ std::optional<int> FindLanguage(const std::vector<LanguageEntry>& list, const st
                                                                       : std::nullopt;
     const std::wstring wanted = platform::Utf8ToWide(text);
     for (size_t i = 0; i < list.size(); ++i)
-        if (ui::EqualsNoCase(list[i].name, wanted) || ui::EqualsNoCase(list[i].file, wanted))
+        if (EqualsIgnoringCase(list[i].name, wanted) || EqualsIgnoringCase(list[i].file, wanted))
             return static_cast<int>(i);
     return std::nullopt;
 }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/TextCase.h"
+
 namespace dw::hid {
 
 namespace {
@@ -17,21 +19,11 @@ int HexDigit(char c)
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char lower = FoldAscii(c);
     if (lower >= 'a' && lower <= 'f') {
         return lower - 'a' + 10;
     }
     return -1;
-}
-
-size_t FindNoCase(std::string_view text, std::string_view marker)
-{
-    const auto it =
-        std::search(text.begin(), text.end(), marker.begin(), marker.end(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) ==
-                   std::tolower(static_cast<unsigned char>(b));
-        });
-    return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
 }
 
 }  // namespace
@@ -66,7 +58,7 @@ bool ParseHidIdentity(std::string_view identity, std::string& node, uint16_t& co
         return false;
     }
     const std::string_view head = identity.substr(0, separator);
-    const size_t marker = FindNoCase(head, kCollectionMarker);
+    const size_t marker = FindIgnoringCase(head, kCollectionMarker);
     if (marker != std::string_view::npos) {
         uint32_t value = 0;
         for (size_t i = marker + kCollectionMarker.size(); i < head.size(); ++i) {

@@ -154,8 +154,7 @@ bool CDBusProgramMessageBus::ClaimProgramName(const std::string& programName)
     return m_connection->registerService(QString::fromStdString(programName));
 }
 
-int CDBusProgramMessageBus::Broadcast(const std::wstring& messageName, ui::WPARAM wParam,
-                                      ui::LPARAM lParam)
+int CDBusProgramMessageBus::Broadcast(const std::wstring& messageName, WParam wParam, LParam lParam)
 {
     if (!IsValidMessageName(messageName))
         return kIpcBadArgument;

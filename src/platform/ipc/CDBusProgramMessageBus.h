@@ -37,7 +37,7 @@ public:
 
     bool IsConnected() const override { return m_connection != nullptr; }
     bool ClaimProgramName(const std::string& programName) override;
-    int Broadcast(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam) override;
+    int Broadcast(const std::wstring& messageName, WParam wParam, LParam lParam) override;
     int SendCopyData(const std::string& programName, uintptr_t dwData,
                      std::span<const uint8_t> bytes) override;
     bool Flush(int timeoutMs) override;

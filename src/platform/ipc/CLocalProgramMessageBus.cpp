@@ -22,8 +22,8 @@ bool CLocalProgramMessageBus::ClaimProgramName(const std::string& programName)
     return m_hub != nullptr && !programName.empty() && m_hub->Claim(*this, programName);
 }
 
-int CLocalProgramMessageBus::Broadcast(const std::wstring& messageName, ui::WPARAM wParam,
-                                       ui::LPARAM lParam)
+int CLocalProgramMessageBus::Broadcast(const std::wstring& messageName, WParam wParam,
+                                       LParam lParam)
 {
     if (!IsValidMessageName(messageName))
         return kIpcBadArgument;
@@ -45,8 +45,8 @@ int CLocalProgramMessageBus::SendCopyData(const std::string& programName, uintpt
     return kIpcOk;
 }
 
-void CLocalProgramMessageBus::ReceiveMessage(const std::wstring& messageName, ui::WPARAM wParam,
-                                             ui::LPARAM lParam)
+void CLocalProgramMessageBus::ReceiveMessage(const std::wstring& messageName, WParam wParam,
+                                             LParam lParam)
 {
     DeliverMessage(messageName, wParam, lParam);
 }

@@ -18,14 +18,14 @@ public:
 
     bool IsConnected() const override { return m_hub != nullptr; }
     bool ClaimProgramName(const std::string& programName) override;
-    int Broadcast(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam) override;
+    int Broadcast(const std::wstring& messageName, WParam wParam, LParam lParam) override;
     int SendCopyData(const std::string& programName, uintptr_t dwData,
                      std::span<const uint8_t> bytes) override;
     bool Flush(int) override { return m_hub != nullptr; }
 
 private:
     friend class CLocalProgramMessageHub;
-    void ReceiveMessage(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam);
+    void ReceiveMessage(const std::wstring& messageName, WParam wParam, LParam lParam);
     bool ReceiveCopyData(uintptr_t dwData, std::span<const uint8_t> bytes);
 
     CLocalProgramMessageHub* m_hub;

@@ -26,8 +26,8 @@ bool CLocalProgramMessageHub::Claim(CLocalProgramMessageBus& bus, const std::str
 }
 
 void CLocalProgramMessageHub::Broadcast(const CLocalProgramMessageBus& from,
-                                        const std::wstring& messageName, ui::WPARAM wParam,
-                                        ui::LPARAM lParam)
+                                        const std::wstring& messageName, WParam wParam,
+                                        LParam lParam)
 {
     m_sent.push_back(SentMessage{messageName, wParam, lParam});
     // A handler may attach or detach buses; deliver to the ones attached when the message left.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/UIDefs.h"
+#include "platform/MessageWords.h"
 
 namespace dw::platform {
 
@@ -28,7 +28,7 @@ public:
 
     // Every attached bus but the sender gets the message.
     void Broadcast(const CLocalProgramMessageBus& from, const std::wstring& messageName,
-                   ui::WPARAM wParam, ui::LPARAM lParam);
+                   WParam wParam, LParam lParam);
     // The bus holding the name gets the block; false when nobody holds it.
     bool SendCopyData(const std::string& programName, uintptr_t dwData,
                       std::span<const uint8_t> bytes);
@@ -36,8 +36,8 @@ public:
     // Every broadcast that went through the hub, for assertions.
     struct SentMessage {
         std::wstring name;
-        ui::WPARAM wParam;
-        ui::LPARAM lParam;
+        WParam wParam;
+        LParam lParam;
     };
     const std::vector<SentMessage>& Sent() const { return m_sent; }
 

@@ -2,7 +2,8 @@
 
 #include <cwctype>
 
-#include "ui/core/CMessageLoop.h"
+#include "platform/MessageNameTable.h"
+#include "platform/TextCase.h"
 
 namespace dw::platform {
 
@@ -10,10 +11,7 @@ std::wstring CProgramMessageBusBase::Folded(std::wstring_view name)
 {
     // The same folding the process's message table uses, so that "listened" and "the same
     // number" agree.
-    std::wstring folded(name);
-    for (wchar_t& c : folded)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return folded;
+    return FoldCase(name);
 }
 
 bool CProgramMessageBusBase::IsValidMessageName(std::wstring_view messageName)
@@ -47,8 +45,8 @@ bool CProgramMessageBusBase::HasCopyDataHandler() const
     return static_cast<bool>(m_copyDataHandler);
 }
 
-bool CProgramMessageBusBase::DeliverMessage(const std::wstring& messageName, ui::WPARAM wParam,
-                                            ui::LPARAM lParam)
+bool CProgramMessageBusBase::DeliverMessage(const std::wstring& messageName, WParam wParam,
+                                            LParam lParam)
 {
     if (!IsValidMessageName(messageName))
         return false;
@@ -61,7 +59,7 @@ bool CProgramMessageBusBase::DeliverMessage(const std::wstring& messageName, ui:
             return false;
         handler = m_messageHandler;
     }
-    const ui::UINT id = ui::CMessageLoop::RegisterWindowMessage(messageName);
+    const MessageId id = RegisterMessageName(messageName);
     if (id == 0)
         return false;
     handler(id, wParam, lParam);

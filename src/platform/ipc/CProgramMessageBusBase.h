@@ -22,7 +22,7 @@ public:
 protected:
     // A broadcast arrived from another program: handed on under this process's number for the
     // name when the name is listened to. False when it was dropped.
-    bool DeliverMessage(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam);
+    bool DeliverMessage(const std::wstring& messageName, WParam wParam, LParam lParam);
     // A byte block arrived: handed on when it is within the bound and a handler is set.
     bool DeliverCopyData(uintptr_t dwData, std::vector<uint8_t> bytes);
     bool HasCopyDataHandler() const;

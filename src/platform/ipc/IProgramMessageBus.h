@@ -14,7 +14,7 @@
 //
 // Wiring to a window, on the UI thread:
 //   bus.Listen(L"VEXLO Dunwake 75 tri-mode");
-//   bus.SetMessageHandler([&loop, hwnd](ui::UINT id, ui::WPARAM w, ui::LPARAM l) { loop.PostMessage(hwnd, id, w, l); });
+//   bus.SetMessageHandler([&loop, hwnd](MessageId id, WParam w, LParam l) { loop.PostMessage(hwnd, id, w, l); });
 //   bus.SetCopyDataHandler([&loop, hwnd](uintptr_t dwData, std::vector<uint8_t> bytes) {
 //       loop.PostCopyData(hwnd, nullptr, dwData, bytes);
 //   });
@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/core/UIDefs.h"
+#include "platform/MessageWords.h"
 
 namespace dw::platform {
 
@@ -51,8 +51,7 @@ inline constexpr std::string_view kAudioCaptureProgramName = "org.dunwake.Dunwak
 inline constexpr std::string_view kWorkToolProgramName = "org.dunwake.WorkTool";
 
 // A broadcast received: `id` is this process's number for the message's name.
-using ProgramMessageHandler =
-    std::function<void(ui::UINT id, ui::WPARAM wParam, ui::LPARAM lParam)>;
+using ProgramMessageHandler = std::function<void(MessageId id, WParam wParam, LParam lParam)>;
 // A byte block received (at most kMaxCopyDataBytes).
 using CopyDataHandler = std::function<void(uintptr_t dwData, std::vector<uint8_t> bytes)>;
 
@@ -73,8 +72,7 @@ public:
     virtual void SetCopyDataHandler(CopyDataHandler handler) = 0;
 
     // Sends the message to every other program listening to its name; does not wait for them.
-    virtual int Broadcast(const std::wstring& messageName, ui::WPARAM wParam,
-                          ui::LPARAM lParam) = 0;
+    virtual int Broadcast(const std::wstring& messageName, WParam wParam, LParam lParam) = 0;
     // Sends a byte block to the program holding `programName`; does not wait for it. A program
     // that is not running is not an error the sender sees (the block is simply not delivered).
     virtual int SendCopyData(const std::string& programName, uintptr_t dwData,

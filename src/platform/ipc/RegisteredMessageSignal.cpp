@@ -24,9 +24,8 @@ std::optional<ReceivedBroadcast> DecodeRegisteredMessageSignal(const QDBusMessag
     const QString name = arguments[0].toString();
     if (name.isEmpty() || static_cast<size_t>(name.size()) > kMaxMessageNameChars)
         return std::nullopt;
-    return ReceivedBroadcast{name.toStdWString(),
-                             static_cast<ui::WPARAM>(arguments[1].toULongLong()),
-                             static_cast<ui::LPARAM>(arguments[2].toLongLong())};
+    return ReceivedBroadcast{name.toStdWString(), static_cast<WParam>(arguments[1].toULongLong()),
+                             static_cast<LParam>(arguments[2].toLongLong())};
 }
 
 }  // namespace dw::platform

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/core/UIDefs.h"
+#include "platform/MessageWords.h"
 
 class QDBusMessage;
 
@@ -15,8 +15,8 @@ namespace dw::platform {
 
 struct ReceivedBroadcast {
     std::wstring name;
-    ui::WPARAM wParam = 0;
-    ui::LPARAM lParam = 0;
+    WParam wParam = 0;
+    LParam lParam = 0;
 };
 
 // The broadcast a signal carries: signature "stx", a name of 1 to kMaxMessageNameChars

@@ -8,8 +8,7 @@
 
 namespace dw::platform {
 
-int BroadcastFromTool(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam,
-                      int timeoutMs)
+int BroadcastFromTool(const std::wstring& messageName, WParam wParam, LParam lParam, int timeoutMs)
 {
     // The bus needs an application object; a tool has none of its own.
     std::unique_ptr<QCoreApplication> application;

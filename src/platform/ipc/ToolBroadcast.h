@@ -6,13 +6,12 @@
 
 #include <string>
 
-#include "ui/core/UIDefs.h"
+#include "platform/MessageWords.h"
 
 namespace dw::platform {
 
 // kIpcOk when the message left the process within `timeoutMs`; kIpcNotSent without a session
 // bus or when it could not be sent.
-int BroadcastFromTool(const std::wstring& messageName, ui::WPARAM wParam, ui::LPARAM lParam,
-                      int timeoutMs);
+int BroadcastFromTool(const std::wstring& messageName, WParam wParam, LParam lParam, int timeoutMs);
 
 }  // namespace dw::platform

@@ -6,8 +6,8 @@
 #include <atomic>
 
 #include "platform/DebugOutput.h"
+#include "platform/MessageWords.h"
 #include "platform/power/CLogindPowerReceiver.h"
-#include "ui/core/UIMessages.h"
 
 namespace dw::platform {
 
@@ -105,7 +105,7 @@ void CLogindPowerEvents::SetHandler(PowerBroadcastHandler handler)
 void CLogindPowerEvents::OnPrepareForSleep(bool starting)
 {
     if (m_handler)
-        m_handler(ui::WM_POWERBROADCAST, PowerBroadcastForSleep(starting));
+        m_handler(kPowerBroadcastMessage, PowerBroadcastForSleep(starting));
 }
 
 }  // namespace dw::platform

@@ -2,8 +2,8 @@
 
 // Test double of the power events: the test announces sleep and wake-up itself.
 
+#include "platform/MessageWords.h"
 #include "platform/power/IPowerEvents.h"
-#include "ui/core/UIMessages.h"
 
 namespace dw::platform {
 
@@ -16,7 +16,7 @@ public:
     void AnnounceSleep(bool starting)
     {
         if (m_handler)
-            m_handler(ui::WM_POWERBROADCAST, PowerBroadcastForSleep(starting));
+            m_handler(kPowerBroadcastMessage, PowerBroadcastForSleep(starting));
     }
 
 private:

@@ -5,12 +5,12 @@
 
 #include <functional>
 
-#include "ui/core/UIDefs.h"
+#include "platform/MessageWords.h"
 
 namespace dw::platform {
 
 // (WM_POWERBROADCAST, PBT_...): called on the UI thread.
-using PowerBroadcastHandler = std::function<void(ui::UINT msg, ui::WPARAM event)>;
+using PowerBroadcastHandler = std::function<void(MessageId msg, WParam event)>;
 
 class IPowerEvents {
 public:
@@ -23,6 +23,6 @@ public:
 
 // The power broadcast of the sleep announcement: PBT_APMSUSPEND when the system is about to
 // sleep (`starting` true), PBT_APMRESUMEAUTOMATIC when it has woken up.
-ui::WPARAM PowerBroadcastForSleep(bool starting);
+WParam PowerBroadcastForSleep(bool starting);
 
 }  // namespace dw::platform

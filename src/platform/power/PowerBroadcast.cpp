@@ -1,12 +1,12 @@
 #include "platform/power/IPowerEvents.h"
 
-#include "ui/core/UIMessages.h"
+#include "platform/MessageWords.h"
 
 namespace dw::platform {
 
-ui::WPARAM PowerBroadcastForSleep(bool starting)
+WParam PowerBroadcastForSleep(bool starting)
 {
-    return starting ? ui::PBT_APMSUSPEND : ui::PBT_APMRESUMEAUTOMATIC;
+    return starting ? kPowerEventSuspend : kPowerEventResumeAutomatic;
 }
 
 }  // namespace dw::platform

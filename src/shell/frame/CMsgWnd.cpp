@@ -1,6 +1,7 @@
 #include "shell/frame/CMsgWnd.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/TextCase.h"
 #include "shell/frame/ShellFrameMessages.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMessageLoop.h"
@@ -13,7 +14,7 @@ namespace {
 
 bool NameIs(const ui::CControlUI* control, const wchar_t* name)
 {
-    return control != nullptr && ui::EqualsNoCase(control->GetName(), name);
+    return control != nullptr && EqualsIgnoringCase(control->GetName(), name);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/frame/CSkinFrame.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "shell/CSkinObserver.h"
 #include "shell/frame/IniFile.h"
@@ -17,7 +18,7 @@ namespace {
 
 bool NameIs(const ui::CControlUI* control, const wchar_t* name)
 {
-    return control != nullptr && ui::EqualsNoCase(control->GetName(), name);
+    return control != nullptr && EqualsIgnoringCase(control->GetName(), name);
 }
 
 void BroadcastImage(const std::wstring& image)

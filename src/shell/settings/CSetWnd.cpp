@@ -1,6 +1,7 @@
 #include "shell/settings/CSetWnd.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "platform/folders/UserFolders.h"
 #include "shell/RegisteredMessages.h"
@@ -33,7 +34,7 @@ int g_lastUpdateResult = setwnd::kLastResultNone;
 
 bool NameIs(const ui::CControlUI* control, const wchar_t* name)
 {
-    return control != nullptr && ui::EqualsNoCase(control->GetName(), name);
+    return control != nullptr && EqualsIgnoringCase(control->GetName(), name);
 }
 
 std::wstring WithTrailingSlash(std::wstring folder)
@@ -142,7 +143,7 @@ ui::CControlUI* CSetWnd::CreateControl(const std::wstring& className)
 ui::CControlUI* CreateSettingsWindowControl(const std::wstring& element)
 {
     for (const wchar_t* name : kItemElements)
-        if (ui::EqualsNoCase(element, name))
+        if (EqualsIgnoringCase(element, name))
             return new CUpdateInfoListItemUI();
     return nullptr;
 }

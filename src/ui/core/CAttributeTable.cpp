@@ -1,5 +1,6 @@
 #include "ui/core/CAttributeTable.h"
 
+#include "platform/TextCase.h"
 #include "ui/core/UIString.h"
 
 namespace dw::ui {
@@ -17,7 +18,7 @@ const AttributeRow* CAttributeTable::Find(std::wstring_view name) const
 {
     for (const CAttributeTable* table = this; table != nullptr; table = table->m_base) {
         for (const AttributeRow& row : table->m_rows)
-            if (EqualsNoCase(row.name, name))
+            if (EqualsIgnoringCase(row.name, name))
                 return &row;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/TextCase.h"
 #include "ui/core/AttributeSetters.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CScrollBarUI.h"
@@ -613,7 +614,7 @@ const CAttributeTable& CContainerUI::Attributes()
         {L"inset", attr::Rect<&CContainerUI::SetInset>},
         {L"childpadding", attr::Count<&CContainerUI::SetChildPadding>},
         {L"childalign", [](CControlUI& c, std::wstring_view v) {
-            const std::wstring align = ToLowerAscii(v);
+            const std::wstring align = FoldCase(v);
             auto& container = static_cast<CContainerUI&>(c);
             if (align == L"left")
                 container.SetChildAlign(text::kLeft);
@@ -626,7 +627,7 @@ const CAttributeTable& CContainerUI::Attributes()
             return R::Ok;
         }},
         {L"childvalign", [](CControlUI& c, std::wstring_view v) {
-            const std::wstring align = ToLowerAscii(v);
+            const std::wstring align = FoldCase(v);
             auto& container = static_cast<CContainerUI&>(c);
             if (align == L"top")
                 container.SetChildVAlign(text::kLeft);

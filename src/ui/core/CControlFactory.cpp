@@ -1,5 +1,6 @@
 #include "ui/core/CControlFactory.h"
 
+#include "platform/TextCase.h"
 #include "ui/core/CButtonUI.h"
 #include "ui/core/CCheckBoxUI.h"
 #include "ui/core/CContainerUI.h"
@@ -61,12 +62,12 @@ void CControlFactory::RegistControl(const std::wstring& className, CreateClass c
     if (className.empty() || !creator)
         return;
     std::lock_guard lock(m_mutex);
-    m_creators[ToLowerAscii(className)] = std::move(creator);
+    m_creators[FoldCase(className)] = std::move(creator);
 }
 
 const CControlFactory::CreateClass* CControlFactory::Find(std::wstring_view className) const
 {
-    const std::wstring key = ToLowerAscii(className);
+    const std::wstring key = FoldCase(className);
     if (auto it = m_creators.find(key); it != m_creators.end())
         return &it->second;
     // "CircleProgress" <-> "CCircleProgressUI".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/TextCase.h"
 #include "ui/core/AttributeSetters.h"
 #include "ui/core/CNotifyPump.h"
 #include "ui/core/CPaintManagerUI.h"
@@ -29,7 +30,7 @@ std::optional<UINT> ParseAlign(std::wstring_view value, UINT style, bool vertica
             ++end;
         if (end == i)
             break;
-        const std::wstring token = ToLowerAscii(value.substr(i, end - i));
+        const std::wstring token = FoldCase(value.substr(i, end - i));
         i = end;
         any = true;
         if (!vertical && token == L"left")
@@ -54,7 +55,7 @@ std::optional<UINT> ParseAlign(std::wstring_view value, UINT style, bool vertica
 
 std::optional<CursorShape> ParseCursor(std::wstring_view value)
 {
-    const std::wstring v = ToLowerAscii(value);
+    const std::wstring v = FoldCase(value);
     if (v == L"arrow")
         return CursorShape::Arrow;
     if (v == L"hand")
@@ -548,7 +549,7 @@ const CAttributeTable& CControlUI::Attributes()
         {L"bkcolor2", Color<&CControlUI::SetBkColor2>},
         {L"bkcolor3", Color<&CControlUI::SetBkColor3>},
         {L"gradient", [](CControlUI& c, std::wstring_view v) {
-            const std::wstring direction = ToLowerAscii(v);
+            const std::wstring direction = FoldCase(v);
             if (direction != L"vertical" && direction != L"horizontal")
                 return R::Malformed;
             c.SetGradientVertical(direction == L"vertical");

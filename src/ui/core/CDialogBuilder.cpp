@@ -1,5 +1,6 @@
 #include "ui/core/CDialogBuilder.h"
 
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "ui/core/CContainerUI.h"
 #include "ui/core/CControlFactory.h"
@@ -72,7 +73,7 @@ CControlUI* CDialogBuilder::BuildDocument(const std::wstring& xml, const std::ws
         return nullptr;
     }
     const CMarkupNode& root = *markup.GetRoot();
-    if (EqualsNoCase(root.GetName(), L"Window")) {
+    if (EqualsIgnoringCase(root.GetName(), L"Window")) {
         ApplyWindowAttributes(root, file);
         return Parse(root, file, parent, depth);
     }
@@ -104,7 +105,7 @@ CControlUI* CDialogBuilder::ParseElement(const CMarkupNode& node, const std::wst
                                          CControlUI* parent, int depth)
 {
     const std::wstring& name = node.GetName();
-    const std::wstring key = ToLowerAscii(name);
+    const std::wstring key = FoldCase(name);
     if (key == L"font") {
         AddFont(node, file);
         return nullptr;
@@ -211,7 +212,7 @@ void CDialogBuilder::ApplyWindowAttributes(const CMarkupNode& node, const std::w
     if (m_manager == nullptr)
         return;
     for (const auto& [attr, value] : node.GetAttributes()) {
-        const std::wstring key = ToLowerAscii(attr);
+        const std::wstring key = FoldCase(attr);
         bool ok = true;
         if (key == L"size" || key == L"mininfo" || key == L"maxinfo" || key == L"roundcorner") {
             const auto v = ParseSize(value, key == L"roundcorner");
@@ -263,7 +264,7 @@ void CDialogBuilder::AddFont(const CMarkupNode& node, const std::wstring& file)
     bool shared = false;
     bool isDefault = false;
     for (const auto& [attr, value] : node.GetAttributes()) {
-        const std::wstring key = ToLowerAscii(attr);
+        const std::wstring key = FoldCase(attr);
         bool ok = true;
         if (key == L"id") {
             const auto v = ParseInt(value);

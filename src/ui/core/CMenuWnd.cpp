@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "platform/TextCase.h"
 #include "ui/core/CButtonUI.h"
 #include "ui/core/CContainerUI.h"
 #include "ui/core/CControlUI.h"
@@ -12,13 +13,6 @@
 namespace dw::ui {
 
 namespace {
-
-bool EqualsNoCase(const std::wstring& a, std::wstring_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
-}
 
 constexpr const wchar_t* kMenuElementClass = L"MenuElement";
 
@@ -84,9 +78,9 @@ UIRect CMenuWnd::PlaceMenu(UIPoint point, UINT alignment, UISize size, const UIR
 
 CControlUI* CMenuWnd::CreateControl(const std::wstring& className)
 {
-    if (EqualsNoCase(className, L"Menu"))
+    if (EqualsIgnoringCase(className, L"Menu"))
         return new CVerticalLayoutUI();
-    if (EqualsNoCase(className, kMenuElementClass))
+    if (EqualsIgnoringCase(className, kMenuElementClass))
         return new CButtonUI();
     return nullptr;
 }

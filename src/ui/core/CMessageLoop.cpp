@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <map>
 
+#include "platform/MessageNameTable.h"
 #include "ui/core/CWindowWnd.h"
 #include "ui/core/IUIBackend.h"
 #include "ui/core/UIMessages.h"
@@ -18,8 +19,6 @@ namespace {
 std::atomic<uintptr_t> g_nextHandle{0x10};
 
 // Registered message ids live in this range.
-constexpr UINT kFirstRegisteredMessage = 0xC000;
-constexpr UINT kLastRegisteredMessage = 0xFFFF;
 
 // A handler that keeps queueing work must not keep RunUntilIdle busy for ever.
 constexpr int kIdleRoundLimit = 10000;
@@ -500,22 +499,7 @@ bool CMessageLoop::RunUntilIdle()
 
 UINT CMessageLoop::RegisterWindowMessage(const std::wstring& name)
 {
-    if (name.empty())
-        return 0;
-    static std::mutex tableMutex;
-    static std::map<std::wstring, UINT> table;
-    static UINT next = kFirstRegisteredMessage;
-    std::wstring key = name;
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    std::lock_guard lock(tableMutex);
-    auto it = table.find(key);
-    if (it != table.end())
-        return it->second;
-    if (next > kLastRegisteredMessage)
-        return 0;
-    table.emplace(key, next);
-    return next++;
+    return platform::RegisterMessageName(name);
 }
 
 }  // namespace dw::ui

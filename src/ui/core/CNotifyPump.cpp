@@ -1,5 +1,6 @@
 #include "ui/core/CNotifyPump.h"
 
+#include "platform/TextCase.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/UIString.h"
 
@@ -34,19 +35,19 @@ bool CNotifyPump::NotifyPump(TNotifyUI& msg)
 
 void CNotifyPump::OnNotify(std::wstring_view type, Handler handler)
 {
-    m_entries.push_back({ToLowerAscii(type), {}, std::move(handler)});
+    m_entries.push_back({FoldCase(type), {}, std::move(handler)});
 }
 
 void CNotifyPump::OnNotify(std::wstring_view type, std::wstring_view controlName, Handler handler)
 {
-    m_entries.push_back({ToLowerAscii(type), ToLowerAscii(controlName), std::move(handler)});
+    m_entries.push_back({FoldCase(type), FoldCase(controlName), std::move(handler)});
 }
 
 bool CNotifyPump::LoopDispatch(TNotifyUI& msg)
 {
-    const std::wstring type = ToLowerAscii(msg.sType);
+    const std::wstring type = FoldCase(msg.sType);
     const std::wstring sender =
-        msg.pSender != nullptr ? ToLowerAscii(msg.pSender->GetName()) : std::wstring{};
+        msg.pSender != nullptr ? FoldCase(msg.pSender->GetName()) : std::wstring{};
     const Entry* typeOnly = nullptr;
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         if (it->type != type)

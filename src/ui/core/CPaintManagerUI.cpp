@@ -5,6 +5,7 @@
 #include <climits>
 #include <unistd.h>
 
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CImagePrefetch.h"
@@ -82,7 +83,7 @@ struct ClassQuery {
 CControlUI* MatchClass(CControlUI* control, void* data)
 {
     auto* query = static_cast<ClassQuery*>(data);
-    if (!EqualsNoCase(control->GetClass(), query->name) &&
+    if (!EqualsIgnoringCase(control->GetClass(), query->name) &&
         control->GetInterface(query->name) == nullptr)
         return nullptr;
     if (query->all != nullptr) {
@@ -712,13 +713,12 @@ void CPaintManagerUI::RemoveAllOptionGroups()
 void CPaintManagerUI::AddDefaultAttributeList(const std::wstring& controlName,
                                               const std::wstring& attributes, bool shared)
 {
-    (shared ? SharedDefaultAttributes() : m_defaultAttributes)[ToLowerAscii(controlName)] =
-        attributes;
+    (shared ? SharedDefaultAttributes() : m_defaultAttributes)[FoldCase(controlName)] = attributes;
 }
 
 const std::wstring* CPaintManagerUI::GetDefaultAttributeList(std::wstring_view controlName) const
 {
-    const std::wstring key = ToLowerAscii(controlName);
+    const std::wstring key = FoldCase(controlName);
     if (const auto it = m_defaultAttributes.find(key); it != m_defaultAttributes.end())
         return &it->second;
     const auto& shared = SharedDefaultAttributes();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/TextCase.h"
 #include "ui/core/UIString.h"
 
 namespace dw::ui {
@@ -108,9 +109,9 @@ std::optional<double> ParseDouble(std::wstring_view text)
 std::optional<bool> ParseBool(std::wstring_view text)
 {
     text = Trim(text);
-    if (EqualsNoCase(text, L"true") || text == L"1")
+    if (EqualsIgnoringCase(text, L"true") || text == L"1")
         return true;
-    if (EqualsNoCase(text, L"false") || text == L"0")
+    if (EqualsIgnoringCase(text, L"false") || text == L"0")
         return false;
     return std::nullopt;
 }

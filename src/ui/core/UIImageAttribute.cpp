@@ -1,5 +1,6 @@
 #include "ui/core/UIImageAttribute.h"
 
+#include "platform/TextCase.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIString.h"
 
@@ -35,7 +36,7 @@ std::optional<UIImageAttribute> ParseImageAttribute(std::wstring_view text)
         const size_t keyStart = i;
         while (i < text.size() && text[i] != L'=' && !IsSpace(text[i]))
             ++i;
-        const std::wstring key = ToLowerAscii(text.substr(keyStart, i - keyStart));
+        const std::wstring key = FoldCase(text.substr(keyStart, i - keyStart));
         while (i < text.size() && IsSpace(text[i]))
             ++i;
         if (i >= text.size() || text[i] != L'=')

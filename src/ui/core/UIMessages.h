@@ -4,6 +4,7 @@
 // standard messages keep their customary values so that the program's own message numbers
 // (WM_USER + n, 3090, 0x0D01, ...) keep theirs too.
 
+#include "platform/MessageWords.h"
 #include "ui/core/UIDefs.h"
 
 namespace dw::ui {
@@ -48,7 +49,7 @@ inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_MOUSEHOVER = 0x02A1;
-inline constexpr UINT WM_POWERBROADCAST = 0x0218;
+inline constexpr UINT WM_POWERBROADCAST = platform::kPowerBroadcastMessage;
 inline constexpr UINT WM_DEVICECHANGE = 0x0219;
 inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 inline constexpr UINT WM_USER = 0x0400;
@@ -61,9 +62,9 @@ inline constexpr WPARAM SC_CLOSE = 0xF060;
 inline constexpr WPARAM SC_RESTORE = 0xF120;
 
 // WM_POWERBROADCAST values.
-inline constexpr WPARAM PBT_APMSUSPEND = 0x0004;
-inline constexpr WPARAM PBT_APMRESUMESUSPEND = 0x0007;
-inline constexpr WPARAM PBT_APMRESUMEAUTOMATIC = 0x0012;
+inline constexpr WPARAM PBT_APMSUSPEND = platform::kPowerEventSuspend;
+inline constexpr WPARAM PBT_APMRESUMESUSPEND = platform::kPowerEventResumeSuspend;
+inline constexpr WPARAM PBT_APMRESUMEAUTOMATIC = platform::kPowerEventResumeAutomatic;
 
 // Modifier bits carried in wParam of mouse messages.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;

@@ -4,28 +4,6 @@
 
 namespace dw::ui {
 
-namespace {
-
-wchar_t LowerAscii(wchar_t c)
-{
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-}  // namespace
-
-std::wstring ToLowerAscii(std::wstring_view text)
-{
-    std::wstring out(text);
-    std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
-    return out;
-}
-
-bool EqualsNoCase(std::wstring_view a, std::wstring_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](wchar_t x, wchar_t y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 std::wstring NormalizePath(std::wstring_view path)
 {
     std::wstring out;

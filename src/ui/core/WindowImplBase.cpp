@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "platform/TextCase.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/UIDebug.h"
@@ -15,13 +16,7 @@ bool NameIs(const CControlUI* control, std::wstring_view name)
 {
     if (control == nullptr)
         return false;
-    const std::wstring& own = control->GetName();
-    if (own.size() != name.size())
-        return false;
-    for (size_t i = 0; i < own.size(); ++i)
-        if (std::towlower(own[i]) != std::towlower(name[i]))
-            return false;
-    return true;
+    return EqualsIgnoringCase(control->GetName(), name);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/RunCommand.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -19,18 +20,7 @@ using dw::testsupport::RunCommand;
 
 class DunwakeCtlKeyboard : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dw-ctl-keyboard-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        home = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
+    void SetUp() override { home = m_temp.Path(); }
 
     // Runs the binary through the shell with `arguments` (already quoted as needed).
     CommandRun Run(const std::string& arguments)
@@ -46,6 +36,7 @@ protected:
         return home / "VEXLO Dunwake 75 tri-mode" / "keyboard";
     }
 
+    const dw::test::TempFolder m_temp{"ctl-keyboard"};
     std::filesystem::path home;
 };
 

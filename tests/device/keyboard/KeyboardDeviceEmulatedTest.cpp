@@ -21,6 +21,7 @@
 #include "platform/Utf8.h"
 #include "profiles/JsonDocument.h"
 #include "protocol/CommandProtocol.h"
+#include "support/TempFolder.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DiscoveryPass.h"
 #include "transport/TransportResult.h"
@@ -32,6 +33,7 @@ namespace dw {
 namespace {
 
 using emu::Link;
+using test::TempFolder;
 
 // Generous bound for an event from the emulator's thread; only a failure waits it out.
 constexpr auto kEventWait = std::chrono::seconds(10);
@@ -48,26 +50,6 @@ constexpr Assignment kMacro0{0x70, 0x00, 0x01};
 constexpr Assignment kVolumeUp{0x30, 0xE9, 0x00};
 constexpr const wchar_t* kProfile = L"2025_01_07_09_05_03_042";
 constexpr const wchar_t* kOtherProfile = L"2025_01_08_10_00_00_000";
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dw-kbdevice-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 class FakeMacros : public IMacroSource {
 public:

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "shell/MainWndControlBuilder.h"
 #include "shell/devices/DeviceListControls.h"
@@ -63,7 +64,7 @@ private:
 bool IsLayoutDirective(const std::wstring& element)
 {
     for (const wchar_t* name : {L"Window", L"Font", L"Image", L"Style", L"Include", L"Default"})
-        if (ui::EqualsNoCase(element, name))
+        if (EqualsIgnoringCase(element, name))
             return true;
     return false;
 }
@@ -80,7 +81,7 @@ std::vector<fs::path> SkinLayouts()
         if (!markup.LoadFromFile(file.path().wstring()))
             continue;
         const std::wstring& root = markup.GetRoot()->GetName();
-        if (!ui::EqualsNoCase(root, L"Res") && !ui::EqualsNoCase(root, L"Language"))
+        if (!EqualsIgnoringCase(root, L"Res") && !EqualsIgnoringCase(root, L"Language"))
             layouts.push_back(file.path());
     }
     std::sort(layouts.begin(), layouts.end());
@@ -107,7 +108,7 @@ protected:
         const std::wstring& element = node.GetName();
         const std::string at =
             where + ":" + std::to_string(node.GetLine()) + " <" + Narrow(element) + ">";
-        if (ui::EqualsNoCase(element, L"Default")) {
+        if (EqualsIgnoringCase(element, L"Default")) {
             const std::wstring target = node.GetAttributeValue(L"name");
             const std::vector<std::wstring> names =
                 DefaultAttributeNames(node.GetAttributeValue(L"value"));
@@ -177,7 +178,7 @@ TEST_F(SkinAttributes, NoClassRegistersANameTwice)
     for (const ui::CAttributeTable* table : m_tables) {
         std::set<std::wstring> seen;
         for (const ui::AttributeRow& row : table->OwnRows()) {
-            EXPECT_TRUE(seen.insert(ui::ToLowerAscii(row.name)).second)
+            EXPECT_TRUE(seen.insert(FoldCase(row.name)).second)
                 << "\"" << Narrow(std::wstring(row.name)) << "\" twice in one table";
             EXPECT_TRUE(row.set) << Narrow(std::wstring(row.name)) << " has no setter";
         }

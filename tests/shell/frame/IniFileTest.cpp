@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "shell/frame/IniFile.h"
+#include "support/TempFolder.h"
 
 namespace dw {
 namespace {
@@ -99,15 +100,6 @@ TEST(IniFile, EntriesThatWouldNotReadBackLeaveTheTextAlone)
 
 class IniFileOnDisk : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() /
-                 ("dw-ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::string Read(const std::filesystem::path& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -116,7 +108,8 @@ protected:
         return text.str();
     }
 
-    std::filesystem::path folder;
+    const dw::test::TempFolder m_temp{"ini"};
+    const std::filesystem::path folder = m_temp.Path();
 };
 
 TEST_F(IniFileOnDisk, WritesIntoAMissingFolderAndUpdatesInPlace)

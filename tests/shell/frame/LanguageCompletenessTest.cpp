@@ -19,6 +19,7 @@
 
 #include "keyboard/KeyTable.h"
 #include "keyboard/VocabularyTables.h"
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "shell/frame/LanguageList.h"
 #include "shell/frame/MessageTexts.h"
@@ -85,7 +86,7 @@ void CollectLayoutKeys(KeyUses& uses)
                 Use(uses, Narrow(node.GetAttributeValue(L"key")), where);
                 return;
             }
-            if (!ui::EqualsNoCase(node.GetAttributeValue(L"resourcetext"), L"true"))
+            if (!EqualsIgnoringCase(node.GetAttributeValue(L"resourcetext"), L"true"))
                 return;
             for (const wchar_t* attribute : {L"text", L"tooltip"})
                 Use(uses, Narrow(node.GetAttributeValue(attribute)),

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "shell/frame/LanguageList.h"
+#include "support/TempFolder.h"
 
 namespace dw {
 namespace {
@@ -94,8 +95,8 @@ TEST(LanguageList, TheShippedListNamesBothLanguagesWithDistinctIds)
 
 TEST(LanguageList, MissingOrOversizedFilesGiveNothing)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "dw-language-list-test";
-    std::filesystem::create_directories(folder);
+    const dw::test::TempFolder temp("language-list");
+    const std::filesystem::path folder = temp.Path();
     EXPECT_FALSE(LoadLanguageList((folder / "missing.config").wstring()).has_value());
     const auto big = folder / "big.config";
     {
@@ -103,7 +104,6 @@ TEST(LanguageList, MissingOrOversizedFilesGiveNothing)
         out << "{\"Language\": [" << std::string(400 * 1024, ' ') << "]}";
     }
     EXPECT_FALSE(LoadLanguageList(big.wstring()).has_value());
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/frame/CLanguageSwitcher.h"
 #include "shell/frame/MainWindowFonts.h"
 #include "shell/frame/ShellFrameMessages.h"
+#include "support/TempFolder.h"
 #include "ui/core/CMarkup.h"
 #include "ui/core/UIWindowStyles.h"
 
@@ -44,7 +45,6 @@ protected:
         popup.DestroyWindow();
         window.DestroyWindow();
         loop.RunUntilIdle();
-        fs::remove_all(temporary);
         ui::CResourceManager::GetInstance().LoadLanguage(L"lan_en.xml");
     }
 
@@ -63,8 +63,8 @@ protected:
     }
 
     const std::wstring listPath = ProgramFolder() + L"DefaultData/Language.config";
-    const fs::path temporary =
-        fs::temp_directory_path() / ("dw-language-switch-" + std::to_string(::getpid()));
+    const dw::test::TempFolder m_temp{"language-switch"};
+    const fs::path temporary = m_temp.Path();
     ui::headless::CHeadlessBackend backend;
     ui::CMessageLoop loop{backend};
     OwnerWindow window;

@@ -11,6 +11,7 @@
 #include "shell/CSkinObserver.h"
 #include "shell/frame/CSkinFrame.h"
 #include "shell/frame/IniFile.h"
+#include "support/TempFolder.h"
 #include "ui/core/CTabLayoutUI.h"
 #include "ui/core/UIWindowStyles.h"
 
@@ -30,7 +31,6 @@ protected:
     void SetUp() override
     {
         UseProgramSkin();
-        fs::remove_all(folder);
         ASSERT_TRUE(owner.Create(loop, nullptr, L"main", ui::WS_POPUP | ui::WS_VISIBLE, 0,
                                  {100, 100, 700, 500}));
         loop.RunUntilIdle();
@@ -41,7 +41,6 @@ protected:
         CSkinObserver::GetInstance().RemoveReceiver(&receiver);
         owner.DestroyWindow();
         loop.RunUntilIdle();
-        fs::remove_all(folder);
     }
 
     ui::HWND Open()
@@ -76,8 +75,8 @@ protected:
     }
 
     static constexpr ui::UIRect kAnchor{600, 110, 632, 142};
-    const fs::path folder =
-        fs::temp_directory_path() / ("dw-skin-frame-" + std::to_string(::getpid()));
+    const dw::test::TempFolder m_temp{"skin-frame"};
+    const fs::path folder = m_temp.Path();
     const std::string settings = (folder / "main.ini").string();
     ui::headless::CHeadlessBackend backend;
     ui::CMessageLoop loop{backend};

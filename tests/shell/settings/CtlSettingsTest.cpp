@@ -13,6 +13,7 @@
 #include "platform/Utf8.h"
 #include "shell/settings/UpdateRows.h"
 #include "support/RunCommand.h"
+#include "support/TempFolder.h"
 
 namespace dw {
 namespace {
@@ -21,15 +22,7 @@ namespace fs = std::filesystem;
 
 class CtlSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() /
-                 ("dw_ctl_settings_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "config");
-    }
-    void TearDown() override { fs::remove_all(m_root); }
+    void SetUp() override { fs::create_directories(m_root / "config"); }
 
     testsupport::CommandRun Run(const std::string& arguments)
     {
@@ -40,7 +33,8 @@ protected:
                                        m_root / "err.txt");
     }
 
-    fs::path m_root;
+    const dw::test::TempFolder m_temp{"ctl-settings"};
+    const fs::path m_root = m_temp.Path();
 };
 
 std::string Release(uint16_t release)

@@ -20,6 +20,7 @@
 #include "shell/settings/CUpdateInfoListItemUI.h"
 #include "shell/settings/UpdateRows.h"
 #include "shell/settings/UpdateStates.h"
+#include "support/TempFolder.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/CTabLayoutUI.h"
 #include "ui/core/UIWindowStyles.h"
@@ -65,11 +66,6 @@ protected:
     void SetUp() override
     {
         UseProgramSkin();
-        m_folder = fs::temp_directory_path() /
-                   ("dw_setwnd_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
         m_paths.languageList =
             platform::Utf8ToWide(std::string(DW_RESOURCES_DIR) + "/DefaultData/Language.config");
         m_paths.updateTime = (m_folder / "updatetime.config").wstring();
@@ -83,7 +79,6 @@ protected:
         window.reset();
         owner.DestroyWindow();
         loop.RunUntilIdle();
-        fs::remove_all(m_folder);
     }
 
     // Opens the window as the main window does (not modally: the test drives the loop).
@@ -134,7 +129,8 @@ protected:
     RecordingOwner owner;
     std::unique_ptr<CSetWnd> window;
     SetWndPaths m_paths;
-    fs::path m_folder;
+    const dw::test::TempFolder m_temp{"setwnd"};
+    const fs::path m_folder = m_temp.Path();
 };
 
 // ---- check date ---------------------------------------------------------------------------------

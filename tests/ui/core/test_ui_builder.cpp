@@ -7,6 +7,7 @@
 
 #include "TempSkin.h"
 #include "UITestHarness.h"
+#include "platform/TextCase.h"
 #include "platform/Utf8.h"
 #include "ui/core/CButtonUI.h"
 #include "ui/core/CContainerUI.h"
@@ -281,7 +282,7 @@ public:
     CControlUI* CreateControl(const std::wstring& name) override
     {
         asked.push_back(name);
-        return EqualsNoCase(name, L"Gauge") ? new Gauge : nullptr;
+        return EqualsIgnoringCase(name, L"Gauge") ? new Gauge : nullptr;
     }
     std::vector<std::wstring> asked;
 };

@@ -1,8 +1,8 @@
-#include "device/NameIndex.h"
+#include "platform/NameIndex.h"
 
 #include <limits>
 
-#include "ui/core/UIString.h"
+#include "platform/TextCase.h"
 
 namespace dw {
 
@@ -29,7 +29,7 @@ std::optional<NameIndex> SplitNameIndex(std::wstring_view text)
 std::optional<size_t> IndexAfterPrefix(std::wstring_view text, std::wstring_view prefix)
 {
     const auto split = SplitNameIndex(text);
-    if (!split || !ui::EqualsNoCase(split->prefix, prefix))
+    if (!split || !EqualsIgnoringCase(split->prefix, prefix))
         return std::nullopt;
     return split->index;
 }

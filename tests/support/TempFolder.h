@@ -1,9 +1,7 @@
 #pragma once
 
-// A private folder under the system's temporary folder, removed with everything in it when the
-// test ends.
-
-#include "platform/Utf8.h"
+// A private folder under the system's temporary folder for one test, removed with everything in
+// it when the test ends. Every test that needs files on disk takes its folder from here.
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +14,14 @@ namespace dw::test {
 
 class TempFolder {
 public:
-    TempFolder()
+    // `tag` names the folder ("dw-<tag>-XXXXXX") so a folder left behind by a crash says whose
+    // it is.
+    explicit TempFolder(const std::string& tag = "test")
     {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "dw-profiles-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / ("dw-" + tag + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
+            throw std::runtime_error("cannot make a temporary folder from " + pattern);
         m_path = pattern;
     }
     ~TempFolder()
@@ -33,12 +33,12 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
-    // A file of this folder as the wide path the profile code takes.
-    std::wstring File(const std::string& name) const
-    {
-        return platform::Utf8ToWide((m_path / name).string());
-    }
-    std::wstring Folder() const { return platform::Utf8ToWide(m_path.string() + "/"); }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    // A file of this folder as the wide path the program's file code takes (the folder's own
+    // path is ASCII; `name` is converted as the file system's narrow names are).
+    std::wstring File(const std::string& name) const { return (m_path / name).wstring(); }
+    // The folder itself as a wide path ending in '/'.
+    std::wstring Folder() const { return m_path.wstring() + L"/"; }
 
 private:
     std::filesystem::path m_path;
