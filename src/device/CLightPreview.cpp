@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "keyboard/LightingTables.h"
+#include "model/LightingTables.h"
 #include "model/PreviewCounter.h"
 
 namespace dw {

@@ -64,7 +64,8 @@ void KeyboardFirmware::LoadFactoryState()
     m_slotBytes.assign(kKeyboardSlotCount, 0);
     m_colours.assign(kCustomGroupBytes * kCustomGroupCount, 0);
     m_bitmap.assign(kBitmapBytes, 0);
-    m_lightFrame.assign(kKeyboardSlotCount, 0);
+    m_lightFrame.assign(kFrameColourBytes * kKeyboardSlotCount, 0);
+    m_framesReceived = 0;
     m_macros.assign(static_cast<size_t>(kMacroUnits) * info::kMacroUnitBytes, 0);
     m_hostLighting = false;
 
@@ -145,6 +146,9 @@ uint8_t KeyboardFirmware::OnWriteCustomBitmap(CommandContext& ctx)
 
 uint8_t KeyboardFirmware::OnLightFrame(CommandContext& ctx)
 {
+    // A frame starts with its chunk at offset 0.
+    if (ctx.offset == 0)
+        ++m_framesReceived;
     return WriteRegion(m_lightFrame, 0, ctx);
 }
 
@@ -213,6 +217,30 @@ std::vector<uint8_t> KeyboardFirmware::LightFrame() const
 {
     std::lock_guard lock(m_mutex);
     return m_lightFrame;
+}
+
+uint64_t KeyboardFirmware::LightFramesReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_framesReceived;
+}
+
+bool KeyboardFirmware::ShowsHostFrames() const
+{
+    std::lock_guard lock(m_mutex);
+    const size_t area = kProfileBytes * (m_settings[0] % kProfileCount);
+    return m_settings[area + block::kEffect] == kHostFramesCode;
+}
+
+std::optional<KeyboardFirmware::Colour> KeyboardFirmware::ShownFrameColour(size_t slot) const
+{
+    const auto key = std::find_if(kKeyboard75Layout.begin(), kKeyboard75Layout.end(),
+                                  [slot](const FactoryKey& k) { return k.slot == slot; });
+    if (key == kKeyboard75Layout.end())
+        return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    const size_t at = kFrameColourBytes * size_t{key->lightPosition};
+    return Colour{m_lightFrame[at], m_lightFrame[at + 1], m_lightFrame[at + 2]};
 }
 
 std::vector<uint8_t> KeyboardFirmware::MacroMemory() const

@@ -11,10 +11,12 @@
 //   slot bytes (0x1B)      one byte per slot: 1 where a key sits, 0 for an empty slot
 //   colours (0x0A)         512 bytes per custom group, red, green, blue per light position
 //   bitmap (0x0B)          64 bytes; the host writes 21
-//   light frame (0x12)     one byte per slot count, each key's byte at its light position
+//   light frame (0x12)     3 x slot count bytes: red, green, blue of light position p at
+//                          3p..3p+2, shown while the profile's effect code is 0xFE
 //   macros (0x15)          128 x info byte 6 bytes
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "emulator/DeviceFirmware.h"
@@ -31,6 +33,15 @@ public:
     static constexpr size_t kCustomGroupBytes = 512;
     static constexpr size_t kBitmapBytes = 64;
     static constexpr uint8_t kMacroUnits = 32;  // 4096 bytes
+    static constexpr uint8_t kHostFramesCode = 0xFE;
+    static constexpr size_t kFrameColourBytes = 3;
+
+    struct Colour {
+        uint8_t red = 0;
+        uint8_t green = 0;
+        uint8_t blue = 0;
+        friend bool operator==(const Colour&, const Colour&) = default;
+    };
 
     KeyboardFirmware();
 
@@ -43,7 +54,16 @@ public:
     // does: the colour lands at the key's light position. A slot without a key is ignored.
     void SetKeyColour(int group, size_t slot, uint8_t red, uint8_t green, uint8_t blue);
     std::vector<uint8_t> CustomBitmap() const;
+    // The last light frame as received (3 x slot count bytes).
     std::vector<uint8_t> LightFrame() const;
+    // Light frames (command 0x12 chunks at offset 0) received so far.
+    uint64_t LightFramesReceived() const;
+    // Whether the active profile shows the host's frames (effect code 0xFE) rather than an
+    // effect of its own.
+    bool ShowsHostFrames() const;
+    // What the key in `slot` shows from the host's frames: the colour at its light position.
+    // Nothing for a slot without a key.
+    std::optional<Colour> ShownFrameColour(size_t slot) const;
     std::vector<uint8_t> MacroMemory() const;
     bool HostLightingActive() const;  // set by command 0x1C, kept until power-off
 
@@ -78,6 +98,7 @@ private:
     std::vector<uint8_t> m_lightFrame;
     std::vector<uint8_t> m_macros;
     bool m_hostLighting = false;
+    uint64_t m_framesReceived = 0;
 };
 
 }  // namespace dw::emu

@@ -368,7 +368,8 @@ int CKeyboardCommandChannel::StreamLightFrame(std::span<const uint8_t> frame)
     if (slots == 0) {
         return result::kNothing;
     }
-    std::vector<uint8_t> image(slots, 0);
+    std::vector<uint8_t> image(std::min(slots * lightframe::kColourBytes, lightframe::kMaxBytes),
+                               0);
     std::copy_n(frame.begin(), std::min(frame.size(), image.size()), image.begin());
 
     int code = result::kSuccess;
@@ -396,6 +397,28 @@ int CKeyboardCommandChannel::StreamLightFrame(std::span<const uint8_t> frame)
         m_session.Pause(kFailedFramePause);
     }
     return code;
+}
+
+std::vector<uint8_t> CKeyboardCommandChannel::BuildFrame(std::span<const LightState> keys) const
+{
+    std::lock_guard cache(m_cacheLock);
+    const size_t slots = SlotCountOf(m_cache.info);
+    if (slots == 0) {
+        return {};
+    }
+    return BuildLightFrame(keys, m_cache.slotMaps.LightPositions(), slots);
+}
+
+LogicalKeyMap CKeyboardCommandChannel::LightPositions() const
+{
+    std::lock_guard cache(m_cacheLock);
+    return m_cache.slotMaps.LightPositions();
+}
+
+std::optional<size_t> CKeyboardCommandChannel::LogicalKeyOfKeyNumber(size_t keyNumber) const
+{
+    std::lock_guard cache(m_cacheLock);
+    return m_cache.slotMaps.LogicalKeyOfSlot(keyNumber);
 }
 
 // --- Cache ---------------------------------------------------------------------------------------

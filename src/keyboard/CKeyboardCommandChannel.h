@@ -127,11 +127,19 @@ public:
     // program takes the lighting over.
     int SendHostLightingControl();
 
-    // One light frame (command 0x12, quiet exchanges): the first n bytes of `frame` (zero-padded),
-    // n = the cached slot count. A chunk that meets a running transaction is dropped and counted
-    // as sent. A failing chunk ends the frame and is followed by a 200 ms pause. 0 without
-    // sending when the transport is not opened or no slot count is known yet.
+    // One light frame (command 0x12, quiet exchanges) of 3n bytes, n = the cached slot count:
+    // `frame` cut or zero-padded to that length (BuildLightFrame gives exactly it). A chunk that
+    // meets a running transaction is dropped and counted as sent. A failing chunk ends the frame
+    // and is followed by a 200 ms pause. 0 without sending when the transport is not opened or
+    // no slot count is known yet.
     int StreamLightFrame(std::span<const uint8_t> frame);
+    // The frame of the per-key light state `keys` (one per logical key) for this keyboard: its
+    // slot count and light positions (BuildLightFrame); empty before the slot count is known.
+    std::vector<uint8_t> BuildFrame(std::span<const LightState> keys) const;
+    // The light position of each logical key, as the last key map read placed it.
+    LogicalKeyMap LightPositions() const;
+    // The logical key whose slot is the keyboard's key number `keyNumber`.
+    std::optional<size_t> LogicalKeyOfKeyNumber(size_t keyNumber) const;
 
     // Light-frame chunks dropped so far because a command was running.
     uint64_t DroppedLightChunks() const { return m_droppedChunks.load(); }

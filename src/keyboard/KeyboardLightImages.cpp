@@ -39,4 +39,29 @@ std::vector<KeyColour> CustomColoursByKey(std::span<const uint8_t> colourImage,
     return colours;
 }
 
+std::vector<uint8_t> BuildLightFrame(std::span<const LightState> keys,
+                                     const LogicalKeyMap& lightPositions, size_t slotCount)
+{
+    using namespace lightframe;
+    const size_t size = std::min(slotCount * kColourBytes, kMaxBytes);
+    std::vector<uint8_t> frame(size, 0);
+    const auto scaled = [](uint8_t component, uint8_t level) {
+        return static_cast<uint8_t>(unsigned{component} * level / 256);
+    };
+    const size_t count = std::min(keys.size(), lightPositions.size());
+    for (size_t key = 0; key < count; ++key) {
+        const size_t position = lightPositions[key];
+        if (position == slotmap::kNone)
+            continue;
+        const size_t at = position * kColourBytes;
+        if (at + kColourBytes > frame.size())
+            continue;
+        const LightState& light = keys[key];
+        frame[at] = scaled(light.red, light.brightness);
+        frame[at + 1] = scaled(light.green, light.brightness);
+        frame[at + 2] = scaled(light.blue, light.brightness);
+    }
+    return frame;
+}
+
 }  // namespace dw

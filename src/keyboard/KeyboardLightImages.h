@@ -1,8 +1,14 @@
 #pragma once
 
-// The lighting images exchanged with the keyboard for the custom-light effect: the bitmap of
-// lit keys (command 0x0B) and the custom colours read back from a group (command 0x0A). Both
-// are addressed by the keys' light positions (KeySlotMaps).
+// The lighting images exchanged with the keyboard: for the custom-light effect the bitmap of lit
+// keys (command 0x0B) and the custom colours read back from a group (command 0x0A); for the
+// host-rendered effects the light frame (command 0x12). All are addressed by the keys' light
+// positions (KeySlotMaps).
+//
+// A light frame carries three colour bytes per slot, red, green and blue of light position p at
+// bytes 3p..3p+2, the layout the custom colours come back in: 3 x slot count bytes. (One byte per
+// slot with each key's three bytes written from its position on would let every key's green and
+// blue be overwritten by its neighbours.)
 
 #include <array>
 #include <cstddef>
@@ -12,6 +18,7 @@
 
 #include "keyboard/KeySlotMaps.h"
 #include "keyboard/LightingTables.h"
+#include "model/DeviceLightState.h"
 
 namespace dw {
 
@@ -25,6 +32,11 @@ inline constexpr size_t kMaxPositions = kBitmapRows * kBitsPerByte;  // 152
 inline constexpr uint16_t kBitmapOffset = 0;
 inline constexpr size_t kColourBytes = 3;  // red, green, blue per light position
 }  // namespace customlight
+
+namespace lightframe {
+inline constexpr size_t kColourBytes = 3;  // red, green, blue per light position
+inline constexpr size_t kMaxBytes = 512;   // a frame never exceeds the keyboard's image size
+}  // namespace lightframe
 
 using CustomLightBitmap = std::array<uint8_t, customlight::kBitmapSize>;
 
@@ -43,5 +55,12 @@ struct KeyColour {
 // 3 x position). Keys whose bytes lie beyond the image are left out.
 std::vector<KeyColour> CustomColoursByKey(std::span<const uint8_t> colourImage,
                                           const LogicalKeyMap& lightPositions);
+
+// The light frame for a keyboard with `slotCount` slots: 3 x slotCount bytes (at most 512),
+// zero where no key has its light. Each key of `keys` (one per logical key) with a light
+// position p inside the frame puts red, green and blue, each x brightness / 256 (rounded down),
+// at bytes 3p, 3p + 1 and 3p + 2.
+std::vector<uint8_t> BuildLightFrame(std::span<const LightState> keys,
+                                     const LogicalKeyMap& lightPositions, size_t slotCount);
 
 }  // namespace dw

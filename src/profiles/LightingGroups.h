@@ -3,6 +3,7 @@
 // The lighting groups every device family keeps in its settings: the lighting record
 // ("LightInfo", model/LightingRecord.h) and the active saved light sequence ("LightList").
 
+#include "model/LightStep.h"
 #include "model/LightingRecord.h"
 #include "profiles/JsonAccess.h"
 
@@ -12,22 +13,6 @@
 #include <vector>
 
 namespace dw {
-
-// One step of a saved light sequence.
-struct LightStep {
-    uint8_t LEDREGMode = 0;     // the step's sub-effect (0, 1, 2, 4 or 5)
-    uint8_t LEDBrightness = 0;  // brightness level
-    uint8_t LEDSpeed = 0;       // speed level
-    uint8_t LEDDirection = 0;   // JSON boolean
-    uint8_t LEDMultiColor = 0;  // JSON boolean
-    uint8_t red = 0;
-    uint8_t green = 0;
-    uint8_t blue = 0;
-    uint32_t Time = 0;   // how long the step plays, in milliseconds
-    uint32_t Cyle = 0;   // repeat count
-    bool valid = false;  // false for a step read from a null element
-    friend bool operator==(const LightStep&, const LightStep&) = default;
-};
 
 // A sequence longer than this is cut when read; the editor offers far fewer steps.
 inline constexpr Json::ArrayIndex kMaxLightSteps = 256;

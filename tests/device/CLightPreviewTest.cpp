@@ -5,7 +5,7 @@
 
 #include "device/CLightPreview.h"
 
-#include "keyboard/LightingTables.h"
+#include "model/LightingTables.h"
 #include <ostream>
 
 namespace dw {

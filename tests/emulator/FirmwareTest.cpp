@@ -324,10 +324,18 @@ TEST(FirmwareKeyboard, CustomColoursBitmapFramesAndHostLighting)
     WriteImage(keyboard, cmd::kWriteCustomBitmap, bitmap, kWiredChunkSize);
     EXPECT_TRUE(std::equal(bitmap.begin(), bitmap.end(), keyboard.CustomBitmap().begin()));
 
-    std::vector<uint8_t> frameBytes(kKeyboardSlotCount, 0x33);
+    // A light frame: red, green and blue of light position p at 3p..3p+2; A (light 58) shows
+    // the three bytes at 174.
+    std::vector<uint8_t> frameBytes(3 * kKeyboardSlotCount, 0x33);
+    frameBytes[3 * 58] = 0x01;
+    frameBytes[3 * 58 + 1] = 0x02;
+    frameBytes[3 * 58 + 2] = 0x03;
     WriteImage(keyboard, cmd::kLightFrame, frameBytes, kReceiverChunkSize);
     EXPECT_EQ(keyboard.LightFrame(), frameBytes);
-    EXPECT_EQ(keyboard.CommandCount(cmd::kLightFrame), 5);  // 120 bytes in chunks of 24
+    EXPECT_EQ(keyboard.CommandCount(cmd::kLightFrame), 15);  // 360 bytes in chunks of 24
+    EXPECT_EQ(keyboard.LightFramesReceived(), 1u);
+    EXPECT_EQ(keyboard.ShownFrameColour(61), (KeyboardFirmware::Colour{1, 2, 3}));
+    EXPECT_EQ(keyboard.ShownFrameColour(0), (KeyboardFirmware::Colour{0x33, 0x33, 0x33}));
 
     EXPECT_FALSE(keyboard.HostLightingActive());
     EXPECT_EQ(FrameStatus(Ask(keyboard, BuildFrame(cmd::kHostLightingControl, 0, 0))), kStatusOk);

@@ -61,7 +61,9 @@ TEST_F(ChannelFixture, EndIsPrecededByItsShortWait)
 TEST_F(ChannelFixture, LightFrameChunkIsDroppedWhileACommandIsRunning)
 {
     ASSERT_EQ(channel.FullRead(), result::kSuccess);
-    const std::vector<uint8_t> frame(kSlots, 0x42);
+    // Three colour bytes per slot: 30 bytes, one chunk on this channel.
+    constexpr size_t kFrameBytes = 3 * kSlots;
+    const std::vector<uint8_t> frame(kFrameBytes, 0x42);
 
     backend.HoldWritesOf(cmd::kHostLightingControl);
     std::thread command([this] { EXPECT_EQ(channel.SendHostLightingControl(), result::kSuccess); });
@@ -78,9 +80,9 @@ TEST_F(ChannelFixture, LightFrameChunkIsDroppedWhileACommandIsRunning)
     EXPECT_EQ(channel.DroppedLightChunks(), 1u);
     ASSERT_EQ(backend.CountWritten(cmd::kLightFrame), 1u);
     const Report sent = backend.Written().back();
-    EXPECT_EQ(FrameLength(sent), kSlots);
-    EXPECT_EQ(FrameData(sent)[0], 0x42);
-    EXPECT_EQ(FrameData(sent)[kSlots], 0);
+    EXPECT_EQ(FrameLength(sent), kFrameBytes);
+    EXPECT_EQ(FrameData(sent)[kFrameBytes - 1], 0x42);
+    EXPECT_EQ(FrameData(sent)[kFrameBytes], 0);
 }
 
 TEST_F(ChannelFixture, FailingLightFrameIsFollowedByAPauseAndStopsItsChunks)

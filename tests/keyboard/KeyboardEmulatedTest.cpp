@@ -382,11 +382,18 @@ TEST_P(EmulatedKeyboard, CustomColoursBitmapAndHostLighting)
     ASSERT_EQ(channel->SendHostLightingControl(), result::kSuccess);
     EXPECT_TRUE(firmware->HostLightingActive());
 
-    std::vector<uint8_t> frame(emu::kKeyboardSlotCount);
+    // Three colour bytes per slot; the keyboard shows each key the colour at its light position.
+    std::vector<uint8_t> frame(3 * emu::kKeyboardSlotCount);
     for (size_t i = 0; i < frame.size(); ++i)
         frame[i] = static_cast<uint8_t>(i);
     ASSERT_EQ(channel->StreamLightFrame(frame), result::kSuccess);
     EXPECT_EQ(firmware->LightFrame(), frame);
+    EXPECT_EQ(firmware->LightFramesReceived(), 1u);
+    for (const emu::FactoryKey& key : emu::kKeyboard75Layout) {
+        const size_t at = 3 * size_t{key.lightPosition};
+        EXPECT_EQ(firmware->ShownFrameColour(key.slot),
+                  (emu::KeyboardFirmware::Colour{frame[at], frame[at + 1], frame[at + 2]}));
+    }
 }
 
 TEST_P(EmulatedKeyboard, UnplugDuringAChunkedWriteEndsItAndTheNextPlugInWorks)

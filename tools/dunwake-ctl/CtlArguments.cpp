@@ -241,6 +241,23 @@ const char* CtlUsage()
            "                       and the current assignment's name.\n"
            "    status             Battery level and power state.\n"
            "    link               Whether the keyboard answers (through its receiver).\n"
+           "  lighting SUBCOMMAND  The keyboard's lighting, as the lighting control and the\n"
+           "                       lighting engine run it.\n"
+           "    effects [--json]   The effect list: index, code, name key, visible. No device.\n"
+           "    set --effect INDEX [--brightness 0-4] [--speed 0-4] [--direction 0|1]\n"
+           "        [--colour RRGGBB] [--multicolour 0|1]\n"
+           "                       Choose and tune an effect through the profile and the\n"
+           "                       settings block (the custom-light effect 21 also reads its\n"
+           "                       group's colours and writes the bitmap of lit keys).\n"
+           "    custom --group G [--all-lit|--all-dark]\n"
+           "                       Use custom-light group G (0-15); optionally light every key\n"
+           "                       in the effect colour or darken them all.\n"
+           "    render --effect INDEX [--brightness L] [--speed S] [--direction F]\n"
+           "        [--multicolour M] [--colour RRGGBB] [--mode N] --frames N [--seed X]\n"
+           "                       Re-arm the engine for the effect, run its renderer N times\n"
+           "                       (no device, no clock: each frame is one frame interval later)\n"
+           "                       and print one line per grid key 0-125: KEY R G B BRIGHTNESS.\n"
+           "                       --mode is ZZCCLedMode for 45 and AudioMode for 29.\n"
            "  versions [--json]    What the settings window's update list shows: one row per\n"
            "                       connected device with the firmware release it reports, one for\n"
            "                       the program; no update source is configured, so none has an\n"
@@ -337,6 +354,11 @@ CtlParseResult ParseCtlArguments(const std::vector<std::string>& args)
         out.command = CtlCommand::Keyboard;
         if (std::optional<std::string> error = ParseKeyboardWords(
                 std::vector<std::string>(positional.begin() + 1, positional.end()), out))
+            return Fail(*error);
+    } else if (command == "lighting") {
+        out.command = CtlCommand::Lighting;
+        if (std::optional<std::string> error = ParseLightingWords(
+                std::vector<std::string>(positional.begin() + 1, positional.end()), out.lighting))
             return Fail(*error);
     } else if (command == "versions") {
         out.command = CtlCommand::Versions;

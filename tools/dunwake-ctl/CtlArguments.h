@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "LightingArguments.h"
+
 namespace dw::ctl {
 
 enum class CtlCommand {
@@ -17,7 +19,8 @@ enum class CtlCommand {
     Keyboard,
     Versions,
     SettingsLanguage,
-    Profile
+    Profile,
+    Lighting
 };
 
 enum class KeyboardAction {
@@ -71,6 +74,7 @@ struct CtlArguments {
     std::optional<std::string> resources;  // --resources DIR: the resource folder
     KeyboardArguments keyboard;            // keyboard
     ProfileArguments profile;              // profile
+    LightingArguments lighting;            // lighting
     bool json = false;                     // versions --json, profile list --json
     std::optional<std::string> language;   // settings language: the index or name to choose
 };

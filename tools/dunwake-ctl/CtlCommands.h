@@ -30,6 +30,10 @@ int RunDescribe(const std::string& file, std::ostream& out, std::ostream& err);
 // receiver). Profile files go to the per-user folder ($XDG_DATA_HOME).
 int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
                 std::ostream& err);
+// `lighting ...`: the effect list and the engine's renders without a device; choosing effects
+// and custom groups on the first keyboard found.
+int RunLighting(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
+                std::ostream& err);
 // `versions`: the rows of the settings window's update list, as text or JSON.
 int RunVersions(hid::IHidBackend& backend, bool json, std::ostream& out, std::ostream& err);
 // `settings language`: shows the stored language, or stores the chosen one and asks a running
@@ -39,13 +43,5 @@ int RunSettingsLanguage(const CtlArguments& arguments, std::ostream& out, std::o
 // a connected keyboard.
 int RunProfile(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
                std::ostream& err);
-
-// Shared by the commands that work with the keyboard's device object.
-// The keyboard's command interface: the cable's when plugged, else the receiver's.
-std::optional<DeviceInterfaceEntry> FindKeyboard(hid::IHidBackend& backend);
-// Opens the device's command transport on `entry` as the device list does.
-bool ConnectKeyboard(CKestovarKeyboardDevice& device, const DeviceInterfaceEntry& entry);
-// The resource folder: --resources, else the one the program would find.
-std::wstring ResourceFolderFor(const CtlArguments& arguments);
 
 }  // namespace dw::ctl

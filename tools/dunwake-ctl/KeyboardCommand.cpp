@@ -11,6 +11,7 @@
 #include <map>
 
 #include "CtlCommands.h"
+#include "CtlKeyboardDevice.h"
 #include "HexText.h"
 #include "KeyAssignmentText.h"
 #include "app/ResourceFolder.h"
@@ -59,59 +60,6 @@ std::string LabelOf(const Assignment& a, std::span<const std::wstring> macroName
     const std::string label =
         platform::WideToUtf8(AssignmentDisplayName(a, EnglishText, macroNames));
     return label.empty() ? "-" : label;
-}
-
-std::string ResultText(int code)
-{
-    switch (code) {
-        case result::kNothing:
-            return "no reply";
-        case result::kWriteFailed:
-            return "the request could not be written";
-        case result::kNotLinked:
-            return "the keyboard is not linked to its receiver";
-        case result::kRejected:
-        case result::kRefused:
-            return "the keyboard refused the request";
-        case result::kBadArgument:
-            return "bad argument";
-        default:
-            return "result code " + std::to_string(code);
-    }
-}
-
-}  // namespace
-
-std::optional<DeviceInterfaceEntry> FindKeyboard(hid::IHidBackend& backend)
-{
-    CHidConnection probe(&backend);
-    CDeviceSlotList slots;
-    std::map<uint16_t, DeviceInterfaceEntry> byKind;
-    if (!RunDiscoveryPass(probe, slots, [&](int, const DeviceInterfaceEntry& entry) {
-            if (entry.role == role::kCommand && byKind.count(entry.kind) == 0)
-                byKind[entry.kind] = entry;
-        }))
-        return std::nullopt;
-    for (uint16_t kind : {kind::kKeyboard, kind::kKeyboardReceiver}) {
-        if (auto found = byKind.find(kind); found != byKind.end())
-            return found->second;
-    }
-    return std::nullopt;
-}
-
-namespace {
-
-bool Connect(CKestovarKeyboardDevice& device, const DeviceInterfaceEntry& entry)
-{
-    if (!device.CommandTransport().Connect(entry))
-        return false;
-    device.SetInterfaceEntry(entry);
-    return true;
-}
-
-void Disconnect(CKestovarKeyboardDevice& device)
-{
-    device.CommandTransport().Disconnect();
 }
 
 void PrintSettings(CKestovarKeyboardDevice& device, std::ostream& out)
@@ -298,18 +246,6 @@ int Status(CKestovarKeyboardDevice& device, std::ostream& out, std::ostream& err
 }
 
 }  // namespace
-
-std::wstring ResourceFolderFor(const CtlArguments& arguments)
-{
-    if (arguments.resources)
-        return platform::Utf8ToWide(*arguments.resources);
-    return platform::Utf8ToWide(app::FindResourceFolder().folder);
-}
-
-bool ConnectKeyboard(CKestovarKeyboardDevice& device, const DeviceInterfaceEntry& entry)
-{
-    return Connect(device, entry);
-}
 
 int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
                 std::ostream& err)

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "CtlCommands.h"
+#include "CtlKeyboardDevice.h"
 #include "device/ProfileActivation.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/Utf8.h"
@@ -136,7 +137,7 @@ int WriteToKeyboard(hid::IHidBackend& backend, const CProfileFolders& folders,
     CKestovarKeyboardDevice device(&backend);
     device.SetProfileFolders(folders);
     device.ReloadEffectList();
-    if (!ConnectKeyboard(device, *entry)) {
+    if (!Connect(device, *entry)) {
         err << "The keyboard's command interface could not be opened.\n";
         return kExitDeviceError;
     }

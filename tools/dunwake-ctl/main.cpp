@@ -59,6 +59,8 @@ int main(int argc, char** argv)
         return RunKeyboard(backend, arguments, std::cout, std::cerr);
     if (arguments.command == CtlCommand::Profile)
         return RunProfile(backend, arguments, std::cout, std::cerr);
+    if (arguments.command == CtlCommand::Lighting)
+        return RunLighting(backend, arguments, std::cout, std::cerr);
     if (arguments.command == CtlCommand::Versions)
         return RunVersions(backend, arguments.json, std::cout, std::cerr);
     return RunTransact(backend, arguments.slot, arguments.hexBytes, std::cout, std::cerr);

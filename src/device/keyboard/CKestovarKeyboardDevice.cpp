@@ -8,6 +8,7 @@
 #include "device/keyboard/KeyButtonStates.h"
 #include "keyboard/KeySetFormCodec.h"
 #include "keyboard/KeyboardLightImages.h"
+#include "keyboard/LightingGeometry.h"
 #include "keyboard/LightingTables.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/DebugOutput.h"
@@ -25,6 +26,9 @@ namespace dw {
 namespace {
 
 constexpr std::wstring_view kLightConfigExtension = L".config";
+// The function tab states that show the lighting page (page 1 of "device_function_switch").
+constexpr int kLightingTabState = 3;
+constexpr int kLightingTabStateAlt = 8;
 // The slots learned of the family's keyboard, in its family folder.
 constexpr std::wstring_view kLearnedSlotsFile = L"keyslots.json";
 
@@ -116,6 +120,7 @@ CKestovarKeyboardDevice::~CKestovarKeyboardDevice()
 {
     // The readers call back into this object; they end before any member goes.
     CloseNotificationPaths();
+    m_lighting.Engine().Stop();
     // The last change reaches the file even when the object goes before anyone flushed it.
     FlushProfileSave();
 }
@@ -158,7 +163,7 @@ int CKestovarKeyboardDevice::ReadEverything()
         SaveLearnedSlots();
     ReadSettingsResult();
     RefreshPage();
-    // FIXME: start the keyboard's lighting thread here once the lighting engine exists.
+    m_lighting.Engine().Start();
     PostToOwner(kbdevice::kMsgLinkState, m_channel.Cache().info[kbinfo::kLinkState]);
     return code;
 }
@@ -181,6 +186,8 @@ int CKestovarKeyboardDevice::ReadSettingsResult()
     const DecodedSettings decoded =
         DecodeSettingsBlock(m_channel.Cache().settings, before, m_systemStages, m_effects);
     CKestovarUSBDevice::SetLightingRecord(decoded.record);
+    m_lighting.TakeRecord(decoded.record, decoded.record.SelectItem == effect::kCustomLight);
+    UpdateEngineDisplayed();
     m_profile.SetLightingRecord(decoded.record);
     m_systemStages = decoded.stages;
     m_profile.SetSystemStages(decoded.stages);
@@ -194,36 +201,10 @@ int CKestovarKeyboardDevice::ReadSettingsResult()
 
 void CKestovarKeyboardDevice::OnEffectChanged(size_t effectIndex)
 {
-    // FIXME: re-arm the lighting engine for the new effect once it exists.
+    // The engine re-armed when it took the record; the custom-light effect also takes the
+    // group's colours from the keyboard.
     if (effectIndex == effect::kCustomLight)
-        ReadCustomLightGroup();
-}
-
-int CKestovarKeyboardDevice::ReadCustomLightGroup()
-{
-    const LightingRecord record = GetLightingRecord();
-    std::vector<KeyColour> colours;
-    const int code = m_channel.ReadCustomColours(record.CustomGroup, colours);
-    if (code != result::kSuccess)
-        return code;
-    std::vector<CustomKeyColor> group = m_profile.GetCustomLightGroup(record.CustomGroup);
-    if (group.size() < logicalkey::kCount)
-        group.resize(logicalkey::kCount);
-    for (const KeyColour& key : colours) {
-        if (key.logicalKey >= group.size())
-            continue;
-        group[key.logicalKey].Red = key.colour.red;
-        group[key.logicalKey].Green = key.colour.green;
-        group[key.logicalKey].Blue = key.colour.blue;
-    }
-    m_profile.SetCustomLightGroup(record.CustomGroup, group);
-    SaveProfile();
-
-    std::vector<uint8_t> lit(logicalkey::kCount, 0);
-    for (size_t key = 0; key < lit.size(); ++key)
-        lit[key] = group[key].IsBright ? 1 : 0;
-    return m_channel.WriteCustomLightBitmap(
-        BuildCustomLightBitmap(lit, m_channel.Cache().slotMaps.LightPositions()));
+        m_lighting.ReadCustomGroup(GetLightingRecord());
 }
 
 void CKestovarKeyboardDevice::ReadPowerStatus()
@@ -342,6 +323,7 @@ int CKestovarKeyboardDevice::LoadWorkingProfile()
     CKestovarUSBDevice::SetAudioLightRecord(PackAudioLight(m_profile.GetAudioLightRecord()));
     std::vector<KeyEntry> second = m_profile.GetLayer2KeyList();
     m_secondKeyList = second.size() == logicalkey::kCount ? std::move(second) : DefaultKeyList();
+    ApplyLightingEffect();
     return settings.isNull() ? 0 : 1;
 }
 
@@ -421,12 +403,115 @@ void CKestovarKeyboardDevice::SetLightingRecord(const LightingRecord& record)
 {
     CKestovarUSBDevice::SetLightingRecord(record);
     m_profile.SetLightingRecord(record);
+    m_lighting.TakeRecord(record);
+    UpdateEngineDisplayed();
+}
+
+int CKestovarKeyboardDevice::ApplyLightingEffect()
+{
+    m_lighting.ApplyProfileLighting(GetLightingRecord(), m_audioLightRecord);
+    UpdateEngineDisplayed();
+    return 1;
+}
+
+void CKestovarKeyboardDevice::FeedAudioSpectrum(std::span<const int32_t> samples)
+{
+    m_lighting.Engine().FeedAudio(samples);
+}
+
+void CKestovarKeyboardDevice::FeedExternalColour(std::span<const int32_t> values)
+{
+    m_lighting.Engine().FeedColour(values);
+}
+
+bool CKestovarKeyboardDevice::StreamsLightFrames() const
+{
+    return CKeyboardLighting::StreamsFrames(GetLightingRecord());
+}
+
+void CKestovarKeyboardDevice::SetPreviewShown(bool shown)
+{
+    if (m_previewShown.exchange(shown) != shown)
+        UpdateEngineDisplayed();
+}
+
+void CKestovarKeyboardDevice::UpdateEngineDisplayed()
+{
+    m_lighting.Engine().SetDisplayed(m_previewShown.load() || StreamsLightFrames());
+}
+
+int CKestovarKeyboardDevice::ChangeLighting(const LightingRecord& record)
+{
+    SetLightingRecord(record);
+    SaveProfile();
+    const int code = ApplySettings(0, 0, 0, 0, 0);
+    if (record.SelectItem == effect::kCustomLight)
+        OnEffectChanged(record.SelectItem);
+    return code;
+}
+
+int CKestovarKeyboardDevice::SetCustomGroup(uint8_t group)
+{
+    LightingRecord record = GetLightingRecord();
+    const int code = m_lighting.SetCustomGroup(record, group);
+    if (code == result::kBadArgument)
+        return code;
+    CKestovarUSBDevice::SetLightingRecord(record);
+    m_profile.SetLightingRecord(record);
+    SaveProfile();
+    return code;
+}
+
+int CKestovarKeyboardDevice::SetAllKeysLit(bool lit)
+{
+    return m_lighting.SetAllKeys(GetLightingRecord(), lit);
+}
+
+int CKestovarKeyboardDevice::LightKey(size_t logicalKey)
+{
+    return m_lighting.LightKey(GetLightingRecord(), logicalKey);
+}
+
+void CKestovarKeyboardDevice::PaintPreview()
+{
+    const LightingRecord record = GetLightingRecord();
+    if (CKeyboardLighting::StreamsFrames(record) && m_commandTransport.IsOpened())
+        m_lighting.StreamFrame();
+    if (m_lightingEnabled.load() == 0 || !m_previewShown.load())
+        return;
+    PaintKeyPreview(record);
+}
+
+void CKestovarKeyboardDevice::PaintKeyPreview(const LightingRecord& record)
+{
+    // The light buttons show the keys in their own colour at their brightness, so that the
+    // picture animates as the keyboard does; outside the lighting page, or for a key that is not
+    // lit in the custom-light effect, the button is cleared.
+    const CLightingEngine::Frame frame = m_lighting.Engine().ReadFrame();
+    const bool lightingPage =
+        GetFunctionTabState() == kLightingTabState || GetFunctionTabState() == kLightingTabStateAlt;
+    for (size_t key = 0; key < lighting::kGridKeyCount; ++key) {
+        CDeviceKeyButtonUI* button = GetLightControl(key);
+        if (button == nullptr)
+            continue;
+        const LightState& light = frame.keys[key];
+        const bool shown = button->IsVisible() && lightingPage &&
+                           (record.SelectItem != effect::kCustomLight || light.flag != 0);
+        if (!shown) {
+            button->SetPreview(false);
+            continue;
+        }
+        button->SetPreviewColour(light.red, light.green, light.blue);
+        button->SetPreviewAlpha(light.brightness);
+        button->SetPreview(true);
+    }
 }
 
 void CKestovarKeyboardDevice::SetAudioLightRecord(const AudioLightRecord& record)
 {
     CKestovarUSBDevice::SetAudioLightRecord(record);
     m_profile.SetAudioLightRecord(UnpackAudioLight(record));
+    m_lighting.Engine().SetAudioRecord(record);
 }
 
 AudioLightRecord CKestovarKeyboardDevice::GetAudioLightRecord(bool takeColour)
@@ -434,10 +519,21 @@ AudioLightRecord CKestovarKeyboardDevice::GetAudioLightRecord(bool takeColour)
     return CKestovarUSBDevice::GetAudioLightRecord(takeColour);
 }
 
+void CKestovarKeyboardDevice::LoadDeviceConfig()
+{
+    UpdateProfilePaths();
+    const std::wstring path = m_profile.GetLightConfigPath();
+    m_savedSequences = path.empty() ? std::vector<SavedLightSequence>{}
+                                    : SavedSequencesFromConfig(m_profile.LoadLightConfig(path),
+                                                               effect::kKeyboardModelIndex);
+}
+
 void CKestovarKeyboardDevice::ReloadEffectList()
 {
     const std::wstring file = GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName);
-    m_effects = LoadEffectList(platform::WideToUtf8(file), effect::kKeyboardModelIndex);
+    const Json::Value document = ReadEffectDocument(platform::WideToUtf8(file));
+    m_effects = EffectListFromDocument(document, effect::kKeyboardModelIndex);
+    m_areaNames = AreaNamesFromDocument(document, effect::kKeyboardModelIndex);
 }
 
 void CKestovarKeyboardDevice::SetMacroSource(std::shared_ptr<const IMacroSource> source)
@@ -746,6 +842,7 @@ void CKestovarKeyboardDevice::OnKeyboardEvent(const KeyboardEvent& event)
             break;
         case KeyboardEventKind::KeyPressed:
         case KeyboardEventKind::KeyReleased:
+            m_lighting.KeyEvent(event.key, event.kind == KeyboardEventKind::KeyPressed);
             if (callbacks.keyEvent)
                 callbacks.keyEvent(event.key, event.kind == KeyboardEventKind::KeyPressed);
             break;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "device/CKestovarUSBDevice.h"
+#include "device/keyboard/CKeyboardLighting.h"
 #include "keyboard/CKeyboardCommandChannel.h"
 #include "keyboard/EffectList.h"
 #include "keyboard/KeyboardNotification.h"
@@ -33,6 +34,7 @@
 #include "model/KeyEntry.h"
 #include "model/KeyboardSystemSettings.h"
 #include "profiles/CKeyboardProfiledata.h"
+#include "profiles/LightSequenceFiles.h"
 #include "transport/CDeviceNotificationThread.h"
 #include "ui/core/UIDefs.h"
 
@@ -145,6 +147,42 @@ public:
     // key marks are updated. -1 selects none; a number outside the key list is ignored.
     void SelectKey(int index) override;
     void SelectLight(int index) override;
+    // Takes the profile's lighting into the lighting engine (record, audio record, custom
+    // colours, active sequence); 1.
+    int ApplyLightingEffect() override;
+    // Audio band levels and the external colour of the host-rendered effects (29 and 30).
+    void FeedAudioSpectrum(std::span<const int32_t> samples) override;
+    void FeedExternalColour(std::span<const int32_t> values) override;
+    // The device list entry's timer tick: for effects 29 and 30 one light frame goes to the
+    // keyboard; while the page is shown the key panel's light buttons show the per-key state.
+    void PaintPreview() override;
+
+    // Reads the lighting configuration ("zoram_light.config"): the user's saved sequences.
+    void LoadDeviceConfig() override;
+    const std::vector<SavedLightSequence>& SavedSequences() const { return m_savedSequences; }
+
+    // ---- lighting ----------------------------------------------------------------------------
+    CKeyboardLighting& Lighting() { return m_lighting; }
+    // Ends the lighting thread (the keyboard went away); the next full read starts it again.
+    void StopLighting() { m_lighting.Engine().Stop(); }
+    // Whether the page is on screen (its window shown, its entry selected). While it is not and
+    // no frames are streamed, the lighting thread sleeps.
+    void SetPreviewShown(bool shown);
+    bool PreviewShown() const { return m_previewShown.load(); }
+    // Whether the selected effect is rendered here and streamed as light frames (29, 30).
+    bool StreamsLightFrames() const;
+    // What the lighting control does with a new record: stores it (object, engine, profile),
+    // saves the profile and writes the settings block (bytes 1..8 from the record; 29 and 30
+    // as 0xFE). Choosing the custom-light effect then reads the group's colours from the
+    // keyboard and writes the bitmap. The settings write's result.
+    int ChangeLighting(const LightingRecord& record);
+    // Custom-light group `group` becomes the one in use (record and profile; settings byte 25
+    // travels with the next settings write). Result of the bitmap write, 0 when none was due.
+    int SetCustomGroup(uint8_t group);
+    // Every grid key lit in the record's colour, or every key dark; the bitmap is written.
+    int SetAllKeysLit(bool lit);
+    // Lights one key in the custom-light effect (a click on its button).
+    int LightKey(size_t logicalKey);
 
     // ---- key assignment ------------------------------------------------------------------------
     CKeySetControlUI* GetKeySetPanel() const { return m_keySetPanel; }
@@ -219,6 +257,8 @@ public:
     // construction, replaceable by tests.
     const EffectList& Effects() const { return m_effects; }
     void SetEffectList(EffectList effects) { m_effects = std::move(effects); }
+    // The lighting areas' name keys ("AreaLightName"), loaded with the effect list.
+    const std::vector<std::string>& AreaNames() const { return m_areaNames; }
     void ReloadEffectList();
     // Where the macro list and events come from. Null restores the built-in source.
     void SetMacroSource(std::shared_ptr<const IMacroSource> source);
@@ -240,7 +280,10 @@ protected:
 private:
     // Posts `msg` to the owner window when there is one and a loop to post through.
     void PostToOwner(ui::UINT msg, ui::WPARAM wParam);
-    int ReadCustomLightGroup();
+    // The engine renders while anything shows its output.
+    void UpdateEngineDisplayed();
+    // Tints the light buttons of the key panel from the per-key state.
+    void PaintKeyPreview(const LightingRecord& record);
     // The slots learned of the keyboard live in the family folder ("keyslots.json"), shared by
     // every profile; empty path when there is no folder.
     std::wstring GetLearnedSlotsPath() const;
@@ -254,6 +297,9 @@ private:
 
     CKeyboardProfiledata m_profile{KeyboardDefaultAssignments()};
     CKeyboardCommandChannel m_channel;
+    CKeyboardLighting m_lighting{m_profile, m_channel, [this] { SaveProfile(); }};
+    std::atomic<bool> m_previewShown{true};
+    std::vector<SavedLightSequence> m_savedSequences;
     // One reader per connection of the notification transport: the cable's and the receiver's.
     CDeviceNotificationThread m_wiredReader;
     CDeviceNotificationThread m_receiverReader;
@@ -261,6 +307,7 @@ private:
     std::mutex m_callbackLock;
 
     EffectList m_effects;
+    std::vector<std::string> m_areaNames;
     std::shared_ptr<const IMacroSource> m_macroSource;
     std::vector<KeyEntry> m_keyList;
     std::vector<KeyEntry> m_secondKeyList;

@@ -91,13 +91,20 @@ void CDeviceEntryTimers::OnLinkCheck(CDeviceOptionUI& entry, CKestovarUSBDevice&
 
 void CDeviceEntryTimers::OnPaint(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
 {
+    CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(&device);
+    const bool pageShown = entry.IsOptionSelected() && m_paintGate.IsWindowShown();
+    // The keyboard's lighting thread renders for the screen only while its page is shown.
+    if (keyboard != nullptr)
+        keyboard->SetPreviewShown(pageShown);
     device.PaintPreview();
-    if (entry.IsOptionSelected() && device.GetPreviewPainting() != 0) {
+    if (pageShown && device.GetPreviewPainting() != 0) {
         if (CSelectPanelUI* panel = device.GetSelectPanel())
             panel->Invalidate();
     }
     CDeviceTransport& transport = device.CommandTransport();
-    if (transport.IsOpened() && m_paintGate.KeepPainting(entry))
+    // Light frames of a host-rendered effect go out whether or not the window is shown.
+    const bool streaming = keyboard != nullptr && keyboard->StreamsLightFrames();
+    if (transport.IsOpened() && (streaming || m_paintGate.KeepPainting(entry)))
         entry.StartTimer(devlist::kTimerPaint, transport.InReceiverMode()
                                                    ? devlist::kPaintReceiverMs
                                                    : devlist::kPaintWiredMs);

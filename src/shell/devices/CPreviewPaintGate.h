@@ -4,10 +4,8 @@
 // states to the page's light controls; while the main window is hidden or minimised nothing of
 // that can be seen, so the timer is parked instead of restarted, and the window's showing starts
 // the parked timers again. An idle program with its window hidden then has no timer firing
-// every 10 ms per device.
-//
-// FIXME: the host-rendered effects' light frames go out on the same tick; once the lighting
-// engine streams them, a streaming device keeps its timer while the window is hidden.
+// every 10 ms per device. (A keyboard that streams light frames for a host-rendered effect keeps
+// its timer while the window is hidden; the entry timers decide that before asking the gate.)
 
 #include <functional>
 #include <set>
@@ -24,6 +22,8 @@ public:
 
     explicit CPreviewPaintGate(WindowShown windowShown);
 
+    // Whether the window is shown now (true without a way to tell).
+    bool IsWindowShown() const { return !m_windowShown || m_windowShown(); }
     // At the end of the entry's timer tick: true when the timer is to be restarted; false when
     // it is parked until the window is shown.
     bool KeepPainting(CDeviceOptionUI& entry);

@@ -1,6 +1,6 @@
 #include "shell/devices/SyncLighting.h"
 
-#include "keyboard/LightingTables.h"
+#include "model/LightingTables.h"
 #include "model/PreviewCounter.h"
 #include "transport/DeviceKinds.h"
 

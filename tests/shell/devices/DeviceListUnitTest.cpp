@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "keyboard/LightingTables.h"
+#include "model/LightingTables.h"
 #include "shell/devices/CCircleProgressUI.h"
 #include "shell/devices/CMpDevicePowerUI.h"
 #include "shell/devices/ControlLookup.h"

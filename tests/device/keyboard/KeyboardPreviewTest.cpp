@@ -1,0 +1,119 @@
+// The keyboard page's key panel as the lighting preview: on each timer tick the light buttons
+// show the per-key state while the page is on screen and on its lighting page; in the
+// custom-light effect only the lit keys; nothing is painted while the page is not shown.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "UITestHarness.h"
+#include "device/keyboard/CKestovarKeyboardDevice.h"
+#include "ui/core/CDialogBuilder.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/KeyPanelControls.h"
+
+namespace dw {
+namespace {
+
+class KeyboardPageCallback : public ui::IDialogBuilderCallback {
+public:
+    ui::CControlUI* CreateControl(const std::wstring& className) override
+    {
+        if (className != CKestovarKeyboardDevice::kClassName)
+            return nullptr;
+        page = new CKestovarKeyboardDevice;
+        return page;
+    }
+    CKestovarKeyboardDevice* page = nullptr;
+};
+
+std::wstring Button(int key, bool visible = true)
+{
+    const std::wstring n = std::to_wstring(key);
+    return L"<DeviceKeyButton name=\"key_" + n + L"\" userdata=\"light_" + n +
+           L"\" width=\"4\" height=\"4\"" + (visible ? L"" : L" visible=\"false\"") + L"/>";
+}
+
+constexpr int kLightingPage = 3;  // the function tab state that shows the lighting page
+constexpr int kKeysPage = 2;
+
+class KeyboardPreview : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterKeyPanelControls();
+        window.Load(L"<Window size=\"800,600\"><KestovarKeyboardDevice name=\"kb\">"
+                    L"<SelectPanel name=\"panel\">" +
+                        Button(0) + Button(1, false) + Button(2) +
+                        L"</SelectPanel><TabLayout name=\"device_function_switch\"><Control/>"
+                        L"<Control/><Control/><Control/></TabLayout>"
+                        L"<TabLayout name=\"device_key_function_switch\"><Control/><Control/>"
+                        L"<Control/></TabLayout></KestovarKeyboardDevice></Window>",
+                    &callback);
+        page = callback.page;
+        ASSERT_NE(page, nullptr);
+        page->SetPageLayoutPath(L"XML\\keyboard.xml");
+        page->SetKeyButtonCount(126);
+        page->SetLightCount(170);
+        page->BindPageControls();
+        ASSERT_NE(page->GetLightControl(2), nullptr);
+        page->SelectFunctionTab(kLightingPage);
+    }
+
+    void Show(uint8_t effect, uint8_t light = 4)
+    {
+        LightingRecord record = page->GetLightingRecord();
+        record.SelectItem = effect;
+        record.Light = light;
+        record.MultiColor = 0;
+        record.Red = 10;
+        record.Green = 20;
+        record.Blue = 30;
+        page->SetLightingRecord(record);
+        page->Lighting().Engine().RenderOnce(0);
+        page->PaintPreview();
+    }
+
+    CDeviceKeyButtonUI* LightButton(size_t key) { return page->GetLightControl(key); }
+
+    ui::test::UITestWindow window{800, 600};
+    KeyboardPageCallback callback;
+    CKestovarKeyboardDevice* page = nullptr;
+};
+
+TEST_F(KeyboardPreview, LightButtonsShowTheKeysColourAndBrightnessOnTheLightingPage)
+{
+    Show(5, 2);
+    EXPECT_TRUE(LightButton(0)->IsPreview());
+    EXPECT_EQ(LightButton(0)->GetPreviewColour(), 0xFF0A141Eu);
+    EXPECT_EQ(LightButton(0)->GetPreviewAlpha(), 135);
+    EXPECT_EQ(LightButton(1)->GetPreviewAlpha(), 255) << "a hidden button is not painted";
+
+    page->SelectFunctionTab(kKeysPage);
+    page->PaintPreview();
+    EXPECT_FALSE(LightButton(0)->IsPreview()) << "cleared outside the lighting page";
+}
+
+TEST_F(KeyboardPreview, TheCustomEffectShowsOnlyLitKeys)
+{
+    CLightingEngine::CustomLights lights{};
+    lights[0] = {{1, 2, 3}, true};
+    lights[2] = {{4, 5, 6}, false};
+    page->Lighting().Engine().SetCustomColours(lights);
+    Show(21);
+    EXPECT_TRUE(LightButton(0)->IsPreview());
+    EXPECT_EQ(LightButton(0)->GetPreviewColour(), 0xFF010203u);
+    EXPECT_FALSE(LightButton(2)->IsPreview());
+}
+
+TEST_F(KeyboardPreview, APageNotShownIsNotPainted)
+{
+    Show(5);
+    page->SetPreviewShown(false);
+    Show(22);  // every key dark, if it were painted
+    EXPECT_TRUE(LightButton(0)->IsPreview());
+    EXPECT_EQ(LightButton(0)->GetPreviewAlpha(), 255);
+}
+
+}  // namespace
+}  // namespace dw

@@ -1,0 +1,34 @@
+#pragma once
+
+// The words of `dunwake-ctl lighting ...`, parsed without side effects.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dw::ctl {
+
+enum class LightingAction { Effects, Set, Custom, Render };
+
+struct LightingArguments {
+    LightingAction action = LightingAction::Effects;
+    bool json = false;               // effects --json
+    std::optional<int> effect;       // set, render: --effect INDEX
+    std::optional<int> brightness;   // --brightness 0-4
+    std::optional<int> speed;        // --speed 0-4
+    std::optional<int> direction;    // --direction 0|1
+    std::optional<int> multicolour;  // --multicolour 0|1
+    std::optional<uint32_t> colour;  // --colour RRGGBB
+    std::optional<int> mode;         // render: --mode N (ZZCCLedMode for 45, AudioMode for 29)
+    int frames = 0;                  // render: --frames N
+    std::optional<uint32_t> seed;    // render: --seed X
+    int group = -1;                  // custom: --group G
+    std::optional<bool> allLit;      // custom: --all-lit (true) or --all-dark (false)
+};
+
+// `words` are the words after "lighting". An error sentence, or nothing when they are right.
+std::optional<std::string> ParseLightingWords(const std::vector<std::string>& words,
+                                              LightingArguments& out);
+
+}  // namespace dw::ctl
