@@ -114,6 +114,7 @@ public:
     void SelectKey(int index) override;
     void SelectLight(int index) override;
     // Connection (IDeviceConnection).
+    void CommandConnectionClosed() override {}
     void RefreshFromDevice() override;
     void ReloadSettings() override;
     void ReadPowerStatus() override;

@@ -15,6 +15,8 @@ class IDeviceConnection {
 public:
     virtual ~IDeviceConnection() = default;
 
+    // The command connection was closed (the device went away): work that needs it stops.
+    virtual void CommandConnectionClosed() = 0;
     virtual void RefreshFromDevice() = 0;
     virtual void ReloadSettings() = 0;
     // Reads the device's status block and hands it to the power control.

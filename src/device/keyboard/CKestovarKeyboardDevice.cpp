@@ -694,65 +694,15 @@ std::vector<std::wstring> CKestovarKeyboardDevice::MacroNames() const
 
 // ---- custom lighting --------------------------------------------------------------------------
 
-bool CKestovarKeyboardDevice::LightKeyInGroup(size_t index, std::vector<CustomKeyColor>& group)
-{
-    if (index >= logicalkey::kGridCount || index >= group.size())
-        return false;
-    const LightingRecord record = GetLightingRecord();
-    group[index].Red = record.Red;
-    group[index].Green = record.Green;
-    group[index].Blue = record.Blue;
-    group[index].IsBright = 1;
-    SetLightState(static_cast<int>(index),
-                  PackLightColour(record.Red, record.Green, record.Blue,
-                                  lighting::BrightnessValue(record.Light)),
-                  1);
-    return true;
-}
-
-int CKestovarKeyboardDevice::WriteLitKeys(const std::vector<CustomKeyColor>& group)
-{
-    const LightingRecord record = GetLightingRecord();
-    m_profile.SetCustomLightGroup(record.CustomGroup, group);
-    SaveProfile();
-    PaintPreview();
-    std::vector<uint8_t> lit(logicalkey::kCount, 0);
-    for (size_t key = 0; key < lit.size() && key < group.size(); ++key)
-        lit[key] = group[key].IsBright ? 1 : 0;
-    return m_channel.WriteCustomLightBitmap(
-        BuildCustomLightBitmap(lit, m_channel.Cache().slotMaps.LightPositions()));
-}
-
-bool CKestovarKeyboardDevice::LightKey(size_t index)
-{
-    const LightingRecord record = GetLightingRecord();
-    if (record.SelectItem != effect::kCustomLight)
-        return false;
-    std::vector<CustomKeyColor> group = m_profile.GetCustomLightGroup(record.CustomGroup);
-    if (group.size() < logicalkey::kCount)
-        group.resize(logicalkey::kCount);
-    if (!LightKeyInGroup(index, group))
-        return false;
-    WriteLitKeys(group);
-    return true;
-}
-
 size_t CKestovarKeyboardDevice::LightSelectedKeys()
 {
-    const LightingRecord record = GetLightingRecord();
-    if (record.SelectItem != effect::kCustomLight)
-        return 0;
-    std::vector<CustomKeyColor> group = m_profile.GetCustomLightGroup(record.CustomGroup);
-    if (group.size() < logicalkey::kCount)
-        group.resize(logicalkey::kCount);
-    size_t lit = 0;
+    std::vector<size_t> keys;
     for (size_t key = 0; key < m_keyButtons.size(); ++key)
-        if (m_keyButtons[key] != nullptr && m_keyButtons[key]->IsSelected() &&
-            LightKeyInGroup(key, group))
-            ++lit;
-    if (lit > 0)
-        WriteLitKeys(group);
-    return lit;
+        if (m_keyButtons[key] != nullptr && m_keyButtons[key]->IsSelected())
+            keys.push_back(key);
+    if (keys.empty() || m_lighting.LightKeys(GetLightingRecord(), keys) == result::kBadArgument)
+        return 0;
+    return keys.size();
 }
 
 void CKestovarKeyboardDevice::SelectLight(int index)

@@ -165,6 +165,8 @@ public:
     CKeyboardLighting& Lighting() { return m_lighting; }
     // Ends the lighting thread (the keyboard went away); the next full read starts it again.
     void StopLighting() { m_lighting.Engine().Stop(); }
+    // The lighting thread ends with the connection; the next full read starts it again.
+    void CommandConnectionClosed() override { StopLighting(); }
     // Whether the page is on screen (its window shown, its entry selected). While it is not and
     // no frames are streamed, the lighting thread sleeps.
     void SetPreviewShown(bool shown);
@@ -204,10 +206,8 @@ public:
     std::vector<std::wstring> MacroNames() const;
 
     // ---- custom lighting ---------------------------------------------------------------------
-    // While the custom-light effect is selected: key `index` gets the lighting record's colour
-    // and is lit (profile, preview, the keyboard's bitmap). False otherwise.
-    bool LightKey(size_t index);
-    // The same for every key button the rubber band selected; the number of keys lit.
+    // LightKey for every key button the rubber band selected, with one bitmap write; the number
+    // of keys lit (0 outside the custom-light effect).
     size_t LightSelectedKeys();
 
     // ---- the full read, with its result ------------------------------------------------------
@@ -292,8 +292,6 @@ private:
     const IMacroSource& Macros() const;
     void FillKeySetPanelLists();
     // Lights `index` in the group (no write); false when the key has no light.
-    bool LightKeyInGroup(size_t index, std::vector<CustomKeyColor>& group);
-    int WriteLitKeys(const std::vector<CustomKeyColor>& group);
 
     CKeyboardProfiledata m_profile{KeyboardDefaultAssignments()};
     CKeyboardCommandChannel m_channel;

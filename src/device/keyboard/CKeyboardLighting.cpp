@@ -110,10 +110,23 @@ int CKeyboardLighting::SetAllKeys(const LightingRecord& record, bool lit)
 
 int CKeyboardLighting::LightKey(const LightingRecord& record, size_t logicalKey)
 {
-    if (record.SelectItem != effect::kCustomLight || logicalKey >= lighting::kGridKeyCount)
+    return LightKeys(record, std::span<const size_t>(&logicalKey, 1));
+}
+
+int CKeyboardLighting::LightKeys(const LightingRecord& record, std::span<const size_t> logicalKeys)
+{
+    if (record.SelectItem != effect::kCustomLight)
         return result::kBadArgument;
     CustomLights lights = m_engine.CustomColours();
-    lights[logicalKey] = {{record.Red, record.Green, record.Blue}, true};
+    size_t lit = 0;
+    for (size_t key : logicalKeys) {
+        if (key >= lighting::kGridKeyCount)
+            continue;
+        lights[key] = {{record.Red, record.Green, record.Blue}, true};
+        ++lit;
+    }
+    if (lit == 0)
+        return result::kBadArgument;
     m_engine.SetCustomColours(lights);
     StoreGroup(record.CustomGroup, lights);
     if (m_saveProfile)

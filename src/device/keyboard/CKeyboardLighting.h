@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "keyboard/CKeyboardCommandChannel.h"
@@ -56,6 +57,9 @@ public:
     // through the receiver it waits for the next change that sends it. -201 for another effect
     // or a key outside the grid, 0 when nothing was written.
     int LightKey(const LightingRecord& record, size_t logicalKey);
+    // The same for several keys at once (the rubber band), with one bitmap write; keys outside
+    // the grid are left out. kBadArgument when none is left or the effect is not custom light.
+    int LightKeys(const LightingRecord& record, std::span<const size_t> logicalKeys);
     // Choosing the custom-light effect: the group's colours are read from the keyboard (0x0A),
     // stored as the group in the profile and given to the engine, and the bitmap is written.
     int ReadCustomGroup(const LightingRecord& record);

@@ -33,9 +33,7 @@ bool CDeviceConnections::OpenCommand(CKestovarUSBDevice& device, const DeviceInt
 void CDeviceConnections::CloseCommand(CKestovarUSBDevice& device)
 {
     device.CommandTransport().Disconnect();
-    // The keyboard's lighting thread ends with its connection; the next full read starts it.
-    if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(&device))
-        keyboard->StopLighting();
+    device.CommandConnectionClosed();
 }
 
 CDeviceConnections::Switch CDeviceConnections::SwitchLink(CKestovarUSBDevice& device,

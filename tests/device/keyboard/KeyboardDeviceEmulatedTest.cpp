@@ -361,9 +361,8 @@ TEST_P(KeyboardDeviceTest, AnEditSurvivesAFullReadButNotAProfileReload)
     EXPECT_EQ(device->GetKeyList()[kCapsLock].current, DefaultAssignmentOf(kCapsLock));
 }
 
-// Lighting mode: with the custom-light effect a clicked key takes the record's colour, is lit in
-// the profile and the preview, and the keyboard gets the bitmap of lit keys; other effects leave
-// the keys alone.
+// Custom lighting: a click lights the key in the record's colour in the profile, and by cable the
+// keyboard gets the bitmap of lit keys at once; other effects leave the keys alone.
 TEST_P(KeyboardDeviceTest, CustomLightingLightsAClickedKey)
 {
     ASSERT_EQ(device->ReadEverything(), result::kSuccess);
@@ -371,24 +370,26 @@ TEST_P(KeyboardDeviceTest, CustomLightingLightsAClickedKey)
     LightingRecord record = device->GetLightingRecord();
     record.SelectItem = 3;
     device->SetLightingRecord(record);
-    EXPECT_FALSE(device->LightKey(kEsc));
+    EXPECT_EQ(device->LightKey(kEsc), result::kBadArgument);
 
     record.SelectItem = static_cast<uint8_t>(effect::kCustomLight);
     record.Red = 0x11;
     record.Green = 0x22;
     record.Blue = 0x33;
     device->SetLightingRecord(record);
-    ASSERT_TRUE(device->LightKey(kEsc));
+    const int lit = device->LightKey(kEsc);
+    EXPECT_EQ(lit, Receiver() ? result::kNothing : result::kSuccess);
     const std::vector<CustomKeyColor> group =
         device->Profile().GetCustomLightGroup(record.CustomGroup);
     ASSERT_GT(group.size(), kEsc);
     EXPECT_EQ(group[kEsc].IsBright, 1);
     EXPECT_EQ(group[kEsc].Red, 0x11);
     EXPECT_EQ(group[kEsc].Blue, 0x33);
-    EXPECT_EQ(device->GetLightState(static_cast<int>(kEsc)).red, 0x11);
-    // Esc's light is position 0: bit 0 of byte 0.
-    EXPECT_EQ(firmware->CustomBitmap()[0] & 0x01, 0x01);
-    EXPECT_FALSE(device->LightKey(logicalkey::kCount));
+    // Esc's light is position 0: bit 0 of byte 0 (through the receiver with the next change).
+    if (!Receiver()) {
+        EXPECT_EQ(firmware->CustomBitmap()[0] & 0x01, 0x01);
+    }
+    EXPECT_EQ(device->LightKey(logicalkey::kCount), result::kBadArgument);
 }
 
 TEST_P(KeyboardDeviceTest, RemappedKeysAreStillFoundAndWritableAfterAReRead)
