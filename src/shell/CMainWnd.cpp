@@ -329,6 +329,7 @@ void CMainWnd::OnWindowInit()
     ListenToProgramMessages();
     m_lightHandOver->Announce();
     m_services.windows->ApplyLanguageSetting();
+    m_services.windows->RestoreSkin();
     m_slots = std::make_unique<CDeviceSlotList>();
     m_services.deviceList->CreateStartupPages();
     m_displayCheck.StoreScreenSize();

@@ -27,6 +27,8 @@ public:
     virtual void ApplyLanguage(int index) = 0;
     // The skin observer announced a new skin.
     virtual void ApplySkin(const SkinChangedParam& param) = 0;
+    // "windowinit": bring back the background the user chose before.
+    virtual void RestoreSkin() {}
 };
 
 }  // namespace dw

@@ -44,8 +44,7 @@ MainWindowFit FitMainWindow(ui::UISize skinSize, const ScreenArea& screen,
     const ui::UIRect area = screen.available.IsEmpty() ? screen.geometry : screen.available;
     const bool large = screen.geometry.GetWidth() > mainwnd::kLargeScreenMinWidth &&
                        screen.geometry.GetHeight() > mainwnd::kLargeScreenMinHeight;
-    fit.dpi = FittingDpi(skinSize, area,
-                         large ? mainwnd::kLargeScreenDPI : mainwnd::kNormalDPI);
+    fit.dpi = FittingDpi(skinSize, area, large ? mainwnd::kLargeScreenDPI : mainwnd::kNormalDPI);
     // Even at the smallest density a very small screen may be smaller still: the window then
     // takes the whole available area and its layout makes do.
     const int width = std::min(ScaleBy(skinSize.cx, fit.dpi), area.GetWidth());

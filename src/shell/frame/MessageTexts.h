@@ -31,12 +31,25 @@ inline constexpr int kAddProfile = 27;
 // Confirmation: create a macro.
 inline constexpr int kAddMacro = 28;
 inline constexpr int kDeleteProfile = 29;
+// Information: the file chosen as background is not a readable picture.
+inline constexpr int kNotAPicture = 40;
+// Information: no settings program of the desktop could be started.
+inline constexpr int kNoDesktopSettings = 41;
+// Information: the selected device's effect has no synchronised counterpart.
+inline constexpr int kSyncEffectNotSynchronisable = 42;
+// Information: synchronised lighting needs another connected device.
+inline constexpr int kSyncNoOtherDevice = 43;
 
 // Every number above; each has a text in every language file.
-inline constexpr std::array<int, 11> kAllMessages = {
-    kMacroInUse,          kDeleteMacro,     kNameRefused,      kMacroWriteFailed,
-    kMacroMemoryExceeded, kRestoreDefaults, kBlankProfileName, kCopyProfile,
-    kAddProfile,          kAddMacro,        kDeleteProfile};
+inline constexpr std::array<int, 15> kAllMessages = {
+    kMacroInUse,          kDeleteMacro,
+    kNameRefused,         kMacroWriteFailed,
+    kMacroMemoryExceeded, kRestoreDefaults,
+    kBlankProfileName,    kCopyProfile,
+    kAddProfile,          kAddMacro,
+    kDeleteProfile,       kNotAPicture,
+    kNoDesktopSettings,   kSyncEffectNotSynchronisable,
+    kSyncNoOtherDevice};
 
 inline std::wstring MessageTextKey(int number)
 {
