@@ -1,9 +1,11 @@
 #include "app/CDunwakeApp.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 #include "app/CAppMessageWindow.h"
 #include "app/CAutomationChannel.h"
@@ -76,6 +78,25 @@ int LoadPrivateFonts(ui::IUIBackend& backend, const std::string& resourceFolder)
     return loaded;
 }
 
+// Why a picture cannot be written to `path`, or empty when its folder takes it.
+std::string ScreenshotTargetError(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target(path);
+    if (fs::is_directory(target, error))
+        return "it is a folder";
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (!fs::is_directory(folder, error))
+        return "the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0 ||
+        (fs::exists(target, error) && ::access(target.c_str(), W_OK) != 0))
+        return "no permission to write there";
+    return {};
+}
+
 // Off-screen drawing through Qt's own platform plugin, unless the caller chose a platform.
 void UseOffscreenPlatform()
 {
@@ -97,12 +118,29 @@ int CDunwakeApp::Run()
         std::cout << AppUsage();
         return kExitSuccess;
     }
+    // A command line that names an unknown device or a picture that cannot be written is
+    // reported first: no hint about displays helps with those.
+    if (m_options.emulate) {
+        std::string error;
+        m_emulator = CEmulatorControl::Create(*m_options.emulate, error);
+        if (!m_emulator) {
+            std::cerr << "dunwake: " << error << '\n';
+            return kExitUsage;
+        }
+    }
+    if (m_options.screenshotPath) {
+        if (std::string error = ScreenshotTargetError(*m_options.screenshotPath); !error.empty()) {
+            std::cerr << "dunwake: cannot save the window to " << *m_options.screenshotPath << ": "
+                      << error << '\n';
+            return kExitScreenshotFailed;
+        }
+    }
     const bool display = HasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                     std::getenv("QT_QPA_PLATFORM"));
     if (m_options.headless || (m_options.screenshotPath && !display)) {
         UseOffscreenPlatform();
     } else if (!display) {
-        std::cout << NoDisplayMessage();
+        std::cout << NoDisplayMessage(m_options.command);
         return kExitSuccess;
     }
 
@@ -115,16 +153,8 @@ int CDunwakeApp::Run()
         return kExitSuccess;
     }
     Debug(L"resources: " + Utf8ToWide(resources.folder));
-
-    if (m_options.emulate) {
-        std::string error;
-        m_emulator = CEmulatorControl::Create(*m_options.emulate, error);
-        if (!m_emulator) {
-            std::cerr << "dunwake: " << error << '\n';
-            return kExitUsage;
-        }
+    if (m_emulator)
         hid::SelectHidBackend(m_emulator->Backend());
-    }
 
     // The backend first: fonts, the message bus and the screens all need its application object.
     ui::qt::CQtBackend backend;
@@ -266,7 +296,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mainWindow.reset();
     ui::CResourceManager::GetInstance().Release();
     (void)backend;
-    return kExitSuccess;
+    return m_exitCode;
 }
 
 void CDunwakeApp::WatchStartup(ui::CMessageLoop& loop, CAppMessageWindow& mailbox,
@@ -328,8 +358,10 @@ void CDunwakeApp::SaveScreenshotAndLeave(ui::CMessageLoop& loop, ui::WindowImplB
 {
     ui::IUIBackend* backend = mainWindow.GetBackend();
     if (backend == nullptr ||
-        !backend->SaveWindowImage(mainWindow.GetHWND(), *m_options.screenshotPath))
+        !backend->SaveWindowImage(mainWindow.GetHWND(), *m_options.screenshotPath)) {
         std::cerr << "dunwake: cannot save the window to " << *m_options.screenshotPath << '\n';
+        m_exitCode = kExitScreenshotFailed;
+    }
     // Leave through the tray's "exit" path, so the workers stop as they always do.
     auto command = std::make_shared<std::wstring>(L"exit");
     const auto wParam = reinterpret_cast<ui::WPARAM>(command.get());

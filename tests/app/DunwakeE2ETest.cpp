@@ -391,16 +391,29 @@ TEST_F(DunwakeE2ETest, CommandLineWithoutADisplay)
     struct Case {
         std::vector<std::string> args;
         int exitCode;
-        std::string output;  // a part of what the program prints
+        std::string output;                                   // a part of what the program prints
+        std::string absent = "This plugin does not support";  // what it must not print
     };
     const fs::path picture = m_root / "startup.png";
     m_env["QT_QPA_PLATFORM"] = "";
+    m_env["DUNWAKE_COMMAND"] = "scripts/run";
     const std::vector<Case> cases = {
-        {{}, 0, "xvfb-run"},
-        {{"--help"}, 0, "--automation PATH"},
+        {{}, 0, "xvfb-run -a scripts/run"},
+        {{"--help"}, 0, "other-mouse"},
         {{"--frobnicate"}, 2, "Unknown option"},
         {{"--emulate", "toaster", "--headless"}, 2, "Unknown emulated device \"toaster\""},
-        {{"--emulate", "", "--screenshot", picture.string()}, 0, "window shown"},
+        // The unknown device is the user's problem, not the missing display.
+        {{"--emulate", "toaster"}, 2, "Unknown emulated device \"toaster\"", "no display"},
+        {{"--emulate", "keyboard", "--screenshot", (m_root / "missing" / "x.png").string()},
+         1,
+         "cannot save the window to",
+         "window shown"},
+        // Drawing off-screen asks for nothing the platform cannot do: no raise(), no tray.
+        {{"--emulate", "", "--screenshot", picture.string()}, 0, "window shown", "No such signal"},
+        {{"--emulate", "keyboard", "--headless", "--screenshot", picture.string()},
+         0,
+         "window shown",
+         "This plugin does not support raise()"},
     };
     int run = 0;
     for (const Case& c : cases) {
@@ -409,6 +422,7 @@ TEST_F(DunwakeE2ETest, CommandLineWithoutADisplay)
         std::unique_ptr<ChildProcess> process = Start(c.args, logName);
         EXPECT_EQ(process->WaitExit(kExitBound + kStartBound), c.exitCode) << Log(logName);
         EXPECT_NE(Log(logName).find(c.output), std::string::npos) << Log(logName);
+        EXPECT_EQ(Log(logName).find(c.absent), std::string::npos) << Log(logName);
     }
     const QImage image(QString::fromStdString(picture.string()));
     ASSERT_FALSE(image.isNull());

@@ -66,7 +66,6 @@ TEST(CtlArguments, RefusesWrongUsage)
     const std::vector<std::vector<std::string>> kWrong = {
         {},
         {"--emulate"},
-        {"--emulate", "", "list"},
         {"--frobnicate", "list"},
         {"list", "extra"},
         {"transact", "4"},

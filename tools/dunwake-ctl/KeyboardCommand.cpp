@@ -8,6 +8,7 @@
 
 #include "CtlCommands.h"
 #include "CtlProfileList.h"
+#include "EnglishTexts.h"
 #include "HexText.h"
 #include "app/ResourceFolder.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
@@ -38,13 +39,11 @@ std::string AssignmentText(const Assignment& a)
     return text;
 }
 
-// FIXME: key names come from the English language text once the language files exist; until
-// then the name keys are shown.
+// The English name of an assignment, as one word of the output.
 std::string LabelOf(const Assignment& a)
 {
-    const LanguageLookup nameKeys = [](std::wstring_view key) { return std::wstring(key); };
-    const std::string label = platform::WideToUtf8(AssignmentDisplayName(a, nameKeys, {}));
-    return label.empty() ? "-" : label;
+    const std::string label = platform::WideToUtf8(AssignmentDisplayName(a, EnglishLookup(), {}));
+    return label.empty() ? "-" : QuotedValue(label);
 }
 
 std::string ResultText(int code)
@@ -107,7 +106,10 @@ void PrintSettings(CKestovarKeyboardDevice& device, std::ostream& out)
     out << "active_profile=" << int(device.Channel().ActiveProfile()) << '\n'
         << "effect=" << int(record.SelectItem);
     if (effect != nullptr) {
-        out << " name=" << (effect->nameKey.empty() ? "-" : effect->nameKey);
+        out << " name="
+            << (effect->nameKey.empty()
+                    ? "-"
+                    : QuotedValue(EnglishText(platform::Utf8ToWide(effect->nameKey))));
         if (effect->code)
             out << " code=" << Hex2(*effect->code);
     }
@@ -179,6 +181,11 @@ int WriteSettings(CKestovarKeyboardDevice& device, const KeyboardSettingsChange&
         record.Red = static_cast<uint8_t>(*change.colour >> 16);
         record.Green = static_cast<uint8_t>(*change.colour >> 8);
         record.Blue = static_cast<uint8_t>(*change.colour);
+    }
+    // Nothing given, or only what the keyboard already has: nothing is written.
+    if (record == device.GetLightingRecord()) {
+        out << "Nothing to change: the keyboard already has these settings; nothing was written.\n";
+        return kExitSuccess;
     }
     device.SetLightingRecord(record);
     device.SaveProfile();
@@ -264,6 +271,8 @@ int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
     }
     const bool receiver = IsReceiverKind(entry->kind);
     CKestovarKeyboardDevice device(&backend);
+    if (!LoadEnglishTexts(ResourceFolderFor(arguments)))
+        err << "The English texts could not be read; names are shown as language keys.\n";
     device.SetProfileFolders(CProfileFolders::FromEnvironment(ResourceFolderFor(arguments)));
     device.ReloadEffectList();
     if (!Connect(device, *entry)) {

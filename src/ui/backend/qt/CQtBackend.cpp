@@ -34,6 +34,16 @@ QScreen* ScreenNear(UIPoint near)
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
+}  // namespace
+
+bool IsWindowlessPlatform()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+namespace {
+
 QWidget* DialogParent(const CQtBackend& backend, HWND owner)
 {
     return backend.GetNativeWidget(owner);
@@ -204,7 +214,10 @@ bool CQtBackend::SetInterfaceLocale(const std::string& locale)
 std::unique_ptr<ITrayIcon>
 CQtBackend::CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent)
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    // Drawing off-screen there is no desktop, so no tray to appear later either; Qt's tray would
+    // only warn about the platform's missing tray signals.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
+        IsWindowlessPlatform())
         return nullptr;
     return std::make_unique<CQtTrayIcon>(std::move(onEvent));
 }

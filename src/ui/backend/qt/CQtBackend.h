@@ -29,6 +29,9 @@ namespace dw::ui::qt {
 class CQtHostWidget;
 class CQtWindowHost;
 
+// Whether Qt draws off-screen (no desktop: nothing can be raised, no tray).
+bool IsWindowlessPlatform();
+
 class CQtBackend : public IUIBackend {
 public:
     CQtBackend();

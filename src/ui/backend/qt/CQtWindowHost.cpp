@@ -129,7 +129,9 @@ void CQtWindowHost::Activate()
 {
     if (!m_widget)
         return;
-    m_widget->raise();
+    // Off-screen there is no stacking order to change (Qt would say so for every call).
+    if (!IsWindowlessPlatform())
+        m_widget->raise();
     m_widget->activateWindow();
 }
 
