@@ -468,7 +468,7 @@ void CDeviceList::LinkSwitch(size_t slotIndex)
     if (switched == CDeviceConnections::Switch::ToReceiver) {
         // Now through the receiver: the link query runs on the entry's timer, one try every
         // 50 ms, and reads the battery when it ends.
-        if (device->GetPowerPageFlag() != 0 && entry != nullptr)
+        if (PollsBattery(device->GetPowerPageFlag(), true) && entry != nullptr)
             m_entryTimers.StartLinkQuery(*entry);
         if (entry != nullptr) {
             SendBeginCommand(*device);
@@ -527,6 +527,10 @@ void CDeviceList::DeviceLost(int index)
     if (entry == nullptr)
         return;
     const bool wasSelected = entry->IsVisible() && entry->IsOptionSelected();
+    // What the device last reported goes with it.
+    if (const int power = entry->GetPowerIndex();
+        power >= 0 && static_cast<size_t>(power) < m_powerControls.size())
+        m_powerControls[static_cast<size_t>(power)]->ForgetStatus();
     int other = -1;
     if (wasSelected) {
         m_window->ClosePopups();
@@ -557,9 +561,14 @@ void CDeviceList::SelectEntry(int index)
     ui::CControlUI* powerControl = FindMainControl(entry->GetPowerContainerName().c_str());
     if (powerControl != nullptr) {
         auto* powerTabs = static_cast<ui::CTabLayoutUI*>(powerControl->GetInterface(L"TabLayout"));
-        if (entry->GetPowerIndex() >= 0 && powerTabs != nullptr) {
-            powerControl->SetVisible(true);
-            powerTabs->SelectItem(entry->GetPowerIndex());
+        const int powerIndex = entry->GetPowerIndex();
+        if (powerIndex >= 0 && powerTabs != nullptr) {
+            powerTabs->SelectItem(powerIndex);
+            // Shown only for a device that has reported its battery; its first report shows it.
+            const auto* power = static_cast<size_t>(powerIndex) < m_powerControls.size()
+                                    ? m_powerControls[static_cast<size_t>(powerIndex)]
+                                    : nullptr;
+            powerControl->SetVisible(power != nullptr && power->ReportsBattery());
         } else {
             powerControl->SetVisible(false);
         }
@@ -590,6 +599,9 @@ void CDeviceList::ShowEntry(int index, bool visible, bool select)
         for (const wchar_t* name : {devlist::kPowerSwitch, devlist::kDeviceSwitch})
             if (ui::CTabLayoutUI* tabs = FindMainTabs(name))
                 tabs->SelectItem(0);
+        // No device, no battery: not the last one's level, not an empty ring.
+        if (ui::CControlUI* power = FindMainControl(devlist::kPowerSwitch))
+            power->SetVisible(false);
     }
     const bool boxes = shown > 1;
     for (CDeviceOptionUI* entry : m_entries)
