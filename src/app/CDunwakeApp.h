@@ -59,9 +59,11 @@ public:
     int Run();
 
 private:
-    // `imagePrefetch` decodes the main window's images meanwhile (null: none).
+    // `imagePrefetch` decodes the main window's images meanwhile (null: none); a second start
+    // reaches the program through `wakeSocket` (empty: none).
     int RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backend,
-                         std::shared_ptr<ui::CImagePrefetch> imagePrefetch);
+                         std::shared_ptr<ui::CImagePrefetch> imagePrefetch,
+                         const std::string& wakeSocket);
     // Watches for the main window to be shown after the first device scan: notes the time and,
     // with --screenshot, saves the picture and leaves.
     void WatchStartup(ui::CMessageLoop& loop, CAppMessageWindow& mailbox,

@@ -155,8 +155,9 @@ TEST_F(DunwakeE2ETest, SecondStartWakesTheFirstWhichQuitsThroughTheTrayExit)
     ASSERT_EQ(client.Ask("screenshot " + picture.string()), "ok");
     const QImage image(QString::fromStdString(picture.string()));
     ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 800);
-    EXPECT_GE(image.height(), 572);
+    // The off-screen screen is 1366 x 768: the window fits it at the normal density.
+    EXPECT_EQ(image.width(), 1000);
+    EXPECT_EQ(image.height(), 640);
     EXPECT_GE(CountColours(image, 16), 16u) << "the picture is blank";
 
     // The emulator's controls reach the emulated keyboard.
@@ -169,6 +170,42 @@ TEST_F(DunwakeE2ETest, SecondStartWakesTheFirstWhichQuitsThroughTheTrayExit)
     EXPECT_EQ(client.Ask("quit"), "ok");
     EXPECT_EQ(first->WaitExit(kExitBound), 0) << Log("first.log");
     EXPECT_FALSE(fs::exists(socket));
+}
+
+TEST_F(DunwakeE2ETest, WithoutASessionBusASecondStartReachesTheFirstThroughItsSocket)
+{
+    m_env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (m_root / "no-session-bus").string();
+    // A socket path has room for 107 bytes; the test's folder names are long.
+    const fs::path runtime = fs::temp_directory_path() / ("dwr" + std::to_string(::getpid()));
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    m_env["XDG_RUNTIME_DIR"] = runtime.string();
+    const fs::path wake = runtime / "VEXLO Dunwake 75 tri-mode.wake";
+    const fs::path socket = m_root / "automation.sock";
+    std::unique_ptr<ChildProcess> first = Start(
+        {"--headless", "--emulate", "keyboard", "--automation", socket.string()}, "first.log");
+    AutomationClient client;
+    ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log("first.log");
+    ASSERT_NE(client.AskUntil("get @window", "visible=1", kStartBound).find("visible=1"),
+              std::string::npos)
+        << Log("first.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_EQ(client.Ask("click closebtn"), "ok") << Log("first.log");
+    ASSERT_NE(client.Ask("get @window").find("visible=0"), std::string::npos);
+    EXPECT_TRUE(fs::exists(wake)) << "the socket beside the instance lock";
+
+    std::unique_ptr<ChildProcess> second =
+        Start({"--headless", "--emulate", "keyboard"}, "second.log");
+    EXPECT_EQ(second->WaitExit(kExitBound), 0) << Log("second.log");
+    EXPECT_EQ(Log("second.log").find("could not be asked"), std::string::npos) << Log("second.log");
+    EXPECT_NE(client.AskUntil("get @window", "visible=1", kStartBound).find("visible=1"),
+              std::string::npos)
+        << Log("first.log");
+
+    EXPECT_EQ(client.Ask("quit"), "ok");
+    EXPECT_EQ(first->WaitExit(kExitBound), 0) << Log("first.log");
+    EXPECT_FALSE(fs::exists(wake));
+    fs::remove_all(runtime);
 }
 
 // ---- languages ---------------------------------------------------------------------------------
