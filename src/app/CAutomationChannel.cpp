@@ -45,6 +45,14 @@ CAutomationChannel::CAutomationChannel(ui::CMessageLoop& loop, CAppMessageWindow
 
 void CAutomationChannel::RunRequest(uintptr_t stage, Request& request)
 {
+    // The answer goes round the queue a second time: a modal loop that the command's messages
+    // ended (a message box closed by a click) has then returned and given its owner back.
+    if (stage == kStageAnswer) {
+        const auto lParam = reinterpret_cast<ui::LPARAM>(&request);
+        if (m_loop.PostMessageOwning(m_mailbox.GetHWND(), kMsgRunCommand, kStageAnswerAgain, lParam,
+                                     request.shared_from_this()))
+            return;
+    }
     if (stage == kStageExecute) {
         std::string answer = m_executor.Execute(request.command);
         if (AnswerWaitsForQueue(request.command.verb) && answer.rfind("ok", 0) == 0) {

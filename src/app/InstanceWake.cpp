@@ -56,8 +56,7 @@ std::string WakeSocketPath(const std::string& lockFile)
     return path + std::string(kWakeSuffix);
 }
 
-bool WakeRunningInstance(const std::vector<std::string>& sockets,
-                         std::chrono::milliseconds bound)
+bool WakeRunningInstance(const std::vector<std::string>& sockets, std::chrono::milliseconds bound)
 {
     for (const std::string& socket : sockets)
         if (AskToShow(socket, bound))

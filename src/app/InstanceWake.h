@@ -19,7 +19,6 @@ std::string WakeSocketPath(const std::string& lockFile);
 
 // Asks the program listening on one of the sockets (tried in order) to show its window; true
 // once one answered. Waits at most `bound` for each.
-bool WakeRunningInstance(const std::vector<std::string>& sockets,
-                         std::chrono::milliseconds bound);
+bool WakeRunningInstance(const std::vector<std::string>& sockets, std::chrono::milliseconds bound);
 
 }  // namespace dw::app

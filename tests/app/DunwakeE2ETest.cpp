@@ -208,6 +208,47 @@ TEST_F(DunwakeE2ETest, WithoutASessionBusASecondStartReachesTheFirstThroughItsSo
     fs::remove_all(runtime);
 }
 
+TEST_F(DunwakeE2ETest, ButtonsThatCannotActSayWhyWhileTheChannelKeepsAnswering)
+{
+    // No settings program of the desktop can be found.
+    m_env["PATH"] = (m_root / "no-programs").string();
+    m_env["XDG_CURRENT_DESKTOP"] = "";
+    const fs::path socket = m_root / "automation.sock";
+    std::unique_ptr<ChildProcess> program = Start(
+        {"--headless", "--emulate", "keyboard", "--automation", socket.string()}, "program.log");
+    AutomationClient client;
+    ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log("program.log");
+    ASSERT_NE(client.AskUntil("get @window", "visible=1", kStartBound).find("visible=1"),
+              std::string::npos);
+    struct Case {
+        std::string action;
+        std::string message;  // the start of the message box's text, percent-encoded
+    };
+    const Case cases[] = {
+        {"click deng_same_mode", "text=No%20other%20connected%20device"},
+        {"emulate plug mouse", ""},
+        {"click deng_same_mode", "text=The%20selected%20device%27s%20lighting%20effect%20cannot"},
+        {"click windowdeviceset_0", "text=No%20settings%20program%20of%20the%20desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        // The click is answered while the message box it opened runs modally.
+        ASSERT_EQ(client.Ask(c.action), "ok") << Log("program.log");
+        if (c.message.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            continue;
+        }
+        EXPECT_NE(client.Ask("get MessageText").find(c.message), std::string::npos)
+            << Log("program.log");
+        EXPECT_NE(client.Ask("get @window").find("enabled=0"), std::string::npos)
+            << "the box is modal";
+        ASSERT_EQ(client.Ask("click confirm_btn"), "ok");
+        EXPECT_NE(client.Ask("get @window").find("enabled=1"), std::string::npos);
+    }
+    EXPECT_EQ(client.Ask("quit"), "ok");
+    EXPECT_EQ(program->WaitExit(kExitBound), 0) << Log("program.log");
+}
+
 // ---- languages ---------------------------------------------------------------------------------
 
 // The main window applies the language at wParam of the language list when it gets this message.

@@ -33,6 +33,11 @@ namespace dw {
 
 namespace {
 
+// The messages of the synchronised-lighting button: the selected effect has no counterpart on
+// the other devices; there is no other device.
+constexpr int kMessageSyncEffectNotSynchronisable = 42;
+constexpr int kMessageSyncNoOtherDevice = 43;
+
 bool IsCableKind(uint16_t k)
 {
     return k == kind::kKeyboard || k == kind::kMouse;
@@ -703,9 +708,22 @@ void CDeviceList::RunLightingSync(WorkerContext context)
 
 void CDeviceList::SynchroniseLighting()
 {
-    if (m_window != nullptr)
-        m_synchroniser.Synchronise(SelectedDevice(), m_window->GetScreenWidth(),
-                                   m_window->GetScreenHeight());
+    if (m_window == nullptr)
+        return;
+    CKestovarUSBDevice* selected = SelectedDevice();
+    size_t connected = 0;
+    for (int familyRow = 0; familyRow < family::kCount; ++familyRow)
+        for (CKestovarUSBDevice* device : Devices(familyRow))
+            if (device != nullptr && device->CommandTransport().IsOpened())
+                ++connected;
+    // The click either synchronises or says in one line why it cannot.
+    if (selected == nullptr || connected < 2) {
+        m_window->TellUser(kMessageSyncNoOtherDevice);
+        return;
+    }
+    if (!m_synchroniser.Synchronise(selected, m_window->GetScreenWidth(),
+                                    m_window->GetScreenHeight()))
+        m_window->TellUser(kMessageSyncEffectNotSynchronisable);
 }
 
 }  // namespace dw

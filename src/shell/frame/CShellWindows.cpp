@@ -9,7 +9,9 @@
 #include "platform/folders/UserFolders.h"
 #include "shell/CMainWnd.h"
 #include "shell/frame/CAboutWnd.h"
+#include "shell/frame/CMsgWnd.h"
 #include "shell/frame/CSkinFrame.h"
+#include "shell/frame/MessageTexts.h"
 #include "shell/frame/SkinSetting.h"
 #include "shell/frame/TrayMenuPlacement.h"
 #include "ui/core/CControlUI.h"
@@ -168,6 +170,14 @@ void CShellWindows::ApplySkin(const SkinChangedParam& param)
     // paints its whole area, so nothing of an earlier page can show through.
     root->SetBkColor(param.bkColor != 0 ? param.bkColor : *m_skinRootColour);
     root->SetBkImage(ImageAttributeFor(param.bgImage));
+}
+
+void CShellWindows::TellUser(int messageNumber)
+{
+    if (m_main == nullptr || m_main->GetHWND() == nullptr)
+        return;
+    ShowMessageBox(*m_main, {}, msgtext::MessageTextKey(messageNumber), m_main->GetDPI(), true,
+                   msgbox::kButtonsConfirmOnly);
 }
 
 void CShellWindows::RestoreSkin()

@@ -71,6 +71,7 @@ public:
     void ApplyLanguage(int index) override;
     void ApplySkin(const SkinChangedParam& param) override;
     void RestoreSkin() override;
+    void TellUser(int messageNumber) override;
 
 private:
     std::optional<ui::UIRect> FindPanel(ui::UIPoint point) const;
