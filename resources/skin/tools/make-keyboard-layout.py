@@ -47,9 +47,13 @@ KNOB_TURNS = [(19, "Vol \u2212"), (20, "Vol +")]  # turning it left and right
 CHIP_WIDTH = 56
 CHIP_HEIGHT = 24
 
+# A legend keeps 4 pixels from the cap's sides (the cap is drawn 2 pixels inside the key); a
+# legend of four letters or more on a one-unit key takes the smaller font to keep that margin.
 KEY_LOOK = ('bkcolor="#FF101216" lightimage="file=\'keyboard/key_light.png\' corner=\'8,8,8,8\'" '
             'keysetimage="file=\'keyboard/key_set.png\' corner=\'8,8,8,8\'" textcolor="#FFE6E8EB" '
-            'hottextcolor="#FF19C3FF" font="9" textpadding="0,0,0,4"')
+            'hottextcolor="#FF19C3FF" font="9" textpadding="4,0,4,4"')
+NARROW_KEY_LOOK = KEY_LOOK.replace('font="9"', 'font="10"')
+LONG_LEGEND = 4
 KNOB_LOOK = ('bkcolor="#FF101216" lightimage="keyboard/knob_light.png" keysetimage="keyboard/knob_set.png" '
              'hottextcolor="#FF19C3FF"')
 CHIP_LOOK = ('bkcolor="#FF101216" lightimage="file=\'keyboard/key_light.png\' corner=\'8,8,8,8\'" '
@@ -80,6 +84,8 @@ def main():
         for key, width, legend in row:
             rect = (x, y, x + width * UNIT, y + UNIT)
             look = KNOB_LOOK if key == KNOB else KEY_LOOK
+            if look is KEY_LOOK and width <= 1 and len(legend) >= LONG_LEGEND:
+                look = NARROW_KEY_LOOK
             lines.append(button(key, rect, look, legend))
             placed.add(key)
             x += width * UNIT
