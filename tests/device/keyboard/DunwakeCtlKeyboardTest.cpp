@@ -65,13 +65,13 @@ TEST_F(DunwakeCtlKeyboard, SubcommandsByCableAndThroughTheReceiver)
         {"--emulate keyboard keyboard read-settings", 0,
          "^active_profile=0\neffect=[0-9]+ name=[^ ]+ code=0x", "^$"},
         {"--emulate keyboard keyboard read-keymap", 0,
-         "^key=0 name=keyboard_key_Esc slot=0 light=0 current=0x200029 \\(keyboard_key_Esc\\) "
+         "^key=0 name=Esc slot=0 light=0 current=0x200029 \\(Esc\\) "
          "default=0x200029\n",
          "^$"},
-        {"--emulate keyboard keyboard read-keymap", 0,
-         "\nkey=36 name=keyboard_key_Home slot=[0-9]+ light=33 ", "^$"},
+        {"--emulate keyboard keyboard read-keymap", 0, "\nkey=36 name=Home slot=[0-9]+ light=33 ",
+         "^$"},
         {"--emulate keyboard keyboard set-key 0 0x200204", 0,
-         "^result=1\nkey=0 current=0x200204 \\(keyboard_key_LShift\\+keyboard_key_A\\)\n", "^$"},
+         "^result=1\nkey=0 current=0x200204 \\(\"Left Shift\\+A\"\\)\n", "^$"},
         {"--emulate keyboard-receiver keyboard set-key 1 2097156", 0,
          "^result=1\nkey=1 current=0x200004", "^$"},
         {"--emulate keyboard keyboard set-key 104 0x200004", 1, "^$",
@@ -137,8 +137,8 @@ TEST_F(DunwakeCtlKeyboard, SetKeyRemembersTheAssignmentInTheProfile)
     ASSERT_EQ(Run("--emulate keyboard keyboard set-key 0 0x200204").exitCode, 0);
     // The next run starts from a factory keyboard, but the profile remembers the assignment.
     const CommandRun keymap = Run("--emulate keyboard keyboard read-keymap");
-    EXPECT_TRUE(std::regex_search(
-        keymap.out, std::regex("^key=0 name=keyboard_key_Esc slot=0 light=0 current=0x200204 ")))
+    EXPECT_TRUE(std::regex_search(keymap.out,
+                                  std::regex("^key=0 name=Esc slot=0 light=0 current=0x200204 ")))
         << keymap.out;
 }
 
