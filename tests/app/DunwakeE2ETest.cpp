@@ -249,6 +249,48 @@ TEST_F(DunwakeE2ETest, ButtonsThatCannotActSayWhyWhileTheChannelKeepsAnswering)
     EXPECT_EQ(program->WaitExit(kExitBound), 0) << Log("program.log");
 }
 
+TEST_F(DunwakeE2ETest, TheWindowFitsTheScreenAtEveryScale)
+{
+    struct Case {
+        const char* screen;  // width x height of the screen
+        const char* scale;   // QT_SCALE_FACTOR
+        int width;           // the picture, in device pixels
+        int height;
+    };
+    // 1920 x 1080 at scale 2 is 960 x 540 to the program: the window steps down to 78 DPI
+    // (812 x 520) instead of being scaled twice to 3000 x 1920.
+    const Case cases[] = {
+        {"1920x1080", "1", 1500, 960},
+        {"1920x1080", "1.5", 1500, 960},
+        {"1920x1080", "2", 1624, 1040},
+        {"1024x600", "1", 937, 600},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " at " + c.scale);
+        const std::string size(c.screen);
+        const std::string width = size.substr(0, size.find('x'));
+        const std::string height = size.substr(size.find('x') + 1);
+        const fs::path screen = m_root / "screen.json";
+        std::ofstream(screen) << R"({"screens":[{"name":"S","x":0,"y":0,"width":)" << width
+                              << R"(,"height":)" << height
+                              << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+        m_env["QT_QPA_PLATFORM"] = "offscreen:configfile=" + screen.string();
+        m_env["QT_SCALE_FACTOR"] = c.scale;
+        const std::string logName = "scale" + std::to_string(run++) + ".log";
+        const fs::path picture = m_root / (logName + ".png");
+        std::unique_ptr<ChildProcess> process =
+            Start({"--emulate", "keyboard", "--screenshot", picture.string()}, logName);
+        ASSERT_EQ(process->WaitExit(kExitBound + kStartBound), 0) << Log(logName);
+        const QImage image(QString::fromStdString(picture.string()));
+        ASSERT_FALSE(image.isNull()) << Log(logName);
+        EXPECT_EQ(image.width(), c.width);
+        EXPECT_EQ(image.height(), c.height);
+        EXPECT_LE(image.width(), std::stoi(width)) << "never larger than the screen";
+        EXPECT_LE(image.height(), std::stoi(height));
+    }
+}
+
 // ---- languages ---------------------------------------------------------------------------------
 
 // The main window applies the language at wParam of the language list when it gets this message.
