@@ -94,14 +94,28 @@ bool HasDisplay(const char* display, const char* waylandDisplay, const char* qtP
     return IsSet(display) || IsSet(waylandDisplay) || IsSet(qtPlatform);
 }
 
-std::string NoDisplayMessage()
+std::string NoDisplayMessage(std::string_view command)
 {
+    const std::string name(command);
     return "dunwake: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
            "To see the window without a desktop, run it under a virtual display:\n"
-           "    xvfb-run -a dunwake\n"
+           "    xvfb-run -a " +
+           name +
+           "\n"
            "or save a picture of the main window and exit:\n"
-           "    dunwake --screenshot dunwake.png\n"
+           "    " +
+           name +
+           " --screenshot dunwake.png\n"
            "(add --emulate all to show emulated devices when none is plugged in).\n";
+}
+
+std::string CommandName(const char* launcher, const char* argv0)
+{
+    if (IsSet(launcher))
+        return launcher;
+    if (IsSet(argv0))
+        return argv0;
+    return "dunwake";
 }
 
 }  // namespace dw::app

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dw::app {
@@ -23,6 +24,8 @@ struct AppOptions {
     std::optional<std::string> screenshotPath;
     bool headless = false;
     bool help = false;
+    // The command the user ran, for the hints (CommandName); not an option.
+    std::string command = "dunwake";
 };
 
 struct AppOptionsResult {
@@ -41,7 +44,13 @@ std::string AppUsage();
 // WAYLAND_DISPLAY set, or a Qt platform chosen explicitly). Pure.
 bool HasDisplay(const char* display, const char* waylandDisplay, const char* qtPlatform);
 
-// The text printed when no display is available and the options ask for a window.
-std::string NoDisplayMessage();
+// The text printed when no display is available and the options ask for a window; `command` is
+// the command the user ran (scripts/run names itself through DUNWAKE_COMMAND), so that the
+// suggestions can be typed as shown.
+std::string NoDisplayMessage(std::string_view command);
+
+// The command to name in messages: `launcher` (DUNWAKE_COMMAND) when set, else `argv0`, else
+// "dunwake". Pure.
+std::string CommandName(const char* launcher, const char* argv0);
 
 }  // namespace dw::app

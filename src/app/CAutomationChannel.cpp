@@ -47,6 +47,14 @@ CAutomationChannel::CAutomationChannel(ui::CMessageLoop& loop, CAppMessageWindow
 
 void CAutomationChannel::RunRequest(uintptr_t stage, Request& request)
 {
+    // The answer goes round the queue a second time: a modal loop that the command's messages
+    // ended (a message box closed by a click) has then returned and given its owner back.
+    if (stage == kStageAnswer) {
+        const auto lParam = reinterpret_cast<ui::LPARAM>(&request);
+        if (m_loop.PostMessageOwning(m_mailbox.GetHWND(), kMsgRunCommand, kStageAnswerAgain, lParam,
+                                     request.shared_from_this()))
+            return;
+    }
     if (stage == kStageExecute) {
         // A command whose action opens a modal window (a click that asks a question) would only
         // return when the window closes, and the client could never answer the window: it is

@@ -42,6 +42,7 @@ private:
     // wParam of kMsgRunCommand: carry out the command, or give the answer already found.
     static constexpr uintptr_t kStageExecute = 0;
     static constexpr uintptr_t kStageAnswer = 1;
+    static constexpr uintptr_t kStageAnswerAgain = 2;
 
     void RunRequest(uintptr_t stage, Request& request);
     std::string HandleLine(const std::string& line, const std::atomic<bool>& stopping);

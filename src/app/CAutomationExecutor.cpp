@@ -58,7 +58,10 @@ constexpr std::array<ui::UINT, 1> kMessagesCarryingAddresses = {ui::WM_MENUCLICK
 
 bool AnswerWaitsForQueue(AutomationVerb verb)
 {
-    return verb == AutomationVerb::Post;
+    // A click is queued as the pointer's messages are: what it starts may run a modal loop (a
+    // message box, a file dialog, a menu), and the answer, queued behind it, is then given from
+    // inside that loop, so that the channel keeps answering while it runs.
+    return verb == AutomationVerb::Post || verb == AutomationVerb::Click;
 }
 
 bool MessageCarriesAddress(uint32_t messageNumber)
@@ -241,15 +244,14 @@ std::string CAutomationExecutor::ClickFound(const std::string& name, const Found
             name + " is covered by " +
             (hit->GetName().empty() ? std::string("another control") : WideToUtf8(hit->GetName())));
 
-    // The same messages the backend delivers for a real pointer: move there, press, release.
+    // The same messages the backend delivers for a real pointer: move there, press, release,
+    // queued as the backend's are. A window that the press closes (a menu item, a close button)
+    // drops the release with its queue.
     const ui::LPARAM position = ui::MakeLParam(pt.x, pt.y);
-    // The press may close the window (a menu item, a close button): the release goes only to a
-    // window that is still there.
     const ui::HWND hwnd = window.GetHWND();
-    window.DeliverHostMessage(ui::WM_MOUSEMOVE, 0, position);
-    window.DeliverHostMessage(ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, position);
-    if (m_loop.IsWindow(hwnd) && m_loop.FromHandle(hwnd) == &window)
-        window.DeliverHostMessage(ui::WM_LBUTTONUP, 0, position);
+    m_loop.PostMessage(hwnd, ui::WM_MOUSEMOVE, 0, position);
+    m_loop.PostMessage(hwnd, ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, position);
+    m_loop.PostMessage(hwnd, ui::WM_LBUTTONUP, 0, position);
     return "ok";
 }
 

@@ -1,14 +1,18 @@
 #include "app/CDunwakeApp.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 #include "app/CAppMessageWindow.h"
 #include "app/CAutomationChannel.h"
 #include "app/CAutomationExecutor.h"
+#include "app/CAutomationServer.h"
 #include "app/CEmulatorControl.h"
+#include "app/InstanceWake.h"
 #include "app/ProgramControlClasses.h"
 #include "app/ResourceFolder.h"
 #include "app/StartupTables.h"
@@ -80,10 +84,62 @@ int LoadPrivateFonts(ui::IUIBackend& backend, const std::string& resourceFolder)
     return loaded;
 }
 
-// Off-screen drawing through Qt's own platform plugin, unless the caller chose a platform.
-void UseOffscreenPlatform()
+// Why a picture cannot be written to `path`, or empty when its folder takes it.
+std::string ScreenshotTargetError(const std::string& path)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target(path);
+    if (fs::is_directory(target, error))
+        return "it is a folder";
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (!fs::is_directory(folder, error))
+        return "the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0 ||
+        (fs::exists(target, error) && ::access(target.c_str(), W_OK) != 0))
+        return "no permission to write there";
+    return {};
+}
+
+// Off-screen drawing through Qt's own platform plugin, unless the caller chose a platform. Its
+// screen is a common laptop's, 1366 x 768, where the window has its normal size (Qt's own
+// default, 800 x 600, would draw it smaller). The screen is described in a file Qt reads while
+// it starts; `screenFile` keeps that file until then. A platform the caller chose with its own
+// settings ("offscreen:configfile=...") is left as it is.
+struct TemporaryFile {
+    std::string path;
+    ~TemporaryFile() { Remove(); }
+    void Remove()
+    {
+        if (!path.empty())
+            ::unlink(path.c_str());
+        path.clear();
+    }
+};
+
+void UseOffscreenPlatform(TemporaryFile& screenFile)
+{
+    if (const char* chosen = std::getenv("QT_QPA_PLATFORM");
+        chosen != nullptr && chosen[0] != '\0' && std::string_view(chosen) != "offscreen")
+        return;
+    std::string path = (std::filesystem::temp_directory_path() / "dunwake-screen-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    std::string platform = "offscreen";
+    if (fd >= 0) {
+        static constexpr std::string_view kScreen =
+            R"({"screens":[{"name":"offscreen","x":0,"y":0,"width":1366,"height":768,)"
+            R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+        if (::write(fd, kScreen.data(), kScreen.size()) == static_cast<ssize_t>(kScreen.size())) {
+            platform += ":configfile=" + path;
+            screenFile.path = path;
+        } else {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
 }
 
 }  // namespace
@@ -101,12 +157,30 @@ int CDunwakeApp::Run()
         std::cout << AppUsage();
         return kExitSuccess;
     }
+    // A command line that names an unknown device or a picture that cannot be written is
+    // reported first: no hint about displays helps with those.
+    if (m_options.emulate) {
+        std::string error;
+        m_emulator = CEmulatorControl::Create(*m_options.emulate, error);
+        if (!m_emulator) {
+            std::cerr << "dunwake: " << error << '\n';
+            return kExitUsage;
+        }
+    }
+    if (m_options.screenshotPath) {
+        if (std::string error = ScreenshotTargetError(*m_options.screenshotPath); !error.empty()) {
+            std::cerr << "dunwake: cannot save the window to " << *m_options.screenshotPath << ": "
+                      << error << '\n';
+            return kExitScreenshotFailed;
+        }
+    }
     const bool display = HasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                                     std::getenv("QT_QPA_PLATFORM"));
+    TemporaryFile screenFile;
     if (m_options.headless || (m_options.screenshotPath && !display)) {
-        UseOffscreenPlatform();
+        UseOffscreenPlatform(screenFile);
     } else if (!display) {
-        std::cout << NoDisplayMessage();
+        std::cout << NoDisplayMessage(m_options.command);
         return kExitSuccess;
     }
 
@@ -119,20 +193,13 @@ int CDunwakeApp::Run()
         return kExitSuccess;
     }
     Debug(L"resources: " + Utf8ToWide(resources.folder));
-
-    if (m_options.emulate) {
-        std::string error;
-        m_emulator = CEmulatorControl::Create(*m_options.emulate, error);
-        if (!m_emulator) {
-            std::cerr << "dunwake: " << error << '\n';
-            return kExitUsage;
-        }
+    if (m_emulator)
         hid::SelectHidBackend(m_emulator->Backend());
-    }
 
     // The backend first: fonts, the message bus and the screens all need its application object.
     ui::qt::CQtBackend backend;
     ui::CMessageLoop loop(backend);
+    screenFile.Remove();
 
     // 6-7. Skin set-up: plain files under "<resources>/skin/", the resource index. Done first,
     // so that the main window's images can be decoded on another thread from now on, while this
@@ -161,16 +228,27 @@ int CDunwakeApp::Run()
     if (instance.Acquire() == platform::InstanceRole::Second) {
         std::unique_ptr<platform::CDBusProgramMessageBus> bus =
             platform::CDBusProgramMessageBus::ConnectToSessionBus();
-        const int sent = bus->Broadcast(std::wstring(msgname::kProductTitle), 0,
-                                        mainwnd::kShowFromSecondInstance);
-        if (sent != platform::kIpcOk || !bus->Flush(kWakeFlushMs))
-            std::cerr << "dunwake: already running, but it could not be asked to show its window "
-                         "(no session bus).\n";
+        bool woken = bus->IsConnected() &&
+                     bus->Broadcast(std::wstring(msgname::kProductTitle), 0,
+                                    mainwnd::kShowFromSecondInstance) == platform::kIpcOk &&
+                     bus->Flush(kWakeFlushMs);
+        // Without a bus the running program is reached through its socket beside the lock.
+        if (!woken) {
+            std::vector<std::string> sockets;
+            for (const std::string& lock : instance.Candidates())
+                sockets.push_back(WakeSocketPath(lock));
+            woken = WakeRunningInstance(sockets, std::chrono::milliseconds(kWakeFlushMs));
+        }
+        if (!woken)
+            std::cerr << "dunwake: already running, but it could not be asked to show its "
+                         "window.\n";
         Debug(L"second instance: asked the first to show its window");
         return kExitSuccess;
     }
 
-    const int exitCode = RunFirstInstance(loop, backend, std::move(imagePrefetch));
+    const int exitCode = RunFirstInstance(
+        loop, backend, std::move(imagePrefetch),
+        instance.HeldPath().empty() ? std::string() : WakeSocketPath(instance.HeldPath()));
 
     // 16. The instance goes last but for the fonts, which the backend's application object
     // gives back when it ends.
@@ -179,7 +257,8 @@ int CDunwakeApp::Run()
 }
 
 int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backend,
-                                  std::shared_ptr<ui::CImagePrefetch> imagePrefetch)
+                                  std::shared_ptr<ui::CImagePrefetch> imagePrefetch,
+                                  const std::string& wakeSocket)
 {
     // 7. The program's control classes (the skin was set up in Run).
     const int registered = RegisterProgramControls(ui::CControlFactory::GetInstance());
@@ -267,13 +346,35 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
             std::cerr << "dunwake: the automation channel cannot listen on "
                       << *m_options.automationPath << '\n';
     }
+    // A second start that has no session bus asks through this socket to see the window; the
+    // request becomes the product-title message a second start sends over the bus.
+    std::unique_ptr<CAutomationServer> wake;
+    if (!wakeSocket.empty()) {
+        const ui::HWND mainHwnd = mainWindow->GetHWND();
+        const ui::UINT productTitle =
+            ui::CMessageLoop::RegisterWindowMessage(std::wstring(msgname::kProductTitle));
+        wake = std::make_unique<CAutomationServer>(
+            wakeSocket,
+            [&loop, mainHwnd, productTitle](const std::string& line, const std::atomic<bool>&) {
+                if (line != kWakeLine)
+                    return std::string("error unknown request");
+                loop.PostMessage(mainHwnd, productTitle, 0, mainwnd::kShowFromSecondInstance);
+                return std::string(kWakeAnswer);
+            });
+        if (wake->Start() != kAutomationOk) {
+            Debug(L"the wake socket cannot listen: " + Utf8ToWide(wakeSocket));
+            wake.reset();
+        }
+    }
     WatchStartup(loop, mailbox, *mainWindow);
 
     // 13. The message loop.
     loop.Run();
 
-    // 14-15. Teardown: the automation reader first (it reaches into the window), then the
+    // 14-15. Teardown: the socket readers first (they reach into the window), then the
     // window (its destruction has already stopped the workers), the resources.
+    if (wake)
+        wake->Stop();
     if (automation)
         automation->Stop();
     automation.reset();
@@ -284,7 +385,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mainWindow.reset();
     ui::CResourceManager::GetInstance().Release();
     (void)backend;
-    return kExitSuccess;
+    return m_exitCode;
 }
 
 void CDunwakeApp::WatchStartup(ui::CMessageLoop& loop, CAppMessageWindow& mailbox,
@@ -346,8 +447,10 @@ void CDunwakeApp::SaveScreenshotAndLeave(ui::CMessageLoop& loop, ui::WindowImplB
 {
     ui::IUIBackend* backend = mainWindow.GetBackend();
     if (backend == nullptr ||
-        !backend->SaveWindowImage(mainWindow.GetHWND(), *m_options.screenshotPath))
+        !backend->SaveWindowImage(mainWindow.GetHWND(), *m_options.screenshotPath)) {
         std::cerr << "dunwake: cannot save the window to " << *m_options.screenshotPath << '\n';
+        m_exitCode = kExitScreenshotFailed;
+    }
     // Leave through the tray's "exit" path, so the workers stop as they always do.
     auto command = std::make_shared<std::wstring>(L"exit");
     const auto wParam = reinterpret_cast<ui::WPARAM>(command.get());

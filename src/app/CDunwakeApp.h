@@ -5,7 +5,8 @@
 // (resource folder, "res.xml"), the program's control classes, the registered messages, the main
 // window (captioned with the product title, 800 x 572, centred), the message loop, and the
 // teardown in the reverse order. Every path ends with exit code 0, except a command line that
-// cannot be understood (kExitUsage).
+// cannot be understood (kExitUsage) and a --screenshot whose picture cannot be written
+// (kExitScreenshotFailed).
 //
 // Around that sequence sit the development aids of the command line: emulated devices, the
 // automation channel, the start-up screenshot and off-screen drawing.
@@ -30,6 +31,8 @@ class CEmulatorControl;
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitUsage = 2;
+// --screenshot could not write its picture.
+inline constexpr int kExitScreenshotFailed = 1;
 
 // The caption of the main window, and the size it is created with.
 inline constexpr const wchar_t* kMainWindowCaption = L"VEXLO Dunwake 75 tri-mode";
@@ -56,9 +59,11 @@ public:
     int Run();
 
 private:
-    // `imagePrefetch` decodes the main window's images meanwhile (null: none).
+    // `imagePrefetch` decodes the main window's images meanwhile (null: none); a second start
+    // reaches the program through `wakeSocket` (empty: none).
     int RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backend,
-                         std::shared_ptr<ui::CImagePrefetch> imagePrefetch);
+                         std::shared_ptr<ui::CImagePrefetch> imagePrefetch,
+                         const std::string& wakeSocket);
     // Watches for the main window to be shown after the first device scan: notes the time and,
     // with --screenshot, saves the picture and leaves.
     void WatchStartup(ui::CMessageLoop& loop, CAppMessageWindow& mailbox,
@@ -71,6 +76,7 @@ private:
     std::chrono::steady_clock::time_point m_processStart;
     std::unique_ptr<CEmulatorControl> m_emulator;
     bool m_shownHandled = false;
+    int m_exitCode = kExitSuccess;
 };
 
 }  // namespace dw::app

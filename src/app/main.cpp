@@ -1,6 +1,7 @@
 // dunwake: the configuration program of the VEXLO Dunwake 75 tri-mode devices.
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         std::cerr << "dunwake: " << parsed.error << '\n';
         return dw::app::kExitUsage;
     }
+    parsed.options->command = dw::app::CommandName(std::getenv("DUNWAKE_COMMAND"), argv[0]);
     dw::app::CDunwakeApp app(std::move(*parsed.options), started);
     return app.Run();
 }

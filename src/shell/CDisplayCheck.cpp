@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/screen/IScreenInfo.h"
+#include "shell/MainWindowFit.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CWindowWnd.h"
 
@@ -39,34 +40,42 @@ void CDisplayCheck::Run()
     if (m_window.IsIconic())
         m_window.SendMessage(ui::WM_SYSCOMMAND, ui::SC_RESTORE, 0);
 
-    const ui::UIRect rect = m_window.GetWindowRect();
-    const int centreX = (rect.left + rect.right) / 2;
-    const int centreY = (rect.top + rect.bottom) / 2;
-    int width = 0;
-    int height = 0;
-    if (m_screens != nullptr) {
-        if (const std::optional<platform::ScreenMetrics> screen =
-                m_screens->ScreenNearest(centreX, centreY)) {
-            width = screen->widthPixels;
-            height = screen->heightPixels;
-        }
-    } else if (ui::IUIBackend* backend = m_window.GetBackend()) {
-        const ui::UIRect screen = backend->GetScreenRect({centreX, centreY});
-        width = screen.GetWidth();
-        height = screen.GetHeight();
-    }
-    m_dpi = (width > mainwnd::kLargeScreenMinWidth && height > mainwnd::kLargeScreenMinHeight)
-                ? mainwnd::kLargeScreenDPI
-                : mainwnd::kNormalDPI;
-
-    // The window's size is given at 96 DPI and then scaled with the chosen DPI.
-    ui::CPaintManagerUI::SetAllDPI(mainwnd::kNormalDPI);
-    m_window.ResizeClient(mainwnd::kCheckedWidth, mainwnd::kCheckedHeight);
+    const ui::UIRect current = m_window.GetWindowRect();
+    const MainWindowFit fit = FitMainWindow({mainwnd::kCheckedWidth, mainwnd::kCheckedHeight},
+                                            ScreenUnder(current), current);
+    m_dpi = fit.dpi;
+    // Every window draws at the main window's density, so that the texts of the pop-ups match
+    // its texts; windows opened later start at it too.
     ui::CPaintManagerUI::SetAllDPI(m_dpi);
-    m_window.ResizeClient(m_manager.Scale(mainwnd::kCheckedWidth),
-                          m_manager.Scale(mainwnd::kCheckedHeight));
-    m_window.CenterWindow();
+    m_window.MoveWindow(fit.rect);
     m_window.ShowWindow(wasVisible);
+}
+
+ScreenArea CDisplayCheck::ScreenUnder(const ui::UIRect& window) const
+{
+    const int centreX = (window.left + window.right) / 2;
+    const int centreY = (window.top + window.bottom) / 2;
+    ScreenArea area;
+    if (m_screens != nullptr) {
+        const std::optional<platform::ScreenMetrics> screen =
+            m_screens->ScreenNearest(centreX, centreY);
+        if (!screen)
+            return area;
+        const auto rect = [](const platform::ScreenRectangle& r) {
+            return ui::UIRect{r.x, r.y, r.x + r.width, r.y + r.height};
+        };
+        area.geometry = rect(screen->geometry);
+        area.available = rect(screen->available);
+        // A screen that tells only its pixels is taken as unscaled, at the desktop's origin.
+        if (area.geometry.IsEmpty())
+            area.geometry = {0, 0, screen->widthPixels, screen->heightPixels};
+        return area;
+    }
+    if (ui::IUIBackend* backend = m_window.GetBackend()) {
+        area.geometry = backend->GetScreenRect({centreX, centreY});
+        area.available = backend->GetScreenWorkArea({centreX, centreY});
+    }
+    return area;
 }
 
 void CDisplayCheck::OnDisplayChange()

@@ -1,12 +1,14 @@
 #pragma once
 
-// Fits the main window to the screen it is on: 144 DPI on a large screen, else 96, with the
-// window's size given at 96 DPI and scaled to the chosen DPI, centred, and shown or hidden as it
-// was. Also keeps the primary screen's size, which the lighting sent to the devices needs.
+// Fits the main window to the screen it is on (MainWindowFit): the density its skin is drawn at,
+// which every other window then takes too, and its place, centred in the screen's available
+// area and never larger than it; the window is shown or hidden as it was. Also keeps the primary
+// screen's size in device pixels, which the lighting sent to the devices needs.
 //
 // A display change is checked at once and once more when the window's root has its new size
 // (the desktop may resize the window after the change). UI thread only.
 
+#include "shell/MainWindowFit.h"
 #include "shell/MainWndMessages.h"
 
 namespace dw::platform {
@@ -40,6 +42,9 @@ public:
     int ScreenHeight() const { return m_screenHeight; }
 
 private:
+    // The screen nearest the window's centre; empty when nothing is known of it.
+    ScreenArea ScreenUnder(const ui::UIRect& window) const;
+
     ui::CWindowWnd& m_window;
     ui::CPaintManagerUI& m_manager;
     platform::IScreenInfo* m_screens;

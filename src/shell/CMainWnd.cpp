@@ -17,6 +17,7 @@
 #include "shell/CSkinObserver.h"
 #include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/IKeyPanelHandlers.h"
+#include "shell/IShellWindows.h"
 #include "shell/MainWndControlBuilder.h"
 #include "shell/MainWndRouting.h"
 #include "transport/CDeviceSlotList.h"
@@ -41,6 +42,9 @@ constexpr ui::UINT kWmDpiChanged = 0x02E0;
 // the keyboard is linked. The product-title check once compared the info byte with 0x34, which
 // no linked keyboard reports: the overlay would cover a working keyboard.
 constexpr uint8_t kKeyboardLinkStatusLinked = 0x40;
+
+// The message that says no settings program of the desktop could be started.
+constexpr int kMessageNoDesktopSettings = 41;
 
 // Controls the window works with. The caption's optional buttons (maximise, restore, game mode,
 // cloud, smart eyes) may be left out of a layout.
@@ -157,6 +161,11 @@ void CMainWnd::SetEditingState(bool touchDeviceList, bool enabled)
         }
     }
     m_editingState = enabled ? 1 : 0;
+}
+
+void CMainWnd::TellUser(int messageNumber)
+{
+    m_services.windows->TellUser(messageNumber);
 }
 
 void CMainWnd::SetPopupWindow(Popup popup, ui::HWND window)
@@ -352,6 +361,7 @@ void CMainWnd::OnWindowInit()
     ListenToProgramMessages();
     m_lightHandOver->Announce();
     m_services.windows->ApplyLanguageSetting();
+    m_services.windows->RestoreSkin();
     m_slots = std::make_unique<CDeviceSlotList>();
     m_services.deviceList->CreateStartupPages();
     m_displayCheck.StoreScreenSize();
@@ -538,8 +548,10 @@ void CMainWnd::OpenDesktopSettings(size_t index)
     if (index > static_cast<size_t>(platform::DesktopSettingsPage::Mouse))
         return;
     if (m_services.desktopSettings == nullptr ||
-        !m_services.desktopSettings->Open(static_cast<platform::DesktopSettingsPage>(index)))
+        !m_services.desktopSettings->Open(static_cast<platform::DesktopSettingsPage>(index))) {
         DebugOutput(L"no desktop settings program to open");
+        TellUser(kMessageNoDesktopSettings);
+    }
 }
 
 // ---- devices with lights ---------------------------------------------------------------------------

@@ -130,6 +130,8 @@ public:
     {
         return {m_audioLevels.data(), m_audioLevelsLength};
     }
+    // Tells the user why an action did nothing ("message_text_" + number, in a message box).
+    void TellUser(int messageNumber);
     // Names of the controls the window needs that its layout lacked when it loaded.
     const std::vector<std::wstring>& GetMissingControls() const { return m_missingControls; }
 

@@ -27,6 +27,11 @@ public:
     virtual void ApplyLanguage(int index) = 0;
     // The skin observer announced a new skin.
     virtual void ApplySkin(const SkinChangedParam& param) = 0;
+    // "windowinit": bring back the background the user chose before.
+    virtual void RestoreSkin() {}
+    // Tells the user in a message box why an action did nothing: the language file's
+    // "message_text_" + number.
+    virtual void TellUser(int messageNumber) { (void)messageNumber; }
 };
 
 }  // namespace dw

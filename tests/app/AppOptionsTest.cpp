@@ -59,8 +59,13 @@ TEST(AppOptionsTest, HelpAndDisplayRule)
     EXPECT_TRUE(HasDisplay(":0", nullptr, nullptr));
     EXPECT_TRUE(HasDisplay(nullptr, "wayland-0", nullptr));
     EXPECT_TRUE(HasDisplay(nullptr, nullptr, "offscreen"));
-    EXPECT_NE(NoDisplayMessage().find("xvfb-run"), std::string::npos);
-    EXPECT_NE(NoDisplayMessage().find("--screenshot"), std::string::npos);
+    // The hint names the command the user ran, so that it can be typed as shown.
+    EXPECT_NE(NoDisplayMessage("scripts/run").find("xvfb-run -a scripts/run\n"), std::string::npos);
+    EXPECT_NE(NoDisplayMessage("build/src/app/dunwake").find("build/src/app/dunwake --screenshot"),
+              std::string::npos);
+    EXPECT_EQ(CommandName("scripts/run", "build/src/app/dunwake"), "scripts/run");
+    EXPECT_EQ(CommandName("", "./dunwake"), "./dunwake");
+    EXPECT_EQ(CommandName(nullptr, nullptr), "dunwake");
 }
 
 }  // namespace

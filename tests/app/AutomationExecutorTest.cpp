@@ -325,6 +325,7 @@ TEST_F(AutomationExecutorTest, PostQueuesAPrivateMessageForTheMainWindow)
     EXPECT_EQ(window.privateMessages,
               (std::vector<std::tuple<ui::UINT, ui::WPARAM, ui::LPARAM>>{{0x0401, 7, -8}}));
     EXPECT_TRUE(AnswerWaitsForQueue(AutomationVerb::Post));
+    EXPECT_TRUE(AnswerWaitsForQueue(AutomationVerb::Click)) << "a click may open a modal window";
     EXPECT_FALSE(AnswerWaitsForQueue(AutomationVerb::Message));
 
     // The menu's choice carries the address of a name: typed numbers there would be read as

@@ -156,8 +156,9 @@ TEST_F(DunwakeE2ETest, SecondStartWakesTheFirstWhichQuitsThroughTheTrayExit)
     ASSERT_EQ(client.Ask("screenshot " + picture.string()), "ok");
     const QImage image(QString::fromStdString(picture.string()));
     ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 800);
-    EXPECT_GE(image.height(), 572);
+    // The off-screen screen is 1366 x 768: the window fits it at the normal density.
+    EXPECT_EQ(image.width(), 1000);
+    EXPECT_EQ(image.height(), 640);
     EXPECT_GE(CountColours(image, 16), 16u) << "the picture is blank";
 
     // The emulator's controls reach the emulated keyboard.
@@ -170,6 +171,125 @@ TEST_F(DunwakeE2ETest, SecondStartWakesTheFirstWhichQuitsThroughTheTrayExit)
     EXPECT_EQ(client.Ask("quit"), "ok");
     EXPECT_EQ(first->WaitExit(kExitBound), 0) << Log("first.log");
     EXPECT_FALSE(fs::exists(socket));
+}
+
+TEST_F(DunwakeE2ETest, WithoutASessionBusASecondStartReachesTheFirstThroughItsSocket)
+{
+    m_env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (m_root / "no-session-bus").string();
+    // A socket path has room for 107 bytes; the test's folder names are long.
+    const fs::path runtime = fs::temp_directory_path() / ("dwr" + std::to_string(::getpid()));
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    m_env["XDG_RUNTIME_DIR"] = runtime.string();
+    const fs::path wake = runtime / "VEXLO Dunwake 75 tri-mode.wake";
+    const fs::path socket = m_root / "automation.sock";
+    std::unique_ptr<ChildProcess> first = Start(
+        {"--headless", "--emulate", "keyboard", "--automation", socket.string()}, "first.log");
+    AutomationClient client;
+    ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log("first.log");
+    ASSERT_NE(client.AskUntil("get @window", "visible=1", kStartBound).find("visible=1"),
+              std::string::npos)
+        << Log("first.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_EQ(client.Ask("click closebtn"), "ok") << Log("first.log");
+    ASSERT_NE(client.Ask("get @window").find("visible=0"), std::string::npos);
+    EXPECT_TRUE(fs::exists(wake)) << "the socket beside the instance lock";
+
+    std::unique_ptr<ChildProcess> second =
+        Start({"--headless", "--emulate", "keyboard"}, "second.log");
+    EXPECT_EQ(second->WaitExit(kExitBound), 0) << Log("second.log");
+    EXPECT_EQ(Log("second.log").find("could not be asked"), std::string::npos) << Log("second.log");
+    EXPECT_NE(client.AskUntil("get @window", "visible=1", kStartBound).find("visible=1"),
+              std::string::npos)
+        << Log("first.log");
+
+    EXPECT_EQ(client.Ask("quit"), "ok");
+    EXPECT_EQ(first->WaitExit(kExitBound), 0) << Log("first.log");
+    EXPECT_FALSE(fs::exists(wake));
+    fs::remove_all(runtime);
+}
+
+TEST_F(DunwakeE2ETest, ButtonsThatCannotActSayWhyWhileTheChannelKeepsAnswering)
+{
+    // No settings program of the desktop can be found.
+    m_env["PATH"] = (m_root / "no-programs").string();
+    m_env["XDG_CURRENT_DESKTOP"] = "";
+    const fs::path socket = m_root / "automation.sock";
+    std::unique_ptr<ChildProcess> program = Start(
+        {"--headless", "--emulate", "keyboard", "--automation", socket.string()}, "program.log");
+    AutomationClient client;
+    ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log("program.log");
+    ASSERT_NE(client.AskUntil("get @window", "visible=1", kStartBound).find("visible=1"),
+              std::string::npos);
+    struct Case {
+        std::string action;
+        std::string message;  // the start of the message box's text, percent-encoded
+    };
+    const Case cases[] = {
+        {"click deng_same_mode", "text=No%20other%20connected%20device"},
+        {"emulate plug mouse", ""},
+        {"click deng_same_mode", "text=The%20selected%20device%27s%20lighting%20effect%20cannot"},
+        {"click windowdeviceset_0", "text=No%20settings%20program%20of%20the%20desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        // The click is answered while the message box it opened runs modally.
+        ASSERT_EQ(client.Ask(c.action), "ok") << Log("program.log");
+        if (c.message.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            continue;
+        }
+        EXPECT_NE(client.Ask("get MessageText").find(c.message), std::string::npos)
+            << Log("program.log");
+        EXPECT_NE(client.Ask("get @window").find("enabled=0"), std::string::npos)
+            << "the box is modal";
+        ASSERT_EQ(client.Ask("click confirm_btn"), "ok");
+        EXPECT_NE(client.Ask("get @window").find("enabled=1"), std::string::npos);
+    }
+    EXPECT_EQ(client.Ask("quit"), "ok");
+    EXPECT_EQ(program->WaitExit(kExitBound), 0) << Log("program.log");
+}
+
+TEST_F(DunwakeE2ETest, TheWindowFitsTheScreenAtEveryScale)
+{
+    struct Case {
+        const char* screen;  // width x height of the screen
+        const char* scale;   // QT_SCALE_FACTOR
+        int width;           // the picture, in device pixels
+        int height;
+    };
+    // 1920 x 1080 at scale 2 is 960 x 540 to the program: the window steps down to 78 DPI
+    // (812 x 520) instead of being scaled twice to 3000 x 1920.
+    const Case cases[] = {
+        {"1920x1080", "1", 1500, 960},
+        {"1920x1080", "1.5", 1500, 960},
+        {"1920x1080", "2", 1624, 1040},
+        {"1024x600", "1", 937, 600},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " at " + c.scale);
+        const std::string size(c.screen);
+        const std::string width = size.substr(0, size.find('x'));
+        const std::string height = size.substr(size.find('x') + 1);
+        const fs::path screen = m_root / "screen.json";
+        std::ofstream(screen) << R"({"screens":[{"name":"S","x":0,"y":0,"width":)" << width
+                              << R"(,"height":)" << height
+                              << R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+        m_env["QT_QPA_PLATFORM"] = "offscreen:configfile=" + screen.string();
+        m_env["QT_SCALE_FACTOR"] = c.scale;
+        const std::string logName = "scale" + std::to_string(run++) + ".log";
+        const fs::path picture = m_root / (logName + ".png");
+        std::unique_ptr<ChildProcess> process =
+            Start({"--emulate", "keyboard", "--screenshot", picture.string()}, logName);
+        ASSERT_EQ(process->WaitExit(kExitBound + kStartBound), 0) << Log(logName);
+        const QImage image(QString::fromStdString(picture.string()));
+        ASSERT_FALSE(image.isNull()) << Log(logName);
+        EXPECT_EQ(image.width(), c.width);
+        EXPECT_EQ(image.height(), c.height);
+        EXPECT_LE(image.width(), std::stoi(width)) << "never larger than the screen";
+        EXPECT_LE(image.height(), std::stoi(height));
+    }
 }
 
 // ---- languages ---------------------------------------------------------------------------------
@@ -392,16 +512,29 @@ TEST_F(DunwakeE2ETest, CommandLineWithoutADisplay)
     struct Case {
         std::vector<std::string> args;
         int exitCode;
-        std::string output;  // a part of what the program prints
+        std::string output;                                   // a part of what the program prints
+        std::string absent = "This plugin does not support";  // what it must not print
     };
     const fs::path picture = m_root / "startup.png";
     m_env["QT_QPA_PLATFORM"] = "";
+    m_env["DUNWAKE_COMMAND"] = "scripts/run";
     const std::vector<Case> cases = {
-        {{}, 0, "xvfb-run"},
-        {{"--help"}, 0, "--automation PATH"},
+        {{}, 0, "xvfb-run -a scripts/run"},
+        {{"--help"}, 0, "other-mouse"},
         {{"--frobnicate"}, 2, "Unknown option"},
         {{"--emulate", "toaster", "--headless"}, 2, "Unknown emulated device \"toaster\""},
-        {{"--emulate", "", "--screenshot", picture.string()}, 0, "window shown"},
+        // The unknown device is the user's problem, not the missing display.
+        {{"--emulate", "toaster"}, 2, "Unknown emulated device \"toaster\"", "no display"},
+        {{"--emulate", "keyboard", "--screenshot", (m_root / "missing" / "x.png").string()},
+         1,
+         "cannot save the window to",
+         "window shown"},
+        // Drawing off-screen asks for nothing the platform cannot do: no raise(), no tray.
+        {{"--emulate", "", "--screenshot", picture.string()}, 0, "window shown", "No such signal"},
+        {{"--emulate", "keyboard", "--headless", "--screenshot", picture.string()},
+         0,
+         "window shown",
+         "This plugin does not support raise()"},
     };
     int run = 0;
     for (const Case& c : cases) {
@@ -410,6 +543,7 @@ TEST_F(DunwakeE2ETest, CommandLineWithoutADisplay)
         std::unique_ptr<ChildProcess> process = Start(c.args, logName);
         EXPECT_EQ(process->WaitExit(kExitBound + kStartBound), c.exitCode) << Log(logName);
         EXPECT_NE(Log(logName).find(c.output), std::string::npos) << Log(logName);
+        EXPECT_EQ(Log(logName).find(c.absent), std::string::npos) << Log(logName);
     }
     const QImage image(QString::fromStdString(picture.string()));
     ASSERT_FALSE(image.isNull());

@@ -120,7 +120,6 @@ TEST(CtlArguments, RefusesWrongUsage)
     const std::vector<std::vector<std::string>> kWrong = {
         {},
         {"--emulate"},
-        {"--emulate", "", "list"},
         {"--frobnicate", "list"},
         {"list", "extra"},
         {"transact", "4"},

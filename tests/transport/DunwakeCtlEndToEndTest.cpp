@@ -43,6 +43,18 @@ TEST(DunwakeCtl, CommandLinesTable)
          "identity=hid#vid_0c76&pid_1a47&mi_03#/",
          "^$"},
         {"--emulate other-mouse list", 0, "^No supported device found", "^$"},
+        // The command line speaks English, and a value with a space is quoted.
+        {"--emulate keyboard-receiver list", 0,
+         "^slot=2 kind=9 role=0 [^\n]* kindName=\"keyboard through its receiver\" "
+         "roleName=commands\n",
+         "^$"},
+        {"--emulate \"\" list", 0, "^No supported device found", "^$"},
+        {"--help", 0, "other-mouse", "^$"},
+        {"--emulate keyboard keyboard read-settings", 0, "\neffect=1 name=Wave code=0x01\n", "^$"},
+        {"--emulate keyboard keyboard read-keymap", 0, "\nkey=13 name=\"Print Screen\" slot=13 ",
+         "^$"},
+        {"--emulate keyboard keyboard write-settings", 0,
+         "^Nothing to change: [^\n]*nothing was written\\.\n$", "^$"},
         {"--emulate mouse transact 4 '04 00 00 03 22'", 0,
          "^result=1\nreply=04 [0-9a-f]{2} [0-9a-f]{2} 03 22 00 00 00 ", "^$"},
         {"--emulate mouse transact 5 04 00 00 03 22", 0,

@@ -283,7 +283,8 @@ const char* CtlUsage()
            "Options:\n"
            "  --emulate LIST       Use emulated devices instead of the real ones. LIST is a comma\n"
            "                       list of keyboard, keyboard-receiver, mouse, mouse-receiver,\n"
-           "                       mousepad, headset, or all.\n"
+           "                       mousepad, headset, other-mouse, or all; --emulate \"\" plugs\n"
+           "                       none in.\n"
            "  --trace              Print every report: \"> \" written, \"< \" read, then the "
            "bytes.\n"
            "  --resources DIR      The resource folder (DefaultData); by default "
@@ -323,8 +324,6 @@ CtlParseResult ParseCtlArguments(const std::vector<std::string>& args)
             positional.push_back(arg);
         }
     }
-    if (out.emulate && out.emulate->empty())
-        return Fail("--emulate needs a list of devices, for example --emulate all.");
     if (positional.empty())
         return Fail("No command given; try dunwake-ctl --help.");
 

@@ -6,6 +6,9 @@ namespace dw::ctl {
 
 std::shared_ptr<hid::IHidBackend> MakeEmulatedBackend(const std::string& list, std::string& error)
 {
+    // An empty list is an emulated bus with nothing plugged in, as in the program.
+    if (list.find_first_not_of(" ,") == std::string::npos)
+        return std::make_shared<emu::VirtualHidBus>();
     std::unique_ptr<emu::VirtualHidBus> bus;
     std::string badName;
     if (emu::BuildEmulatedBus(list, bus, badName) != emu::kEmulateOk || !bus) {

@@ -12,6 +12,7 @@
 
 #include "CtlCommands.h"
 #include "CtlKeyboardDevice.h"
+#include "EnglishTexts.h"
 #include "HexText.h"
 #include "KeyAssignmentText.h"
 #include "app/ResourceFolder.h"
@@ -45,21 +46,12 @@ std::string AssignmentText(const Assignment& a)
     return text;
 }
 
-// Names are shown in English: the texts of the English language file of the resource folder.
-constexpr const wchar_t* kEnglishLanguageFile = L"lan_en.xml";
-
-std::wstring EnglishText(std::wstring_view key)
-{
-    const ui::CResourceManager& texts = ui::CResourceManager::GetInstance();
-    const std::wstring wanted(key);
-    return texts.HasText(wanted) ? texts.GetText(wanted) : std::wstring();
-}
-
+// The English name of an assignment, as one word of the output.
 std::string LabelOf(const Assignment& a, std::span<const std::wstring> macroNames = {})
 {
     const std::string label =
-        platform::WideToUtf8(AssignmentDisplayName(a, EnglishText, macroNames));
-    return label.empty() ? "-" : label;
+        platform::WideToUtf8(AssignmentDisplayName(a, EnglishLookup(), macroNames));
+    return label.empty() ? "-" : QuotedValue(label);
 }
 
 void PrintSettings(CKestovarKeyboardDevice& device, std::ostream& out)
@@ -72,7 +64,10 @@ void PrintSettings(CKestovarKeyboardDevice& device, std::ostream& out)
     out << "active_profile=" << int(device.Channel().ActiveProfile()) << '\n'
         << "effect=" << int(record.SelectItem);
     if (effect != nullptr) {
-        out << " name=" << (effect->nameKey.empty() ? "-" : effect->nameKey);
+        out << " name="
+            << (effect->nameKey.empty()
+                    ? "-"
+                    : QuotedValue(EnglishText(platform::Utf8ToWide(effect->nameKey))));
         if (effect->code)
             out << " code=" << Hex2(*effect->code);
     }
@@ -144,6 +139,11 @@ int WriteSettings(CKestovarKeyboardDevice& device, const KeyboardSettingsChange&
         record.Red = static_cast<uint8_t>(*change.colour >> 16);
         record.Green = static_cast<uint8_t>(*change.colour >> 8);
         record.Blue = static_cast<uint8_t>(*change.colour);
+    }
+    // Nothing given, or only what the keyboard already has: nothing is written.
+    if (record == device.GetLightingRecord()) {
+        out << "Nothing to change: the keyboard already has these settings; nothing was written.\n";
+        return kExitSuccess;
     }
     device.SetLightingRecord(record);
     device.SaveProfile();
@@ -251,9 +251,9 @@ int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
                 std::ostream& err)
 {
     const std::wstring resources = ResourceFolderFor(arguments);
-    ui::CResourceManager::GetInstance().LoadLanguage(
-        (std::filesystem::path(resources) / L"skin" / kEnglishLanguageFile).wstring());
-    const TextOf english = [](std::wstring_view key) { return EnglishText(key); };
+    if (!LoadEnglishTexts(resources))
+        err << "The English texts could not be read; names are shown as language keys.\n";
+    const TextOf english = EnglishLookup();
 
     // set-key's words are checked before the keyboard is looked for: a wrong command line is a
     // usage error whatever is plugged in.

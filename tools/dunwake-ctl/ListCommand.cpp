@@ -2,6 +2,7 @@
 #include <map>
 
 #include "CtlCommands.h"
+#include "EnglishTexts.h"
 #include "transport/CDeviceSlotList.h"
 #include "transport/DiscoveryPass.h"
 
@@ -45,7 +46,9 @@ int RunList(hid::IHidBackend& backend, std::ostream& out, std::ostream& err)
         out << "slot=" << slot << " kind=" << entry.kind << " role=" << entry.role
             << " vid=" << Hex4(entry.vendorId) << " pid=" << Hex4(entry.productId)
             << " interface=" << entry.interfaceNumber << " collection=" << entry.collectionNumber
-            << " identity=" << Narrow(entry.path) << '\n';
+            << " identity=" << Narrow(entry.path)
+            << " kindName=" << QuotedValue(KindText(entry.kind))
+            << " roleName=" << QuotedValue(RoleText(entry.role)) << '\n';
     }
     return kExitSuccess;
 }

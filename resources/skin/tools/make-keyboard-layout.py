@@ -47,9 +47,13 @@ KNOB_TURNS = [(19, "Vol \u2212"), (20, "Vol +")]  # turning it left and right
 CHIP_WIDTH = 56
 CHIP_HEIGHT = 24
 
+# A legend keeps 4 pixels from the cap's sides (the cap is drawn 2 pixels inside the key); a
+# legend of four letters or more on a one-unit key takes the smaller font to keep that margin.
 KEY_LOOK = ('bkcolor="#FF101216" lightimage="file=\'keyboard/key_light.png\' corner=\'8,8,8,8\'" '
             'keysetimage="file=\'keyboard/key_set.png\' corner=\'8,8,8,8\'" textcolor="#FFE6E8EB" '
-            'hottextcolor="#FF19C3FF" font="9" textpadding="0,0,0,4"')
+            'hottextcolor="#FF19C3FF" font="9" textpadding="4,0,4,4"')
+NARROW_KEY_LOOK = KEY_LOOK.replace('font="9"', 'font="10"')
+LONG_LEGEND = 4
 # The knob shows no name (its tool tip names its function): its texts are transparent (a
 # colour of 0 would stand for "the default colour").
 KNOB_LOOK = ('bkcolor="#FF101216" lightimage="keyboard/knob_light.png" keysetimage="keyboard/knob_set.png" '
@@ -82,6 +86,8 @@ def main():
         for key, width, legend in row:
             rect = (x, y, x + width * UNIT, y + UNIT)
             look = KNOB_LOOK if key == KNOB else KEY_LOOK
+            if look is KEY_LOOK and width <= 1 and len(legend) >= LONG_LEGEND:
+                look = NARROW_KEY_LOOK
             lines.append(button(key, rect, look, legend))
             placed.add(key)
             x += width * UNIT
@@ -108,7 +114,7 @@ def main():
                   f"     The keyboard page's key panel: {len(placed)} keys of the 75% board laid out on a\n"
                   f"     {UNIT}-pixel key unit, and a hidden button for each logical key the board does not have. -->\n")
         out.write(f'<SelectPanel name="keyboard_device_key_light" float="0.5,0,0.5,0" '
-                  f'pos="{-width // 2},72,{width - width // 2},{72 + height}" '
+                  f'pos="{-width // 2},60,{width - width // 2},{60 + height}" '
                   f'bkcolor="#FF101216" bordercolor="#FF2C313A" bordersize="1" borderround="14,14">\n')
         out.write("\n".join(lines) + "\n")
         out.write("\n".join(hidden) + "\n")

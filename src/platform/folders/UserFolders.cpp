@@ -1,6 +1,7 @@
 #include "platform/folders/UserFolders.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -118,6 +119,55 @@ bool EnsureFolder(const std::string& folder)
             break;
     }
     return IsFolder(folder);
+}
+
+std::string PicturesDirFromUserDirs(std::string_view text, std::string_view home)
+{
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.substr(0, kKey.size()) != kKey)
+            continue;
+        line.remove_prefix(kKey.size());
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"')
+            return {};
+        line = line.substr(1, line.size() - 2);
+        if (line.substr(0, 5) == "$HOME")
+            return std::string(home) + std::string(line.substr(5));
+        return line.empty() || line.front() != '/' ? std::string() : std::string(line);
+    }
+    return {};
+}
+
+std::string UserPicturesFolder()
+{
+    const std::string home = HomeFolderFrom(std::getenv("HOME"));
+    struct stat info {};
+    const auto isFolder = [&info](const std::string& path) {
+        return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    };
+    const std::string configHome =
+        ConfigHomeFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!configHome.empty()) {
+        std::string text;
+        if (FILE* file = std::fopen(JoinPath(configHome, "user-dirs.dirs").c_str(), "r")) {
+            char chunk[1024];
+            size_t count = 0;
+            while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() < 65536)
+                text.append(chunk, count);
+            std::fclose(file);
+        }
+        if (const std::string pictures = PicturesDirFromUserDirs(text, home); isFolder(pictures))
+            return pictures;
+    }
+    if (const std::string pictures = JoinPath(home, "Pictures"); isFolder(pictures))
+        return pictures;
+    return home;
 }
 
 }  // namespace dw::platform

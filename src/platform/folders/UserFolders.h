@@ -37,6 +37,13 @@ std::string ProductConfigFolder();
 // The run-time folder from the environment; empty when not set.
 std::string RuntimeFolder();
 
+// The user's pictures folder: XDG_PICTURES_DIR of the config home's "user-dirs.dirs" when it
+// names one that exists, else home + "/Pictures" when it exists, else the home folder.
+std::string UserPicturesFolder();
+// The value of XDG_PICTURES_DIR in the text of a "user-dirs.dirs" file, with "$HOME" replaced;
+// empty when the file does not set it. Pure.
+std::string PicturesDirFromUserDirs(std::string_view text, std::string_view home);
+
 // Creates `folder` and its missing parents with mode 0700 (the folders are private to the
 // user). True when the folder exists afterwards.
 bool EnsureFolder(const std::string& folder);

@@ -31,6 +31,8 @@ public:
     InstanceRole Acquire() override;
     void Release() override;
 
+    // The lock files tried, in order.
+    const std::vector<std::string>& Candidates() const { return m_candidates; }
     // The lock file held, empty when none is held (second instance, or no lock possible).
     const std::string& HeldPath() const { return m_heldPath; }
 

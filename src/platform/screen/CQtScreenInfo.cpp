@@ -21,11 +21,15 @@ ScreenMetrics MetricsOf(const QScreen& screen)
     const QSize logical = screen.geometry().size();
     const qreal ratio = screen.devicePixelRatio() > 0 ? screen.devicePixelRatio() : 1.0;
     const QSizeF millimetres = screen.physicalSize();
+    const QRect whole = screen.geometry();
+    const QRect available = screen.availableGeometry();
     return ScreenMetrics{
         static_cast<int>(std::lround(logical.width() * ratio)),
         static_cast<int>(std::lround(logical.height() * ratio)),
         static_cast<int>(std::lround(millimetres.width())),
         static_cast<int>(std::lround(millimetres.height())),
+        {whole.x(), whole.y(), whole.width(), whole.height()},
+        {available.x(), available.y(), available.width(), available.height()},
     };
 }
 

@@ -1,17 +1,30 @@
 #pragma once
 
 // The size of a monitor, for the main window's display check: its size in device pixels and its
-// physical size in millimetres (0 when the monitor does not report it).
+// physical size in millimetres (0 when the monitor does not report it), and where it lies on the
+// desktop in device-independent pixels (the unit of window geometry), whole and less its panels.
 
 #include <optional>
 
 namespace dw::platform {
+
+// A rectangle of the desktop in device-independent pixels.
+struct ScreenRectangle {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ScreenRectangle&, const ScreenRectangle&) = default;
+};
 
 struct ScreenMetrics {
     int widthPixels = 0;
     int heightPixels = 0;
     int widthMm = 0;
     int heightMm = 0;
+    // Empty when not known: the device pixels then stand for them, at the desktop's origin.
+    ScreenRectangle geometry;
+    ScreenRectangle available;
     friend bool operator==(const ScreenMetrics&, const ScreenMetrics&) = default;
 };
 

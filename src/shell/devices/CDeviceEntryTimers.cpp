@@ -1,5 +1,7 @@
 #include "shell/devices/CDeviceEntryTimers.h"
 
+#include "shell/devices/CMpDevicePowerUI.h"
+
 #include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
@@ -83,7 +85,7 @@ void CDeviceEntryTimers::OnLinkCheck(CDeviceOptionUI& entry, CKestovarUSBDevice&
     device.RefreshFromDevice();
     entry.ResetLinkLosses();
     entry.StartTimer(devlist::kTimerPaint, devlist::kPaintFirstMs);
-    if (device.GetPowerPageFlag() != 0 && transport.IsOpened())
+    if (PollsBattery(device.GetPowerPageFlag(), transport.InReceiverMode()) && transport.IsOpened())
         entry.StartTimer(devlist::kTimerPower, devlist::kPowerFirstMs);
     if (receiver)
         entry.StartTimer(devlist::kTimerLinkWatch, devlist::kLinkWatchFirstMs);
@@ -113,7 +115,8 @@ void CDeviceEntryTimers::OnPaint(CDeviceOptionUI& entry, CKestovarUSBDevice& dev
 void CDeviceEntryTimers::OnPower(CDeviceOptionUI& entry, CKestovarUSBDevice& device)
 {
     ReadDevicePowerStatus(device);
-    if (device.GetPowerPageFlag() != 0 && device.CommandTransport().IsOpened())
+    CDeviceTransport& transport = device.CommandTransport();
+    if (PollsBattery(device.GetPowerPageFlag(), transport.InReceiverMode()) && transport.IsOpened())
         entry.StartTimer(devlist::kTimerPower, devlist::kPowerRepeatMs);
 }
 
@@ -125,7 +128,7 @@ void CDeviceEntryTimers::OnLinkWatch(CDeviceOptionUI& entry, CKestovarUSBDevice&
     const bool up = QueryDeviceLink(device);
     if (up && !entry.IsVisible()) {
         m_linkChange(device, true);
-        if (device.GetPowerPageFlag() != 0)
+        if (PollsBattery(device.GetPowerPageFlag(), true))
             ReadDevicePowerStatus(device);
     } else if (!up && entry.IsVisible()) {
         m_linkChange(device, false);

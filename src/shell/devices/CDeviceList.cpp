@@ -33,6 +33,11 @@ namespace dw {
 
 namespace {
 
+// The messages of the synchronised-lighting button: the selected effect has no counterpart on
+// the other devices; there is no other device.
+constexpr int kMessageSyncEffectNotSynchronisable = 42;
+constexpr int kMessageSyncNoOtherDevice = 43;
+
 bool IsCableKind(uint16_t k)
 {
     return k == kind::kKeyboard || k == kind::kMouse;
@@ -477,7 +482,7 @@ void CDeviceList::LinkSwitch(size_t slotIndex)
     if (switched == CDeviceConnections::Switch::ToReceiver) {
         // Now through the receiver: the link query runs on the entry's timer, one try every
         // 50 ms, and reads the battery when it ends.
-        if (device->GetPowerPageFlag() != 0 && entry != nullptr)
+        if (PollsBattery(device->GetPowerPageFlag(), true) && entry != nullptr)
             m_entryTimers.StartLinkQuery(*entry);
         if (entry != nullptr) {
             SendBeginCommand(*device);
@@ -536,6 +541,10 @@ void CDeviceList::DeviceLost(int index)
     if (entry == nullptr)
         return;
     const bool wasSelected = entry->IsVisible() && entry->IsOptionSelected();
+    // What the device last reported goes with it.
+    if (const int power = entry->GetPowerIndex();
+        power >= 0 && static_cast<size_t>(power) < m_powerControls.size())
+        m_powerControls[static_cast<size_t>(power)]->ForgetStatus();
     int other = -1;
     if (wasSelected) {
         m_window->ClosePopups();
@@ -566,9 +575,14 @@ void CDeviceList::SelectEntry(int index)
     ui::CControlUI* powerControl = FindMainControl(entry->GetPowerContainerName().c_str());
     if (powerControl != nullptr) {
         auto* powerTabs = static_cast<ui::CTabLayoutUI*>(powerControl->GetInterface(L"TabLayout"));
-        if (entry->GetPowerIndex() >= 0 && powerTabs != nullptr) {
-            powerControl->SetVisible(true);
-            powerTabs->SelectItem(entry->GetPowerIndex());
+        const int powerIndex = entry->GetPowerIndex();
+        if (powerIndex >= 0 && powerTabs != nullptr) {
+            powerTabs->SelectItem(powerIndex);
+            // Shown only for a device that has reported its battery; its first report shows it.
+            const auto* power = static_cast<size_t>(powerIndex) < m_powerControls.size()
+                                    ? m_powerControls[static_cast<size_t>(powerIndex)]
+                                    : nullptr;
+            powerControl->SetVisible(power != nullptr && power->ReportsBattery());
         } else {
             powerControl->SetVisible(false);
         }
@@ -599,6 +613,9 @@ void CDeviceList::ShowEntry(int index, bool visible, bool select)
         for (const wchar_t* name : {devlist::kPowerSwitch, devlist::kDeviceSwitch})
             if (ui::CTabLayoutUI* tabs = FindMainTabs(name))
                 tabs->SelectItem(0);
+        // No device, no battery: not the last one's level, not an empty ring.
+        if (ui::CControlUI* power = FindMainControl(devlist::kPowerSwitch))
+            power->SetVisible(false);
     }
     const bool boxes = shown > 1;
     for (CDeviceOptionUI* entry : m_entries)
@@ -700,9 +717,22 @@ void CDeviceList::RunLightingSync(WorkerContext context)
 
 void CDeviceList::SynchroniseLighting()
 {
-    if (m_window != nullptr)
-        m_synchroniser.Synchronise(SelectedDevice(), m_window->GetScreenWidth(),
-                                   m_window->GetScreenHeight());
+    if (m_window == nullptr)
+        return;
+    CKestovarUSBDevice* selected = SelectedDevice();
+    size_t connected = 0;
+    for (int familyRow = 0; familyRow < family::kCount; ++familyRow)
+        for (CKestovarUSBDevice* device : Devices(familyRow))
+            if (device != nullptr && device->CommandTransport().IsOpened())
+                ++connected;
+    // The click either synchronises or says in one line why it cannot.
+    if (selected == nullptr || connected < 2) {
+        m_window->TellUser(kMessageSyncNoOtherDevice);
+        return;
+    }
+    if (!m_synchroniser.Synchronise(selected, m_window->GetScreenWidth(),
+                                    m_window->GetScreenHeight()))
+        m_window->TellUser(kMessageSyncEffectNotSynchronisable);
 }
 
 }  // namespace dw

@@ -7,6 +7,7 @@
 #include "shell/devices/ControlLookup.h"
 #include "shell/devices/DeviceListConstants.h"
 #include "transport/DeviceKinds.h"
+#include "ui/core/CTabLayoutUI.h"
 
 namespace dw {
 
@@ -89,11 +90,37 @@ std::vector<std::wstring> CMpDevicePowerUI::MissingControls()
     return missing;
 }
 
+bool PollsBattery(int powerPageFlag, bool throughReceiver)
+{
+    return powerPageFlag != 0 || throughReceiver;
+}
+
 void CMpDevicePowerUI::SetPowerPageFlag(int flag)
 {
     m_powerPageFlag = flag;
+    // The display waits for the device's first report.
     if (ui::CControlUI* layout = Bind().layout)
-        layout->SetVisible(flag != 0);
+        layout->SetVisible(m_reported);
+}
+
+void CMpDevicePowerUI::ForgetStatus()
+{
+    m_reported = false;
+    const Parts& parts = Bind();
+    if (parts.layout != nullptr)
+        parts.layout->SetVisible(false);
+    if (parts.phone != nullptr)
+        parts.phone->SetVisible(false);
+    if (ui::CControlUI* switcher = GetParent(); switcher != nullptr && IsSelectedPage())
+        switcher->SetVisible(false);
+}
+
+bool CMpDevicePowerUI::IsSelectedPage()
+{
+    auto* tabs = GetParent() != nullptr
+                     ? static_cast<ui::CTabLayoutUI*>(GetParent()->GetInterface(L"TabLayout"))
+                     : nullptr;
+    return tabs != nullptr && tabs->GetCurSel() >= 0 && tabs->GetItemAt(tabs->GetCurSel()) == this;
 }
 
 void CMpDevicePowerUI::ShowPowerStatus(std::span<const uint8_t> block)
@@ -102,6 +129,12 @@ void CMpDevicePowerUI::ShowPowerStatus(std::span<const uint8_t> block)
     const uint8_t level = ByteOf(block, powerblock::kLevel);
     const uint8_t state = ByteOf(block, powerblock::kPowerState);
     const bool throughReceiver = ByteOf(block, powerblock::kThroughReceiver) == 1;
+    m_reported = true;
+    if (parts.layout != nullptr)
+        parts.layout->SetVisible(true);
+    // The selected device's battery control comes into view with its first report.
+    if (ui::CControlUI* switcher = GetParent(); switcher != nullptr && IsSelectedPage())
+        switcher->SetVisible(true);
 
     if (parts.progress != nullptr)
         parts.progress->SetValue(kFullLevel - level);

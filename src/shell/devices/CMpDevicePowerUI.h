@@ -4,7 +4,8 @@
 // page of the main window's "device_power_switch". It shows the battery level as text and as
 // the ring's used part, the power state image, the receiver logo of a keyboard or mouse, and
 // for the mousepad the phone lying on its charging area. The whole battery display
-// ("device_power_Layout") is shown exactly while the device's page has its power page flag.
+// ("device_power_Layout") is shown once the device has reported its battery, and hidden again
+// when the device goes away, so that no level of a device that is not there is ever shown.
 
 #include <array>
 #include <cstdint>
@@ -52,6 +53,10 @@ public:
     void ShowPowerStatus(std::span<const uint8_t> block) override;
 
     int GetPowerPageFlag() const { return m_powerPageFlag; }
+    // Whether the device has reported its battery since it was last connected.
+    bool ReportsBattery() const { return m_reported; }
+    // The device went away: nothing of its last report stays.
+    void ForgetStatus();
     // The names of the controls the layout lacks (empty when it has them all).
     std::vector<std::wstring> MissingControls();
 
@@ -64,6 +69,8 @@ private:
         ui::CControlUI* status = nullptr;
         ui::CControlUI* phone = nullptr;
     };
+    // Whether this control is the page its tab layout shows.
+    bool IsSelectedPage();
     // Looks the parts up on first use (the layout's children exist once it is built).
     Parts& Bind();
 
@@ -72,6 +79,11 @@ private:
     int m_kind = 0;
     int m_role = 0;
     int m_powerPageFlag = 0;
+    bool m_reported = false;
 };
+
+// Whether the list polls a device's battery: a page with a battery display, or any device that
+// runs on its battery through a receiver.
+bool PollsBattery(int powerPageFlag, bool throughReceiver);
 
 }  // namespace dw

@@ -1,5 +1,7 @@
 #include "shell/frame/CLanguageSwitcher.h"
 
+#include <cstdint>
+
 #include "platform/DebugOutput.h"
 #include "platform/store/IRegistryStore.h"
 #include "platform/store/RegistryKeys.h"
@@ -9,8 +11,26 @@
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CPaintManagerUI.h"
 #include "ui/core/CResourceManager.h"
+#include "ui/core/IUIBackend.h"
 
 namespace dw {
+
+std::string LocaleOfLanguageId(int64_t id)
+{
+    // The language ids of Language.config are Windows locale ids.
+    struct Row {
+        int64_t id;
+        const char* locale;
+    };
+    constexpr Row kLocales[] = {
+        {1028, "zh_TW"}, {1031, "de"}, {1033, "en"}, {1036, "fr"},    {1041, "ja"},
+        {1042, "ko"},    {1049, "ru"}, {1054, "th"}, {2052, "zh_CN"}, {3082, "es"},
+    };
+    for (const Row& row : kLocales)
+        if (row.id == id)
+            return row.locale;
+    return {};
+}
 
 CLanguageSwitcher::CLanguageSwitcher(platform::IRegistryStore& store, std::wstring listPath)
     : m_store(store),
@@ -56,6 +76,11 @@ int CLanguageSwitcher::Apply(int index, const LanguageTargets& targets)
         } else {
             resources.SetLanguage(entry.name);
             resources.ReloadText();
+            // The file dialogs' own texts follow the language too.
+            if (targets.loop != nullptr &&
+                !targets.loop->GetBackend().SetInterfaceLocale(LocaleOfLanguageId(entry.id)))
+                DebugOutput(L"language: no translation of the dialogs' own texts for " +
+                            entry.name);
             if (entry.id >= 0 && entry.id <= static_cast<int64_t>(UINT32_MAX) &&
                 m_store.SetDword(platform::kProgramSettingsKey, platform::kLanguageValueName,
                                  static_cast<uint32_t>(entry.id)) == platform::kStoreOk)

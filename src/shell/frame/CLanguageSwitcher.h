@@ -5,6 +5,7 @@
 // the texts in force, every resource text is shown anew, the choice is stored, and the open
 // pop-up windows are told (message 3089) so that they lay their texts out again.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,10 @@ inline constexpr int kLanguageNotListed = -1;
 inline constexpr int kLanguageFileMissing = -2;
 
 // What a language change reaches besides the process-wide texts.
+// The locale name ("zh_CN") of a language id of Language.config (a Windows locale id); empty
+// for an id not known here.
+std::string LocaleOfLanguageId(int64_t id);
+
 struct LanguageTargets {
     ui::CPaintManagerUI* mainPaintManager = nullptr;  // fonts rebuilt, layout and repaint
     ui::CMessageLoop* loop = nullptr;                 // for telling the pop-ups

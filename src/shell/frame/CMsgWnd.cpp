@@ -52,7 +52,9 @@ void CMsgWnd::SetDpi(int dpi)
     if (valid != dpi)
         DebugOutput(L"MSG_WND DPI SET ERROR");
     m_dpi = valid;
-    ui::CPaintManagerUI::SetAllDPI(valid);
+    // Only the box itself: the main window's density belongs to its display check, and setting
+    // it from here would redraw the main window's skin at another size than its window.
+    m_pm.SetDPI(valid);
     const ui::UISize size = m_pm.GetInitSize();
     if (size.cx > 0 && size.cy > 0)
         ResizeClient(size.cx, size.cy);

@@ -40,7 +40,7 @@ public:
     // Shows `text` in "MessageText"; with `isLanguageKey` the control shows the language file's
     // text for the key (and follows later language changes).
     void SetText(const std::wstring& text, bool isLanguageKey);
-    // Sets every window's density (see ShowMessageBox) and sizes this window for it.
+    // Sets the box's density (see ShowMessageBox) and sizes the window for it.
     void SetDpi(int dpi);
     void SetButtons(int buttons);
 
@@ -67,9 +67,9 @@ private:
 };
 
 // Opens a message box owned by `parent` (centred on it), runs it modally and returns
-// msgbox::kConfirmed or msgbox::kCancelled. `dpi` must be one of 48, 72, 96, 120, 144, 168 and
-// 192; another value is reported in the diagnostic output and replaced by 96. The density is
-// applied to every window of the program, as the main window uses the same one. When the box
+// msgbox::kConfirmed or msgbox::kCancelled. `dpi` is the main window's density (from 48 to 192 in
+// steps of 6, shellframe::ValidDpiOrDefault); another value is reported in the diagnostic output
+// and replaced by 96. Only the box takes it: the owner keeps its own. When the box
 // cannot be built (no skin), the answer is msgbox::kCancelled: nothing was confirmed.
 int ShowMessageBox(ui::CWindowWnd& parent, const std::wstring& title, const std::wstring& text,
                    int dpi, bool textIsLanguageKey, int buttons);

@@ -1,10 +1,18 @@
 #include "shell/frame/CShellWindows.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "platform/DebugOutput.h"
+#include "platform/Utf8.h"
 #include "platform/folders/UserFolders.h"
 #include "shell/CMainWnd.h"
 #include "shell/frame/CAboutWnd.h"
+#include "shell/frame/CMsgWnd.h"
 #include "shell/frame/CSkinFrame.h"
+#include "shell/frame/MessageTexts.h"
+#include "shell/frame/SkinSetting.h"
 #include "shell/frame/TrayMenuPlacement.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMessageLoop.h"
@@ -155,9 +163,39 @@ void CShellWindows::ApplySkin(const SkinChangedParam& param)
     ui::CControlUI* root = m_main->GetPaintManager().FindControl(kRootControl);
     if (root == nullptr)
         return;
-    // A colour clears the image; an image clears the colour (param carries 0 then).
-    root->SetBkColor(param.bkColor);
+    if (!m_skinRootColour)
+        m_skinRootColour = root->GetBkColor();
+
+    // A colour clears the image. An image is drawn over the skin's own colour: the root always
+    // paints its whole area, so nothing of an earlier page can show through.
+    root->SetBkColor(param.bkColor != 0 ? param.bkColor : *m_skinRootColour);
     root->SetBkImage(ImageAttributeFor(param.bgImage));
+}
+
+void CShellWindows::TellUser(int messageNumber)
+{
+    if (m_main == nullptr || m_main->GetHWND() == nullptr)
+        return;
+    ShowMessageBox(*m_main, {}, msgtext::MessageTextKey(messageNumber), m_main->GetDPI(), true,
+                   msgbox::kButtonsConfirmOnly);
+}
+
+void CShellWindows::RestoreSkin()
+{
+    if (m_paths.skinSettings.empty())
+        return;
+    std::ifstream in(m_paths.skinSettings, std::ios::binary);
+    if (!in)
+        return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::optional<SkinChangedParam> saved =
+        skinsetting::Restore(text.str(), [](const std::wstring& path) {
+            std::error_code error;
+            return std::filesystem::is_regular_file(platform::WideToUtf8(path), error);
+        });
+    if (saved)
+        ApplySkin(*saved);
 }
 
 }  // namespace dw

@@ -70,6 +70,8 @@ public:
     void ApplyLanguageSetting() override;
     void ApplyLanguage(int index) override;
     void ApplySkin(const SkinChangedParam& param) override;
+    void RestoreSkin() override;
+    void TellUser(int messageNumber) override;
 
 private:
     std::optional<ui::UIRect> FindPanel(ui::UIPoint point) const;
@@ -79,6 +81,9 @@ private:
     CLanguageSwitcher m_language;
     std::unique_ptr<ui::CMenuWnd> m_trayMenu;
     ui::HWND m_skinFrame = nullptr;
+    // The root's colour in the skin: drawn under a background image, so that a picture that
+    // cannot be drawn never leaves the window unpainted.
+    std::optional<ui::UIColor> m_skinRootColour;
     SettingsWindowOpener m_openSettings;
     TrayGeometrySource m_trayGeometry;
 };

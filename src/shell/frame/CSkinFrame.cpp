@@ -1,13 +1,19 @@
 #include "shell/frame/CSkinFrame.h"
 
+#include <filesystem>
+
 #include "platform/DebugOutput.h"
 #include "platform/TextCase.h"
 #include "platform/Utf8.h"
+#include "platform/folders/UserFolders.h"
 #include "shell/CSkinObserver.h"
-#include "shell/frame/IniFile.h"
+#include "shell/frame/CMsgWnd.h"
+#include "shell/frame/MessageTexts.h"
+#include "shell/frame/SkinSetting.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CFileDialog.h"
 #include "ui/core/CMessageLoop.h"
+#include "ui/core/CResourceManager.h"
 #include "ui/core/CTabLayoutUI.h"
 #include "ui/core/UIString.h"
 #include "ui/core/UIWindowStyles.h"
@@ -75,6 +81,7 @@ void CSkinFrame::OnClick(ui::TNotifyUI& msg)
         SkinChangedParam param;
         param.bkColor = sender->GetBkColor();
         CSkinObserver::GetInstance().Broadcast(param);
+        RecordColour(param.bkColor);
     } else if (NameIs(sender, skinframe::kColourPage)) {
         ShowPage(skinframe::kColourTabPage);
     } else if (NameIs(sender, skinframe::kImagePage)) {
@@ -100,24 +107,55 @@ void CSkinFrame::ChooseCustomImage()
     ui::IUIBackend* backend = GetBackend();
     if (backend == nullptr)
         return;
+    const ui::CResourceManager& texts = ui::CResourceManager::GetInstance();
+    const std::wstring filter = texts.GetText(skinframe::kPicturesFilterKey) + L"|" +
+                                skinframe::kPicturePatterns + L"|" +
+                                texts.GetText(skinframe::kAllFilesFilterKey) + L"|*|";
+    // Centred on the main window (the skin window is only a strip below its button).
+    ui::HWND owner = GetMessageLoop() != nullptr ? GetMessageLoop()->GetOwner(GetHWND()) : nullptr;
     m_dialogOpen = true;
     const std::wstring path =
-        ui::CFileDialog::Open(*backend, GetHWND(), skinframe::kCustomImageFilter);
-    m_dialogOpen = false;
+        ui::CFileDialog::Open(*backend, owner != nullptr ? owner : GetHWND(), filter,
+                              texts.GetText(skinframe::kCustomDialogTitleKey),
+                              platform::Utf8ToWide(platform::UserPicturesFolder()));
     // A cancelled dialog changes nothing.
     if (!path.empty())
-        BroadcastImage(path);
+        UseCustomImage(*backend, path);
+    m_dialogOpen = false;
+}
+
+void CSkinFrame::UseCustomImage(ui::IUIBackend& backend, const std::wstring& path)
+{
+    if (!skinsetting::IsReadableImage(backend, path)) {
+        // The background stays as it is; the user is told why nothing changed.
+        DebugOutput(L"skin window: not a readable picture: " + path);
+        if (ui::CMessageLoop* loop = GetMessageLoop())
+            ShowMessageBox(*loop, GetHWND(), {}, msgtext::MessageTextKey(msgtext::kNotAPicture),
+                           m_pm.GetDPI(), true, msgbox::kButtonsConfirmOnly);
+        return;
+    }
+    // A copy in the per-user folder, so that the background stays when the original goes.
+    std::wstring kept;
+    if (!m_settingsFile.empty())
+        kept = skinsetting::KeepUserPicture(
+            std::filesystem::path(m_settingsFile).parent_path().string(), path);
+    BroadcastImage(kept.empty() ? path : kept);
+    if (!kept.empty())
+        RecordSetting(skinframe::kFlagsSkinImage, kept);
 }
 
 void CSkinFrame::RecordSetting(int flags, const std::wstring& image)
 {
     if (m_settingsFile.empty())
         return;
-    // A failed write changes nothing the user sees; the file is only a record.
-    if (!WriteIniValue(m_settingsFile, skinframe::kSettingsSection, skinframe::kFlagsKey,
-                       std::to_string(flags)) ||
-        !WriteIniValue(m_settingsFile, skinframe::kSettingsSection, skinframe::kImageKey,
-                       platform::WideToUtf8(image)))
+    // A failed write changes nothing the user sees now; the choice is then not kept.
+    if (!skinsetting::RecordImage(m_settingsFile, flags, image))
+        DebugOutput(L"skin window: main.ini could not be written");
+}
+
+void CSkinFrame::RecordColour(ui::UIColor colour)
+{
+    if (!m_settingsFile.empty() && !skinsetting::RecordColour(m_settingsFile, colour))
         DebugOutput(L"skin window: main.ini could not be written");
 }
 

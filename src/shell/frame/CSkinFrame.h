@@ -4,8 +4,10 @@
 // window's background. It offers background images (each "skin_image_btn" carries its image in
 // its user data), colours (each "skin_color_btn" shows its colour as its background), a custom
 // picture chosen through a file dialog, and the skin's own background. A choice is announced
-// through the skin observer; a chosen skin image is also recorded in "main.ini" of the per-user
-// folder. The window closes when it loses the focus and deletes itself when it is gone.
+// through the skin observer and recorded in "main.ini" of the per-user folder (SkinSetting),
+// which the program reads when it starts. A chosen file that is not a readable picture is
+// refused with a message and the background stays. The window closes when it loses the focus
+// and deletes itself when it is gone.
 
 #include <string>
 
@@ -20,7 +22,12 @@ inline constexpr const wchar_t* kCaption = L"skinframe";
 inline constexpr const wchar_t* kSkinFile = L"skin.xml";
 // The skin's own background, which "skin_reset" brings back.
 inline constexpr const wchar_t* kDefaultBackground = L"common/background.png";
-inline constexpr const wchar_t* kCustomImageFilter = L"(*.png) | *.png |(*.*)|*.*||";
+// The custom picture's dialog: its title and filter names are language keys; the patterns are
+// the picture formats the window library draws.
+inline constexpr const wchar_t* kCustomDialogTitleKey = L"skin_custom_dialog_title";
+inline constexpr const wchar_t* kPicturesFilterKey = L"filedialog_filter_pictures";
+inline constexpr const wchar_t* kAllFilesFilterKey = L"filedialog_filter_all";
+inline constexpr const wchar_t* kPicturePatterns = L"*.png;*.jpg;*.jpeg;*.bmp;*.gif";
 
 // Controls.
 inline constexpr const wchar_t* kImageButton = L"skin_image_btn";
@@ -67,11 +74,13 @@ protected:
 private:
     void ShowPage(int page);
     void ChooseCustomImage();
+    void UseCustomImage(ui::IUIBackend& backend, const std::wstring& path);
     void RecordSetting(int flags, const std::wstring& image);
+    void RecordColour(ui::UIColor colour);
 
     ui::UIRect m_anchor;
     std::string m_settingsFile;
-    // The file dialog takes the focus; the window stays open while it runs.
+    // The file dialog and the message box take the focus; the window stays open while they run.
     bool m_dialogOpen = false;
     bool m_deleteOnFinalMessage = false;
 };

@@ -37,12 +37,34 @@ inline constexpr int kImportUnreadable = 31;
 inline constexpr int kImportNotProfile = 32;
 // Information: the selected profile could not be written to the file chosen for export.
 inline constexpr int kExportFailed = 33;
+// Information: the file chosen as background is not a readable picture.
+inline constexpr int kNotAPicture = 40;
+// Information: no settings program of the desktop could be started.
+inline constexpr int kNoDesktopSettings = 41;
+// Information: the selected device's effect has no synchronised counterpart.
+inline constexpr int kSyncEffectNotSynchronisable = 42;
+// Information: synchronised lighting needs another connected device.
+inline constexpr int kSyncNoOtherDevice = 43;
 
 // Every number above; each has a text in every language file.
-inline constexpr std::array<int, 14> kAllMessages = {
-    kMacroInUse,      kDeleteMacro,      kNameRefused,      kMacroWriteFailed, kMacroMemoryExceeded,
-    kRestoreDefaults, kBlankProfileName, kCopyProfile,      kAddProfile,       kAddMacro,
-    kDeleteProfile,   kImportUnreadable, kImportNotProfile, kExportFailed};
+inline constexpr std::array<int, 18> kAllMessages = {kMacroInUse,
+                                                     kDeleteMacro,
+                                                     kNameRefused,
+                                                     kMacroWriteFailed,
+                                                     kMacroMemoryExceeded,
+                                                     kRestoreDefaults,
+                                                     kBlankProfileName,
+                                                     kCopyProfile,
+                                                     kAddProfile,
+                                                     kAddMacro,
+                                                     kDeleteProfile,
+                                                     kImportUnreadable,
+                                                     kImportNotProfile,
+                                                     kExportFailed,
+                                                     kNotAPicture,
+                                                     kNoDesktopSettings,
+                                                     kSyncEffectNotSynchronisable,
+                                                     kSyncNoOtherDevice};
 
 inline std::wstring MessageTextKey(int number)
 {

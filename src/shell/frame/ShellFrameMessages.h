@@ -21,17 +21,18 @@ inline constexpr const wchar_t* kMinButton = L"minbtn";
 inline constexpr const wchar_t* kMenuButton = L"menubtn";
 }  // namespace name
 
-// The densities a window may be set to; any other value becomes kDefaultDpi.
-inline constexpr int kAllowedDpis[] = {48, 72, 96, 120, 144, 168, 192};
+// The densities a window may be set to: from 48 to 192 DPI in steps of one sixteenth of 96
+// (6 DPI), which holds the usual 48, 72, 96, 120, 144, 168 and 192 and the finer steps the main
+// window takes to fit a small screen; any other value becomes kDefaultDpi.
+inline constexpr int kMinDpi = 48;
+inline constexpr int kMaxDpi = 192;
+inline constexpr int kDpiStep = 6;
 inline constexpr int kDefaultDpi = 96;
 
-// `dpi` when it is one of kAllowedDpis, else kDefaultDpi.
+// `dpi` when it is one of the densities above, else kDefaultDpi.
 constexpr int ValidDpiOrDefault(int dpi)
 {
-    for (int allowed : kAllowedDpis)
-        if (allowed == dpi)
-            return dpi;
-    return kDefaultDpi;
+    return dpi >= kMinDpi && dpi <= kMaxDpi && dpi % kDpiStep == 0 ? dpi : kDefaultDpi;
 }
 
 }  // namespace dw::shellframe

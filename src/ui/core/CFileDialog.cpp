@@ -1,10 +1,13 @@
 #include "ui/core/CFileDialog.h"
 
+#include <cstdlib>
+#include <cwctype>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <utility>
 
-#include <cwctype>
+#include "ui/core/CResourceManager.h"
 
 namespace dw::ui {
 
@@ -35,7 +38,57 @@ std::vector<std::wstring> Split(const std::wstring& text, wchar_t separator)
     }
 }
 
+// "Profile Files(*.json)" -> "Profile Files": the backend shows the patterns itself.
+std::wstring WithoutPatternList(const std::wstring& description)
+{
+    const std::wstring trimmed = Trim(description);
+    if (trimmed.empty() || trimmed.back() != L')')
+        return trimmed;
+    const size_t open = trimmed.rfind(L'(');
+    if (open == std::wstring::npos || trimmed.find(L'*', open) == std::wstring::npos)
+        return trimmed;
+    return Trim(trimmed.substr(0, open));
+}
+
 constexpr const wchar_t* kAllFiles = L"*";
+
+// The folder each filter was last used in, for this run of the program (UI thread only).
+std::map<std::wstring, std::wstring>& LastFolders()
+{
+    static std::map<std::wstring, std::wstring> folders;
+    return folders;
+}
+
+std::wstring FolderOf(const std::wstring& path)
+{
+    const size_t slash = path.rfind(L'/');
+    if (slash == std::wstring::npos)
+        return {};
+    return slash == 0 ? std::wstring(L"/") : path.substr(0, slash);
+}
+
+std::wstring HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0')
+        return L"/";
+    std::wstring folder;
+    for (const char* c = home; *c != '\0'; ++c)
+        folder.push_back(static_cast<unsigned char>(*c));
+    return folder;
+}
+
+std::wstring TitleOr(const std::wstring& title, const wchar_t* key)
+{
+    return title.empty() ? CResourceManager::GetInstance().GetText(key) : title;
+}
+
+std::wstring Remember(const std::wstring& filter, std::wstring chosen)
+{
+    if (!chosen.empty())
+        LastFolders()[filter] = FolderOf(chosen);
+    return chosen;
+}
 
 }  // namespace
 
@@ -45,13 +98,14 @@ std::vector<FileDialogFilter> CFileDialog::ParseFilter(const std::wstring& filte
     const std::vector<std::wstring> parts = Split(filter, L'|');
     for (size_t i = 0; i < parts.size(); i += 2) {
         FileDialogFilter entry;
-        entry.description = Trim(parts[i]);
-        if (entry.description.empty())
-            break;
+        entry.description = WithoutPatternList(parts[i]);
         if (i + 1 < parts.size())
             for (const std::wstring& pattern : Split(parts[i + 1], L';'))
                 if (std::wstring trimmed = Trim(pattern); !trimmed.empty())
-                    entry.patterns.push_back(std::move(trimmed));
+                    entry.patterns.push_back(trimmed == L"*.*" ? std::wstring(kAllFiles)
+                                                               : std::move(trimmed));
+        if (entry.description.empty() && entry.patterns.empty())
+            break;
         if (entry.patterns.empty())
             entry.patterns.push_back(kAllFiles);
         filters.push_back(std::move(entry));
@@ -84,12 +138,20 @@ bool CFileDialog::HasQueuedAnswer()
     return g_queuedAnswer.has_value();
 }
 
+std::wstring CFileDialog::StartFolderFor(const std::wstring& filter)
+{
+    const auto found = LastFolders().find(filter);
+    return found != LastFolders().end() && !found->second.empty() ? found->second : HomeFolder();
+}
+
 std::wstring CFileDialog::Open(IUIBackend& backend, HWND owner, const std::wstring& filter,
                                const std::wstring& title, const std::wstring& startFolder)
 {
     if (const std::optional<QueuedAnswer> answer = TakeQueuedAnswer())
         return answer->cancel ? std::wstring() : answer->path;
-    return backend.OpenFileDialog(owner, title, ParseFilter(filter), startFolder);
+    return Remember(
+        filter, backend.OpenFileDialog(owner, TitleOr(title, kOpenTitleKey), ParseFilter(filter),
+                                       startFolder.empty() ? StartFolderFor(filter) : startFolder));
 }
 
 std::wstring CFileDialog::Save(IUIBackend& backend, HWND owner, const std::wstring& filter,
@@ -98,7 +160,10 @@ std::wstring CFileDialog::Save(IUIBackend& backend, HWND owner, const std::wstri
 {
     if (const std::optional<QueuedAnswer> answer = TakeQueuedAnswer())
         return answer->cancel ? std::wstring() : answer->path;
-    return backend.SaveFileDialog(owner, title, ParseFilter(filter), startFolder, suggestedName);
+    return Remember(
+        filter, backend.SaveFileDialog(owner, TitleOr(title, kSaveTitleKey), ParseFilter(filter),
+                                       startFolder.empty() ? StartFolderFor(filter) : startFolder,
+                                       suggestedName));
 }
 
 }  // namespace dw::ui

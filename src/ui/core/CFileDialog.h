@@ -2,6 +2,13 @@
 
 // Open and save dialogs over the backend, taking filters in the "description|patterns|...||"
 // form the program writes ("Profile Files(*.json)|*.json;|", "(*.png)|*.png|(*.*)|*.*||").
+//
+// Every dialog gets a title (the caller's, else the language file's "filedialog_open_title" or
+// "filedialog_save_title"), a clean filter (a description does not repeat its patterns: the
+// backend shows them once, and "*.*" is "*" so that names without a dot are listed), and a start
+// folder: the caller's, else the folder last used with the same filter, else the home folder,
+// never the program's working folder. The backend centres the dialog on its owner and keeps the
+// program's own messages flowing while it runs.
 
 #include <string>
 #include <vector>
@@ -24,6 +31,14 @@ public:
 
     // Pairs of description and ';'-separated patterns; spaces around parts are dropped, an empty
     // description ends the list, and a description without patterns matches every file.
+    // Language keys of the default titles.
+    static constexpr const wchar_t* kOpenTitleKey = L"filedialog_open_title";
+    static constexpr const wchar_t* kSaveTitleKey = L"filedialog_save_title";
+
+    // Pairs of description and ';'-separated patterns; spaces around parts are dropped, a
+    // trailing "(patterns)" is dropped from a description, a pair whose description and
+    // patterns are both empty ends the list, and a description without patterns matches every
+    // file.
     static std::vector<FileDialogFilter> ParseFilter(const std::wstring& filter);
 
     // The chosen path, or empty when the user cancelled (a queued answer first).
@@ -32,6 +47,9 @@ public:
     static std::wstring Save(IUIBackend& backend, HWND owner, const std::wstring& filter,
                              const std::wstring& title = {}, const std::wstring& startFolder = {},
                              const std::wstring& suggestedName = {});
+
+    // The folder a dialog with this filter starts in when the caller names none.
+    static std::wstring StartFolderFor(const std::wstring& filter);
 };
 
 }  // namespace dw::ui

@@ -18,6 +18,13 @@ namespace dw::ui {
 namespace {
 
 // State shared by every window of the process (the list of paint managers); UI thread only.
+// The density SetAllDPI last gave every window; a window made later starts at it.
+int& WindowDpi()
+{
+    static int dpi = CPaintManagerUI::kDefaultDPI;
+    return dpi;
+}
+
 std::vector<CPaintManagerUI*>& Managers()
 {
     static std::vector<CPaintManagerUI*> managers;
@@ -140,8 +147,10 @@ void CPaintManagerUI::Init(HWND window, IUIBackend& backend, IPaintHost& host,
     m_host = &host;
     m_name = name;
     auto& managers = Managers();
-    if (std::find(managers.begin(), managers.end(), this) == managers.end())
+    if (std::find(managers.begin(), managers.end(), this) == managers.end()) {
         managers.push_back(this);
+        m_dpi = WindowDpi();
+    }
 }
 
 ITextMetrics& CPaintManagerUI::GetTextMetrics() const
@@ -824,6 +833,8 @@ bool CPaintManagerUI::SetDPI(int dpi)
 
 void CPaintManagerUI::SetAllDPI(int dpi)
 {
+    if (dpi >= kMinDPI && dpi <= kMaxDPI)
+        WindowDpi() = dpi;
     for (CPaintManagerUI* manager : Managers())
         manager->SetDPI(dpi);
 }

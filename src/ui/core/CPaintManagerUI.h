@@ -198,8 +198,15 @@ public:
     int GetDPI() const { return m_dpi; }
     // 48..192; other values are refused (false). Relayouts and repaints the window.
     bool SetDPI(int dpi);
+    // Every manager, and every one a window registers later, draws at `dpi`.
     static void SetAllDPI(int dpi);
-    int Scale(int value) const { return value * m_dpi / kDefaultDPI; }
+    // Below 96 DPI a 1-pixel line would round to 0, which a layout reads as "take the rest":
+    // a length that is not 0 stays at least one pixel.
+    int Scale(int value) const
+    {
+        const int scaled = value * m_dpi / kDefaultDPI;
+        return scaled == 0 && value != 0 ? (value > 0 ? 1 : -1) : scaled;
+    }
     UIRect Scale(const UIRect& rc) const;
     UISize Scale(UISize size) const;
 

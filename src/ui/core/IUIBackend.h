@@ -131,7 +131,8 @@ public:
     // Physical size of that screen in millimetres (0 when unknown).
     virtual UISize GetScreenSizeMillimetres(UIPoint near) = 0;
 
-    // Modal file dialogs; the empty string when cancelled.
+    // Modal file dialogs, centred on the owner; the empty string when cancelled. The program's
+    // messages keep flowing while one is open.
     virtual std::wstring OpenFileDialog(HWND owner, const std::wstring& title,
                                         const std::vector<FileDialogFilter>& filters,
                                         const std::wstring& startFolder) = 0;
@@ -139,6 +140,14 @@ public:
                                         const std::vector<FileDialogFilter>& filters,
                                         const std::wstring& startFolder,
                                         const std::wstring& suggestedName) = 0;
+
+    // The language of the texts the backend draws itself (the file dialogs' buttons and
+    // labels), as a locale name such as "zh_CN"; false when it has no texts for it.
+    virtual bool SetInterfaceLocale(const std::string& locale)
+    {
+        (void)locale;
+        return false;
+    }
 
     // Tray icon whose clicks are delivered to onEvent on the UI thread.
     virtual std::unique_ptr<ITrayIcon>

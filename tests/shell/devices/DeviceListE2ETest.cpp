@@ -117,12 +117,22 @@ TEST_F(DeviceListE2ETest, DevicesPluggedAndPulledComeAndGoInTheList)
               std::string::npos)
         << ReadFile(log);
     Screenshot(client, "device_list_no_device.png");
+    EXPECT_NE(client.Ask("get device_power_value").find("visible=0"), std::string::npos)
+        << "no battery shown without a device, not the last mouse's";
 
     // The mouse through its receiver, switched off: no entry until it is switched on.
     ASSERT_EQ(client.Ask("emulate power mouse off"), "ok");
     ASSERT_EQ(client.Ask("emulate plug mouse-receiver"), "ok");
     std::this_thread::sleep_for(1500ms);
     EXPECT_NE(client.Ask("get device_select").find("visible=0"), std::string::npos);
+
+    // A keyboard through its receiver shows its battery (the keyboard's is the second battery
+    // control: the mouse's, the keyboard's and the mousepad's pages are made at start-up).
+    ASSERT_EQ(client.Ask("emulate plug keyboard-receiver"), "ok");
+    EXPECT_NE(client.AskUntil("get device_power_value[1]", "text=85%25 visible=1", kChangeBound)
+                  .find("text=85%25 visible=1"),
+              std::string::npos)
+        << ReadFile(log);
 
     EXPECT_EQ(client.Ask("quit"), "ok");
     EXPECT_EQ(program.WaitExit(kExitBound), 0) << ReadFile(log);

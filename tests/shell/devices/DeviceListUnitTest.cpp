@@ -322,13 +322,28 @@ TEST_F(PowerControlTest, OtherKindsLeaveThePhoneAloneAndTheMousepadHasNoReceiver
     EXPECT_FALSE(Part(devlist::kPowerWirelessLogo)->IsVisible());
 }
 
-TEST_F(PowerControlTest, ThePowerLayoutFollowsThePowerPageFlag)
+TEST_F(PowerControlTest, TheBatteryIsShownOnlyOnceReportedAndForgottenWhenTheDeviceGoes)
 {
+    // A page with a battery display shows nothing before its device reports: no "--%" next to
+    // a full ring, and after the device went away not its last level.
     auto root = Build(kind::kMouse);
     power->SetPowerPageFlag(1);
-    EXPECT_TRUE(Part(devlist::kPowerLayout)->IsVisible());
-    power->SetPowerPageFlag(0);
     EXPECT_FALSE(Part(devlist::kPowerLayout)->IsVisible());
+    EXPECT_FALSE(power->ReportsBattery());
+    const uint8_t block[] = {85, 2, 0, 1};
+    power->ShowPowerStatus(block);
+    EXPECT_TRUE(Part(devlist::kPowerLayout)->IsVisible());
+    EXPECT_TRUE(power->ReportsBattery());
+    power->ForgetStatus();
+    EXPECT_FALSE(Part(devlist::kPowerLayout)->IsVisible());
+    EXPECT_FALSE(power->ReportsBattery());
+}
+
+TEST(PowerPolling, AKeyboardThroughItsReceiverReportsItsBattery)
+{
+    EXPECT_TRUE(PollsBattery(1, false)) << "a page with a battery display";
+    EXPECT_TRUE(PollsBattery(0, true)) << "the keyboard through its receiver runs on its battery";
+    EXPECT_FALSE(PollsBattery(0, false)) << "a keyboard by cable";
 }
 
 TEST(CircleProgress, SweepIsValueOverTheRange)

@@ -98,14 +98,15 @@ TEST_F(PopupTest, MessageTextIsALanguageKeyOnlyWhenFlagged)
         << "the English file has the message";
 }
 
-TEST_F(PopupTest, MessageBoxDpiOutsideTheListBecomes96)
+TEST_F(PopupTest, MessageBoxDpiOutsideTheStepsBecomes96AndTheOwnerKeepsItsOwn)
 {
     struct Case {
         int given;
         int applied;
     };
+    // Densities go in steps of 6 DPI: 90 is the step a 1024 x 600 screen gets.
     for (const Case c : {Case{100, 96}, Case{144, 144}, Case{0, 96}, Case{-96, 96}, Case{192, 192},
-                         Case{193, 96}}) {
+                         Case{193, 96}, Case{90, 90}, Case{42, 96}}) {
         owner.GetPaintManager().SetDPI(120);
         int boxDpi = 0;
         owner.ActLater([&] {
@@ -116,7 +117,8 @@ TEST_F(PopupTest, MessageBoxDpiOutsideTheListBecomes96)
                   msgbox::kConfirmed)
             << c.given;
         EXPECT_EQ(boxDpi, c.applied) << c.given;
-        EXPECT_EQ(owner.GetPaintManager().GetDPI(), c.applied) << "every window takes the density";
+        EXPECT_EQ(owner.GetPaintManager().GetDPI(), 120)
+            << "the owner's skin stays at the size of its window";
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <chrono>
 #include <thread>
 
@@ -35,6 +38,7 @@ protected:
         window.reset();
         ui::CResourceManager::GetInstance().LoadLanguage(L"lan_en.xml");
         ui::CPaintManagerUI::SetAllDPI(96);
+        std::filesystem::remove_all(settings.parent_path());
     }
 
     void CreateWindow()
@@ -70,8 +74,11 @@ protected:
     ui::CMessageLoop loop{backend};
     platform::CMemoryRegistryStore store;
     platform::CFixedScreenInfo screens{platform::ScreenMetrics{1920, 1080, 530, 300}};
-    CShellWindows shell{store,
-                        ShellWindowsPaths{ProgramFolder() + L"DefaultData/Language.config", {}}};
+    const std::filesystem::path settings = std::filesystem::temp_directory_path() /
+                                           ("dw-shell-windows-" + std::to_string(::getpid())) /
+                                           "main.ini";
+    CShellWindows shell{store, ShellWindowsPaths{ProgramFolder() + L"DefaultData/Language.config",
+                                                 settings.string()}};
     std::unique_ptr<CMainWnd> window;
 };
 
@@ -102,7 +109,8 @@ TEST_F(ShellWindowsTest, SkinChangesReachTheRootOfTheMainWindow)
     SkinChangedParam image;
     image.bgImage = L"skin/bg_forest.png";
     CSkinObserver::GetInstance().Broadcast(image);
-    EXPECT_EQ(root->GetBkColor(), 0u);
+    EXPECT_EQ(root->GetBkColor(), 0xFF15171Cu)
+        << "the skin's own colour under the picture: the root always paints";
     EXPECT_EQ(root->GetBkImage(), L"skin/bg_forest.png");
 
     // A picture of the user's whose name holds '=' is still named as one file.
@@ -112,6 +120,44 @@ TEST_F(ShellWindowsTest, SkinChangesReachTheRootOfTheMainWindow)
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(parsed->file, L"/home/user/Pictures/a=b.png");
 }
+
+struct RestoreCase {
+    const char* name;
+    std::string ini;
+    ui::UIColor colour;
+    std::wstring image;
+};
+
+class SkinRestoreTest : public ShellWindowsTest,
+                        public ::testing::WithParamInterface<RestoreCase> {};
+
+// What "main.ini" holds when the program starts again, and the background the window then has.
+TEST_P(SkinRestoreTest, TheChosenSkinIsBroughtBackWhenTheProgramStartsAgain)
+{
+    const RestoreCase& c = GetParam();
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings) << c.ini;
+    CreateWindow();
+    ui::CControlUI* root = window->GetPaintManager().FindControl(L"root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetBkColor(), c.colour);
+    EXPECT_EQ(root->GetBkImage(), c.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SkinRestoreTest,
+    ::testing::Values(RestoreCase{"SkinPicture", "[SKINIMAGE]\nFLAGS=1\nIMAGE=skin/bg_forest.png\n",
+                                  0xFF15171C, L"skin/bg_forest.png"},
+                      RestoreCase{"Colour", "[SKINIMAGE]\nFLAGS=2\nIMAGE=x.png\nCOLOR=#FF0F2540\n",
+                                  0xFF0F2540, L""},
+                      RestoreCase{"SkinsOwn", "[SKINIMAGE]\nFLAGS=0\nIMAGE=common/background.png\n",
+                                  0xFF15171C, L"common/background.png"},
+                      RestoreCase{"CopiedPictureGone",
+                                  "[SKINIMAGE]\nFLAGS=1\nIMAGE=/nonexistent/backgrounds/gone.png\n",
+                                  0xFF15171C, L"common/background.png"},
+                      RestoreCase{"ColourThatDoesNotParse", "[SKINIMAGE]\nFLAGS=2\nCOLOR=blue\n",
+                                  0xFF15171C, L"common/background.png"}),
+    [](const ::testing::TestParamInfo<RestoreCase>& info) { return info.param.name; });
 
 TEST_F(ShellWindowsTest, TheSkinButtonOpensTheSkinWindowUnderItAndASecondClickClosesIt)
 {

@@ -11,6 +11,7 @@
 #include "shell/CSkinObserver.h"
 #include "shell/frame/CSkinFrame.h"
 #include "shell/frame/IniFile.h"
+#include "shell/frame/SkinSetting.h"
 #include "support/TempFolder.h"
 #include "ui/core/CTabLayoutUI.h"
 #include "ui/core/UIWindowStyles.h"
@@ -112,7 +113,7 @@ TEST_F(SkinFrameTest, ResetAnnouncesAndRecordsTheSkinsOwnBackground)
     EXPECT_EQ(Setting(skinframe::kImageKey), "common/background.png");
 }
 
-TEST_F(SkinFrameTest, ColoursAreAnnouncedButNotRecorded)
+TEST_F(SkinFrameTest, ColoursAreAnnouncedAndRecorded)
 {
     const ui::HWND frame = Open();
     ASSERT_TRUE(ClickControl(backend, frame, skinframe::kColourPage));
@@ -123,26 +124,68 @@ TEST_F(SkinFrameTest, ColoursAreAnnouncedButNotRecorded)
     ASSERT_EQ(receiver.changes.size(), 1u);
     EXPECT_EQ(receiver.changes[0].bkColor, 0xFF0F2540u);
     EXPECT_TRUE(receiver.changes[0].bgImage.empty());
-    EXPECT_FALSE(fs::exists(settings));
+    EXPECT_EQ(Setting(skinframe::kFlagsKey), "2");
+    EXPECT_EQ(Setting(skinsetting::kColourKey), "#FF0F2540");
     ASSERT_TRUE(ClickControl(backend, frame, skinframe::kImagePage));
     EXPECT_EQ(tab->GetCurSel(), skinframe::kImageTabPage);
 }
 
-TEST_F(SkinFrameTest, CustomPictureIsAnnouncedOnlyWhenChosen)
+TEST_F(SkinFrameTest, AChosenPictureIsCopiedIntoTheUserFolderAndRecorded)
 {
+    const fs::path picture = folder / "chosen" / "wall.png";
+    fs::create_directories(picture.parent_path());
+    fs::copy_file(fs::path(DW_RESOURCES_DIR) / "skin/common/logo.png", picture);
+
     const ui::HWND frame = Open();
     backend.SetNextFileDialogResult(L"");
     ASSERT_TRUE(ClickControl(backend, frame, skinframe::kCustomButton));
     EXPECT_TRUE(receiver.changes.empty()) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(backend.GetLastFileDialogTitle(), L"Choose a background picture");
     ASSERT_EQ(backend.GetLastFileDialogFilters().size(), 2u);
-    EXPECT_EQ(backend.GetLastFileDialogFilters()[0].patterns, std::vector<std::wstring>{L"*.png"});
+    EXPECT_EQ(backend.GetLastFileDialogFilters()[0].description, L"Pictures");
+    EXPECT_EQ(backend.GetLastFileDialogFilters()[1].patterns, std::vector<std::wstring>{L"*"});
 
-    backend.SetNextFileDialogResult(L"/home/user/Pictures/wall.png");
+    backend.SetNextFileDialogResult(platform::Utf8ToWide(picture.string()));
     ASSERT_TRUE(ClickControl(backend, frame, skinframe::kCustomButton));
     ASSERT_EQ(receiver.changes.size(), 1u);
-    EXPECT_EQ(receiver.changes[0].bgImage, L"/home/user/Pictures/wall.png");
-    EXPECT_FALSE(fs::exists(settings)) << "a custom picture is not recorded";
+    const fs::path kept(Narrow(receiver.changes[0].bgImage));
+    EXPECT_EQ(kept.parent_path(), folder / skinsetting::kBackgroundsFolder)
+        << "a copy in the per-user folder";
+    EXPECT_EQ(fs::file_size(kept), fs::file_size(picture));
+    EXPECT_EQ(Setting(skinframe::kFlagsKey), "1");
+    EXPECT_EQ(Setting(skinframe::kImageKey), kept.string());
+    fs::remove(picture);
+    EXPECT_TRUE(fs::exists(kept)) << "the background stays when the original goes";
     EXPECT_TRUE(loop.IsWindow(frame)) << "the dialog's focus does not close the window";
+}
+
+TEST_F(SkinFrameTest, AFileThatIsNotAPictureIsRefusedWithAMessage)
+{
+    const fs::path notes = folder / "notes.png";
+    fs::create_directories(folder);
+    std::ofstream(notes) << "not a picture";
+    const ui::HWND frame = Open();
+    ClickNth(frame, skinframe::kImageButton, 2);
+    ASSERT_EQ(receiver.changes.size(), 1u);
+
+    for (const fs::path& bad : {notes, folder / "missing.png", folder}) {
+        SCOPED_TRACE(bad.string());
+        std::wstring shown;
+        // The message box runs modally over the skin window; the owner's timer answers it.
+        owner.ActLater([&] {
+            for (ui::HWND window : loop.GetWindows())
+                if (ui::CControlUI* text = FindIn(window, L"MessageText")) {
+                    shown = text->GetText();
+                    ClickControl(backend, window, L"confirm_btn");
+                }
+        });
+        backend.SetNextFileDialogResult(platform::Utf8ToWide(bad.string()));
+        ASSERT_TRUE(ClickControl(backend, frame, skinframe::kCustomButton));
+        EXPECT_EQ(shown, L"The chosen file is not a picture the program can show. The background "
+                         L"stays as it was.");
+        EXPECT_EQ(receiver.changes.size(), 1u) << "the background stays";
+        EXPECT_EQ(Setting(skinframe::kImageKey), "skin/bg_ember.png");
+    }
 }
 
 TEST_F(SkinFrameTest, LosingTheFocusClosesIt)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFileDialog>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
@@ -12,11 +13,15 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "ui/backend/qt/CQtBackend.h"
+#include "ui/backend/qt/CQtFileDialogRunner.h"
 #include "ui/backend/qt/CQtRenderContext.h"
 #include "ui/backend/qt/QtKeyMap.h"
+#include "ui/core/CFileDialog.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/WindowImplBase.h"
 
@@ -38,6 +43,8 @@ public:
     int clicks = 0;
     int timers = 0;
     std::atomic<int> doubled{0};
+    // Timer 6 runs this once (the test's hand while a modal dialog runs).
+    std::function<void()> onTimer;
 
     void Notify(TNotifyUI& msg) override
     {
@@ -51,6 +58,13 @@ public:
             handled = true;
             doubled = static_cast<int>(wParam * 2);
             return static_cast<LRESULT>(wParam * 2);
+        }
+        if (msg == WM_TIMER && wParam == 6) {
+            KillTimer(6);
+            if (auto action = std::exchange(onTimer, nullptr))
+                action();
+            handled = true;
+            return 0;
         }
         if (msg == WM_TIMER && wParam == 5) {
             ++timers;
@@ -125,6 +139,37 @@ TEST_F(QtBackendTest, LoopIsWokenByWorkersAndTimers)
     std::thread quitter([&] { loop.PostQuitMessage(9); });
     EXPECT_EQ(loop.Run(), 9);
     quitter.join();
+}
+
+TEST_F(QtBackendTest, AFileDialogHasItsTitleAndFiltersIsCentredAndLetsTheProgramRun)
+{
+    window.CenterWindow();
+    loop.RunUntilIdle();
+    QString title;
+    QStringList filters;
+    QString folder;
+    QPoint centre;
+    // The program's own timer fires while the dialog is open: its messages keep flowing.
+    window.onTimer = [&] {
+        QFileDialog* dialog = qt::CQtFileDialogRunner::Current();
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        folder = dialog->directory().absolutePath();
+        centre = dialog->geometry().center();
+        dialog->reject();
+    };
+    window.SetTimer(6, 50);
+    const std::wstring chosen =
+        CFileDialog::Open(backend, window.GetHWND(), L"Pictures|*.png;*.jpg|(*.*)|*.*||",
+                          L"Choose a background picture", L"/tmp");
+    EXPECT_EQ(chosen, L"") << "cancelled";
+    EXPECT_EQ(title, QStringLiteral("Choose a background picture"));
+    EXPECT_EQ(filters,
+              (QStringList{QStringLiteral("Pictures (*.png *.jpg)"), QStringLiteral("*")}));
+    EXPECT_EQ(folder, QStringLiteral("/tmp"));
+    const QPoint ownerCentre = Widget()->frameGeometry().center();
+    EXPECT_LE((centre - ownerCentre).manhattanLength(), 2) << "centred on its owner";
 }
 
 TEST(QtKeyMap, QtKeysMapToVirtualKeyCodes)

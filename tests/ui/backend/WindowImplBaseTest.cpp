@@ -241,8 +241,13 @@ TEST(CFileDialogFilter, ParsesTheProgramsFilterStrings)
         std::vector<FileDialogFilter> expected;
     };
     const Case cases[] = {
-        {L"Profile Files(*.json)|*.json;|", {{L"Profile Files(*.json)", {L"*.json"}}}},
-        {L"(*.png) | *.png |(*.*)|*.*||", {{L"(*.png)", {L"*.png"}}, {L"(*.*)", {L"*.*"}}}},
+        // A description does not repeat its patterns (the dialog shows them once), and "*.*"
+        // lists names without a dot too.
+        {L"Profile Files(*.json)|*.json;|", {{L"Profile Files", {L"*.json"}}}},
+        {L"(*.png) | *.png |(*.*)|*.*||", {{L"", {L"*.png"}}, {L"", {L"*"}}}},
+        {L"Pictures (*.png *.jpg)|*.png;*.jpg|All files|*|",
+         {{L"Pictures", {L"*.png", L"*.jpg"}}, {L"All files", {L"*"}}}},
+        {L"Notes (draft)|*.txt", {{L"Notes (draft)", {L"*.txt"}}}},
         {L"Images|*.png; *.jpg", {{L"Images", {L"*.png", L"*.jpg"}}}},
         {L"Everything", {{L"Everything", {L"*"}}}},
         {L"", {}},
@@ -267,6 +272,25 @@ TEST(CFileDialogFilter, DialogsGoThroughTheBackend)
     ASSERT_EQ(backend.GetLastFileDialogFilters().size(), 1u);
     EXPECT_EQ(CFileDialog::Save(backend, nullptr, L"Macro Files(*.mac)|*.mac;|"), L"")
         << "cancelled";
+}
+
+TEST(CFileDialogFilter, EachDialogHasATitleAndStartsInTheFolderLastUsedWithItsFilter)
+{
+    CHeadlessBackend backend;
+    const std::wstring profiles = L"Profile Files(*.json)|*.json;|";
+    const std::wstring macros = L"Macro Files(*.mac)|*.mac;|";
+    backend.SetNextFileDialogResult(L"/data/exports/mine.json");
+    CFileDialog::Open(backend, nullptr, profiles);
+    EXPECT_FALSE(backend.GetLastFileDialogTitle().empty()) << "a title from the language file";
+    EXPECT_NE(backend.GetLastFileDialogStartFolder(), L"") << "never the working folder";
+
+    CFileDialog::Save(backend, nullptr, profiles);
+    EXPECT_EQ(backend.GetLastFileDialogStartFolder(), L"/data/exports");
+    CFileDialog::Open(backend, nullptr, macros);
+    EXPECT_NE(backend.GetLastFileDialogStartFolder(), L"/data/exports") << "another filter";
+    CFileDialog::Open(backend, nullptr, profiles, L"Import", L"/chosen");
+    EXPECT_EQ(backend.GetLastFileDialogTitle(), L"Import");
+    EXPECT_EQ(backend.GetLastFileDialogStartFolder(), L"/chosen") << "the caller's folder wins";
 }
 
 }  // namespace

@@ -203,5 +203,19 @@ TEST(LayoutBehaviour, DpiScalesSizesPaddingAndFonts)
     EXPECT_EQ(window.manager.GetDPI(), 96);
 }
 
+TEST(LayoutBehaviour, AOnePixelLineStaysALineBelow96Dpi)
+{
+    // A height of 0 means "the rest of the column": a divider that rounded to 0 at 90 DPI took
+    // the whole column and covered what came after it.
+    UITestWindow window(300, 200);
+    window.Load(L"<Window><VerticalLayout><Control name='line' height='1'/>"
+                L"<Control name='rest'/></VerticalLayout></Window>");
+    window.manager.SetDPI(90);
+    window.manager.UpdateLayout();
+    EXPECT_EQ(window.Find(L"line")->GetPos().GetHeight(), 1);
+    EXPECT_EQ(window.Find(L"rest")->GetPos().GetHeight(), 199);
+    CPaintManagerUI::SetAllDPI(96);
+}
+
 }  // namespace
 }  // namespace dw::ui::test

@@ -163,9 +163,10 @@ UISize CHeadlessBackend::GetScreenSizeMillimetres(UIPoint /*near*/)
 
 std::wstring CHeadlessBackend::OpenFileDialog(HWND /*owner*/, const std::wstring& title,
                                               const std::vector<FileDialogFilter>& filters,
-                                              const std::wstring& /*startFolder*/)
+                                              const std::wstring& startFolder)
 {
     m_lastDialogTitle = title;
+    m_lastDialogStartFolder = startFolder;
     m_lastDialogFilters = filters;
     return std::exchange(m_nextDialogResult, std::wstring());
 }

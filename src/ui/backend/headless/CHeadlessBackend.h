@@ -119,6 +119,7 @@ public:
     // The next file dialog answers this (empty = cancelled) and records its request.
     void SetNextFileDialogResult(const std::wstring& path) { m_nextDialogResult = path; }
     const std::wstring& GetLastFileDialogTitle() const { return m_lastDialogTitle; }
+    const std::wstring& GetLastFileDialogStartFolder() const { return m_lastDialogStartFolder; }
     const std::vector<FileDialogFilter>& GetLastFileDialogFilters() const
     {
         return m_lastDialogFilters;
@@ -149,6 +150,7 @@ private:
     std::wstring m_nextDialogResult;
     std::wstring m_lastDialogTitle;
     std::vector<FileDialogFilter> m_lastDialogFilters;
+    std::wstring m_lastDialogStartFolder;
     HeadlessTray* m_tray = nullptr;
     std::atomic<bool> m_trayAvailable{true};
 };

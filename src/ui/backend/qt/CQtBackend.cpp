@@ -3,18 +3,21 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+#include <QTranslator>
 
+#include "ui/backend/qt/CQtFileDialogRunner.h"
 #include "ui/backend/qt/CQtHostWidget.h"
 #include "ui/backend/qt/CQtImage.h"
 #include "ui/backend/qt/CQtTrayIcon.h"
 #include "ui/backend/qt/CQtWindowHost.h"
 #include "ui/backend/qt/QtConvert.h"
+#include "ui/core/CPaintManagerUI.h"
 
 namespace dw::ui::qt {
 
@@ -30,6 +33,16 @@ QScreen* ScreenNear(UIPoint near)
     QScreen* screen = QGuiApplication::screenAt(QPoint(near.x, near.y));
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
+
+}  // namespace
+
+bool IsWindowlessPlatform()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+namespace {
 
 QWidget* DialogParent(const CQtBackend& backend, HWND owner)
 {
@@ -146,18 +159,15 @@ UISize CQtBackend::GetScreenSizeMillimetres(UIPoint near)
 
 QString CQtBackend::BuildFilterString(const std::vector<FileDialogFilter>& filters)
 {
-    QStringList parts;
-    for (const FileDialogFilter& filter : filters) {
-        QStringList patterns;
-        for (const std::wstring& pattern : filter.patterns)
-            if (!pattern.empty())
-                patterns << ToQString(pattern);
-        if (patterns.isEmpty())
-            patterns << QStringLiteral("*");
-        parts << QStringLiteral("%1 (%2)").arg(ToQString(filter.description),
-                                               patterns.join(QLatin1Char(' ')));
-    }
-    return parts.join(QStringLiteral(";;"));
+    return CQtFileDialogRunner::BuildFilterString(filters);
+}
+
+double CQtBackend::ScaleOf(HWND owner) const
+{
+    for (const CPaintManagerUI* manager : CPaintManagerUI::GetPaintManagers())
+        if (manager != nullptr && owner != nullptr && manager->GetPaintWindow() == owner)
+            return static_cast<double>(manager->GetDPI()) / CPaintManagerUI::kDefaultDPI;
+    return 1.0;
 }
 
 std::wstring CQtBackend::OpenFileDialog(HWND owner, const std::wstring& title,
@@ -166,10 +176,8 @@ std::wstring CQtBackend::OpenFileDialog(HWND owner, const std::wstring& title,
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return {};
-    // FIXME: while the dialog runs, our own messages and timers wait for it to close.
-    return ToWString(QFileDialog::getOpenFileName(DialogParent(*this, owner), ToQString(title),
-                                                  ToQString(startFolder),
-                                                  BuildFilterString(filters)));
+    return CQtFileDialogRunner::Run(CQtFileDialogRunner::Mode::Open, DialogParent(*this, owner),
+                                    ScaleOf(owner), m_loop, title, filters, startFolder);
 }
 
 std::wstring CQtBackend::SaveFileDialog(HWND owner, const std::wstring& title,
@@ -179,18 +187,37 @@ std::wstring CQtBackend::SaveFileDialog(HWND owner, const std::wstring& title,
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return {};
-    QString start = ToQString(startFolder);
+    std::wstring start = startFolder;
     if (!suggestedName.empty())
-        start = start.isEmpty() ? ToQString(suggestedName)
-                                : start + QLatin1Char('/') + ToQString(suggestedName);
-    return ToWString(QFileDialog::getSaveFileName(DialogParent(*this, owner), ToQString(title),
-                                                  start, BuildFilterString(filters)));
+        start = start.empty() ? suggestedName : start + L"/" + suggestedName;
+    return CQtFileDialogRunner::Run(CQtFileDialogRunner::Mode::Save, DialogParent(*this, owner),
+                                    ScaleOf(owner), m_loop, title, filters, start);
+}
+
+bool CQtBackend::SetInterfaceLocale(const std::string& locale)
+{
+    if (m_translator) {
+        QCoreApplication::removeTranslator(m_translator.get());
+        m_translator.reset();
+    }
+    if (locale.empty() || locale.rfind("en", 0) == 0)
+        return true;  // Qt's own texts are English
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_") + QString::fromStdString(locale),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    m_translator = std::move(translator);
+    return true;
 }
 
 std::unique_ptr<ITrayIcon>
 CQtBackend::CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent)
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    // Drawing off-screen there is no desktop, so no tray to appear later either; Qt's tray would
+    // only warn about the platform's missing tray signals.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
+        IsWindowlessPlatform())
         return nullptr;
     return std::make_unique<CQtTrayIcon>(std::move(onEvent));
 }

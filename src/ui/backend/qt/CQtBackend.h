@@ -21,12 +21,16 @@
 class QAbstractEventDispatcher;
 class QApplication;
 class QTimer;
+class QTranslator;
 class QWidget;
 
 namespace dw::ui::qt {
 
 class CQtHostWidget;
 class CQtWindowHost;
+
+// Whether Qt draws off-screen (no desktop: nothing can be raised, no tray).
+bool IsWindowlessPlatform();
 
 class CQtBackend : public IUIBackend {
 public:
@@ -60,6 +64,7 @@ public:
     std::unique_ptr<ITrayIcon>
     CreateTrayIcon(std::function<void(TrayEvent, UIPoint screenPos)> onEvent) override;
     void AttachMessageLoop(CMessageLoop* loop) override { m_loop = loop; }
+    bool SetInterfaceLocale(const std::string& locale) override;
     bool SaveWindowImage(HWND hwnd, const std::string& pngPath) override;
 
     // The native widget of a window (for tests that send Qt events and grab the window);
@@ -78,6 +83,8 @@ public:
 
 private:
     void DeleteRetiredWidgets();
+    // The density of the owner's skin over 96 DPI (1 for an unknown owner).
+    double ScaleOf(HWND owner) const;
 
     std::unique_ptr<QApplication> m_ownedApp;
     CQtTextMetrics m_metrics;
@@ -89,6 +96,8 @@ private:
     std::vector<QPointer<CQtHostWidget>> m_retired;
     std::unordered_map<HWND, CQtWindowHost*> m_hosts;
     CMessageLoop* m_loop = nullptr;
+    // Qt's own texts (the file dialog's) in the interface language; none for English.
+    std::unique_ptr<QTranslator> m_translator;
 };
 
 }  // namespace dw::ui::qt

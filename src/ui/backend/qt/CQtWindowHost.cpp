@@ -17,7 +17,10 @@ constexpr int kDefaultHeight = 480;
 
 Qt::WindowFlags FlagsFor(const WindowCreateParams& params)
 {
-    Qt::WindowFlags flags = params.popup ? Qt::Popup : (params.toolWindow ? Qt::Tool : Qt::Window);
+    // Off-screen there is no task bar to keep a tool window out of, and Qt raises a tool window
+    // when it is shown, which the off-screen platform cannot do (and says so).
+    const bool tool = params.toolWindow && !IsWindowlessPlatform();
+    Qt::WindowFlags flags = params.popup ? Qt::Popup : (tool ? Qt::Tool : Qt::Window);
     if (params.frameless)
         flags |= Qt::FramelessWindowHint;
     if (params.topMost)
@@ -129,7 +132,9 @@ void CQtWindowHost::Activate()
 {
     if (!m_widget)
         return;
-    m_widget->raise();
+    // Off-screen there is no stacking order to change (Qt would say so for every call).
+    if (!IsWindowlessPlatform())
+        m_widget->raise();
     m_widget->activateWindow();
 }
 
