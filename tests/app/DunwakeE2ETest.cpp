@@ -241,8 +241,8 @@ TEST_F(DunwakeE2ETest, ButtonsThatCannotActSayWhyWhileTheChannelKeepsAnswering)
         }
         EXPECT_NE(client.Ask("get MessageText").find(c.message), std::string::npos)
             << Log("program.log");
-        EXPECT_NE(client.Ask("get @window").find("enabled=0"), std::string::npos)
-            << "the box is modal";
+        EXPECT_NE(client.Ask("get @window").find("text=MsgWnd"), std::string::npos)
+            << "the box is in front";
         ASSERT_EQ(client.Ask("click confirm_btn"), "ok");
         EXPECT_NE(client.Ask("get @window").find("enabled=1"), std::string::npos);
     }

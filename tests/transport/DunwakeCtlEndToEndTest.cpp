@@ -51,7 +51,7 @@ TEST(DunwakeCtl, CommandLinesTable)
         {"--emulate \"\" list", 0, "^No supported device found", "^$"},
         {"--help", 0, "other-mouse", "^$"},
         {"--emulate keyboard keyboard read-settings", 0, "\neffect=1 name=Wave code=0x01\n", "^$"},
-        {"--emulate keyboard keyboard read-keymap", 0, "\nkey=13 name=\"Print Screen\" slot=13 ",
+        {"--emulate keyboard keyboard read-keymap", 0, "\nkey=63 name=\"Caps Lock\" slot=[0-9]+ ",
          "^$"},
         {"--emulate keyboard keyboard write-settings", 0,
          "^Nothing to change: [^\n]*nothing was written\\.\n$", "^$"},

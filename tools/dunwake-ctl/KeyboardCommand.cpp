@@ -46,12 +46,18 @@ std::string AssignmentText(const Assignment& a)
     return text;
 }
 
-// The English name of an assignment, as one word of the output.
-std::string LabelOf(const Assignment& a, std::span<const std::wstring> macroNames = {})
+// The English name of an assignment ("-" for none).
+std::string PlainLabelOf(const Assignment& a, std::span<const std::wstring> macroNames = {})
 {
     const std::string label =
         platform::WideToUtf8(AssignmentDisplayName(a, EnglishLookup(), macroNames));
-    return label.empty() ? "-" : QuotedValue(label);
+    return label.empty() ? "-" : label;
+}
+
+// The same as one word of the output.
+std::string LabelOf(const Assignment& a, std::span<const std::wstring> macroNames = {})
+{
+    return QuotedValue(PlainLabelOf(a, macroNames));
 }
 
 void PrintSettings(CKestovarKeyboardDevice& device, std::ostream& out)
@@ -207,11 +213,12 @@ void ListKeys(CKestovarKeyboardDevice& device, bool json, std::ostream& out)
     for (size_t key = 0; key < logicalkey::kCount; ++key) {
         const Assignment defaults = DefaultAssignmentOf(key);
         const Assignment current = key < keys.size() ? keys[key].current : defaults;
-        const std::string name = LabelOf(defaults);
-        const std::string label = LabelOf(current, macros);
+        const std::string name = PlainLabelOf(defaults);
+        const std::string label = PlainLabelOf(current, macros);
         if (!json) {
-            out << "key=" << key << " name=" << name << " current=" << AssignmentText(current)
-                << " default=" << AssignmentText(defaults) << " label=" << label << '\n';
+            out << "key=" << key << " name=" << QuotedValue(name)
+                << " current=" << AssignmentText(current) << " default=" << AssignmentText(defaults)
+                << " label=" << QuotedValue(label) << '\n';
             continue;
         }
         Json::Value row;

@@ -84,7 +84,7 @@ TEST_F(DunwakeCtlKeyboard, SubcommandsByCableAndThroughTheReceiver)
         {"--emulate keyboard keyboard set-key 0 0x1000000", 2, "^$", "assignment must be"},
         // Keys by name and assignments by category.
         {"--emulate keyboard keyboard set-key CapsLock key:LCtrl", 0,
-         "^result=1\nkey=63 current=0x200100 \\(L Ctrl\\)\n", "^$"},
+         "^result=1\nkey=63 current=0x200100 \\(\"L Ctrl\"\\)\n", "^$"},
         {"--emulate keyboard-receiver keyboard set-key F5 key:Ctrl+A", 0,
          "^result=1\nkey=5 current=0x200104 ", "^$"},
         {"--emulate keyboard keyboard set-key A key:Shift+Alt+F5", 0,
