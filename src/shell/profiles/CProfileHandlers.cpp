@@ -108,13 +108,13 @@ void CProfileHandlers::OnProfileButton(ui::TNotifyUI& msg)
 {
     switch (ButtonOf(msg)) {
         case ProfileButton::Add:
-            AddWithConfirmation();
+            ConfirmThenRun(msgtext::kAddProfile, &CDeviceProfileUI::AddProfile);
             break;
         case ProfileButton::Delete:
-            DeleteWithConfirmation();
+            ConfirmThenRun(msgtext::kDeleteProfile, &CDeviceProfileUI::DeleteProfile);
             break;
         case ProfileButton::Copy:
-            CopyWithConfirmation();
+            ConfirmThenRun(msgtext::kCopyProfile, &CDeviceProfileUI::CopyProfile);
             break;
         case ProfileButton::Reset:
             ResetWithConfirmation();
@@ -133,39 +133,19 @@ void CProfileHandlers::OnProfileButton(ui::TNotifyUI& msg)
     }
 }
 
-void CProfileHandlers::AddWithConfirmation()
+void CProfileHandlers::ConfirmThenRun(int message, ListOperation operation)
 {
     CKestovarUSBDevice* device = nullptr;
     CDeviceProfileUI* profiles = nullptr;
-    if (!Selected(device, profiles) || !Confirm(msgtext::kAddProfile))
+    if (!Selected(device, profiles) || !Confirm(message))
         return;
-    // At the limit nothing happens and nothing is said, as the add button always did.
+    // A change still waiting is written first: the copy takes the working settings as they are
+    // now, and no later save brings a deleted document back. After a delete the entry taking the
+    // deleted one's place is selected with a notification, and the switch to it follows through
+    // timer 1055. At the 50-profile limit an add does nothing and says nothing, as the add button
+    // always did.
     device->FlushProfileSave();
-    profiles->AddProfile();
-}
-
-void CProfileHandlers::DeleteWithConfirmation()
-{
-    CKestovarUSBDevice* device = nullptr;
-    CDeviceProfileUI* profiles = nullptr;
-    if (!Selected(device, profiles) || !Confirm(msgtext::kDeleteProfile))
-        return;
-    // The entry taking the deleted one's place is selected with a notification: the switch to
-    // it follows through timer 1055. A change still waiting is written first, so that no save
-    // brings the deleted document back.
-    device->FlushProfileSave();
-    profiles->DeleteProfile();
-}
-
-void CProfileHandlers::CopyWithConfirmation()
-{
-    CKestovarUSBDevice* device = nullptr;
-    CDeviceProfileUI* profiles = nullptr;
-    if (!Selected(device, profiles) || !Confirm(msgtext::kCopyProfile))
-        return;
-    // The copy takes the working settings as they are now.
-    device->FlushProfileSave();
-    profiles->CopyProfile();
+    (profiles->*operation)();
 }
 
 void CProfileHandlers::RenameFromEdit()

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "profiles/CProfileList.h"
 #include "shell/IProfileHandlers.h"
 
 namespace dw {
@@ -51,10 +52,10 @@ public:
     void SwitchToSelectedProfile() override;
     void OnTabOption(ui::TNotifyUI& msg, int number) override;
 
-    // The flows, by what starts them.
-    void AddWithConfirmation();
-    void DeleteWithConfirmation();
-    void CopyWithConfirmation();
+    // The flows, by what starts them. Add, delete and copy ask `message` first and then run the
+    // profile bar's operation.
+    using ListOperation = ProfileListStatus (CDeviceProfileUI::*)();
+    void ConfirmThenRun(int message, ListOperation operation);
     void RenameFromEdit();
     void ResetWithConfirmation();
     void ImportFromDialog();
