@@ -182,23 +182,36 @@ int CKeyboardCommandChannel::WriteSettings(const LightingRecord& record,
     return code;
 }
 
+std::optional<size_t> CKeyboardCommandChannel::KeyMapSlots(uint8_t profile, int& code)
+{
+    if (profile != 0) {
+        code = result::kBadArgument;
+        return std::nullopt;
+    }
+    if (!m_transport.IsOpened()) {
+        code = result::kNothing;
+        return std::nullopt;
+    }
+    code = result::kSuccess;
+    const std::optional<size_t> slots = RefreshSlotCount(code);
+    if (!slots) {
+        return std::nullopt;
+    }
+    if (!KeyMapFits(*slots)) {
+        code = result::kNothing;
+        return std::nullopt;
+    }
+    return slots;
+}
+
 int CKeyboardCommandChannel::WriteLayer1KeyMap(uint8_t profile, std::span<const KeyEntry> layer1,
                                                const IMacroSource& macros)
 {
-    if (profile != 0) {
-        return result::kBadArgument;
-    }
     CDeviceTransport::CommandScope command(m_transport);
-    if (!m_transport.IsOpened()) {
-        return result::kNothing;
-    }
     int code = result::kSuccess;
-    const std::optional<size_t> slots = RefreshSlotCount(code);
+    const std::optional<size_t> slots = KeyMapSlots(profile, code);
     if (!slots) {
         return code;
-    }
-    if (!KeyMapFits(*slots)) {
-        return result::kNothing;
     }
     Layer1KeyMap map;
     {
@@ -219,20 +232,11 @@ int CKeyboardCommandChannel::WriteLayer1KeyMap(uint8_t profile, std::span<const 
 int CKeyboardCommandChannel::WriteLayer2KeyMap(uint8_t profile, std::span<const KeyEntry> layer2,
                                                std::optional<size_t> selectedKey)
 {
-    if (profile != 0) {
-        return result::kBadArgument;
-    }
     CDeviceTransport::CommandScope command(m_transport);
-    if (!m_transport.IsOpened()) {
-        return result::kNothing;
-    }
     int code = result::kSuccess;
-    const std::optional<size_t> slots = RefreshSlotCount(code);
+    const std::optional<size_t> slots = KeyMapSlots(profile, code);
     if (!slots) {
         return code;
-    }
-    if (!KeyMapFits(*slots)) {
-        return result::kNothing;
     }
     std::vector<uint8_t> image;
     {

@@ -160,6 +160,10 @@ private:
     // Called with the command lock held. Read info into the cache; on success the slot count it
     // announces.
     std::optional<size_t> RefreshSlotCount(int& result);
+    // Called with the command lock held. The slot count a key-map write of `profile` works with;
+    // nothing, with `code` set, when the write cannot go ahead (another profile, not opened, the
+    // info read failed, or the map does not fit the announced lengths).
+    std::optional<size_t> KeyMapSlots(uint8_t profile, int& code);
 
     CDeviceTransport& m_transport;
     // The shared sequences (exchanges, images, Begin ... End, link and status) on `m_transport`,
