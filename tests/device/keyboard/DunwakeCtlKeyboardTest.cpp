@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 
+#include "CtlHomeTest.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
@@ -30,26 +31,12 @@ Json::Value Bytes(int type, int value1, int value2)
     return bytes;
 }
 
-class DunwakeCtlKeyboard : public testing::Test {
+class DunwakeCtlKeyboard : public dw::test::CtlHomeTest {
 protected:
-    void SetUp() override { home = m_temp.Path(); }
-
-    // Runs the binary through the shell with `arguments` (already quoted as needed).
-    CommandRun Run(const std::string& arguments)
-    {
-        return RunCommand("XDG_DATA_HOME='" + home.string() +
-                              "' DUNWAKE_RESOURCES='" DW_RESOURCES_DIR "' '" DW_CTL_BINARY "' " +
-                              arguments,
-                          home / "stderr");
-    }
-
     std::filesystem::path KeyboardFolder() const
     {
         return home / "VEXLO Dunwake 75 tri-mode" / "keyboard";
     }
-
-    const dw::test::TempFolder m_temp{"ctl-keyboard"};
-    std::filesystem::path home;
 };
 
 TEST_F(DunwakeCtlKeyboard, SubcommandsByCableAndThroughTheReceiver)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CtlHomeTest.h"
 #include "support/RunCommand.h"
 
 namespace {
@@ -19,31 +20,7 @@ using dw::testsupport::CommandCase;
 using dw::testsupport::CommandRun;
 using dw::testsupport::RunCommand;
 
-class DunwakeCtlLighting : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dw-ctl-lighting-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        home = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
-
-    CommandRun Run(const std::string& arguments)
-    {
-        return RunCommand("XDG_DATA_HOME='" + home.string() +
-                              "' DUNWAKE_RESOURCES='" DW_RESOURCES_DIR "' '" DW_CTL_BINARY "' " +
-                              arguments,
-                          home / "stderr");
-    }
-
-    std::filesystem::path home;
-};
+using DunwakeCtlLighting = dw::test::CtlHomeTest;
 
 TEST_F(DunwakeCtlLighting, Subcommands)
 {

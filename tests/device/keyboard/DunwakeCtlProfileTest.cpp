@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "CtlHomeTest.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
@@ -18,21 +19,7 @@ namespace {
 using dw::testsupport::CommandRun;
 using dw::testsupport::RunCommand;
 
-class DunwakeCtlProfile : public testing::Test {
-protected:
-    void SetUp() override { home = m_temp.Path(); }
-
-    CommandRun Run(const std::string& arguments)
-    {
-        return RunCommand("XDG_DATA_HOME='" + home.string() +
-                              "' DUNWAKE_RESOURCES='" DW_RESOURCES_DIR "' '" DW_CTL_BINARY "' " +
-                              arguments,
-                          home / "stderr");
-    }
-
-    const dw::test::TempFolder m_temp{"ctl-profile"};
-    std::filesystem::path home;
-};
+using DunwakeCtlProfile = dw::test::CtlHomeTest;
 
 TEST_F(DunwakeCtlProfile, ListOperationsOneAfterTheOther)
 {
