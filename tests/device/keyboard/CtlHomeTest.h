@@ -19,8 +19,8 @@ protected:
     testsupport::CommandRun Run(const std::string& arguments)
     {
         return testsupport::RunCommand(
-            "XDG_DATA_HOME='" + home.string() + "' DUNWAKE_RESOURCES='" DW_RESOURCES_DIR "' '" DW_CTL_BINARY
-            "' " + arguments,
+            "XDG_DATA_HOME='" + home.string() +
+                "' DUNWAKE_RESOURCES='" DW_RESOURCES_DIR "' '" DW_CTL_BINARY "' " + arguments,
             home / "stderr");
     }
 
