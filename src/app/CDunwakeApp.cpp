@@ -37,6 +37,7 @@
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
 #include "ui/core/CControlFactory.h"
+#include "ui/core/CFileDialog.h"
 #include "ui/core/CImagePrefetch.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CPaintManagerUI.h"
@@ -304,6 +305,8 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     // The skin window, languages, tray menu, message and about boxes.
     platform::CJsonRegistryStore registry = platform::CJsonRegistryStore::FromEnvironment();
     CShellWindows shellWindows(registry, ShellWindowsPaths::ForProgram());
+    // File dialogs start in the folder last used with their filter, also in the next run.
+    ui::CFileDialog::KeepFoldersIn(&registry);
     services.windows = &shellWindows;
 
     // 9-12. The main window: created hidden, kept hidden by its "windowinit", shown by the first
@@ -383,6 +386,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     deviceList.Detach();
     keyHandlers.Detach();
     mainWindow.reset();
+    ui::CFileDialog::KeepFoldersIn(nullptr);
     ui::CResourceManager::GetInstance().Release();
     (void)backend;
     return m_exitCode;

@@ -1,11 +1,24 @@
 #include "widgets/CDeviceKeyButtonUI.h"
 
+#include <algorithm>
+
 #include "ui/core/AttributeSetters.h"
+#include "ui/core/CPaintManagerUI.h"
 #include "ui/core/UIAttributeParse.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/UIString.h"
 
 namespace dw {
+
+ui::UIFontSpec FitLegendFont(ui::ITextMetrics& metrics, const std::wstring& text,
+                             ui::UIFontSpec font, int width)
+{
+    const int smallest = std::max(8, font.size * 3 / 4);
+    while (font.size > smallest &&
+           metrics.MeasureText(text, font, ui::text::kSingleLine, 0).cx > width)
+        --font.size;
+    return font;
+}
 
 std::wstring CDeviceKeyButtonUI::GetClass() const
 {
@@ -122,16 +135,16 @@ void CDeviceKeyButtonUI::SetUnsetMark(bool on)
 
 void CDeviceKeyButtonUI::PaintText(ui::IRenderContext& context)
 {
-    if (!m_changed) {
-        ui::CButtonUI::PaintText(context);
-        return;
-    }
     const std::wstring text = GetText();
     if (text.empty())
         return;
     ui::UIRect rc = m_rcItem;
     rc.Deflate(GetTextPadding());
-    context.DrawText(text, rc, GetFontSpec(), m_changedTextColour, m_textStyle);
+    ui::UIFontSpec font = GetFontSpec();
+    if (m_manager != nullptr)
+        font = FitLegendFont(m_manager->GetTextMetrics(), text, font, rc.GetWidth());
+    context.DrawText(text, rc, font, m_changed ? m_changedTextColour : StateTextColor(),
+                     m_textStyle | ui::text::kEndEllipsis);
 }
 
 void CDeviceKeyButtonUI::SetChanged(bool changed)

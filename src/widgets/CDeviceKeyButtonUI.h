@@ -7,13 +7,21 @@
 // Painting: the normal button, then (preview on) the colour swatch in the preview colour at the
 // preview alpha with the light image over it, then the "unset" image when that mark is on and
 // the "set" image when that mark is on. A key whose assignment was changed draws its name in
-// "changedtextcolor". A double click sends "dbclick".
+// "changedtextcolor". A legend wider than its key (a long name the user or the key list gave it)
+// is drawn in a smaller font, down to three quarters of the key's own, and then shortened with an
+// ellipsis, so it never runs over the key's edges. A double click sends "dbclick".
 
 #include <cstdint>
 
 #include "ui/core/CButtonUI.h"
 
 namespace dw {
+
+// The font a key's legend is drawn in: `font` itself when the text fits in `width` pixels, else
+// the largest size down to three quarters of it (and never below 8) at which it fits, else that
+// smallest size.
+ui::UIFontSpec FitLegendFont(ui::ITextMetrics& metrics, const std::wstring& text,
+                             ui::UIFontSpec font, int width);
 
 class CDeviceKeyButtonUI : public ui::CButtonUI {
 public:
@@ -26,7 +34,7 @@ public:
     static const ui::CAttributeTable& Attributes();
     const ui::CAttributeTable& GetAttributeTable() const override;
     void PaintStatusImage(ui::IRenderContext& context) override;
-    // A changed key's name is drawn in the changed text colour.
+    // A changed key's name is drawn in the changed text colour; a long legend is fitted.
     void PaintText(ui::IRenderContext& context) override;
 
     // Preview colour as 0xFFRRGGBB and its alpha (the light's brightness, 255 opaque).

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <string>
+
 #include "UITestHarness.h"
 #include "ui/core/CControlFactory.h"
 #include "widgets/CDeviceKeyButtonUI.h"
@@ -64,6 +67,41 @@ TEST(DeviceKeyButton, SwatchCarriesThePreviewAlpha)
     button.SetPreviewAlpha(0x80);
     EXPECT_EQ(button.GetPreviewColour(), 0xFF123456u);
     EXPECT_EQ(button.SwatchColour(), 0x80123456u);
+}
+
+// Half the font size per character: enough to tell a legend that fits from one that does not.
+class HalfSizeMetrics : public ui::ITextMetrics {
+public:
+    ui::UISize MeasureText(const std::wstring& text, const ui::UIFontSpec& font, ui::UINT,
+                           int) override
+    {
+        return {static_cast<int>(text.size()) * font.size / 2, font.size};
+    }
+    int LineHeight(const ui::UIFontSpec& font) override { return font.size; }
+};
+
+TEST(DeviceKeyButton, ALongLegendTakesASmallerFontButNotBelowThreeQuarters)
+{
+    struct Case {
+        const wchar_t* text;
+        int size;
+        int width;
+        int fitted;
+    };
+    const Case cases[] = {
+        {L"Esc", 12, 40, 12},         // fits as it is
+        {L"Vol +", 12, 28, 11},       // one step down fits
+        {L"Volume Down", 12, 40, 9},  // never fits: three quarters, then the ellipsis
+        {L"Backspace", 10, 30, 8},    // never below 8
+        {L"", 12, 0, 12},             // nothing to fit
+    };
+    HalfSizeMetrics metrics;
+    for (const Case& c : cases) {
+        ui::UIFontSpec font;
+        font.size = c.size;
+        EXPECT_EQ(FitLegendFont(metrics, c.text, font, c.width).size, c.fitted)
+            << std::string(c.text, c.text + std::wcslen(c.text));
+    }
 }
 
 class KeyPanel : public testing::Test {

@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 #include <cwctype>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <utility>
 
+#include "platform/Utf8.h"
+#include "platform/store/IRegistryStore.h"
+#include "platform/store/RegistryKeys.h"
 #include "ui/core/CResourceManager.h"
 
 namespace dw::ui {
@@ -59,6 +63,23 @@ std::map<std::wstring, std::wstring>& LastFolders()
     return folders;
 }
 
+// Where the folders are kept between runs, if anywhere (UI thread only).
+platform::IRegistryStore* g_folderStore = nullptr;
+
+const std::wstring& FoldersKey()
+{
+    static const std::wstring key =
+        std::wstring(platform::kProgramSettingsKey) + L"\\FileDialogFolders";
+    return key;
+}
+
+bool IsFolder(const std::wstring& path)
+{
+    std::error_code error;
+    return !path.empty() && path.front() == L'/' &&
+           std::filesystem::is_directory(platform::WideToUtf8(path), error);
+}
+
 std::wstring FolderOf(const std::wstring& path)
 {
     const size_t slash = path.rfind(L'/');
@@ -85,8 +106,12 @@ std::wstring TitleOr(const std::wstring& title, const wchar_t* key)
 
 std::wstring Remember(const std::wstring& filter, std::wstring chosen)
 {
-    if (!chosen.empty())
-        LastFolders()[filter] = FolderOf(chosen);
+    if (chosen.empty())
+        return chosen;
+    const std::wstring folder = FolderOf(chosen);
+    LastFolders()[filter] = folder;
+    if (g_folderStore != nullptr && !filter.empty() && !folder.empty())
+        g_folderStore->SetString(FoldersKey(), filter, folder);
     return chosen;
 }
 
@@ -140,8 +165,19 @@ bool CFileDialog::HasQueuedAnswer()
 
 std::wstring CFileDialog::StartFolderFor(const std::wstring& filter)
 {
-    const auto found = LastFolders().find(filter);
-    return found != LastFolders().end() && !found->second.empty() ? found->second : HomeFolder();
+    if (const auto found = LastFolders().find(filter);
+        found != LastFolders().end() && IsFolder(found->second))
+        return found->second;
+    if (g_folderStore != nullptr && !filter.empty())
+        if (std::optional<std::wstring> kept = g_folderStore->GetString(FoldersKey(), filter);
+            kept && IsFolder(*kept))
+            return *kept;
+    return HomeFolder();
+}
+
+void CFileDialog::KeepFoldersIn(platform::IRegistryStore* store)
+{
+    g_folderStore = store;
 }
 
 std::wstring CFileDialog::Open(IUIBackend& backend, HWND owner, const std::wstring& filter,

@@ -6,7 +6,8 @@
 // Every dialog gets a title (the caller's, else the language file's "filedialog_open_title" or
 // "filedialog_save_title"), a clean filter (a description does not repeat its patterns: the
 // backend shows them once, and "*.*" is "*" so that names without a dot are listed), and a start
-// folder: the caller's, else the folder last used with the same filter, else the home folder,
+// folder: the caller's, else the folder last used with the same filter (kept in the settings
+// store across runs, when one is given, and only while it still exists), else the home folder,
 // never the program's working folder. The backend centres the dialog on its owner and keeps the
 // program's own messages flowing while it runs.
 
@@ -14,6 +15,10 @@
 #include <vector>
 
 #include "ui/core/IUIBackend.h"
+
+namespace dw::platform {
+class IRegistryStore;
+}
 
 namespace dw::ui {
 
@@ -29,8 +34,6 @@ public:
     static void QueueAnswer(QueuedAnswer answer);
     static bool HasQueuedAnswer();
 
-    // Pairs of description and ';'-separated patterns; spaces around parts are dropped, an empty
-    // description ends the list, and a description without patterns matches every file.
     // Language keys of the default titles.
     static constexpr const wchar_t* kOpenTitleKey = L"filedialog_open_title";
     static constexpr const wchar_t* kSaveTitleKey = L"filedialog_save_title";
@@ -50,6 +53,12 @@ public:
 
     // The folder a dialog with this filter starts in when the caller names none.
     static std::wstring StartFolderFor(const std::wstring& filter);
+
+    // Where the folders last used are kept between runs: one text value per filter, under the
+    // program's settings key + "\\FileDialogFolders". Without a store (the default) they last
+    // while the program runs. The store must outlive every dialog; nullptr stops keeping them.
+    // UI thread.
+    static void KeepFoldersIn(platform::IRegistryStore* store);
 };
 
 }  // namespace dw::ui

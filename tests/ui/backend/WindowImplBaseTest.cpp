@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QColor>
 #include <QImage>
 
+#include "platform/store/CMemoryRegistryStore.h"
+#include "platform/store/RegistryKeys.h"
+#include "support/TempFolder.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/backend/headless/CHeadlessWindowHost.h"
 #include "ui/core/CFileDialog.h"
@@ -276,21 +281,51 @@ TEST(CFileDialogFilter, DialogsGoThroughTheBackend)
 
 TEST(CFileDialogFilter, EachDialogHasATitleAndStartsInTheFolderLastUsedWithItsFilter)
 {
+    const test::TempFolder exports("dialog-exports");
     CHeadlessBackend backend;
     const std::wstring profiles = L"Profile Files(*.json)|*.json;|";
     const std::wstring macros = L"Macro Files(*.mac)|*.mac;|";
-    backend.SetNextFileDialogResult(L"/data/exports/mine.json");
+    backend.SetNextFileDialogResult(exports.File("mine.json"));
     CFileDialog::Open(backend, nullptr, profiles);
     EXPECT_FALSE(backend.GetLastFileDialogTitle().empty()) << "a title from the language file";
     EXPECT_NE(backend.GetLastFileDialogStartFolder(), L"") << "never the working folder";
 
     CFileDialog::Save(backend, nullptr, profiles);
-    EXPECT_EQ(backend.GetLastFileDialogStartFolder(), L"/data/exports");
+    EXPECT_EQ(backend.GetLastFileDialogStartFolder(), exports.Path().wstring());
     CFileDialog::Open(backend, nullptr, macros);
-    EXPECT_NE(backend.GetLastFileDialogStartFolder(), L"/data/exports") << "another filter";
+    EXPECT_NE(backend.GetLastFileDialogStartFolder(), exports.Path().wstring()) << "another filter";
     CFileDialog::Open(backend, nullptr, profiles, L"Import", L"/chosen");
     EXPECT_EQ(backend.GetLastFileDialogTitle(), L"Import");
     EXPECT_EQ(backend.GetLastFileDialogStartFolder(), L"/chosen") << "the caller's folder wins";
+}
+
+// The folders last used are kept in the settings store, so the next run starts where this one
+// left off; a kept folder that has gone since is not offered.
+TEST(CFileDialogFilter, TheFolderLastUsedIsKeptForTheNextRun)
+{
+    const test::TempFolder pictures("dialog-pictures");
+    const std::wstring skins = L"(*.png)|*.png|(*.*)|*.*||";
+    const std::wstring shoots = L"Shoot Files(*.shoot)|*.shoot;|";
+    const std::wstring key = std::wstring(platform::kProgramSettingsKey) + L"\\FileDialogFolders";
+    platform::CMemoryRegistryStore store;
+    // What an earlier run kept: a folder that still exists, and one that has gone.
+    store.SetString(key, skins, pictures.Path().wstring());
+    store.SetString(key, shoots, pictures.Path().wstring() + L"/gone");
+    CFileDialog::KeepFoldersIn(&store);
+
+    EXPECT_EQ(CFileDialog::StartFolderFor(skins), pictures.Path().wstring());
+    EXPECT_NE(CFileDialog::StartFolderFor(shoots), pictures.Path().wstring() + L"/gone");
+
+    CHeadlessBackend backend;
+    std::filesystem::create_directory(pictures.Path() / "recoil");
+    backend.SetNextFileDialogResult(pictures.File("recoil/ak.shoot"));
+    CFileDialog::Save(backend, nullptr, shoots);
+    EXPECT_EQ(store.GetString(key, shoots), pictures.Path().wstring() + L"/recoil");
+    backend.SetNextFileDialogResult(L"");
+    CFileDialog::Open(backend, nullptr, skins);
+    EXPECT_EQ(store.GetString(key, skins), pictures.Path().wstring()) << "a cancel keeps nothing";
+
+    CFileDialog::KeepFoldersIn(nullptr);
 }
 
 }  // namespace
