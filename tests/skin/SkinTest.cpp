@@ -347,6 +347,41 @@ TEST(Skin, EveryLanguageKeyOfTheLayoutsIsListed)
     }
 }
 
+// A pop-up opens at the main window's density, so it fits every screen the main window fits
+// only if its own size at 96 DPI is no larger than the main window's.
+TEST(Skin, NoWindowIsLargerThanTheMainWindow)
+{
+    const auto sizeOf = [](const fs::path& file) {
+        ui::CMarkup markup;
+        EXPECT_TRUE(markup.LoadFromFile(file.wstring())) << file;
+        const std::wstring size =
+            markup.GetRoot() != nullptr ? markup.GetRoot()->GetAttributeValue(L"size") : L"";
+        const size_t comma = size.find(L',');
+        return comma == std::wstring::npos
+                   ? std::pair{0, 0}
+                   : std::pair{std::stoi(size.substr(0, comma)), std::stoi(size.substr(comma + 1))};
+    };
+    const auto [mainWidth, mainHeight] = sizeOf(kSkin / "XML" / "MainWnd.xml");
+    ASSERT_GT(mainWidth, 0);
+    std::vector<fs::path> windows;
+    for (const auto& entry : fs::recursive_directory_iterator(kSkin))
+        if (entry.path().extension() == ".xml" && entry.path().filename() != "MainWnd.xml" &&
+            entry.path().parent_path().filename() != "tools")
+            windows.push_back(entry.path());
+    int checked = 0;
+    for (const fs::path& file : windows) {
+        ui::CMarkup markup;
+        if (!markup.LoadFromFile(file.wstring()) || markup.GetRoot() == nullptr ||
+            markup.GetRoot()->GetName() != L"Window")
+            continue;
+        const auto [width, height] = sizeOf(file);
+        EXPECT_LE(width, mainWidth) << file.filename();
+        EXPECT_LE(height, mainHeight) << file.filename();
+        ++checked;
+    }
+    EXPECT_GE(checked, 4) << "the about box, message box, skin window and settings window";
+}
+
 // Every image a layout names exists at 1x and, except the background, at 2x; the skin stays
 // small.
 TEST(Skin, EveryImageExistsAtBothScalesAndTheSkinIsSmall)
