@@ -45,6 +45,7 @@ public:
     // shows kFeatureFailedText), the defaults (each property read, and written only when the
     // read fails). Returns false when the layer is missing or the playback list is empty.
     bool StartAudio();
+    void SetShowMessage(ShowMessage show) { m_showMessage = std::move(show); }
 
     // Reads the microphone, monitoring and voice state into `record`; a failed read leaves its
     // field unchanged. Also refreshes Levels().
