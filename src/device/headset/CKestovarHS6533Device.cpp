@@ -15,6 +15,7 @@ CKestovarHS6533Device::CKestovarHS6533Device(hid::IHidBackend* backend, audio::I
       m_audioSettings(m_audio, m_profile, [this] { SaveProfile(); })
 {
     SetKindAndRole(hsdevice::kHeadsetDeviceType, 0);
+    SetFamilyName(hsdevice::kFamilyName);
     SetLightCount(hsdevice::kLedCount);
 }
 

@@ -32,6 +32,8 @@ inline constexpr ui::UINT kMsgSettingsReloaded = 0x0D00;
 inline constexpr ui::UINT kMsgStatusReport = 0x0D01;
 inline constexpr size_t kLedCount = 13;
 inline constexpr int kHeadsetDeviceType = 7;
+// The family's name: its data folder and the name of its factory profile.
+inline constexpr const wchar_t* kFamilyName = L"HD";
 }  // namespace hsdevice
 
 class CKestovarHS6533Device : public CKestovarUSBDevice {
