@@ -3,6 +3,7 @@
 #include "device/IDevicePowerControl.h"
 #include "headset/HeadsetLedReports.h"
 #include "profiles/ProfileFolders.h"
+#include "profiles/SelectedProfile.h"
 #include "transport/TransportResult.h"
 #include "ui/core/CMessageLoop.h"
 
@@ -131,8 +132,15 @@ void CKestovarHS6533Device::UpdateProfilePaths()
     FlushProfileSave();
     const std::wstring folder = GetUserFamilyFolder();
     m_profile.SetDefaultProfilePath(GetDefaultProfileFile());
-    if (!folder.empty())
-        m_profile.SetProfilePath(CProfileFolders::ProfilePath(folder, GetCurrentProfileName()));
+    if (folder.empty())
+        return;
+    // FIXME: the profile control chooses the profile once it exists for the headset; until then
+    // the family's selected profile is taken, as the device list does for the keyboard.
+    if (GetCurrentProfileName().empty())
+        SetCurrentProfileName(SelectedProfileId(folder, GetDefaultProfileFile()));
+    if (GetCurrentProfileName().empty())
+        return;
+    m_profile.SetProfilePath(CProfileFolders::ProfilePath(folder, GetCurrentProfileName()));
 }
 
 std::wstring CKestovarHS6533Device::GetProfileFilePath() const
