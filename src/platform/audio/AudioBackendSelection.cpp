@@ -2,6 +2,7 @@
 
 #include "platform/audio/CAlsaMixer.h"
 #include "platform/audio/CMemoryEqualiser.h"
+#include "platform/audio/CPipeWireEqualiser.h"
 #include "platform/audio/Cm6533Mixer.h"
 
 namespace dw::audio {
@@ -15,11 +16,15 @@ std::unique_ptr<CAudioConfLayer> CreateAudioConfLayer(AudioBackend backend,
             std::make_unique<CMemoryEqualiser>(), CAudioConfLayer::Engine::Emulated);
     }
     std::unique_ptr<IMixerElements> mixer;
-    if (const std::optional<int> card = FindCardByUsbId(asoundFolder, kHeadsetUsbId))
+    std::unique_ptr<IEqualiserChain> equaliser;
+    if (const std::optional<int> card = FindCardByUsbId(asoundFolder, kHeadsetUsbId)) {
         mixer = CAlsaMixer::Open(*card);
-    // FIXME: the equaliser's filter chain in the sound server is not built yet; until it is, the
-    // equaliser's properties fail on a real headset.
-    return std::make_unique<CAudioConfLayer>(std::move(mixer), nullptr,
+        // FIXME: the chain plays into the server's default sink; it should name the headset's
+        // own sink, found by the card.
+        if (mixer)
+            equaliser = CPipeWireEqualiser::Create({}, {});
+    }
+    return std::make_unique<CAudioConfLayer>(std::move(mixer), std::move(equaliser),
                                              CAudioConfLayer::Engine::Absent);
 }
 

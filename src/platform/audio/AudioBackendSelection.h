@@ -5,8 +5,8 @@
 // Emulated: the CM6533's mixer elements in memory, an equaliser that remembers its bands, and an
 // emulated sound engine, for tests and `--emulate headset`. System: the headset's own card
 // through ALSA, found by its USB id (no card: the device lists are empty and every property
-// call fails); the equaliser needs a filter chain in the sound server, which this build does
-// not place, so its writes fail; the chip's sound engine has no counterpart.
+// call fails); the equaliser as a filter chain in the PipeWire server (without a server its
+// calls fail); the chip's sound engine has no counterpart.
 
 #include <memory>
 #include <string>
