@@ -18,6 +18,8 @@
 #include "app/StartupTables.h"
 #include "platform/DebugOutput.h"
 #include "platform/Utf8.h"
+#include "platform/audio/AudioBackendSelection.h"
+#include "platform/audio/AudioLayerSelection.h"
 #include "platform/desktop/CDesktopSettingsLauncher.h"
 #include "platform/hid/HidBackendSelection.h"
 #include "platform/instance/CFlockSingleInstance.h"
@@ -194,8 +196,11 @@ int CDunwakeApp::Run()
         return kExitSuccess;
     }
     Debug(L"resources: " + Utf8ToWide(resources.folder));
-    if (m_emulator)
+    if (m_emulator) {
         hid::SelectHidBackend(m_emulator->Backend());
+        // The emulated headset's sound card goes with it: no real card is touched.
+        audio::SelectAudioLayer(audio::CreateAudioConfLayer(audio::AudioBackend::Emulated));
+    }
 
     // The backend first: fonts, the message bus and the screens all need its application object.
     ui::qt::CQtBackend backend;

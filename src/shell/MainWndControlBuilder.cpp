@@ -6,9 +6,11 @@
 
 #include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
+#include "device/headset/CKestovarHS6533Device.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
 #include "platform/TextCase.h"
+#include "platform/audio/AudioLayerSelection.h"
 #include "shell/MainWndRouting.h"
 #include "ui/core/CDialogBuilder.h"
 #include "ui/core/CPaintManagerUI.h"
@@ -34,10 +36,10 @@ constexpr std::array kRows{
     ControlBuilderRow{L"HandImgSelectButton", HandImgSelectButton, {}},
     ControlBuilderRow{L"RedioMacroButton", NotBuiltYet, {}},
     ControlBuilderRow{L"ComboEditContainerElement", NotBuiltYet, {}},
-    // FIXME: the mousepad, headset and mouse elements create the device object base until their
-    // family classes exist.
+    // FIXME: the mousepad and mouse elements create the device object base until their family
+    // classes exist.
     ControlBuilderRow{L"KestovarMousePadDevice", DeviceObject, {}},
-    ControlBuilderRow{L"KestovarHS6533Device", DeviceObject, {}},
+    ControlBuilderRow{L"KestovarHS6533Device", HeadsetDevice, {}},
     ControlBuilderRow{L"KestovarMouseDevice", DeviceObject, {}},
     ControlBuilderRow{L"KestovarKeyboardDevice", KeyboardDevice, {}},
     ControlBuilderRow{L"DeviceProfile", DeviceProfile, {}},
@@ -118,6 +120,8 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CKestovarUSBDevice();
         case KeyboardDevice:
             return new CKestovarKeyboardDevice();
+        case HeadsetDevice:
+            return new CKestovarHS6533Device(nullptr, audio::ActiveAudioLayer());
         case DeviceProfile:
             return new CDeviceProfileUI();
         case Layout:

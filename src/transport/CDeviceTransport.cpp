@@ -177,6 +177,15 @@ int CDeviceTransport::TransactQuiet(std::span<const uint8_t> request, std::span<
     return Run(request, reply, transferred, {kQuietWiredTimeoutMs, kQuietReceiverTimeoutMs}, false);
 }
 
+bool CDeviceTransport::SendOutputReport(std::span<const uint8_t> report)
+{
+    if (m_opened.load() == 0)
+        return false;
+    std::lock_guard io(m_ioLock);
+    size_t written = 0;
+    return m_wired.WriteReport(report, written, kWiredTimeoutMs);
+}
+
 int CDeviceTransport::Run(std::span<const uint8_t> request, std::span<uint8_t> reply,
                           size_t& transferred, Timeouts timeouts, bool logged)
 {

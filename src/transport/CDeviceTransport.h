@@ -74,6 +74,11 @@ public:
     int TransactQuiet(std::span<const uint8_t> request, std::span<uint8_t> reply,
                       size_t& transferred);
 
+    // Writes one output report that has no reply (the headset's LED report) on the wired
+    // connection, under the I/O lock so that it never falls between a command's request and its
+    // reply. False when not opened or the write failed.
+    bool SendOutputReport(std::span<const uint8_t> report);
+
     // --- Connections ---------------------------------------------------------------------
     // Opens the connection the entry's kind uses (the receiver's for a receiver kind) on the
     // entry's path for commands and, when it opened, selects the kind's link mode. Returns

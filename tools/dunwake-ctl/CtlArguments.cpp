@@ -279,6 +279,30 @@ const char* CtlUsage()
            "                       Language.config, or choose one by its index or name "
            "(\"English\",\n"
            "                       \"Simplified Chinese\"); a running program applies it at once.\n"
+           "  headset SUBCOMMAND   Work with the headset: its lights by USB, its microphone,\n"
+           "                       monitoring, equaliser and voice changer through its sound\n"
+           "                       card (with --emulate headset, the emulated card):\n"
+           "    info               Lighting settings, audio devices, microphone, monitoring,\n"
+           "                       equaliser type and voice changer.\n"
+           "    eq [--json]        Equaliser type, band gains, custom curves and the selected "
+           "one.\n"
+           "    eq-preset N        Choose preset 1-12, or 13 for the selected custom curve.\n"
+           "    eq-band N GAIN     Set band 1-10 (31 Hz ... 16 kHz) to GAIN dB (custom type).\n"
+           "    eq-save NAME [G1 ... G10]\n"
+           "                       Save the bands (or the ten gains given) as custom curve NAME;\n"
+           "                       \"\" saves into the selected curve.\n"
+           "    eq-select N        Play custom curve N (0-19, as listed by eq).\n"
+           "    eq-delete N        Delete custom curve N.\n"
+           "    mic LEVEL          Microphone level 0-100.\n"
+           "    mic-mute 0|1       Unmute or mute the microphone.\n"
+           "    monitor LEVEL      Monitoring (the microphone in the headphones) level 0-100.\n"
+           "    monitor-mute 0|1   Unmute or mute monitoring.\n"
+           "    voice 0|1          Voice changer off or on.\n"
+           "    voice-option N     Choose voice N (1-based).\n"
+           "    lighting [--effect INDEX] [--brightness 0-4] [--speed 0-4] [--multicolour 0|1]\n"
+           "        [--colour RRGGBB] [--frame RRGGBB]\n"
+           "                       Write the lighting settings; --frame sends one LED frame of\n"
+           "                       that colour to all 13 LEDs of both zones.\n"
            "\n"
            "Options:\n"
            "  --emulate LIST       Use emulated devices instead of the real ones. LIST is a comma\n"
@@ -379,6 +403,11 @@ CtlParseResult ParseCtlArguments(const std::vector<std::string>& args)
         out.command = CtlCommand::SettingsLanguage;
         if (positional.size() == 3)
             out.language = positional[2];
+    } else if (command == "headset") {
+        out.command = CtlCommand::Headset;
+        if (std::optional<std::string> error = ParseHeadsetWords(
+                std::vector<std::string>(positional.begin() + 1, positional.end()), out.headset))
+            return Fail(*error);
     } else {
         return Fail("Unknown command " + command + "; try dunwake-ctl --help.");
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadsetArguments.h"
 #include "LightingArguments.h"
 
 namespace dw::ctl {
@@ -20,7 +21,8 @@ enum class CtlCommand {
     Versions,
     SettingsLanguage,
     Profile,
-    Lighting
+    Lighting,
+    Headset
 };
 
 enum class KeyboardAction {
@@ -75,6 +77,7 @@ struct CtlArguments {
     KeyboardArguments keyboard;            // keyboard
     ProfileArguments profile;              // profile
     LightingArguments lighting;            // lighting
+    HeadsetArguments headset;              // headset
     bool json = false;                     // versions --json, profile list --json
     std::optional<std::string> language;   // settings language: the index or name to choose
 };

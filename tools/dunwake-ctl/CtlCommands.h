@@ -44,4 +44,8 @@ int RunSettingsLanguage(const CtlArguments& arguments, std::ostream& out, std::o
 int RunProfile(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
                std::ostream& err);
 
+// `headset ...`: the headset's device object and audio layer (HeadsetArguments.h).
+int RunHeadset(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
+               std::ostream& err);
+
 }  // namespace dw::ctl

@@ -61,6 +61,8 @@ int main(int argc, char** argv)
         return RunProfile(backend, arguments, std::cout, std::cerr);
     if (arguments.command == CtlCommand::Lighting)
         return RunLighting(backend, arguments, std::cout, std::cerr);
+    if (arguments.command == CtlCommand::Headset)
+        return RunHeadset(backend, arguments, std::cout, std::cerr);
     if (arguments.command == CtlCommand::Versions)
         return RunVersions(backend, arguments.json, std::cout, std::cerr);
     return RunTransact(backend, arguments.slot, arguments.hexBytes, std::cout, std::cerr);

@@ -1,0 +1,91 @@
+#pragma once
+
+// What the headset page's audio controls do: the equaliser's twelve presets and custom type,
+// the band sliders, the named custom curves, the microphone and monitoring switches and levels,
+// and the voice changer. Each action sends its property write through CHeadsetAudio, updates the
+// headset record and the equaliser groups of the profile, saves, and updates View(), the state
+// the page's controls show. The page binds its controls to these actions and to View(); the
+// command line and the automation channel call the same actions.
+//
+// The microphone and monitoring settings change the profile only when their write succeeded;
+// the equaliser and the voice changer store what the user chose whatever the write returned.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/headset/CHeadsetAudio.h"
+#include "profiles/CHs6533Profiledata.h"
+
+namespace dw {
+
+// What the page shows.
+struct HeadsetAudioView {
+    int eqOption = 0;  // the selected "6533_eq_option_" n (1..13), 0 for none
+    EqGains sliders{};
+    bool customLayoutEnabled = false;
+    std::vector<std::wstring> curveNames;  // "custom_eq_name_combo"
+    std::optional<size_t> selectedCurve;   // its selection
+    bool micOn = false;
+    int micLevel = 0;
+    bool monitorOn = false;
+    int monitorLevel = 0;
+    bool voiceOn = false;
+    bool voiceLayoutEnabled = false;
+    int voiceOption = 0;  // the selected "magic_option_" n, 0 for none
+};
+
+class CHeadsetAudioSettings {
+public:
+    using Save = std::function<void()>;
+
+    // `audio` and `profile` must outlive this object; `save` writes the profile document.
+    CHeadsetAudioSettings(CHeadsetAudio& audio, CHs6533Profiledata& profile, Save save);
+
+    // Page refresh after the profile was loaded (or ReadAudioState stored the device's state).
+    void Refresh();
+    const HeadsetAudioView& View() const { return m_view; }
+    const HeadsetRecord& Record() const { return m_record; }
+
+    // --- Equaliser ----------------------------------------------------------------------------
+    // n = 1..12: the preset's gains to the sliders and the device, stored with the type; n = 13:
+    // the custom type with the selected curve. Other n do nothing.
+    void ChooseEqType(int n);
+    // Band `band` (0..9) moved to `gain`: the page switches to the custom type without a curve
+    // and the device follows; the profile is not changed until the curve is saved.
+    void ChangeBand(size_t band, int32_t gain);
+    // The user picked curve `index` in the combo; an index past the list clears the selection.
+    void SelectCurve(std::optional<size_t> index);
+    // Saves the sliders as curve `name` (new) or, with an empty name, into the selected curve.
+    // False when the name is empty and no curve is selected, when 20 curves exist, or when the
+    // name is taken (letter case ignored); the caller shows "message_text_5".
+    bool SaveCurve(const std::wstring& name);
+    // Deletes the selected curve; with none left the page returns to preset 1.
+    void DeleteCurve();
+
+    // --- Microphone and monitoring -------------------------------------------------------------
+    void ToggleMicrophone();
+    void SetMicrophoneLevel(int level);
+    void ToggleMonitoring();
+    void SetMonitoringLevel(int level);
+
+    // --- Voice changer --------------------------------------------------------------------------
+    void SetVoiceChanger(bool on);
+    // n = 0 does nothing.
+    void ChooseVoice(int n);
+
+private:
+    void ApplySelectedCurve();
+    void SendGains(const EqGains& gains);
+    void StoreRecord();
+    void RefreshRecordView();
+
+    CHeadsetAudio& m_audio;
+    CHs6533Profiledata& m_profile;
+    Save m_save;
+    HeadsetRecord m_record;
+    HeadsetAudioView m_view;
+};
+
+}  // namespace dw

@@ -1,0 +1,231 @@
+// The audio configuration layer: the microphone and monitoring properties mapped onto a
+// description of the headset card's mixer (the seam the ALSA backend serves), the device lists,
+// the equaliser and the sound engine of the emulated backend, and finding the card by USB id.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "MixerDescriptionFile.h"
+#include "platform/audio/AlsaCardFinder.h"
+#include "platform/audio/AudioBackendSelection.h"
+#include "platform/audio/CAudioConfLayer.h"
+#include "platform/audio/CMemoryEqualiser.h"
+#include "platform/audio/PropertyValues.h"
+#include "support/TempFolder.h"
+
+namespace dw::audio {
+namespace {
+
+// One property call with the buffers the headset object uses.
+struct Call {
+    std::vector<uint8_t> value = std::vector<uint8_t>(kPropertyBufferBytes, 0);
+    std::vector<uint8_t> parameter = std::vector<uint8_t>(kPropertyBufferBytes, 0);
+    int result = -1;
+    std::string_view Answer() const { return AnswerOf(value); }
+};
+
+class HeadsetCardLayer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto elements = test::ReadMixerDescription(test::MixerFixture("headset_mixer.json"));
+        ASSERT_FALSE(elements.empty());
+        auto mixer = std::make_unique<CDescribedMixer>(elements);
+        card = mixer.get();
+        layer = std::make_unique<CAudioConfLayer>(std::move(mixer), nullptr,
+                                                  CAudioConfLayer::Engine::Absent);
+        ASSERT_EQ(layer->GetDeviceById(kPlaybackList, 0, playback), kOk);
+        ASSERT_EQ(layer->GetDeviceById(kRecordingList, 0, recording), kOk);
+    }
+
+    Call Read(const AudioDeviceRecord& device, std::wstring_view property)
+    {
+        Call call;
+        call.result = layer->PropertyControl(device, property, call.value, call.parameter, kRead);
+        return call;
+    }
+    Call WriteFloat(std::wstring_view property, float v)
+    {
+        Call call;
+        PutFloat(call.value, v);
+        PutInt32(call.parameter, kAllChannels);
+        call.result =
+            layer->PropertyControl(recording, property, call.value, call.parameter, kWrite);
+        return call;
+    }
+    Call WriteInt(const AudioDeviceRecord& device, std::wstring_view property, int32_t v)
+    {
+        Call call;
+        PutInt32(call.value, v);
+        call.result = layer->PropertyControl(device, property, call.value, {}, kWrite);
+        return call;
+    }
+
+    CDescribedMixer* card = nullptr;
+    std::unique_ptr<CAudioConfLayer> layer;
+    AudioDeviceRecord playback;
+    AudioDeviceRecord recording;
+};
+
+TEST_F(HeadsetCardLayer, ReadsAnswerTheMicrophoneCaptureAndTheSidetonePlaybackOfMic)
+{
+    struct Case {
+        const wchar_t* property;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {L"GetMaxVol", "23.81"},
+        {L"GetMinVol", "0.00"},
+        {L"GetVolStep", "1.49"},
+        {L"VolumeControl", "11.90"},
+        {L"VolumeScalarControl", "0.50"},  // a level of 50
+        {L"MuteControl", "0"},
+        {L"GetAAMaxVol", "8.00"},
+        {L"GetAAMinVol", "-23.00"},
+        {L"GetAAVolStep", "1.00"},
+        {L"AAVolumeControl", "0.00"},
+        {L"AAVolumeScalarControl", "0.74"},
+        {L"AAMuteControl", "1"},  // monitoring starts muted
+    };
+    for (const Case& c : cases) {
+        const Call call = Read(recording, c.property);
+        EXPECT_EQ(call.result, kOk) << c.property;
+        EXPECT_EQ(call.Answer(), c.answer) << c.property;
+    }
+}
+
+TEST_F(HeadsetCardLayer, WritesReachTheElementsTheReadsCameFrom)
+{
+    ASSERT_EQ(WriteFloat(L"VolumeScalarControl", 0.37f).result, kOk);
+    long raw = 0;
+    ASSERT_TRUE(card->Volume("Mic", MixerDirection::Capture, raw));
+    EXPECT_EQ(raw, 6);  // 0.37 x 16 = 5.92, the nearest step
+
+    ASSERT_EQ(WriteFloat(L"AAVolumeScalarControl", 1.0f).result, kOk);
+    ASSERT_TRUE(card->Volume("Mic", MixerDirection::Playback, raw));
+    EXPECT_EQ(raw, 31);
+
+    ASSERT_EQ(WriteInt(recording, L"MuteControl", 1).result, kOk);
+    bool on = true;
+    ASSERT_TRUE(card->Switch("Mic", MixerDirection::Capture, on));
+    EXPECT_FALSE(on);
+    ASSERT_EQ(WriteInt(recording, L"AAMuteControl", 0).result, kOk);
+    ASSERT_TRUE(card->Switch("Mic", MixerDirection::Playback, on));
+    EXPECT_TRUE(on);
+    // The headphone output is not the monitoring path.
+    ASSERT_TRUE(card->Volume("Speaker", MixerDirection::Playback, raw));
+    EXPECT_EQ(raw, 120);
+
+    ASSERT_EQ(WriteFloat(L"VolumeControl", 100.0f).result, kOk);  // beyond the range: the top
+    EXPECT_EQ(Read(recording, L"VolumeControl").Answer(), "23.81");
+    EXPECT_NE(WriteFloat(L"VolumeScalarControl", std::nanf("")).result, kOk);
+}
+
+TEST_F(HeadsetCardLayer, WhatTheCardCannotDoFailsAndLeavesTheBufferAlone)
+{
+    struct Case {
+        const char* what;
+        AudioDeviceRecord device;
+        const wchar_t* property;
+    };
+    const Case cases[] = {
+        {"microphone on the playback device", {1, 1, 0, 1}, L"MuteControl"},
+        {"equaliser without a chain", {1, 1, 0, 1}, L"EQ_Slider1"},
+        {"engine without its emulation", {2, 2, 0, 1}, L"Enable_MAGICVOICE"},
+        {"unknown property", {2, 2, 0, 1}, L"NoSuchThing"},
+        {"a record not handed out", {9, 2, 0, 1}, L"MuteControl"},
+        {"no device", {0, 0, 0, 0}, L"MuteControl"},
+    };
+    for (const Case& c : cases) {
+        Call call;
+        call.value[0] = 'q';
+        call.result = layer->PropertyControl(c.device, c.property, call.value, {}, kRead);
+        EXPECT_NE(call.result, kOk) << c.what;
+        EXPECT_EQ(call.Answer(), "q") << c.what;
+    }
+    EXPECT_EQ(Read(playback, L"GetSupportFeature").Answer(), "1,0,0,0,1,0,1");
+}
+
+TEST(HeadsetCardChoice, AMicrophoneNotNamedMicIsTheFirstCaptureVolume)
+{
+    const std::vector<DescribedElement> elements = {
+        {"PCM", DescribedControl{true, {0, 10, -1000, 0}, 5, true, true}, std::nullopt},
+        {"Headset Mic", DescribedControl{true, {0, 4, 0, 400}, 1, true, true},
+         DescribedControl{true, {0, 8, 0, 800}, 2, true, true}},
+    };
+    CDescribedMixer mixer(elements);
+    CHeadsetMixerProperties properties(mixer);
+    EXPECT_EQ(properties.MicrophoneElement(), "Headset Mic");
+
+    CDescribedMixer silent(std::span<const DescribedElement>(elements).first(1));
+    CHeadsetMixerProperties none(silent);
+    std::vector<uint8_t> value(16, 0);
+    EXPECT_EQ(none.MicrophoneElement(), "");
+    EXPECT_NE(none.Read(PropertyGroup::Microphone, Quantity::Mute, value), kOk);
+}
+
+TEST(EmulatedAudioLayer, HasOneUsableDeviceInEachListAndKeepsEqualiserAndEngineValues)
+{
+    auto layer = CreateAudioConfLayer(AudioBackend::Emulated);
+    int32_t count = 0;
+    ASSERT_EQ(layer->GetDeviceCount(kPlaybackList, count), kOk);
+    EXPECT_EQ(count, 1);
+    AudioDeviceRecord playback;
+    AudioDeviceRecord recording;
+    ASSERT_EQ(layer->GetDeviceById(kPlaybackList, 0, playback), kOk);
+    ASSERT_EQ(layer->GetDeviceById(kRecordingList, 0, recording), kOk);
+    EXPECT_EQ(playback.type, kTypeHeadphones);
+    EXPECT_EQ(playback.state, kStateUsable);
+    EXPECT_EQ(recording.type, kTypeMicrophone);
+    EXPECT_NE(layer->GetDeviceById(kRecordingList, 1, recording), kOk);
+
+    std::vector<uint8_t> value(kPropertyBufferBytes, 0);
+    PutInt32(value, -7);
+    ASSERT_EQ(layer->PropertyControl(playback, L"EQ_Slider10", value, {}, kWrite), kOk);
+    int gain = 0;
+    ASSERT_TRUE(layer->Equaliser()->BandGain(10, gain));
+    EXPECT_EQ(gain, -7);
+    std::fill(value.begin(), value.end(), 0);
+    ASSERT_EQ(layer->PropertyControl(playback, L"EQ_Slider10", value, {}, kRead), kOk);
+    EXPECT_EQ(AnswerOf(value), "-7");
+
+    PutInt32(value, 0);
+    ASSERT_EQ(layer->PropertyControl(recording, L"MagicVoice_Selection", value, {}, kWrite), kOk);
+    EXPECT_EQ(layer->EngineValue(L"MagicVoice_Selection"), 0);
+    EXPECT_EQ(layer->EngineValue(L"Enable_MICECHO"), std::nullopt);
+}
+
+TEST(SystemAudioLayer, WithoutTheHeadsetsCardBothListsAreEmpty)
+{
+    dw::test::TempFolder asound("asound");
+    auto layer = CreateAudioConfLayer(AudioBackend::System, asound.Path().string());
+    int32_t count = -1;
+    ASSERT_EQ(layer->GetDeviceCount(kPlaybackList, count), kOk);
+    EXPECT_EQ(count, 0);
+    AudioDeviceRecord record;
+    EXPECT_NE(layer->GetDeviceById(kPlaybackList, 0, record), kOk);
+    EXPECT_EQ(record.type, 0);
+}
+
+TEST(AlsaCardFinder, FindsTheLowestCardWithTheUsbIdIgnoringCase)
+{
+    dw::test::TempFolder asound("asound");
+    const auto card = [&](const std::string& folder, const std::string& usbid) {
+        std::filesystem::create_directories(asound.Path() / folder);
+        if (!usbid.empty())
+            std::ofstream(asound.Path() / folder / "usbid") << usbid << "\n";
+    };
+    card("card0", "");  // a card that is not on USB has no usbid
+    card("card1", "046d:0a44");
+    card("card12", "0C76:1A47");
+    card("card3", "0c76:1a47");
+    card("cards", "0c76:1a47");  // not a card folder
+    EXPECT_EQ(FindCardByUsbId(asound.Path().string(), kHeadsetUsbId), 3);
+    EXPECT_EQ(FindCardByUsbId(asound.Path().string(), "1234:5678"), std::nullopt);
+    EXPECT_EQ(FindCardByUsbId((asound.Path() / "missing").string(), kHeadsetUsbId), std::nullopt);
+}
+
+}  // namespace
+}  // namespace dw::audio
