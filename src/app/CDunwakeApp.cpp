@@ -29,6 +29,7 @@
 #include "shell/CMainWnd.h"
 #include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/MainWndMessages.h"
+#include "shell/audio/CAudioLightingHandlers.h"
 #include "shell/devices/CDeviceList.h"
 #include "shell/devices/DeviceVersions.h"
 #include "shell/frame/CShellWindows.h"
@@ -306,6 +307,14 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     CShellWindows shellWindows(registry, ShellWindowsPaths::ForProgram());
     services.windows = &shellWindows;
 
+    // Audio-reactive lighting: the capture program beside the executable runs while a keyboard
+    // uses effect 29; the lighting panel's own handlers are not built yet.
+    CUnbuiltFeatureHandlers lightingPanelStandIn;
+    CAudioLightingHandlers audioLighting(deviceList, bus.get(), lightingPanelStandIn,
+                                         ExecutableFolder() + "/dunwake-audio");
+    services.lighting = &audioLighting;
+    deviceList.SetEffectListener([&audioLighting] { audioLighting.FollowEffects(); });
+
     // 9-12. The main window: created hidden, kept hidden by its "windowinit", shown by the first
     // device scan.
     auto mainWindow = std::make_unique<CMainWnd>(services);
@@ -380,6 +389,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     automation.reset();
     mailbox.DestroyWindow();
     mainWindow->DestroyWindow();
+    deviceList.SetEffectListener({});
     deviceList.Detach();
     keyHandlers.Detach();
     mainWindow.reset();

@@ -9,7 +9,7 @@
 
 namespace dw::ctl {
 
-enum class LightingAction { Effects, Set, Custom, Render };
+enum class LightingAction { Effects, Set, Custom, Render, External, AudioLevels };
 
 struct LightingArguments {
     LightingAction action = LightingAction::Effects;
@@ -25,7 +25,15 @@ struct LightingArguments {
     std::optional<uint32_t> seed;    // render: --seed X
     int group = -1;                  // custom: --group G
     std::optional<bool> allLit;      // custom: --all-lit (true) or --all-dark (false)
+    uint32_t externalColour = 0;     // external RRGGBB
+    int count = 0;                   // audio-levels: --count N lines (0: until interrupted)
 };
+
+// Whether the action talks to the running program rather than to a device.
+constexpr bool TalksToRunningProgram(LightingAction action)
+{
+    return action == LightingAction::External || action == LightingAction::AudioLevels;
+}
 
 // `words` are the words after "lighting". An error sentence, or nothing when they are right.
 std::optional<std::string> ParseLightingWords(const std::vector<std::string>& words,
