@@ -37,6 +37,7 @@ public:
     static constexpr float kHighestHz = 16000.0f;
     static constexpr float kRangeDb = 60.0f;
     static constexpr int32_t kFullValue = 800;
+    static_assert(kHopSamples <= kWindowSamples, "a hop never passes over unseen samples");
 
     using PacketSink = std::function<void(const SoundValues& values)>;
 

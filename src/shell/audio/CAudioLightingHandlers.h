@@ -52,6 +52,8 @@ public:
     // stops it when none does. Called whenever an effect changed or a device came or went.
     void FollowEffects();
     bool CaptureRunning() { return m_capture.IsRunning(); }
+    // The capture program's process id, -1 while none runs (diagnosis and measurement).
+    int CaptureProcessId() const { return m_capture.Pid(); }
 
     // "R_light_slider", "G_light_slider", "B_light_slider" moved: the component (0..2) goes to
     // the capture program as command 6, 7 or 8. The label text ("R %d", ...) is returned.

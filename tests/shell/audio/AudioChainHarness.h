@@ -122,6 +122,9 @@ public:
         }
     }
 
+    // One light frame as the device list's timer sends it.
+    void StreamFrame() { m_keyboard->PaintPreview(); }
+
     // Keys of the last light frame shown lit (any colour; the background is black).
     size_t LitKeys() const
     {
