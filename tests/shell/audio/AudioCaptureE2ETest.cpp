@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <regex>
 #include <thread>
 
 #include "AudioChainHarness.h"
+#include "support/RunCommand.h"
 
 namespace dw::test {
 namespace {
@@ -58,6 +60,42 @@ TEST(AudioCaptureE2E, LitKeysFollowAToneBurstAndGoDarkInSilence)
     ASSERT_EQ(chain.Keyboard().ChangeLighting(record), result::kSuccess);
     chain.Audio().FollowEffects();
     EXPECT_FALSE(chain.Audio().CaptureRunning());
+}
+
+// dunwake-ctl run beside the chain, with the main side's events pumped while it runs.
+testsupport::CommandRun RunCtl(CAudioChain& chain, const std::string& arguments)
+{
+    TempFolder folder("ctl-audio");
+    testsupport::CommandRun run;
+    std::atomic<bool> done{false};
+    std::thread ctl([&] {
+        run = testsupport::RunCommand(std::string(DW_CTL_BINARY) + " " + arguments,
+                                      folder.Path() / "err.txt");
+        done = true;
+    });
+    for (int round = 0; round < 500 && !done; ++round)
+        chain.Pump(20);
+    ctl.join();
+    return run;
+}
+
+TEST(AudioCaptureE2E, TheCommandLineReadsTheLevelsAndDrivesTheExternalColour)
+{
+    CAudioChain chain;
+    std::string error;
+    ASSERT_TRUE(chain.Start(error)) << error;
+
+    const testsupport::CommandRun levels = RunCtl(chain, "lighting audio-levels --count 2");
+    EXPECT_EQ(levels.exitCode, 0) << levels.err;
+    EXPECT_TRUE(
+        std::regex_search(levels.out, std::regex("^levels( [0-9]+){25}\nlevels( [0-9]+){25}\n$")))
+        << levels.out;
+
+    const testsupport::CommandRun external = RunCtl(chain, "lighting external 102030");
+    EXPECT_EQ(external.exitCode, 0) << external.err;
+    chain.Pump(100);
+    EXPECT_EQ(chain.Keyboard().Lighting().Engine().State().externalColour,
+              (std::array<int32_t, 3>{0x10, 0x20, 0x30}));
 }
 
 }  // namespace
