@@ -313,6 +313,8 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     CAudioLightingHandlers audioLighting(deviceList, bus.get(), lightingPanelStandIn,
                                          ExecutableFolder() + "/dunwake-audio");
     services.lighting = &audioLighting;
+    audioLighting.SetStylesPath(CProfileFolders::FromEnvironment({}).UserDataRoot() + L"/" +
+                                CAudioStyles::kFileName);
     deviceList.SetEffectListener([&audioLighting] { audioLighting.FollowEffects(); });
 
     // 9-12. The main window: created hidden, kept hidden by its "windowinit", shown by the first
@@ -322,6 +324,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     deviceList.Attach(*mainWindow);
     keyHandlers.Attach(*mainWindow);
     profiles.Attach(*mainWindow);
+    audioLighting.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
     shellWindows.SetTrayGeometrySource(
         [window = mainWindow.get()] { return window->GetTrayIcon().GetGeometry(); });
@@ -390,6 +393,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mailbox.DestroyWindow();
     mainWindow->DestroyWindow();
     deviceList.SetEffectListener({});
+    audioLighting.Detach();
     deviceList.Detach();
     keyHandlers.Detach();
     mainWindow.reset();

@@ -1,6 +1,7 @@
 #include "shell/audio/CAudioLightingHandlers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "device/CKestovarUSBDevice.h"
@@ -8,8 +9,10 @@
 #include "keyboard/EffectList.h"
 #include "platform/DebugOutput.h"
 #include "platform/ipc/IProgramMessageBus.h"
+#include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
 #include "shell/RegisteredMessages.h"
+#include "shell/audio/CMusicWnd.h"
 #include "transport/DeviceKinds.h"
 
 namespace dw {
@@ -122,6 +125,47 @@ std::wstring CAudioLightingHandlers::OnLightSlider(size_t component, int value)
     return std::wstring(1, kComponentLetters[component]) + L" " + std::to_wstring(clamped);
 }
 
+// ---- the audio styles ------------------------------------------------------------------------------
+
+void CAudioLightingHandlers::SetUpAudioDocuments()
+{
+    if (m_stylesPath.empty())
+        return;
+    m_styles = CAudioStyles::Load(m_stylesPath);
+    if (!std::filesystem::exists(std::filesystem::path(m_stylesPath)) &&
+        !m_styles.Save(m_stylesPath))
+        DebugOutput(L"AudioFile.json could not be written");
+}
+
+void CAudioLightingHandlers::OpenAudioStyleWindow()
+{
+    if (m_window == nullptr || m_window->GetPopupWindow(CMainWnd::Popup::AudioStyle) != nullptr)
+        return;
+    const std::optional<CAudioStyles> edited =
+        ShowMusicWnd(*m_window, m_styles, [this](ui::HWND dialog) {
+            if (m_window != nullptr)
+                m_window->SetPopupWindow(CMainWnd::Popup::AudioStyle, dialog);
+        });
+    if (!edited)
+        return;
+    m_styles = *edited;
+    if (!m_stylesPath.empty() && !m_styles.Save(m_stylesPath))
+        DebugOutput(L"AudioFile.json could not be written");
+    SendStyleColour();
+}
+
+void CAudioLightingHandlers::SendStyleColour()
+{
+    if (m_bus == nullptr)
+        return;
+    const AudioStyle& style = m_styles.SelectedStyle();
+    const auto block = audio::EncodeStyleColour(style.red, style.green, style.blue);
+    // The bus does not wait for the capture program, so the send never outlasts its time-out.
+    m_bus->SendCopyData(std::string(platform::kAudioCaptureProgramName), audio::kStyleColourKind,
+                        block);
+    DebugOutput(L"2222222222");
+}
+
 // ---- blocks from the capture program -------------------------------------------------------------
 
 void CAudioLightingHandlers::OnAudioData(uintptr_t kind, std::span<const uint8_t> bytes)
@@ -192,14 +236,6 @@ void CAudioLightingHandlers::OnAudioLightingModeSelected(ui::TNotifyUI& msg)
 void CAudioLightingHandlers::OnAudioBackgroundColour(ui::TNotifyUI& msg)
 {
     m_panel.OnAudioBackgroundColour(msg);
-}
-void CAudioLightingHandlers::OpenAudioStyleWindow()
-{
-    m_panel.OpenAudioStyleWindow();
-}
-void CAudioLightingHandlers::SetUpAudioDocuments()
-{
-    m_panel.SetUpAudioDocuments();
 }
 
 }  // namespace dw

@@ -19,6 +19,7 @@
 
 #include "keyboard/CAudioBandLevels.h"
 #include "platform/desktop/CChildProcess.h"
+#include "profiles/CAudioStyles.h"
 #include "shell/ILightingHandlers.h"
 
 namespace dw {
@@ -27,6 +28,7 @@ namespace platform {
 class IProgramMessageBus;
 }
 class IDeviceList;
+class CMainWnd;
 
 class CAudioLightingHandlers final : public ILightingHandlers {
 public:
@@ -48,6 +50,12 @@ public:
     CAudioLightingHandlers(const CAudioLightingHandlers&) = delete;
     CAudioLightingHandlers& operator=(const CAudioLightingHandlers&) = delete;
 
+    // The main window that owns the audio styles dialog, and where "AudioFile.json" lives.
+    void Attach(CMainWnd& window) { m_window = &window; }
+    void Detach() { m_window = nullptr; }
+    void SetStylesPath(std::wstring path) { m_stylesPath = std::move(path); }
+    const CAudioStyles& Styles() const { return m_styles; }
+
     // Starts the capture program when a connected keyboard uses effect 29 and it does not run,
     // stops it when none does. Called whenever an effect changed or a device came or went.
     void FollowEffects();
@@ -66,6 +74,12 @@ public:
     void OnAudioData(uintptr_t kind, std::span<const uint8_t> bytes) override;
     void OnAudioCaptureMessage(ui::WPARAM wParam, ui::LPARAM lParam) override;
     void StopAudioCapture() override;
+    // "music_setting_btn": the audio styles dialog on a copy of the styles; on acceptance the
+    // styles are written to "AudioFile.json" and the selected style's colour goes to the capture
+    // program (kind 10).
+    void OpenAudioStyleWindow() override;
+    // "windowinit": reads "AudioFile.json" (writing the built-in styles when it is missing).
+    void SetUpAudioDocuments() override;
 
     // ILightingHandlers: the lighting panel's, forwarded.
     void OnLightingColourChanged(ui::TNotifyUI& msg) override;
@@ -78,14 +92,13 @@ public:
     void OnAudioColourOption(ui::TNotifyUI& msg, size_t index) override;
     void OnAudioLightingModeSelected(ui::TNotifyUI& msg) override;
     void OnAudioBackgroundColour(ui::TNotifyUI& msg) override;
-    void OpenAudioStyleWindow() override;
-    void SetUpAudioDocuments() override;
 
 private:
     bool AnyKeyboardOnAudioEffect() const;
     void SendCommand(ui::WPARAM command, ui::LPARAM value);
     void SendWorkToolData();
     void SendBandLevels(ui::LPARAM toolProcess);
+    void SendStyleColour();
 
     IDeviceList& m_devices;
     platform::IProgramMessageBus* m_bus;
@@ -93,6 +106,9 @@ private:
     std::string m_capturePath;
     platform::CChildProcess m_capture;
     CAudioBandLevels m_bands;
+    CMainWnd* m_window = nullptr;
+    std::wstring m_stylesPath;
+    CAudioStyles m_styles;
 };
 
 }  // namespace dw
