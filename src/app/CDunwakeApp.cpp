@@ -313,8 +313,9 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     CAudioLightingHandlers audioLighting(deviceList, bus.get(), lightingPanelStandIn,
                                          ExecutableFolder() + "/dunwake-audio");
     services.lighting = &audioLighting;
-    audioLighting.SetStylesPath(CProfileFolders::FromEnvironment({}).UserDataRoot() + L"/" +
-                                CAudioStyles::kFileName);
+    if (const std::wstring dataRoot = CProfileFolders::FromEnvironment({}).UserDataRoot();
+        !dataRoot.empty())
+        audioLighting.SetStylesPath(dataRoot + CAudioStyles::kFileName);
     deviceList.SetEffectListener([&audioLighting] { audioLighting.FollowEffects(); });
 
     // 9-12. The main window: created hidden, kept hidden by its "windowinit", shown by the first

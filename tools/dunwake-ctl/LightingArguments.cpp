@@ -30,9 +30,13 @@ struct ActionName {
     LightingAction action;
 };
 constexpr ActionName kActions[] = {
-    {"effects", LightingAction::Effects},   {"set", LightingAction::Set},
-    {"custom", LightingAction::Custom},     {"render", LightingAction::Render},
-    {"external", LightingAction::External}, {"audio-levels", LightingAction::AudioLevels},
+    {"effects", LightingAction::Effects},
+    {"set", LightingAction::Set},
+    {"custom", LightingAction::Custom},
+    {"render", LightingAction::Render},
+    {"external", LightingAction::External},
+    {"audio-levels", LightingAction::AudioLevels},
+    {"audio-styles", LightingAction::AudioStyles},
 };
 
 // Which options each action takes.
@@ -54,6 +58,9 @@ bool Takes(LightingAction action, const std::string& option)
             return false;
         case LightingAction::AudioLevels:
             return option == "--json" || option == "--count";
+        case LightingAction::AudioStyles:
+            return option == "--json" || option == "--select" || option == "--style" ||
+                   option == "--colour" || option == "--name";
     }
     return false;
 }
@@ -132,6 +139,12 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
             if (!ParseInt(value, 0, kMaxFrames, number))
                 return "--count needs a number of lines from 0.";
             out.count = static_cast<int>(number);
+        } else if (word == "--select" || word == "--style") {
+            if (!ParseInt(value, 0, 3, number))
+                return word + " needs an audio style from 0 to 3.";
+            (word == "--select" ? out.select : out.style) = static_cast<int>(number);
+        } else if (word == "--name") {
+            out.name = value;
         } else if (word == "--group") {
             if (!ParseInt(value, 0, kMaxGroup, number))
                 return "--group needs a custom group from 0 to " + std::to_string(kMaxGroup) + ".";
@@ -140,6 +153,8 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
     }
     if ((out.action == LightingAction::Set || out.action == LightingAction::Render) && !out.effect)
         return "lighting " + words[0] + " needs --effect INDEX.";
+    if (out.action == LightingAction::AudioStyles && (out.colour || out.name) && !out.style)
+        return "lighting audio-styles needs --style N to change a colour or a name.";
     if (out.action == LightingAction::Custom && out.group < 0)
         return "lighting custom needs --group G.";
     if (out.action == LightingAction::Render && out.frames == 0 &&

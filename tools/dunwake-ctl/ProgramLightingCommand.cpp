@@ -4,12 +4,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
+
+#include <json/writer.h>
 
 #include "CtlCommands.h"
 #include "keyboard/AudioPackets.h"
+#include "platform/Utf8.h"
 #include "platform/ipc/CToolMessageLoop.h"
 #include "platform/ipc/IProgramMessageBus.h"
+#include "profiles/CAudioStyles.h"
+#include "profiles/ProfileFolders.h"
 
 namespace dw::ctl {
 namespace {
@@ -99,12 +105,86 @@ int RunAudioLevels(const LightingArguments& lighting, std::ostream& out, std::os
     return status;
 }
 
+std::string HexColour(const AudioStyle& style)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", style.red, style.green, style.blue);
+    return text;
+}
+
+void PrintStyles(const CAudioStyles& styles, bool json, std::ostream& out)
+{
+    if (json) {
+        Json::Value document(Json::objectValue);
+        document["selected"] = static_cast<int>(styles.Selected());
+        Json::Value& list = document["styles"] = Json::Value(Json::arrayValue);
+        for (size_t s = 0; s < CAudioStyles::kStyleCount; ++s) {
+            Json::Value entry(Json::objectValue);
+            entry["index"] = static_cast<int>(s);
+            entry["name"] = platform::WideToUtf8(styles.Style(s).name);
+            entry["colour"] = HexColour(styles.Style(s));
+            list.append(entry);
+        }
+        Json::StreamWriterBuilder writer;
+        writer["indentation"] = "  ";
+        out << Json::writeString(writer, document) << '\n';
+        return;
+    }
+    for (size_t s = 0; s < CAudioStyles::kStyleCount; ++s)
+        out << (s == styles.Selected() ? "* " : "  ") << s << "  " << HexColour(styles.Style(s))
+            << "  " << platform::WideToUtf8(styles.Style(s).name) << '\n';
+}
+
+int RunAudioStyles(const LightingArguments& lighting, std::ostream& out, std::ostream& err)
+{
+    const std::wstring root = CProfileFolders::FromEnvironment({}).UserDataRoot();
+    if (root.empty()) {
+        err << "There is no per-user folder (neither XDG_DATA_HOME nor HOME is set).\n";
+        return kExitDeviceError;
+    }
+    const std::wstring path = root + CAudioStyles::kFileName;
+    CAudioStyles styles = CAudioStyles::Load(path);
+    const bool change = lighting.select || lighting.style;
+    if (lighting.select)
+        styles.Select(static_cast<size_t>(*lighting.select));
+    if (lighting.style) {
+        AudioStyle& style = styles.Style(static_cast<size_t>(*lighting.style));
+        if (lighting.colour) {
+            style.red = static_cast<uint8_t>((*lighting.colour >> 16) & 0xFF);
+            style.green = static_cast<uint8_t>((*lighting.colour >> 8) & 0xFF);
+            style.blue = static_cast<uint8_t>(*lighting.colour & 0xFF);
+        }
+        if (lighting.name)
+            style.name = platform::Utf8ToWide(*lighting.name);
+    }
+    if (change) {
+        if (!styles.Save(path)) {
+            err << "AudioFile.json could not be written.\n";
+            return kExitDeviceError;
+        }
+        // As the dialog's OK does: the selected colour goes to a running capture program.
+        platform::CToolMessageLoop loop("dunwake-ctl");
+        platform::IProgramMessageBus& bus = loop.Bus();
+        const AudioStyle& selected = styles.SelectedStyle();
+        if (bus.IsConnected()) {
+            bus.SendCopyData(std::string(platform::kAudioCaptureProgramName),
+                             audio::kStyleColourKind,
+                             audio::EncodeStyleColour(selected.red, selected.green, selected.blue));
+            bus.Flush(2000);
+        }
+    }
+    PrintStyles(styles, lighting.json, out);
+    return kExitSuccess;
+}
+
 }  // namespace
 
 int RunProgramLighting(const CtlArguments& arguments, std::ostream& out, std::ostream& err)
 {
     if (arguments.lighting.action == LightingAction::External)
         return RunExternal(arguments.lighting, out, err);
+    if (arguments.lighting.action == LightingAction::AudioStyles)
+        return RunAudioStyles(arguments.lighting, out, err);
     return RunAudioLevels(arguments.lighting, out, err);
 }
 

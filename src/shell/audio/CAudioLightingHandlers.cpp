@@ -8,6 +8,7 @@
 #include "keyboard/AudioPackets.h"
 #include "keyboard/EffectList.h"
 #include "platform/DebugOutput.h"
+#include "platform/Utf8.h"
 #include "platform/ipc/IProgramMessageBus.h"
 #include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
@@ -132,7 +133,7 @@ void CAudioLightingHandlers::SetUpAudioDocuments()
     if (m_stylesPath.empty())
         return;
     m_styles = CAudioStyles::Load(m_stylesPath);
-    if (!std::filesystem::exists(std::filesystem::path(m_stylesPath)) &&
+    if (!std::filesystem::exists(platform::WideToUtf8(m_stylesPath)) &&
         !m_styles.Save(m_stylesPath))
         DebugOutput(L"AudioFile.json could not be written");
 }
@@ -141,6 +142,9 @@ void CAudioLightingHandlers::OpenAudioStyleWindow()
 {
     if (m_window == nullptr || m_window->GetPopupWindow(CMainWnd::Popup::AudioStyle) != nullptr)
         return;
+    // The document may have changed since the window started (dunwake-ctl lighting audio-styles).
+    if (!m_stylesPath.empty() && std::filesystem::exists(platform::WideToUtf8(m_stylesPath)))
+        m_styles = CAudioStyles::Load(m_stylesPath);
     const std::optional<CAudioStyles> edited =
         ShowMusicWnd(*m_window, m_styles, [this](ui::HWND dialog) {
             if (m_window != nullptr)
