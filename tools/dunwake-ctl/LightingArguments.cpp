@@ -71,8 +71,8 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
                                               LightingArguments& out)
 {
     if (words.empty())
-        return "lighting needs a subcommand: effects, set, custom, render, external or "
-               "audio-levels.";
+        return "lighting needs a subcommand: effects, set, custom, render, external, "
+               "audio-levels or audio-styles.";
     const ActionName* found = nullptr;
     for (const ActionName& a : kActions)
         if (words[0] == a.name)
@@ -153,7 +153,8 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
     }
     if ((out.action == LightingAction::Set || out.action == LightingAction::Render) && !out.effect)
         return "lighting " + words[0] + " needs --effect INDEX.";
-    if (out.action == LightingAction::AudioStyles && (out.colour || out.name) && !out.style)
+    if (out.action == LightingAction::AudioStyles && (out.colour || !out.name.empty()) &&
+        !out.style)
         return "lighting audio-styles needs --style N to change a colour or a name.";
     if (out.action == LightingAction::Custom && out.group < 0)
         return "lighting custom needs --group G.";

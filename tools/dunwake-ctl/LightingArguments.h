@@ -13,27 +13,30 @@ enum class LightingAction { Effects, Set, Custom, Render, External, AudioLevels,
 
 struct LightingArguments {
     LightingAction action = LightingAction::Effects;
-    bool json = false;                // effects --json
-    std::optional<int> effect;        // set, render: --effect INDEX
-    std::optional<int> brightness;    // --brightness 0-4
-    std::optional<int> speed;         // --speed 0-4
-    std::optional<int> direction;     // --direction 0|1
-    std::optional<int> multicolour;   // --multicolour 0|1
-    std::optional<uint32_t> colour;   // --colour RRGGBB
-    std::optional<int> mode;          // render: --mode N (ZZCCLedMode for 45, AudioMode for 29)
-    int frames = 0;                   // render: --frames N
-    std::optional<uint32_t> seed;     // render: --seed X
-    int group = -1;                   // custom: --group G
-    std::optional<bool> allLit;       // custom: --all-lit (true) or --all-dark (false)
-    uint32_t externalColour = 0;      // external RRGGBB
-    int count = 0;                    // audio-levels: --count N lines (0: until interrupted)
-    std::optional<int> select;        // audio-styles: --select N (0-3)
-    std::optional<int> style;         // audio-styles: --style N (0-3), changed by --colour/--name
-    std::optional<std::string> name;  // audio-styles: --name TEXT
+    bool json = false;               // effects --json
+    std::optional<int> effect;       // set, render: --effect INDEX
+    std::optional<int> brightness;   // --brightness 0-4
+    std::optional<int> speed;        // --speed 0-4
+    std::optional<int> direction;    // --direction 0|1
+    std::optional<int> multicolour;  // --multicolour 0|1
+    std::optional<uint32_t> colour;  // --colour RRGGBB
+    std::optional<int> mode;         // render: --mode N (ZZCCLedMode for 45, AudioMode for 29)
+    int frames = 0;                  // render: --frames N
+    std::optional<uint32_t> seed;    // render: --seed X
+    int group = -1;                  // custom: --group G
+    std::optional<bool> allLit;      // custom: --all-lit (true) or --all-dark (false)
+
+    // The subcommands RunProgramLighting runs (through the running programs and the per-user
+    // folder; no device is opened).
+    uint32_t externalColour = 0;  // external RRGGBB
+    int count = 0;                // audio-levels: --count N lines (0: until interrupted)
+    std::optional<int> select;    // audio-styles: --select N (0-3)
+    std::optional<int> style;     // audio-styles: --style N (0-3), changed by --colour/--name
+    std::string name;             // audio-styles: --name TEXT (empty: the name is kept)
 };
 
-// Whether the action talks to the running program rather than to a device.
-constexpr bool TalksToRunningProgram(LightingAction action)
+// Whether RunProgramLighting runs the action.
+constexpr bool IsProgramLightingAction(LightingAction action)
 {
     return action == LightingAction::External || action == LightingAction::AudioLevels ||
            action == LightingAction::AudioStyles;

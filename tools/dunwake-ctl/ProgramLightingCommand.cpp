@@ -154,8 +154,8 @@ int RunAudioStyles(const LightingArguments& lighting, std::ostream& out, std::os
             style.green = static_cast<uint8_t>((*lighting.colour >> 8) & 0xFF);
             style.blue = static_cast<uint8_t>(*lighting.colour & 0xFF);
         }
-        if (lighting.name)
-            style.name = platform::Utf8ToWide(*lighting.name);
+        if (!lighting.name.empty())
+            style.name = platform::Utf8ToWide(lighting.name);
     }
     if (change) {
         if (!styles.Save(path)) {

@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     if (arguments.command == CtlCommand::SettingsLanguage)
         return RunSettingsLanguage(arguments, std::cout, std::cerr);
     if (arguments.command == CtlCommand::Lighting &&
-        TalksToRunningProgram(arguments.lighting.action))
+        IsProgramLightingAction(arguments.lighting.action))
         return RunProgramLighting(arguments, std::cout, std::cerr);
 
     std::shared_ptr<hid::IHidBackend> emulated;
