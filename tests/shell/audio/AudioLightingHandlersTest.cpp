@@ -56,8 +56,10 @@ protected:
         ASSERT_TRUE(capture.ClaimProgramName(std::string(platform::kAudioCaptureProgramName)));
         ASSERT_TRUE(tool.ClaimProgramName(std::string(platform::kWorkToolProgramName)));
         capture.Listen(std::wstring(msgname::kAudioChild));
-        capture.SetMessageHandler([this](platform::MessageId, platform::WParam w,
-                                         platform::LParam l) { commands.push_back({w, l}); });
+        capture.SetMessageHandler(
+            [this](platform::MessageId, platform::WParam w, platform::LParam l) {
+                commands.push_back({w, l});
+            });
         capture.SetCopyDataHandler([this](uintptr_t kind, std::vector<uint8_t> bytes) {
             captureBlocks.push_back({kind, std::move(bytes)});
         });
