@@ -31,6 +31,7 @@
 #include "shell/CMainWnd.h"
 #include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/MainWndMessages.h"
+#include "shell/audio/CAudioLightingHandlers.h"
 #include "shell/devices/CDeviceList.h"
 #include "shell/devices/DeviceVersions.h"
 #include "shell/frame/CShellWindows.h"
@@ -314,6 +315,17 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     ui::CFileDialog::KeepFoldersIn(&registry);
     services.windows = &shellWindows;
 
+    // Audio-reactive lighting: the capture program beside the executable runs while a keyboard
+    // uses effect 29; the lighting panel's own handlers are not built yet.
+    CUnbuiltFeatureHandlers lightingPanelStandIn;
+    CAudioLightingHandlers audioLighting(deviceList, bus.get(), lightingPanelStandIn,
+                                         ExecutableFolder() + "/dunwake-audio");
+    services.lighting = &audioLighting;
+    if (const std::wstring dataRoot = CProfileFolders::FromEnvironment({}).UserDataRoot();
+        !dataRoot.empty())
+        audioLighting.SetStylesPath(dataRoot + CAudioStyles::kFileName);
+    deviceList.SetEffectListener([&audioLighting] { audioLighting.FollowEffects(); });
+
     // 9-12. The main window: created hidden, kept hidden by its "windowinit", shown by the first
     // device scan.
     auto mainWindow = std::make_unique<CMainWnd>(services);
@@ -321,6 +333,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     deviceList.Attach(*mainWindow);
     keyHandlers.Attach(*mainWindow);
     profiles.Attach(*mainWindow);
+    audioLighting.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
     shellWindows.SetTrayGeometrySource(
         [window = mainWindow.get()] { return window->GetTrayIcon().GetGeometry(); });
@@ -388,6 +401,8 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     automation.reset();
     mailbox.DestroyWindow();
     mainWindow->DestroyWindow();
+    deviceList.SetEffectListener({});
+    audioLighting.Detach();
     deviceList.Detach();
     keyHandlers.Detach();
     mainWindow.reset();

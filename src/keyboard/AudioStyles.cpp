@@ -37,10 +37,11 @@ AudioColours ColoursOf(const RenderContext& x)
             ValueOf(x)};
 }
 
-// The quietness of a band level; `clampLoud` turns a negative value into 500.
-int32_t Quietness(int32_t level, bool clampLoud)
+// The quietness of a band level; `clampLoud` turns a negative value into 500. Levels come from
+// another program, so the arithmetic of the bars is 64-bit: any 32-bit level gives a bar.
+int64_t Quietness(int64_t level, bool clampLoud)
 {
-    const int32_t q = kQuietScale - level * kQuietScale / kLevelScale;
+    const int64_t q = kQuietScale - level * kQuietScale / kLevelScale;
     return clampLoud && q < 0 ? kLoudQuietness : q;
 }
 
@@ -85,13 +86,13 @@ std::array<int32_t, kBandCount> TakeBands(EngineState& s)
 
 // Bands grouped by `sizes` consecutive levels each, every group = its sum / 3.
 template <size_t N>
-std::array<int32_t, N> GroupBands(const std::array<int32_t, kBandCount>& bands,
+std::array<int64_t, N> GroupBands(const std::array<int32_t, kBandCount>& bands,
                                   const std::array<int, N>& sizes)
 {
-    std::array<int32_t, N> grouped{};
+    std::array<int64_t, N> grouped{};
     size_t at = 0;
     for (size_t g = 0; g < N; ++g) {
-        int32_t sum = 0;
+        int64_t sum = 0;
         for (int i = 0; i < sizes[g]; ++i)
             sum += bands[at++];
         grouped[g] = sum / 3;
@@ -108,13 +109,13 @@ void StepP(EngineState& s)
 void StyleColumns(EngineState& s, const AudioColours& c, const std::array<int32_t, kBandCount>& L)
 {
     for (size_t col = 0; col < kColumns; ++col) {
-        const int32_t h = (Quietness(L[col], false) + 100) * 6 / kQuietScale;
+        const int64_t h = (Quietness(L[col], false) + 100) * 6 / kQuietScale;
         const uint8_t hue = AdvanceHue(s.P, 10 * (col + 1));
         for (size_t r = 0; r < kRows; ++r) {
             const uint8_t key = GridKeyAt(static_cast<int>(col), static_cast<int>(r));
             if (key == kNoKey)
                 continue;
-            if (static_cast<int32_t>(r) >= h) {
+            if (static_cast<int64_t>(r) >= h) {
                 LightBarKey(s, c, key, hue);
                 continue;
             }
@@ -135,8 +136,8 @@ void StyleRowsFromMiddle(EngineState& s, const AudioColours& c,
     for (size_t r = 0; r < kRows; ++r) {
         const int32_t a = L[(s.Q + 3 * (r + 1)) % kBandCount];
         const int32_t b = L[2 * r + 1];
-        const int32_t ha = (Quietness(a, true) + 100) * 12 / kQuietScale;
-        const int32_t hb = (Quietness(b, true) + 100) * 12 / kQuietScale;
+        const int64_t ha = (Quietness(a, true) + 100) * 12 / kQuietScale;
+        const int64_t hb = (Quietness(b, true) + 100) * 12 / kQuietScale;
         for (int col = 0; col < static_cast<int>(kColumns); ++col) {
             const uint8_t key = GridKeyAt(col, static_cast<int>(r));
             if (key == kNoKey)
@@ -199,7 +200,7 @@ void StyleColumnDots(EngineState& s, const AudioColours& c,
                      const std::array<int32_t, kBandCount>& L)
 {
     for (size_t col = 0; col < kColumns; ++col) {
-        const int32_t h =
+        const int64_t h =
             (Quietness(L[(s.Q + col + 1) % kBandCount], false) + 100) * 6 / kQuietScale;
         const uint8_t bottom = GridKeyAt(static_cast<int>(col), static_cast<int>(kRows) - 1);
         if (Dark(s, bottom, kDarkLevel))
@@ -209,7 +210,7 @@ void StyleColumnDots(EngineState& s, const AudioColours& c,
             if (key == kNoKey)
                 continue;
             const uint8_t hue = c.hues ? s.hue[key] : 0;
-            if (static_cast<int32_t>(r) >= h && s.columnFlags[col] == 0) {
+            if (static_cast<int64_t>(r) >= h && s.columnFlags[col] == 0) {
                 LightBarKey(s, c, key, hue);
                 s.columnFlags[col] = 1;
                 continue;
@@ -229,8 +230,8 @@ void StyleRowsFromLeft(EngineState& s, const AudioColours& c,
 {
     const auto bands = GroupBands(L, std::array<int, 6>{2, 3, 3, 4, 5, 7});
     for (size_t r = 0; r < kRows; ++r) {
-        const int32_t q = Quietness(bands[5 - r], true);
-        const int32_t h = 23 - (q * 23 + 2300) / kQuietScale;
+        const int64_t q = Quietness(bands[5 - r], true);
+        const int64_t h = 23 - (q * 23 + 2300) / kQuietScale;
         for (int col = 0; col < static_cast<int>(kColumns); ++col) {
             const uint8_t key = GridKeyAt(col, static_cast<int>(r));
             if (key == kNoKey)
@@ -254,7 +255,7 @@ void StyleAlternatingRows(EngineState& s, const AudioColours& c,
 {
     const auto bands = GroupBands(L, std::array<int, 6>{2, 2, 3, 4, 5, 5});
     for (size_t r = 0; r < kRows; ++r) {
-        const int32_t m = Quietness(bands[r], true) * 23 / kQuietScale;
+        const int64_t m = Quietness(bands[r], true) * 23 / kQuietScale;
         const bool fromLeft = r % 2 == 1;
         unsigned hue = s.P;
         for (int col = 0; col < static_cast<int>(kColumns); ++col) {

@@ -34,6 +34,9 @@ constexpr ActionName kActions[] = {
     {"set", LightingAction::Set},
     {"custom", LightingAction::Custom},
     {"render", LightingAction::Render},
+    {"external", LightingAction::External},
+    {"audio-levels", LightingAction::AudioLevels},
+    {"audio-styles", LightingAction::AudioStyles},
 };
 
 // Which options each action takes.
@@ -51,6 +54,13 @@ bool Takes(LightingAction action, const std::string& option)
             return option == "--group" || option == "--all-lit" || option == "--all-dark";
         case LightingAction::Render:
             return record || option == "--mode" || option == "--frames" || option == "--seed";
+        case LightingAction::External:
+            return false;
+        case LightingAction::AudioLevels:
+            return option == "--json" || option == "--count";
+        case LightingAction::AudioStyles:
+            return option == "--json" || option == "--select" || option == "--style" ||
+                   option == "--colour" || option == "--name";
     }
     return false;
 }
@@ -61,7 +71,8 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
                                               LightingArguments& out)
 {
     if (words.empty())
-        return "lighting needs a subcommand: effects, set, custom or render.";
+        return "lighting needs a subcommand: effects, set, custom, render, external, "
+               "audio-levels or audio-styles.";
     const ActionName* found = nullptr;
     for (const ActionName& a : kActions)
         if (words[0] == a.name)
@@ -69,8 +80,14 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
     if (found == nullptr)
         return "Unknown lighting subcommand " + words[0] + "; try dunwake-ctl --help.";
     out.action = found->action;
+    size_t first = 1;
+    if (out.action == LightingAction::External) {
+        if (words.size() < 2 || !ParseColour(words[1], out.externalColour))
+            return "lighting external needs a colour of six hexadecimal digits, as RRGGBB.";
+        first = 2;
+    }
 
-    for (size_t i = 1; i < words.size(); ++i) {
+    for (size_t i = first; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (!Takes(out.action, word))
             return "Unknown option " + word + " for lighting " + words[0] + ".";
@@ -118,6 +135,16 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
             if (!ParseInt(value, 0, 0xFFFFFFFFll, number))
                 return "--seed needs a number from 0 to 4294967295.";
             out.seed = static_cast<uint32_t>(number);
+        } else if (word == "--count") {
+            if (!ParseInt(value, 0, kMaxFrames, number))
+                return "--count needs a number of lines from 0.";
+            out.count = static_cast<int>(number);
+        } else if (word == "--select" || word == "--style") {
+            if (!ParseInt(value, 0, 3, number))
+                return word + " needs an audio style from 0 to 3.";
+            (word == "--select" ? out.select : out.style) = static_cast<int>(number);
+        } else if (word == "--name") {
+            out.name = value;
         } else if (word == "--group") {
             if (!ParseInt(value, 0, kMaxGroup, number))
                 return "--group needs a custom group from 0 to " + std::to_string(kMaxGroup) + ".";
@@ -126,6 +153,9 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
     }
     if ((out.action == LightingAction::Set || out.action == LightingAction::Render) && !out.effect)
         return "lighting " + words[0] + " needs --effect INDEX.";
+    if (out.action == LightingAction::AudioStyles && (out.colour || !out.name.empty()) &&
+        !out.style)
+        return "lighting audio-styles needs --style N to change a colour or a name.";
     if (out.action == LightingAction::Custom && out.group < 0)
         return "lighting custom needs --group G.";
     if (out.action == LightingAction::Render && out.frames == 0 &&

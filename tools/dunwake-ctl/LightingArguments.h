@@ -9,7 +9,7 @@
 
 namespace dw::ctl {
 
-enum class LightingAction { Effects, Set, Custom, Render };
+enum class LightingAction { Effects, Set, Custom, Render, External, AudioLevels, AudioStyles };
 
 struct LightingArguments {
     LightingAction action = LightingAction::Effects;
@@ -25,7 +25,22 @@ struct LightingArguments {
     std::optional<uint32_t> seed;    // render: --seed X
     int group = -1;                  // custom: --group G
     std::optional<bool> allLit;      // custom: --all-lit (true) or --all-dark (false)
+
+    // The subcommands RunProgramLighting runs (through the running programs and the per-user
+    // folder; no device is opened).
+    uint32_t externalColour = 0;  // external RRGGBB
+    int count = 0;                // audio-levels: --count N lines (0: until interrupted)
+    std::optional<int> select;    // audio-styles: --select N (0-3)
+    std::optional<int> style;     // audio-styles: --style N (0-3), changed by --colour/--name
+    std::string name;             // audio-styles: --name TEXT (empty: the name is kept)
 };
+
+// Whether RunProgramLighting runs the action.
+constexpr bool IsProgramLightingAction(LightingAction action)
+{
+    return action == LightingAction::External || action == LightingAction::AudioLevels ||
+           action == LightingAction::AudioStyles;
+}
 
 // `words` are the words after "lighting". An error sentence, or nothing when they are right.
 std::optional<std::string> ParseLightingWords(const std::vector<std::string>& words,

@@ -435,9 +435,21 @@ void CKestovarKeyboardDevice::SetPreviewShown(bool shown)
         UpdateEngineDisplayed();
 }
 
+void CKestovarKeyboardDevice::SetEffectObserver(std::function<void(size_t effect)> observer)
+{
+    m_effectObserver = std::move(observer);
+    m_observedEffect = GetLightingRecord().SelectItem;
+}
+
 void CKestovarKeyboardDevice::UpdateEngineDisplayed()
 {
     m_lighting.Engine().SetDisplayed(m_previewShown.load() || StreamsLightFrames());
+    const size_t effect = GetLightingRecord().SelectItem;
+    if (effect == m_observedEffect)
+        return;
+    m_observedEffect = effect;
+    if (m_effectObserver)
+        m_effectObserver(effect);
 }
 
 int CKestovarKeyboardDevice::ChangeLighting(const LightingRecord& record)

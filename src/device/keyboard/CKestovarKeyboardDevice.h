@@ -173,6 +173,9 @@ public:
     bool PreviewShown() const { return m_previewShown.load(); }
     // Whether the selected effect is rendered here and streamed as light frames (29, 30).
     bool StreamsLightFrames() const;
+    // Told the new effect index whenever the selected effect changes, on the thread that changed
+    // it (the light-frame timer and the audio capture program follow the effect).
+    void SetEffectObserver(std::function<void(size_t effect)> observer);
     // What the lighting control does with a new record: stores it (object, engine, profile),
     // saves the profile and writes the settings block (bytes 1..8 from the record; 29 and 30
     // as 0xFE). Choosing the custom-light effect then reads the group's colours from the
@@ -297,6 +300,9 @@ private:
     CKeyboardCommandChannel m_channel;
     CKeyboardLighting m_lighting{m_profile, m_channel, [this] { SaveProfile(); }};
     std::atomic<bool> m_previewShown{true};
+    std::function<void(size_t effect)> m_effectObserver;
+    // The effect the observer was last told of; none told yet.
+    size_t m_observedEffect = static_cast<size_t>(-1);
     std::vector<SavedLightSequence> m_savedSequences;
     // One reader per connection of the notification transport: the cable's and the receiver's.
     CDeviceNotificationThread m_wiredReader;

@@ -49,6 +49,8 @@ inline constexpr size_t kMaxMessageNameChars = 255;
 inline constexpr std::string_view kMainProgramName = "org.dunwake.Dunwake";
 inline constexpr std::string_view kAudioCaptureProgramName = "org.dunwake.Dunwake.AudioCapture";
 inline constexpr std::string_view kWorkToolProgramName = "org.dunwake.WorkTool";
+// A command-line tool waiting for an answer takes this prefix followed by its process id.
+inline constexpr std::string_view kToolProgramNamePrefix = "org.dunwake.DunwakeCtl.p";
 
 // A broadcast received: `id` is this process's number for the message's name.
 using ProgramMessageHandler = std::function<void(MessageId id, WParam wParam, LParam lParam)>;

@@ -319,7 +319,34 @@ CKestovarUSBDevice* CDeviceList::CreatePage(int familyRow)
         m_devices[static_cast<size_t>(familyRow)].push_back(page->device);
     }
     m_entries.push_back(page->entry);
+    if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(page->device)) {
+        // Posted: the effect may change inside a handler that is still using the device.
+        keyboard->SetEffectObserver([this, familyRow](size_t effect) {
+            m_mailbox.Post(CDeviceListMailbox::kKeyboardEffect | static_cast<ui::WPARAM>(familyRow),
+                           static_cast<ui::LPARAM>(effect));
+        });
+    }
     return page->device;
+}
+
+void CDeviceList::OnKeyboardEffectChanged()
+{
+    for (CKestovarUSBDevice* device : Devices(family::kKeyboard)) {
+        CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device);
+        CDeviceOptionUI* entry = device->GetListEntry();
+        if (keyboard == nullptr || entry == nullptr || !keyboard->StreamsLightFrames() ||
+            !device->CommandTransport().IsOpened())
+            continue;
+        if (m_paintGate.Unpark(entry))
+            entry->StartTimer(devlist::kTimerPaint, devlist::kPaintFirstMs);
+    }
+    TellEffectListener();
+}
+
+void CDeviceList::TellEffectListener()
+{
+    if (m_effectListener)
+        m_effectListener();
 }
 
 // ---- arrival and removal ---------------------------------------------------------------------------
@@ -344,6 +371,7 @@ void CDeviceList::OnDeviceArrival(size_t slotIndex)
         ConnectCommand(slotIndex, slot);
     }
 
+    TellEffectListener();
     // The show procedure: overlay refresh, restore, bring to front.
     if (m_window != nullptr)
         m_window->SendMessage(m_window->GetMessages().productTitle, 0,
@@ -424,6 +452,7 @@ void CDeviceList::OnDeviceRemoval(size_t slotIndex)
         m_paintGate.Forget(entry);
     }
     DeviceLost(IndexOfEntry(entry));
+    TellEffectListener();
 }
 
 void CDeviceList::OnMailbox(ui::WPARAM wParam, ui::LPARAM lParam)
@@ -434,6 +463,10 @@ void CDeviceList::OnMailbox(ui::WPARAM wParam, ui::LPARAM lParam)
         for (CKestovarUSBDevice* device : Devices(familyRow))
             if (CDeviceOptionUI* entry = device->GetListEntry())
                 entry->StartTimer(devlist::kTimerReload, devlist::kReloadDelayMs);
+        return;
+    }
+    if ((wParam & CDeviceListMailbox::kKeyboardEffect) != 0) {
+        OnKeyboardEffectChanged();
         return;
     }
     if ((wParam & CDeviceListMailbox::kKeyboardProfile) != 0) {

@@ -130,6 +130,12 @@ public:
     size_t RunningReaders() const;
     // Entries whose preview timer waits for the window to be shown.
     size_t ParkedPreviews() const { return m_paintGate.ParkedCount(); }
+    // Told on the UI thread when a keyboard's effect changed or a device came or went, so that
+    // what follows the effects of the devices (the audio capture program) can follow them.
+    void SetEffectListener(std::function<void()> listener)
+    {
+        m_effectListener = std::move(listener);
+    }
 
 private:
     ui::CPaintManagerUI* Manager() const;
@@ -138,6 +144,10 @@ private:
     ui::CTabLayoutUI* FindMainTabs(const wchar_t* name) const;
 
     CKestovarUSBDevice* CreatePage(int familyRow);
+    // A keyboard's effect changed: a keyboard that now streams light frames gets its parked
+    // timer back (frames flow whatever the window does); then the effect listener is told.
+    void OnKeyboardEffectChanged();
+    void TellEffectListener();
     void ConnectCommand(size_t slot, const DeviceInterfaceEntry& entry);
     void LinkSwitch(size_t slot);
     void SelectEntry(int index);
@@ -162,6 +172,7 @@ private:
     CDeviceConnections m_connections;
     // Parks the preview timers while the window is hidden; the entry timers ask it.
     CPreviewPaintGate m_paintGate;
+    std::function<void()> m_effectListener;
     // The entries' timers; the entries' owner.
     CDeviceEntryTimers m_entryTimers;
 

@@ -19,6 +19,8 @@ public:
     // a re-synchronisation and a change of the active profile (lParam the profile).
     static constexpr ui::WPARAM kKeyboardResync = 0x100;
     static constexpr ui::WPARAM kKeyboardProfile = 0x200;
+    // A keyboard's selected effect changed (lParam the effect).
+    static constexpr ui::WPARAM kKeyboardEffect = 0x400;
 
     using Handler = std::function<void(ui::WPARAM wParam, ui::LPARAM lParam)>;
 

@@ -29,6 +29,9 @@ public:
     bool KeepPainting(CDeviceOptionUI& entry);
     // The window was shown: the parked entries, which are no longer parked.
     std::vector<CDeviceOptionUI*> TakeParked();
+    // Takes one entry out of the parked ones (its timer is started again by the caller); false
+    // when it was not parked.
+    bool Unpark(CDeviceOptionUI* entry) { return m_parked.erase(entry) > 0; }
     // The entry's device went away (its timers were stopped) or the entry is gone.
     void Forget(CDeviceOptionUI* entry) { m_parked.erase(entry); }
 

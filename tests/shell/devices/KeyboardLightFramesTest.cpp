@@ -121,6 +121,33 @@ TEST_P(KeyboardLightFrames, FramesGoOutAtTheLinksPaceInThreeColourBytesPerSlot)
     EXPECT_EQ(firmware->LightFramesReceived(), stopped);
 }
 
+TEST_P(KeyboardLightFrames, AHostRenderedEffectChosenWhileHiddenStreamsAtOnce)
+{
+    // The window hidden on an effect the keyboard renders itself: the entry's timer parks.
+    LightingRecord record = keyboard->GetLightingRecord();
+    record.SelectItem = 40;
+    ASSERT_EQ(keyboard->ChangeLighting(record), result::kSuccess);
+    h.window->ShowWindow(false);
+    h.Advance(3 * GetParam().periodMs);
+    ASSERT_EQ(h.devices.ParkedPreviews(), 1u);
+
+    // Effect 30 chosen from elsewhere (the command line, the automation channel) while hidden.
+    int effectChanges = 0;
+    h.devices.SetEffectListener([&] { ++effectChanges; });
+    const uint64_t before = firmware->LightFramesReceived();
+    record.SelectItem = 30;
+    ASSERT_EQ(keyboard->ChangeLighting(record), result::kSuccess);
+    constexpr unsigned kPeriods = 10;
+    h.Advance(kPeriods * GetParam().periodMs);
+    EXPECT_EQ(effectChanges, 1) << "what follows the effects (the capture program) is told";
+    h.devices.SetEffectListener({});
+    EXPECT_EQ(h.devices.ParkedPreviews(), 0u);
+    EXPECT_GE(firmware->LightFramesReceived() - before, kPeriods - 2)
+        << "frames flow whatever the window does";
+    EXPECT_TRUE(firmware->ShowsHostFrames());
+    h.window->ShowWindow(true);
+}
+
 TEST_P(KeyboardLightFrames, FramesAreDroppedWhileACommandHoldsTheChannel)
 {
     ShowExternalColour();

@@ -1,0 +1,133 @@
+// Audio-reactive lighting with a real sound server: how long from the start of a tone burst to
+// the first light frame that shows it, and the CPU the capture program and the main program's
+// side use while sound plays. The chain is the one of the end-to-end test (a private PulseAudio
+// with a null output, a private session bus, the real dunwake-audio, the audio handlers and the
+// keyboard on the emulated bus with effect 29); frames are streamed every 10 ms, the cable pace.
+//
+// The main program's side runs in this process together with the emulated keyboard and the tone
+// generator; the generator's own thread CPU is taken out, the emulated keyboard's is not (a real
+// keyboard costs the program less).
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "shell/audio/AudioChainHarness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBursts = 12;
+constexpr double kSilenceSeconds = 1.2;
+constexpr double kToneSeconds = 0.4;
+const std::vector<float> kChord{110.0f, 440.0f, 1760.0f, 7040.0f};
+constexpr float kAmplitude = 0.2f;
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// User plus system time of another process, from /proc.
+double ChildCpuSeconds(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i)
+        fields >> skip;
+    long utime = 0;
+    long stime = 0;
+    fields >> utime >> stime;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+int main()
+{
+    using namespace dw;
+    test::CAudioChain chain;
+    std::string error;
+    if (!chain.Start(error)) {
+        std::cerr << "audio chain: " << error << '\n';
+        return 1;
+    }
+    const int capturePid = chain.Audio().CaptureProcessId();
+
+    // The player: silence, then a burst, again and again, on one stream. It notes when each
+    // burst's first samples were handed to the server.
+    std::mutex lock;
+    std::vector<Clock::time_point> burstStarts;
+    std::atomic<bool> finished{false};
+    double playerCpu = 0;
+    std::thread player([&] {
+        for (int burst = 0; burst < kBursts; ++burst) {
+            test::CPrivateSoundServer::Play({}, 0.0f, kSilenceSeconds);
+            {
+                std::lock_guard guard(lock);
+                burstStarts.push_back(Clock::now());
+            }
+            test::CPrivateSoundServer::Play(kChord, kAmplitude, kToneSeconds);
+        }
+        test::CPrivateSoundServer::Play({}, 0.0f, kSilenceSeconds);
+        playerCpu = ThreadCpuSeconds();
+        finished = true;
+    });
+
+    const double processBefore = ProcessCpuSeconds();
+    const double captureBefore = ChildCpuSeconds(capturePid);
+    const Clock::time_point wallBefore = Clock::now();
+    std::vector<double> latenciesMs;
+    size_t measured = 0;
+    while (!finished) {
+        chain.Pump(10);
+        std::lock_guard guard(lock);
+        if (burstStarts.size() > measured && chain.LitKeys() > 0 &&
+            Clock::now() > burstStarts[measured]) {
+            latenciesMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - burstStarts[measured])
+                    .count());
+            ++measured;
+        }
+    }
+    player.join();
+    const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+    const double captureCpu = ChildCpuSeconds(capturePid) - captureBefore;
+    const double mainCpu = ProcessCpuSeconds() - processBefore - playerCpu;
+
+    std::sort(latenciesMs.begin(), latenciesMs.end());
+    std::printf("bursts measured: %zu of %d\n", latenciesMs.size(), kBursts);
+    if (!latenciesMs.empty())
+        std::printf("burst start -> first lit frame: min %.1f ms, median %.1f ms, max %.1f ms\n",
+                    latenciesMs.front(), latenciesMs[latenciesMs.size() / 2], latenciesMs.back());
+    std::printf("CPU over %.1f s of sound: dunwake-audio %.2f %% of a core, main side %.2f %% "
+                "(with the emulated keyboard)\n",
+                wall, 100.0 * captureCpu / wall, 100.0 * mainCpu / wall);
+    return 0;
+}
