@@ -156,9 +156,9 @@ std::string CMacroList::NewId(const Json::Value& entries) const
     }
 }
 
-MacroListOutcome CMacroList::Append(
-    const std::function<std::wstring(std::span<const std::wstring>)>& nameFor,
-    const std::string* fileText)
+MacroListOutcome
+CMacroList::Append(const std::function<std::wstring(std::span<const std::wstring>)>& nameFor,
+                   const std::string* fileText)
 {
     Loaded loaded = Load();
     MacroListOutcome outcome;
@@ -297,9 +297,10 @@ MacroImportOutcome CMacroList::Import(const std::wstring& path)
         return outcome;
     }
     if (read.state == DocumentState::Unreadable) {
-        outcome.result = S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) > kMaxDocumentBytes
-                             ? MacroImportResult::TooLarge
-                             : MacroImportResult::Unreadable;
+        outcome.result =
+            S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) > kMaxDocumentBytes
+                ? MacroImportResult::TooLarge
+                : MacroImportResult::Unreadable;
         return outcome;
     }
     if (const Json::Value& events = json::Member(read.value, kEventsKey);

@@ -132,9 +132,9 @@ private:
     std::string NewId(const Json::Value& entries) const;
     // Appends a macro named by `nameFor` (given the names in use); with `fileText` its macro
     // file is written first, and removed again when the list cannot be written.
-    MacroListOutcome Append(
-        const std::function<std::wstring(std::span<const std::wstring>)>& nameFor,
-        const std::string* fileText);
+    MacroListOutcome
+    Append(const std::function<std::wstring(std::span<const std::wstring>)>& nameFor,
+           const std::string* fileText);
 
     std::wstring m_folder;
 };

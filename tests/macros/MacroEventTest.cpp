@@ -103,7 +103,7 @@ TEST(MacroEvent, MovementDistancesAreTakenModulo256)
         const char* typed;
         int distance;
     };
-    const Case cases[] = {{"20", 20}, {"300", 44}, {"256", 0}, {"255", 255},
+    const Case cases[] = {{"20", 20}, {"300", 44}, {"256", 0},  {"255", 255},
                           {"", 0},    {"abc", 0},  {"12x", 12}, {"-5", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(MovementDistance(c.typed), c.distance) << c.typed;

@@ -97,10 +97,8 @@ TEST_F(MacroListTest, RenameRules)
     };
     const Case cases[] = {
         {0, L"Macro_1", MacroRenameResult::NameTaken},  // a case variant of its own name
-        {0, L"macro_1", MacroRenameResult::NameTaken},
-        {0, L"OTHER", MacroRenameResult::NameTaken},
-        {0, L"  ", MacroRenameResult::Blank},
-        {5, L"new", MacroRenameResult::Failed},
+        {0, L"macro_1", MacroRenameResult::NameTaken}, {0, L"OTHER", MacroRenameResult::NameTaken},
+        {0, L"  ", MacroRenameResult::Blank},          {5, L"new", MacroRenameResult::Failed},
         {-1, L"new", MacroRenameResult::Failed},
     };
     for (const Case& c : cases)
@@ -120,8 +118,7 @@ TEST_F(MacroListTest, DeleteMovesLaterMacrosDownAndRemovesTheFile)
     const MacroListOutcome outcome = m_list.Delete(1);
     ASSERT_TRUE(outcome.Ok());
     EXPECT_EQ(outcome.index, 1);
-    EXPECT_EQ(m_list.Read(),
-              (std::vector<MacroListEntry>{{L"A", L"idA"}, {L"C", L"idC"}}));
+    EXPECT_EQ(m_list.Read(), (std::vector<MacroListEntry>{{L"A", L"idA"}, {L"C", L"idC"}}));
     EXPECT_FALSE(fs::exists(m_folder.Path() / "idB.mac"));
     EXPECT_TRUE(fs::exists(m_folder.Path() / "idC.mac"));
     EXPECT_EQ(m_list.Delete(0).status, MacroListStatus::Ok) << "a missing file is no error";
