@@ -44,4 +44,7 @@ int RunSettingsLanguage(const CtlArguments& arguments, std::ostream& out, std::o
 int RunProfile(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
                std::ostream& err);
 
+// `macro ...`: the family's macro list and macro files, as the macro editor changes them.
+int RunMacro(const CtlArguments& arguments, std::ostream& out, std::ostream& err);
+
 }  // namespace dw::ctl

@@ -32,6 +32,8 @@ int main(int argc, char** argv)
         return RunDescribe(arguments.file, std::cout, std::cerr);
     if (arguments.command == CtlCommand::SettingsLanguage)
         return RunSettingsLanguage(arguments, std::cout, std::cerr);
+    if (arguments.command == CtlCommand::Macro)
+        return RunMacro(arguments, std::cout, std::cerr);
 
     std::shared_ptr<hid::IHidBackend> emulated;
     if (arguments.emulate) {

@@ -545,8 +545,7 @@ const IMacroSource& CKestovarKeyboardDevice::Macros() const
 {
     if (m_macroSource)
         return *m_macroSource;
-    static const CMacroListSource kNoMacros{std::wstring()};
-    return kNoMacros;
+    return m_familyMacros;
 }
 
 // ---- page -------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 
 #include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKeyboardLighting.h"
+#include "device/keyboard/CMacroListSource.h"
 #include "keyboard/CKeyboardCommandChannel.h"
 #include "keyboard/EffectList.h"
 #include "keyboard/KeyboardNotification.h"
@@ -307,6 +308,9 @@ private:
     EffectList m_effects;
     std::vector<std::string> m_areaNames;
     std::shared_ptr<const IMacroSource> m_macroSource;
+    // Without a source of its own the device writes the macros of its family folder.
+    CMacroListSource m_familyMacros{
+        std::function<std::wstring()>([this] { return GetUserFamilyFolder(); })};
     std::vector<KeyEntry> m_keyList;
     std::vector<KeyEntry> m_secondKeyList;
     CKeySetControlUI* m_keySetPanel = nullptr;
