@@ -29,8 +29,7 @@ ProfileCorrection Correct(Profiledata& profile, const std::wstring& path,
 
 ProfileCorrection CorrectProfileAfterMacroDelete(MacroFamily family,
                                                  const std::wstring& profilePath,
-                                                 const std::wstring& factoryProfile,
-                                                 size_t deleted)
+                                                 const std::wstring& factoryProfile, size_t deleted)
 {
     if (family == MacroFamily::Keyboard) {
         CKeyboardProfiledata profile(KeyboardDefaultAssignments());

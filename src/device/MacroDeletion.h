@@ -32,8 +32,8 @@ ProfileCorrection CorrectProfileAfterMacroDelete(MacroFamily family,
                                                  size_t deleted);
 
 struct MacroDeleteReport {
-    MacroListOutcome list;                    // the delete itself
-    size_t profilesCorrected = 0;             // documents whose key list changed
+    MacroListOutcome list;                     // the delete itself
+    size_t profilesCorrected = 0;              // documents whose key list changed
     std::vector<std::wstring> failedProfiles;  // documents that could not be saved
 };
 

@@ -49,6 +49,17 @@ std::wstring_view ButtonNameKey(uint8_t bit)
 
 }  // namespace
 
+std::optional<platform::RecordedInput> RecordedKeyInput(platform::PcScanCode key)
+{
+    const std::optional<size_t> row = FindKeyRowByScanCode(key.code, key.extended);
+    if (!row)
+        return std::nullopt;
+    const Assignment& code = kKeyTable[*row].code;
+    if (*row < keytable::kFirstModifierRow + keytable::kModifierRowCount)
+        return platform::RecordedInput{macroevent::kModifier, code.value1};
+    return platform::RecordedInput{macroevent::kKey, code.value2};
+}
+
 std::wstring_view MacroEventNameKey(int type, bool down, uint8_t button)
 {
     switch (type) {

@@ -65,8 +65,7 @@ std::optional<std::string> ParseMacroWords(const std::vector<std::string>& words
                 device = word.substr(9);
             }
             if (std::find_if(std::begin(kMacroDevices), std::end(kMacroDevices),
-                             [&](const char* d) { return device == d; }) ==
-                std::end(kMacroDevices))
+                             [&](const char* d) { return device == d; }) == std::end(kMacroDevices))
                 return "Unknown device " + device + "; macros belong to the keyboard or the mouse.";
             out.device = device;
         } else if (word.rfind("--", 0) == 0) {
@@ -75,8 +74,8 @@ std::optional<std::string> ParseMacroWords(const std::vector<std::string>& words
             rest.push_back(word);
         }
     }
-    const size_t operands = (found->takesIndex ? 1u : 0u) + (found->takesName ? 1u : 0u) +
-                            (found->takesFile ? 1u : 0u);
+    const size_t operands =
+        (found->takesIndex ? 1u : 0u) + (found->takesName ? 1u : 0u) + (found->takesFile ? 1u : 0u);
     if (rest.size() != operands)
         return std::string(found->usage);
     size_t at = 0;

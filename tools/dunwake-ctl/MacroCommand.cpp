@@ -147,8 +147,8 @@ std::string ImportFailureText(MacroImportResult result)
         case MacroImportResult::Unreadable:
             return "The file cannot be read.";
         case MacroImportResult::TooLarge:
-            return "The file is larger than " +
-                   std::to_string(kMaxDocumentBytes / (1024 * 1024)) + " MiB.";
+            return "The file is larger than " + std::to_string(kMaxDocumentBytes / (1024 * 1024)) +
+                   " MiB.";
         case MacroImportResult::TooManyEvents:
             return "The file holds more than " + std::to_string(kMaxMacroEvents) + " events.";
         case MacroImportResult::BadName:
@@ -171,14 +171,12 @@ int Delete(CMacroList& list, const MacroArguments& request, const CProfileFolder
 {
     const MacroDevice& device = DeviceOf(request.device);
     const std::wstring folder = list.Folder();
-    const CProfileList profiles(folder, folders.FactoryProfilePath(option.familyName),
-                                option.kind);
+    const CProfileList profiles(folder, folders.FactoryProfilePath(option.familyName), option.kind);
     std::vector<std::wstring> paths;
     for (const ProfileListEntry& entry : profiles.Read().entries)
         paths.push_back(profiles.DocumentPath(entry.id));
-    const MacroDeleteReport report =
-        DeleteMacroWithReferences(list, request.index, device.family, paths,
-                                  folders.FactoryProfilePath(option.familyName));
+    const MacroDeleteReport report = DeleteMacroWithReferences(
+        list, request.index, device.family, paths, folders.FactoryProfilePath(option.familyName));
     if (!report.list.Ok())
         return ListFailure(report.list, list, err);
     out << "deleted=" << request.index << " profiles-corrected=" << report.profilesCorrected
