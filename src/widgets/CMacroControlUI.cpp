@@ -33,9 +33,9 @@ constexpr RowLook kTextLook{L"#FFB8C0CC"};
 constexpr size_t kDelayDigits = 6;
 
 // Controls that only need enabling or hiding, looked up by name when needed.
-constexpr const wchar_t* kShownWithMacro[] = {macroname::kActionLayout,
-                                              macroname::kMouseMoveLayout, macroname::kExportButton,
-                                              macroname::kDeleteButton, macroname::kRenameButton};
+constexpr const wchar_t* kShownWithMacro[] = {macroname::kActionLayout, macroname::kMouseMoveLayout,
+                                              macroname::kExportButton, macroname::kDeleteButton,
+                                              macroname::kRenameButton};
 
 }  // namespace
 
@@ -61,7 +61,8 @@ void CMacroControlUI::SetKeyTranslator(platform::CMacroRecorder::KeyTranslator t
 template <class T>
 T* CMacroControlUI::Child(const wchar_t* name, const wchar_t* interfaceName)
 {
-    ui::CControlUI* control = GetManager() ? GetManager()->FindSubControlByName(this, name) : nullptr;
+    ui::CControlUI* control =
+        GetManager() ? GetManager()->FindSubControlByName(this, name) : nullptr;
     T* typed = control ? static_cast<T*>(control->GetInterface(interfaceName)) : nullptr;
     if (typed == nullptr)
         m_missing.emplace_back(name);
@@ -196,7 +197,8 @@ void CMacroControlUI::LoadMacro()
     if (MacroIdAt(selected).empty())
         return;
     SetMacroShownState(true);
-    const std::optional<Json::Value> events = m_list ? m_list->StoredEvents(selected) : std::nullopt;
+    const std::optional<Json::Value> events =
+        m_list ? m_list->StoredEvents(selected) : std::nullopt;
     m_actions.Load(events.value_or(Json::Value(Json::arrayValue)));
     ShowRows();
     if (m_nameEdit != nullptr)
@@ -235,8 +237,7 @@ std::wstring CMacroControlUI::ImportMacro(const std::wstring& path)
 bool CMacroControlUI::ExportMacro(const std::wstring& path)
 {
     const int selected = GetSelectedMacro();
-    return m_list && selected >= 0 &&
-           m_list->Export(selected, path) == MacroExportResult::Exported;
+    return m_list && selected >= 0 && m_list->Export(selected, path) == MacroExportResult::Exported;
 }
 
 void CMacroControlUI::SetMacroShownState(bool shown)
@@ -306,8 +307,8 @@ void CMacroControlUI::FillRow(ui::CControlUI* row, size_t index) const
     if (event) {
         const bool keyboard =
             event->type == macroevent::kKey || event->type == macroevent::kModifier;
-        const bool mouse = event->type >= macroevent::kMouseButton &&
-                           event->type <= macroevent::kMoveVertical;
+        const bool mouse =
+            event->type >= macroevent::kMouseButton && event->type <= macroevent::kMoveVertical;
         nameLook = keyboard ? &kKeyboardLook : mouse ? &kMouseLook : nullptr;
         const std::wstring_view key =
             m_eventNames ? m_eventNames(event->type, event->down, event->button) : L"";
@@ -473,7 +474,9 @@ void CMacroControlUI::SetRecordingUi(bool recording)
     m_recording = recording;
     if (GetManager() == nullptr)
         return;
-    auto find = [this](const wchar_t* name) { return GetManager()->FindSubControlByName(this, name); };
+    auto find = [this](const wchar_t* name) {
+        return GetManager()->FindSubControlByName(this, name);
+    };
     for (const wchar_t* name : {macroname::kNameTab, macroname::kActionList}) {
         if (auto* container =
                 find(name) ? static_cast<ui::CContainerUI*>(find(name)->GetInterface(L"Container"))

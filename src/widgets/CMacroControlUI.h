@@ -51,7 +51,7 @@ inline constexpr const wchar_t* kMoveLeftEdit = L"mouse_x_left_edit";
 inline constexpr const wchar_t* kMoveRightEdit = L"mouse_x_right_edit";
 inline constexpr const wchar_t* kMoveUpEdit = L"mouse_y_up_edit";
 inline constexpr const wchar_t* kMoveDownEdit = L"mouse_y_down_edit";
-inline constexpr const wchar_t* kInputNote = L"macro_input_note_text";
+inline constexpr const wchar_t* kInputNote = L"macro_input_note";
 // Parts of an action row.
 inline constexpr const wchar_t* kActionRow = L"macro_action";
 inline constexpr const wchar_t* kDelayEdit = L"macro_delay";

@@ -153,8 +153,8 @@ TEST_F(MacroControl, RecordingFillsTheListAndOnlyWhileItRuns)
     editor->OnRecordedKey(platform::RecordVariant::Append, {0x1E, false}, true, now);
     editor->OnRecordedKey(platform::RecordVariant::Append, {0x1E, false}, true, now);
     editor->OnRecordedKey(platform::RecordVariant::Append, {0x1E, false}, false, now);
-    editor->OnRecordedButton(platform::RecordVariant::Append, platform::RecordedButton::Left,
-                             true, true, now);
+    editor->OnRecordedButton(platform::RecordVariant::Append, platform::RecordedButton::Left, true,
+                             true, now);
     editor->StopRecording();
     EXPECT_TRUE(window.Find(macroname::kStartButton)->IsVisible());
     editor->SaveMacro();
