@@ -37,6 +37,20 @@ constexpr const wchar_t* kShownWithMacro[] = {macroname::kActionLayout, macronam
                                               macroname::kExportButton, macroname::kDeleteButton,
                                               macroname::kRenameButton};
 
+ui::CControlUI* MatchName(ui::CControlUI* control, void* data)
+{
+    return control->GetName() == *static_cast<const std::wstring*>(data) ? control : nullptr;
+}
+
+// The control named `name` inside `parent` (itself included), with or without a paint manager.
+ui::CControlUI* FindNamed(ui::CControlUI* parent, const wchar_t* name)
+{
+    std::wstring wanted = name;
+    return parent != nullptr
+               ? parent->FindControl(MatchName, &wanted, ui::UIFIND_ALL | ui::UIFIND_ME_FIRST)
+               : nullptr;
+}
+
 }  // namespace
 
 CMacroControlUI::CMacroControlUI() = default;
@@ -61,8 +75,7 @@ void CMacroControlUI::SetKeyTranslator(platform::CMacroRecorder::KeyTranslator t
 template <class T>
 T* CMacroControlUI::Child(const wchar_t* name, const wchar_t* interfaceName)
 {
-    ui::CControlUI* control =
-        GetManager() ? GetManager()->FindSubControlByName(this, name) : nullptr;
+    ui::CControlUI* control = FindNamed(this, name);
     T* typed = control ? static_cast<T*>(control->GetInterface(interfaceName)) : nullptr;
     if (typed == nullptr)
         m_missing.emplace_back(name);
@@ -242,10 +255,8 @@ bool CMacroControlUI::ExportMacro(const std::wstring& path)
 
 void CMacroControlUI::SetMacroShownState(bool shown)
 {
-    if (GetManager() == nullptr)
-        return;
     for (const wchar_t* name : kShownWithMacro)
-        if (ui::CControlUI* control = GetManager()->FindSubControlByName(this, name))
+        if (ui::CControlUI* control = FindNamed(this, name))
             control->SetEnabled(shown);
 }
 
@@ -264,7 +275,7 @@ void CMacroControlUI::PullRows()
         std::min(m_actions.Rows().size(), static_cast<size_t>(m_actionList->GetCount()));
     for (size_t i = 0; i < count; ++i) {
         ui::CControlUI* row = m_actionList->GetItemAt(static_cast<int>(i));
-        if (ui::CControlUI* edit = GetManager()->FindSubControlByName(row, macroname::kDelayEdit))
+        if (ui::CControlUI* edit = FindNamed(row, macroname::kDelayEdit))
             m_actions.SetDelayText(i, WideToUtf8(edit->GetText()));
     }
 }
@@ -428,8 +439,8 @@ void CMacroControlUI::InsertMouseAction(MouseActionKind kind, MouseActionStep st
             break;
     }
     std::string distance;
-    if (distanceField != nullptr && GetManager() != nullptr)
-        if (ui::CControlUI* field = GetManager()->FindSubControlByName(this, distanceField))
+    if (distanceField != nullptr)
+        if (ui::CControlUI* field = FindNamed(this, distanceField))
             distance = WideToUtf8(field->GetText());
     m_actions.InsertMouseAction(kind, step, m_fixedDelay, distance);
     ShowRows();
@@ -472,11 +483,7 @@ void CMacroControlUI::StopRecording()
 void CMacroControlUI::SetRecordingUi(bool recording)
 {
     m_recording = recording;
-    if (GetManager() == nullptr)
-        return;
-    auto find = [this](const wchar_t* name) {
-        return GetManager()->FindSubControlByName(this, name);
-    };
+    auto find = [this](const wchar_t* name) { return FindNamed(this, name); };
     for (const wchar_t* name : {macroname::kNameTab, macroname::kActionList}) {
         if (auto* container =
                 find(name) ? static_cast<ui::CContainerUI*>(find(name)->GetInterface(L"Container"))
@@ -520,9 +527,7 @@ void CMacroControlUI::OnRecordedButton(platform::RecordVariant variant,
 
 void CMacroControlUI::SetInputNote(const std::wstring& text)
 {
-    if (GetManager() == nullptr)
-        return;
-    if (ui::CControlUI* note = GetManager()->FindSubControlByName(this, macroname::kInputNote)) {
+    if (ui::CControlUI* note = FindNamed(this, macroname::kInputNote)) {
         note->SetText(text);
         note->SetVisible(!text.empty());
     }
