@@ -125,6 +125,12 @@ public:
                           platform::CMacroRecorder::Clock::time_point now);
     // One line telling where recorded input comes from ("" hides it).
     void SetInputNote(const std::wstring& text);
+    // The line that says recording takes only the input that reaches the program's window.
+    void ShowWindowInputNote(bool shown)
+    {
+        SetInputNote(shown ? Text(kWindowInputNoteKey) : std::wstring());
+    }
+    static constexpr std::wstring_view kWindowInputNoteKey = L"macro_window_input_text";
 
 private:
     template <class T>

@@ -109,9 +109,10 @@ TEST_F(MacroE2ETest, RecordingFromTheWindowsInputWritesTheMacroAndAKeyDownloadsI
     // Record: A held (its auto-repeat is one press), A released, a left click.
     ASSERT_EQ(client.Ask("click macro_btn_starredio"), "ok");
     EXPECT_NE(client.Ask("get macro_btn_stopredio").find("visible=1"), std::string::npos);
-    for (const char* command :
-         {"key down A", "key down A", "key down A", "key up A", "mouse down left",
-          "mouse down left", "mouse up left"})
+    EXPECT_NE(client.Ask("get macro_input_note").find("visible=1"), std::string::npos)
+        << "the page says that only the window's input is recorded";
+    for (const char* command : {"key down A", "key down A", "key down A", "key up A",
+                                "mouse down left", "mouse down left", "mouse up left"})
         ASSERT_EQ(client.Ask(command), "ok") << command;
     ASSERT_EQ(client.Ask("click macro_btn_stopredio"), "ok");
     EXPECT_NE(client.Ask("get macro_btn_starredio").find("visible=1"), std::string::npos);
@@ -143,8 +144,8 @@ TEST_F(MacroE2ETest, RecordingFromTheWindowsInputWritesTheMacroAndAKeyDownloadsI
     ASSERT_EQ(client.Ask("menu left_click"), "ok");
     EXPECT_EQ(ReadJson(file)["Events"].size(), 6u);
 
-    for (const auto& [language, name] : {std::pair{0, "macro-page-en.png"},
-                                         std::pair{1, "macro-page-zh.png"}}) {
+    for (const auto& [language, name] :
+         {std::pair{0, "macro-page-en.png"}, std::pair{1, "macro-page-zh.png"}}) {
         ASSERT_EQ(client.Ask("post 3089 " + std::to_string(language) + " 0"), "ok");
         ASSERT_EQ(client.Ask("screenshot " + (fs::path(DW_PICTURES_DIR) / name).string()), "ok");
     }

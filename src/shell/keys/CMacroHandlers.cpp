@@ -173,6 +173,8 @@ void CMacroHandlers::Start(platform::RecordVariant variant, platform::RecordTime
     if (m_variant)
         StopRecording();
     editor->StartRecording(mode);
+    // Without a desktop-wide source the recorder sees what reaches the program's own window.
+    editor->ShowWindowInputNote(true);
     m_variant = variant;
     if (m_hook != nullptr) {
         m_hook->Install(HookModeOf(variant), [this](const platform::HookKeyReport& report) {
