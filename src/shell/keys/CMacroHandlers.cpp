@@ -176,14 +176,31 @@ void CMacroHandlers::Start(platform::RecordVariant variant, platform::RecordTime
     // Without a desktop-wide source the recorder sees what reaches the program's own window.
     editor->ShowWindowInputNote(true);
     m_variant = variant;
+    m_recordingEditor = editor;
     if (m_hook != nullptr) {
         m_hook->Install(HookModeOf(variant), [this](const platform::HookKeyReport& report) {
-            if (CMacroControlUI* current = Editor(); current != nullptr && m_variant)
+            if (CMacroControlUI* current = RecordingEditor())
                 current->OnRecordedKey(*m_variant, report.key, report.pressed,
                                        platform::CMacroRecorder::Clock::now());
         });
     }
     SetEditingState(true, false);
+}
+
+CMacroControlUI* CMacroHandlers::RecordingEditor()
+{
+    if (!m_variant)
+        return nullptr;
+    CMacroControlUI* current = Editor();
+    if (current == m_recordingEditor)
+        return current;
+    // Another page is shown: the input is no longer observed.
+    if (m_hook != nullptr)
+        m_hook->Remove();
+    m_variant.reset();
+    m_recordingEditor = nullptr;
+    SetEditingState(false, false);
+    return nullptr;
 }
 
 void CMacroHandlers::StartRecording()
@@ -201,6 +218,7 @@ void CMacroHandlers::StopRecording()
     if (m_hook != nullptr && m_variant)
         m_hook->Remove();
     m_variant.reset();
+    m_recordingEditor = nullptr;
     if (CMacroControlUI* editor = Editor()) {
         editor->StopRecording();
         editor->SaveMacro();
@@ -210,8 +228,8 @@ void CMacroHandlers::StopRecording()
 
 void CMacroHandlers::OnMouseButton(platform::RecordedButton button, bool down)
 {
-    CMacroControlUI* editor = Editor();
-    if (editor == nullptr || !m_variant)
+    CMacroControlUI* editor = RecordingEditor();
+    if (editor == nullptr)
         return;
     editor->OnRecordedButton(*m_variant, button, down, false,
                              platform::CMacroRecorder::Clock::now());

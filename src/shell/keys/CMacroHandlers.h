@@ -70,11 +70,16 @@ private:
     // The device's macro names changed: the key panel's drop-down and the key labels follow.
     void MacroNamesChanged();
     void Start(platform::RecordVariant variant, platform::RecordTimeMode mode);
+    // The editor recording; nothing (and the recording ended) when the page shown is no longer
+    // the one the recording started on, as after a device switch.
+    CMacroControlUI* RecordingEditor();
 
     IDeviceList& m_devices;
     CMainWnd* m_window = nullptr;
     platform::CInputHook* m_hook = nullptr;
     std::optional<platform::RecordVariant> m_variant;
+    // The editor the recording started on; compared, never used, once it may be gone.
+    const CMacroControlUI* m_recordingEditor = nullptr;
 };
 
 }  // namespace dw
