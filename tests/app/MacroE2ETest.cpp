@@ -165,6 +165,22 @@ TEST_F(MacroE2ETest, RecordingFromTheWindowsInputWritesTheMacroAndAKeyDownloadsI
     for (const char* event : {"8a04", "0a04", "8101", "0101"})
         EXPECT_NE(memory.find(event), std::string::npos) << event;
 
+    // Deleting the macro a key of the current profile runs asks twice, then gives the key its
+    // default back and leaves the editor without a macro.
+    ASSERT_EQ(client.Ask("click key_Op_tab"), "ok");
+    ASSERT_EQ(client.Ask("click macro_Op_tab"), "ok");
+    ASSERT_EQ(client.Ask("click macro_btn_name_sub"), "ok");
+    ASSERT_EQ(client.Ask("answer ok"), "ok");  // delete the macro?
+    ASSERT_EQ(client.Ask("answer ok"), "ok");  // it is in use: delete anyway?
+    ASSERT_EQ(client.AskUntil("get @window", "text=MainWnd visible=1 enabled=1", kStartBound),
+              "ok text=MainWnd visible=1 enabled=1 selected=0");
+    EXPECT_EQ(ReadJson(KeyboardFolder() / "macro.config")["MacroInfo"].size(), 0u);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_NE(client.Ask("get macro_btn_name_sub").find("enabled=0"), std::string::npos);
+    EXPECT_EQ(client.Ask("get macro_edit_macroname"), "ok text= visible=1 enabled=1 selected=0");
+    EXPECT_NE(client.Ask("get key_0").find("changed=0"), std::string::npos)
+        << client.Ask("get key_0");
+
     EXPECT_EQ(client.Ask("quit"), "ok");
     EXPECT_EQ(program.WaitExit(kExitBound), 0) << Log();
 }

@@ -153,6 +153,17 @@ void CMacroHandlers::SetEditingState(bool touchDeviceList, bool enabled)
         m_window->SetEditingState(touchDeviceList, enabled);
 }
 
+void CMacroHandlers::EndRecordingState()
+{
+    // The device list and the profile control take input again. The window's editing state
+    // switches the key assignment inputs the other way; they were usable before the recording
+    // and stay so, or no key could be given the new macro without another page visit.
+    SetEditingState(true, true);
+    if (CKestovarKeyboardDevice* keyboard = Keyboard())
+        if (CKeySetControlUI* panel = keyboard->GetKeySetPanel())
+            panel->SetInputsEnabled(true);
+}
+
 void CMacroHandlers::MacroNamesChanged()
 {
     CKestovarKeyboardDevice* keyboard = Keyboard();
@@ -199,7 +210,7 @@ CMacroControlUI* CMacroHandlers::RecordingEditor()
         m_hook->Remove();
     m_variant.reset();
     m_recordingEditor = nullptr;
-    SetEditingState(false, false);
+    EndRecordingState();
     return nullptr;
 }
 
@@ -219,6 +230,7 @@ void CMacroHandlers::StopRecording()
         m_hook->Remove();
     m_variant.reset();
     m_recordingEditor = nullptr;
+    EndRecordingState();
     if (CMacroControlUI* editor = Editor()) {
         editor->StopRecording();
         editor->SaveMacro();

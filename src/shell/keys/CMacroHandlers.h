@@ -67,6 +67,8 @@ private:
     bool Confirm(int messageNumber) const;
     void Inform(int messageNumber) const;
     void SetEditingState(bool touchDeviceList, bool enabled);
+    // After a recording: the device list and profile control enabled, key inputs usable.
+    void EndRecordingState();
     // The device's macro names changed: the key panel's drop-down and the key labels follow.
     void MacroNamesChanged();
     void Start(platform::RecordVariant variant, platform::RecordTimeMode mode);
