@@ -140,6 +140,10 @@ TEST_F(MacroE2ETest, RecordingFromTheWindowsInputWritesTheMacroAndAKeyDownloadsI
     EXPECT_EQ(macro["Version"].asInt(), 64);
     EXPECT_EQ(macro["MacroName"].asString(), "macro_1");
 
+    // A delay typed into a row is saved when its field loses the focus.
+    ASSERT_EQ(client.Ask("type macro_delay[1] 777"), "ok");
+    EXPECT_EQ(ReadJson(file)["Events"][1]["Delay"].asString(), "777");
+
     // A menu item inserts a click after the selected (last) action.
     ASSERT_EQ(client.Ask("menu left_click"), "ok");
     EXPECT_EQ(ReadJson(file)["Events"].size(), 6u);
@@ -171,6 +175,10 @@ TEST_F(MacroE2ETest, RecordingFromTheWindowsInputWritesTheMacroAndAKeyDownloadsI
     ASSERT_EQ(client.Ask("click macro_Op_tab"), "ok");
     ASSERT_EQ(client.Ask("click macro_btn_name_sub"), "ok");
     ASSERT_EQ(client.Ask("answer ok"), "ok");  // delete the macro?
+    // The second box (its text says the macro is assigned to keys) opens once the first one's
+    // loop has ended.
+    ASSERT_NE(client.AskUntil("get MessageText", "assigned", kStartBound).find("assigned"),
+              std::string::npos);
     ASSERT_EQ(client.Ask("answer ok"), "ok");  // it is in use: delete anyway?
     ASSERT_EQ(client.AskUntil("get @window", "text=MainWnd visible=1 enabled=1", kStartBound),
               "ok text=MainWnd visible=1 enabled=1 selected=0");

@@ -269,7 +269,7 @@ void CMacroHandlers::OnMacroEditorButton(ui::TNotifyUI& msg)
         DeleteWithReferences();
     else if (name == L"macro_btn_name_edit")
         RenameFromField();
-    else if (name == L"macro_btn_save")
+    else if (name == L"macro_btn_save" || name == macroname::kDelayEdit)
         editor->SaveMacro();
     else if (name == L"macro_btn_cancel")
         editor->LoadMacro();
