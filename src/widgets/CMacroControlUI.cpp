@@ -287,6 +287,7 @@ ui::CControlUI* CMacroControlUI::MakeRow(size_t index) const
     row->SetFixedHeight(kItemHeight);
     row->SetAttribute(L"childvalign", L"vcenter");
     auto* name = new ui::CLabelUI();
+    name->SetResourceText(true);
     auto* action = new ui::CLabelUI();
     auto* delay = new ui::CEditUI();
     delay->SetName(macroname::kDelayEdit);
@@ -323,7 +324,8 @@ void CMacroControlUI::FillRow(ui::CControlUI* row, size_t index) const
         nameLook = keyboard ? &kKeyboardLook : mouse ? &kMouseLook : nullptr;
         const std::wstring_view key =
             m_eventNames ? m_eventNames(event->type, event->down, event->button) : L"";
-        nameText = key.empty() ? L"" : Text(key);
+        // The label shows the key's text in the current language, also after a switch.
+        nameText = std::wstring(key);
         if (event->type == macroevent::kMoveHorizontal || event->type == macroevent::kMoveVertical)
             actionText = std::to_wstring(event->button);
         else if (event->type != 2 && event->type != 3) {

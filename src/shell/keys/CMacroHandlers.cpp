@@ -232,6 +232,7 @@ void CMacroHandlers::StopRecording()
     m_recordingEditor = nullptr;
     EndRecordingState();
     if (CMacroControlUI* editor = Editor()) {
+        editor->ShowWindowInputNote(false);
         editor->StopRecording();
         editor->SaveMacro();
     }
