@@ -10,7 +10,7 @@
 #
 # The layers, bottom to top:
 #   model <- platform <- transport <- protocol <- keyboard, mouse, headset
-#   model <- profiles, macros
+#   model <- profiles <- macros
 #   platform <- ui <- widgets (widgets use the small platform services too)
 #   all of these <- device <- shell <- app, and tools on top.
 # The emulator is a second HID backend beside transport; its firmware answers the shared
@@ -38,8 +38,10 @@ set(_allow_keyboard model platform transport protocol)
 set(_allow_mouse model platform transport protocol)
 set(_allow_headset model platform transport protocol)
 set(_allow_profiles model platform)
-set(_allow_macros model platform)
-set(_allow_widgets model platform ui)
+# The macro files share the document utilities of the profile code.
+set(_allow_macros model platform profiles)
+# The macro editor shows and changes the macro documents.
+set(_allow_widgets model platform ui macros)
 set(_allow_device ${_dw_device_may})
 set(_allow_shell ${_dw_device_may} device)
 set(_allow_app ${_dw_device_may} device shell emulator)

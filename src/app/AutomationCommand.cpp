@@ -203,6 +203,20 @@ AutomationParseResult ParseAutomationCommand(std::string_view line)
         command.name = std::string(name);
         return Ok(std::move(command));
     }
+    if (verb == "mouse") {
+        if (words.size() != 3 || (words[1] != "down" && words[1] != "up"))
+            return Fail("usage: mouse down|up left|right|middle|back|forward");
+        command.verb = words[1] == "down" ? AutomationVerb::MouseDown : AutomationVerb::MouseUp;
+        command.name = std::string(words[2]);
+        return Ok(std::move(command));
+    }
+    if (verb == "menu") {
+        if (words.size() != 2)
+            return Fail("usage: menu ITEM");
+        command.verb = AutomationVerb::Menu;
+        command.name = std::string(words[1]);
+        return Ok(std::move(command));
+    }
     if (verb == "set") {
         if (words.size() != 3)
             return Fail("usage: set NAME VALUE");

@@ -87,6 +87,9 @@ enum class AutomationVerb {
     Dialog,
     Screenshot,
     Quit,
+    MouseDown,
+    MouseUp,
+    Menu,
 };
 
 struct AutomationCommand {

@@ -136,6 +136,11 @@ std::string CAutomationExecutor::Execute(const AutomationCommand& command)
             return Screenshot(command.file);
         case AutomationVerb::Quit:
             return Quit();
+        case AutomationVerb::MouseDown:
+        case AutomationVerb::MouseUp:
+            return Mouse(command.name, command.verb == AutomationVerb::MouseDown);
+        case AutomationVerb::Menu:
+            return Menu(command.name);
     }
     return FormatError("unknown command");
 }
@@ -419,6 +424,36 @@ std::string CAutomationExecutor::Key(const std::string& name, bool down)
     const ui::WPARAM vk = key.virtualKey == keytable::kNoVirtualKey ? 0 : key.virtualKey;
     m_window.DeliverHostMessage(down ? ui::WM_KEYDOWN : ui::WM_KEYUP, vk,
                                 ui::MakeKeyLParam(*evdev, false));
+    return "ok";
+}
+
+std::string CAutomationExecutor::Mouse(const std::string& button, bool down)
+{
+    struct ButtonName {
+        std::string_view name;
+        platform::RecordedButton button;
+    };
+    constexpr ButtonName kButtons[] = {
+        {"left", platform::RecordedButton::Left},       {"right", platform::RecordedButton::Right},
+        {"middle", platform::RecordedButton::Middle},   {"back", platform::RecordedButton::Back},
+        {"forward", platform::RecordedButton::Forward},
+    };
+    for (const ButtonName& row : kButtons) {
+        if (row.name != button)
+            continue;
+        if (!m_mouseInput)
+            return FormatError("no input layer takes mouse buttons");
+        m_mouseInput(row.button, down);
+        return "ok";
+    }
+    return FormatError("no mouse button " + button);
+}
+
+std::string CAutomationExecutor::Menu(const std::string& item)
+{
+    if (!m_menuCommand)
+        return FormatError("no menu takes commands");
+    m_menuCommand(Utf8ToWide(item));
     return "ok";
 }
 

@@ -22,10 +22,12 @@
 // pass it first (see AnswerWaitsForQueue), so the client reads "ok" after the main window has
 // handled the message, as it would after a real sender's message.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/AutomationCommand.h"
+#include "platform/input/CMacroRecorder.h"
 
 namespace dw::ui {
 class CControlUI;
@@ -48,6 +50,16 @@ public:
     // UI thread only.
     std::string Execute(const AutomationCommand& command);
 
+    // Where `mouse down|up BUTTON` puts a button (the input layer the recorder reads) and where
+    // `menu ITEM` takes a menu command. Without them the commands answer with an error.
+    using MouseInput = std::function<void(platform::RecordedButton, bool)>;
+    using MenuCommand = std::function<void(const std::wstring&)>;
+    void SetInputSinks(MouseInput mouse, MenuCommand menu)
+    {
+        m_mouseInput = std::move(mouse);
+        m_menuCommand = std::move(menu);
+    }
+
 private:
     std::string Click(const std::string& name);
     std::string Select(const std::string& name, int index);
@@ -64,6 +76,8 @@ private:
     std::string Dialog(const AutomationCommand& command);
     std::string Screenshot(const std::string& file);
     std::string Quit();
+    std::string Mouse(const std::string& button, bool down);
+    std::string Menu(const std::string& item);
 
     // A control and the window it is in.
     struct Found {
@@ -85,6 +99,8 @@ private:
     ui::CMessageLoop& m_loop;
     ui::WindowImplBase& m_window;
     CEmulatorControl* m_emulator;
+    MouseInput m_mouseInput;
+    MenuCommand m_menuCommand;
 };
 
 // Whether an "ok" for this verb may be given only after the messages posted so far have been

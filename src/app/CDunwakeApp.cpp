@@ -29,13 +29,13 @@
 #include "platform/store/CJsonRegistryStore.h"
 #include "profiles/ProfileFolders.h"
 #include "shell/CMainWnd.h"
-#include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/MainWndMessages.h"
 #include "shell/audio/CAudioLightingHandlers.h"
 #include "shell/devices/CDeviceList.h"
 #include "shell/devices/DeviceVersions.h"
 #include "shell/frame/CShellWindows.h"
 #include "shell/keys/CKeyAssignmentHandlers.h"
+#include "shell/keys/CMacroHandlers.h"
 #include "shell/profiles/CProfileHandlers.h"
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
@@ -297,10 +297,11 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     services.screens = &screens;
     services.desktopSettings = &desktopSettings;
 
-    // The key assignment panel, the key panel and the key capture; the macro recorder and editor
-    // are not built yet.
-    CUnbuiltFeatureHandlers macroStandIn;
-    CKeyAssignmentHandlers keyHandlers(deviceList, macroStandIn);
+    // The key assignment panel, the key panel and the key capture; the macro editor and the
+    // recorder, which records through the key capture's hook.
+    CMacroHandlers macroHandlers(deviceList);
+    CKeyAssignmentHandlers keyHandlers(deviceList, macroHandlers);
+    macroHandlers.SetHook(&keyHandlers.RecordingHook());
     services.keysAndMacros = &keyHandlers;
     services.keyPanel = &keyHandlers;
     services.keyInput = &keyHandlers.KeySource();
@@ -332,6 +333,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mainWindow->GetPaintManager().UseImagePrefetch(std::move(imagePrefetch));
     deviceList.Attach(*mainWindow);
     keyHandlers.Attach(*mainWindow);
+    macroHandlers.Attach(*mainWindow);
     profiles.Attach(*mainWindow);
     audioLighting.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
@@ -359,6 +361,11 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     CAppMessageWindow mailbox;
     mailbox.Create(loop);
     CAutomationExecutor executor(loop, *mainWindow, m_emulator.get());
+    executor.SetInputSinks(
+        [&macroHandlers](platform::RecordedButton button, bool down) {
+            macroHandlers.OnMouseButton(button, down);
+        },
+        [&keyHandlers](const std::wstring& item) { keyHandlers.OnMacroMenuCommand(item); });
     std::unique_ptr<CAutomationChannel> automation;
     if (m_options.automationPath) {
         automation = std::make_unique<CAutomationChannel>(loop, mailbox, executor,
@@ -405,6 +412,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     audioLighting.Detach();
     deviceList.Detach();
     keyHandlers.Detach();
+    macroHandlers.Detach();
     mainWindow.reset();
     ui::CFileDialog::KeepFoldersIn(nullptr);
     ui::CResourceManager::GetInstance().Release();

@@ -16,4 +16,19 @@ bool ResetStaleMacroReferences(std::span<KeyEntry> layer1, size_t macroCount)
     return changed;
 }
 
+bool CorrectMacroReferencesAfterDelete(std::span<KeyEntry> keys, size_t deleted)
+{
+    bool changed = false;
+    for (KeyEntry& entry : keys) {
+        if (!fn::IsMacro(entry.current.type) || entry.current.value1 < deleted)
+            continue;
+        if (entry.current.value1 == deleted)
+            entry.ResetToDefault();
+        else
+            --entry.current.value1;
+        changed = true;
+    }
+    return changed;
+}
+
 }  // namespace dw

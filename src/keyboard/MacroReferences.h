@@ -15,4 +15,9 @@ namespace dw {
 // and redraws the key labels only then.
 bool ResetStaleMacroReferences(std::span<KeyEntry> layer1, size_t macroCount);
 
+// Follows the deletion of macro `deleted` from the macro list: a key that ran it gets its
+// default assignment back, and a key that runs a later macro gets that macro's new number (one
+// lower), so it keeps running the same macro. Returns true when any entry changed.
+bool CorrectMacroReferencesAfterDelete(std::span<KeyEntry> keys, size_t deleted);
+
 }  // namespace dw

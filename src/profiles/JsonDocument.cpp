@@ -517,6 +517,15 @@ bool WriteJsonDocument(const std::wstring& path, const Json::Value& value)
     return written;
 }
 
+bool WriteTextFileAtomically(const std::wstring& path, std::string_view bytes)
+{
+    const std::string nativePath = platform::WideToUtf8(path);
+    const bool written = WriteFileAtomically(nativePath, bytes);
+    if (!written)
+        Debug(L"file not written: ", nativePath);
+    return written;
+}
+
 std::string MakeTimestampId(std::chrono::system_clock::time_point when)
 {
     const auto sinceEpoch = when.time_since_epoch();

@@ -73,6 +73,9 @@ std::string StyledJsonText(const Json::Value& value);
 // it was, and false is returned.
 bool WriteJsonDocument(const std::wstring& path, const Json::Value& value);
 
+// Writes `bytes` to `path` with the same never-half-written replacement as WriteJsonDocument.
+bool WriteTextFileAtomically(const std::wstring& path, std::string_view bytes);
+
 // The identifier of a new profile or macro: the local time as
 // "%d_%02d_%02d_%02d_%02d_%02d_%03d" (year, month, day, hour, minute, second, millisecond),
 // e.g. 2025_01_07_09_05_03_042. Two calls within one millisecond return the same id.

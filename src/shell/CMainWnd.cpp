@@ -69,6 +69,7 @@ constexpr const wchar_t* kDeviceList = L"device_select_layout";
 constexpr const wchar_t* kProfileItem = L"DeviceProfileItem";
 constexpr const wchar_t* kRepeatInput = L"repeat_input_richedit";
 constexpr const wchar_t* kMacroAction = L"macro_action";
+constexpr const wchar_t* kMacroDelay = L"macro_delay";
 constexpr const wchar_t* kKeyTextEdit = L"keyset_keyboard_text_edit";
 }  // namespace name
 
@@ -123,6 +124,9 @@ CMainWnd::CMainWnd(MainWndServices services)
     AddVirtualWnd(CMainPage::kVirtualWndName, &m_mainPage);
     OnNotify(ui::notify::kItemActivate, name::kMacroAction,
              [this](ui::TNotifyUI& msg) { m_services.keysAndMacros->OnMacroActionActivated(msg); });
+    // A macro action's delay is saved when its field loses the focus.
+    OnNotify(ui::notify::kKillFocus, name::kMacroDelay,
+             [this](ui::TNotifyUI& msg) { m_services.keysAndMacros->OnMacroEditorButton(msg); });
     OnNotify(ui::notify::kSetFocus, name::kKeyTextEdit,
              [this](ui::TNotifyUI&) { SendMessage(mainwnd::kMsgHook, 1, 0); });
     // The capture ends with the field's focus.

@@ -18,6 +18,7 @@
 #include "widgets/CHandImgButtonUI.h"
 #include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CMacroControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 
 namespace dw {
@@ -47,6 +48,7 @@ constexpr std::array kRows{
     ControlBuilderRow{L"MagicControl", NotBuiltYet, {}},
     ControlBuilderRow{L"Voice6533Control", NotBuiltYet, {}},
     ControlBuilderRow{L"KeySetControl", KeySetControl, {}},
+    ControlBuilderRow{L"MacroControl", MacroControl, {}},
     ControlBuilderRow{L"ShootControl", NotBuiltYet, {}},
     ControlBuilderRow{L"DeviceProfileUI", Layout, L"XML\\CustomControlXML\\DeviceProfile.xml"},
     ControlBuilderRow{L"LightSetControlUI", Layout, L"XML\\CustomControlXML\\LightControl.xml"},
@@ -116,6 +118,8 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CHandImgSelectButtonUI();
         case KeySetControl:
             return new CKeySetControlUI();
+        case MacroControl:
+            return new CMacroControlUI();
         case DeviceObject:
             return new CKestovarUSBDevice();
         case KeyboardDevice:

@@ -23,6 +23,7 @@ enum class BuiltControl {
     HandImgButton,        // CHandImgButtonUI
     HandImgSelectButton,  // CHandImgSelectButtonUI
     KeySetControl,        // CKeySetControlUI
+    MacroControl,         // CMacroControlUI
     DeviceObject,         // a device object (the family classes fall back to CKestovarUSBDevice)
     KeyboardDevice,       // CKestovarKeyboardDevice
     HeadsetDevice,        // CKestovarHS6533Device on the process's audio layer

@@ -49,5 +49,29 @@ TEST(MacroReferences, ResetCopiesTheWholeDefaultHalf)
     EXPECT_FALSE(ResetStaleMacroReferences(list, 1)) << "a second pass finds nothing to change";
 }
 
+TEST(MacroReferences, DeletingAMacroKeepsEveryOtherKeyOnItsMacro)
+{
+    // The list was [A, B, C]; macro 1 (B) is deleted, so C becomes macro 1.
+    struct Case {
+        const char* what;
+        Assignment current;
+        Assignment after;
+    };
+    const Case cases[] = {
+        {"a key on the deleted macro gets its default", {0x70, 1, 2}, kKeyA},
+        {"a repeated run of the deleted macro too", {0x71, 1, 5}, kKeyA},
+        {"a key on C follows it to number 1", {0x70, 2, 3}, {0x70, 1, 3}},
+        {"a repeated run of C keeps its count", {0x71, 2, 9}, {0x71, 1, 9}},
+        {"a key on A is untouched", {0x70, 0, 0}, {0x70, 0, 0}},
+        {"a plain key is untouched", {0x20, 2, 0x05}, {0x20, 2, 0x05}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<KeyEntry> list{MakeKeyEntry(7, c.current, kKeyA)};
+        EXPECT_EQ(CorrectMacroReferencesAfterDelete(list, 1), !(c.after == c.current));
+        EXPECT_EQ(list[0].current, c.after);
+    }
+}
+
 }  // namespace
 }  // namespace dw

@@ -67,8 +67,10 @@ const LayoutCase kLayouts[] = {
     {L"XML\\CustomControlXML\\MpDevicePower.xml", L"VerticalLayoutUI"},
     {L"XML\\CustomControlXML\\KeySetControl.xml", CKeySetControlUI::kClassName},
     {L"XML\\CustomControlXML\\DeviceProfile.xml", profilebar::kClassName},
+    {L"XML\\CustomControlXML\\MacroControl.xml", L"MacroControlUI"},
 };
 constexpr const wchar_t* kKeySetLayout = L"XML\\CustomControlXML\\KeySetControl.xml";
+constexpr const wchar_t* kMacroLayout = L"XML\\CustomControlXML\\MacroControl.xml";
 
 // What the main window's builder callback gives the skin's own elements until every device
 // class exists: the device pages fall back to the device base class.
@@ -86,6 +88,10 @@ public:
         if (EqualsIgnoringCase(className, L"KeySetControlUI")) {
             ui::CDialogBuilder nested;
             return nested.Create(kKeySetLayout, {}, this, nullptr);
+        }
+        if (EqualsIgnoringCase(className, L"MacroSetControlUI")) {
+            ui::CDialogBuilder nested;
+            return nested.Create(kMacroLayout, {}, this, nullptr);
         }
         if (EqualsIgnoringCase(className, profilebar::kElementName))
             return new CDeviceProfileUI;

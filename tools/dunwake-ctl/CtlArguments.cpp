@@ -284,6 +284,17 @@ const char* CtlUsage()
            "    reset              Put the factory settings into the selected profile.\n"
            "    export FILE        Write the selected profile to FILE.\n"
            "    import FILE        Add the profile in FILE, named after the file.\n"
+           "  macro SUBCOMMAND [--device keyboard|mouse]\n"
+           "                       The device's macros, on the same files as the program's macro\n"
+           "                       editor (the keyboard's unless --device says otherwise):\n"
+           "    list [--json]      Every macro: index, name, id and number of events.\n"
+           "    show N [--json]    The events of macro N (--json: its \"Events\" as stored).\n"
+           "    add                Add \"macro_N\" (at most 50 macros).\n"
+           "    rename N NAME      Rename macro N (names are unique, ignoring case).\n"
+           "    delete N           Delete macro N; every profile's keys on it get their default\n"
+           "                       back and keys on later macros keep their macro.\n"
+           "    import FILE        Add the macro file FILE, named after the file.\n"
+           "    export N FILE      Copy macro N's file to FILE.\n"
            "  settings language [INDEX|NAME]\n"
            "                       Show the stored interface language and the languages of\n"
            "                       Language.config, or choose one by its index or name "
@@ -404,6 +415,11 @@ CtlParseResult ParseCtlArguments(const std::vector<std::string>& args)
         out.command = CtlCommand::Profile;
         if (std::optional<std::string> error = ParseProfileWords(
                 std::vector<std::string>(positional.begin() + 1, positional.end()), out))
+            return Fail(*error);
+    } else if (command == "macro") {
+        out.command = CtlCommand::Macro;
+        if (std::optional<std::string> error = ParseMacroWords(
+                std::vector<std::string>(positional.begin() + 1, positional.end()), out.macro))
             return Fail(*error);
     } else if (command == "settings") {
         if (positional.size() < 2 || positional[1] != "language")

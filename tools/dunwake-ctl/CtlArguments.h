@@ -9,6 +9,7 @@
 
 #include "HeadsetArguments.h"
 #include "LightingArguments.h"
+#include "MacroArguments.h"
 
 namespace dw::ctl {
 
@@ -22,7 +23,8 @@ enum class CtlCommand {
     SettingsLanguage,
     Profile,
     Lighting,
-    Headset
+    Headset,
+    Macro
 };
 
 enum class KeyboardAction {
@@ -78,6 +80,7 @@ struct CtlArguments {
     ProfileArguments profile;              // profile
     LightingArguments lighting;            // lighting
     HeadsetArguments headset;              // headset
+    MacroArguments macro;                  // macro
     bool json = false;                     // versions --json, profile list --json
     std::optional<std::string> language;   // settings language: the index or name to choose
 };

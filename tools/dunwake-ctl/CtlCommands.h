@@ -50,5 +50,7 @@ int RunProfile(hid::IHidBackend& backend, const CtlArguments& arguments, std::os
 // `headset ...`: the headset's device object and audio layer (HeadsetArguments.h).
 int RunHeadset(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
                std::ostream& err);
+// `macro ...`: the family's macro list and macro files, as the macro editor changes them.
+int RunMacro(const CtlArguments& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace dw::ctl

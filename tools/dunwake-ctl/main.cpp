@@ -35,6 +35,8 @@ int main(int argc, char** argv)
     if (arguments.command == CtlCommand::Lighting &&
         IsProgramLightingAction(arguments.lighting.action))
         return RunProgramLighting(arguments, std::cout, std::cerr);
+    if (arguments.command == CtlCommand::Macro)
+        return RunMacro(arguments, std::cout, std::cerr);
 
     std::shared_ptr<hid::IHidBackend> emulated;
     if (arguments.emulate) {

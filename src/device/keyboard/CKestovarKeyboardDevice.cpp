@@ -11,6 +11,7 @@
 #include "keyboard/LightingGeometry.h"
 #include "keyboard/LightingTables.h"
 #include "keyboard/LogicalKeys.h"
+#include "keyboard/MacroEventNames.h"
 #include "platform/DebugOutput.h"
 #include "platform/Utf8.h"
 #include "profiles/JsonDocument.h"
@@ -21,6 +22,7 @@
 #include "ui/core/CResourceManager.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CMacroControlUI.h"
 
 namespace dw {
 namespace {
@@ -557,8 +559,7 @@ const IMacroSource& CKestovarKeyboardDevice::Macros() const
 {
     if (m_macroSource)
         return *m_macroSource;
-    static const CMacroListSource kNoMacros{std::wstring()};
-    return kNoMacros;
+    return m_familyMacros;
 }
 
 // ---- page -------------------------------------------------------------------------------------
@@ -580,6 +581,7 @@ void CKestovarKeyboardDevice::RefreshKeyLabels()
 void CKestovarKeyboardDevice::BindPageControls()
 {
     CKestovarUSBDevice::BindPageControls();
+    BindMacroEditor();
     ui::CControlUI* panel = FindPageControl(keysetname::kPanel);
     m_keySetPanel =
         panel != nullptr
@@ -605,6 +607,25 @@ void CKestovarKeyboardDevice::FillKeySetPanelLists()
     m_keySetPanel->SetListItems(KeySetList::GunPresets, NameKeysOf(rows.gunPresets));
     m_keySetPanel->SetListItems(KeySetList::Combinations, NameKeysOf(rows.combinations));
     m_keySetPanel->FillMacroList(MacroNames());
+}
+
+void CKestovarKeyboardDevice::BindMacroEditor()
+{
+    ui::CControlUI* editor = FindPageControl(macroname::kControl);
+    m_macroEditor =
+        editor != nullptr
+            ? static_cast<CMacroControlUI*>(editor->GetInterface(CMacroControlUI::kClassName))
+            : nullptr;
+    if (m_macroEditor == nullptr)
+        return;
+    m_macroEditor->BindChildren();
+    for (const std::wstring& missing : m_macroEditor->GetMissingChildren())
+        DebugOutput(L"macro editor: no control named " + missing);
+    m_macroEditor->SetEventNames(&MacroEventNameKey);
+    m_macroEditor->SetTexts(&LanguageText);
+    m_macroEditor->SetKeyTranslator(&RecordedKeyInput);
+    m_macroEditor->SetMacroFolder(GetUserFamilyFolder());
+    m_macroEditor->LoadMacroList();
 }
 
 bool CKestovarKeyboardDevice::IsKeyMode() const

@@ -26,6 +26,7 @@
 
 #include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKeyboardLighting.h"
+#include "device/keyboard/CMacroListSource.h"
 #include "keyboard/CKeyboardCommandChannel.h"
 #include "keyboard/EffectList.h"
 #include "keyboard/KeyboardNotification.h"
@@ -45,6 +46,7 @@ class CMessageLoop;
 namespace dw {
 
 class CKeySetControlUI;
+class CMacroControlUI;
 
 namespace kbdevice {
 // Messages to the main window. wParam of the status report is status byte 4 (the mode byte);
@@ -191,6 +193,8 @@ public:
 
     // ---- key assignment ------------------------------------------------------------------------
     CKeySetControlUI* GetKeySetPanel() const { return m_keySetPanel; }
+    // The macro editor of the page; null before the page is built.
+    CMacroControlUI* GetMacroEditor() const { return m_macroEditor; }
     bool IsKeyMode() const;
     // The key assignment panel's entry goes into the key list for the selected key (not yet
     // into the profile: WriteKeyAssignments does that once the keyboard has it). False when
@@ -294,6 +298,9 @@ private:
     void SaveLearnedSlots();
     const IMacroSource& Macros() const;
     void FillKeySetPanelLists();
+    // Finds the page's macro editor and hands it the family's macro folder, the key translation
+    // and the event names of the keyboard.
+    void BindMacroEditor();
     // Lights `index` in the group (no write); false when the key has no light.
 
     CKeyboardProfiledata m_profile{KeyboardDefaultAssignments()};
@@ -313,9 +320,13 @@ private:
     EffectList m_effects;
     std::vector<std::string> m_areaNames;
     std::shared_ptr<const IMacroSource> m_macroSource;
+    // Without a source of its own the device writes the macros of its family folder.
+    CMacroListSource m_familyMacros{
+        std::function<std::wstring()>([this] { return GetUserFamilyFolder(); })};
     std::vector<KeyEntry> m_keyList;
     std::vector<KeyEntry> m_secondKeyList;
     CKeySetControlUI* m_keySetPanel = nullptr;
+    CMacroControlUI* m_macroEditor = nullptr;
     // Keys edited since the key list was last written to the keyboard. A full read (the keyboard
     // connecting) loads the profile's key list and puts them back on top, so that an edit is not
     // lost to a read that happens to come while the user edits; a profile reload drops them.

@@ -1,12 +1,10 @@
 #pragma once
 
 // The macros the keyboard object writes, taken from the family's macro list ("macro.config")
-// and the macro files in the per-user folder.
-//
-// FIXME: the macro list and macro files are read by the macro subsystem, which does not exist
-// yet. Until it does this source answers that the list cannot be read: key-map writes then
-// give macro keys their default assignment back and the macro image write sends nothing.
+// and the macro files in the per-user folder, read afresh on every question so that an edit in
+// the macro editor or by `dunwake-ctl macro` counts at the next write.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,18 +14,25 @@ namespace dw {
 
 class CMacroListSource : public IMacroSource {
 public:
-    // `familyFolder` is the per-user folder of the keyboard family.
+    // `familyFolder` is the per-user folder of the keyboard family (with a trailing '/'); an
+    // empty folder has no macro list.
     explicit CMacroListSource(std::wstring familyFolder)
-        : m_familyFolder(std::move(familyFolder))
+        : m_folderOf([folder = std::move(familyFolder)] { return folder; })
+    {}
+    // The folder is asked for at each question (the device object's folder is known only once
+    // its profile folders are set).
+    explicit CMacroListSource(std::function<std::wstring()> folderOf)
+        : m_folderOf(std::move(folderOf))
     {}
 
     std::optional<size_t> MacroCount() const override;
     std::optional<MacroEvents> Events(size_t index) const override;
+    std::vector<std::wstring> MacroNames() const override;
 
-    const std::wstring& FamilyFolder() const { return m_familyFolder; }
+    std::wstring FamilyFolder() const { return m_folderOf(); }
 
 private:
-    std::wstring m_familyFolder;
+    std::function<std::wstring()> m_folderOf;
 };
 
 }  // namespace dw

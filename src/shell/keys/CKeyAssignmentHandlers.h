@@ -37,6 +37,8 @@ public:
     // The main window hands its key messages here (MainWndServices::keyInput).
     platform::CWindowKeySource& KeySource() { return m_keySource; }
     const platform::CInputHook& Hook() const { return m_hook; }
+    // The same hook, for the macro recorder to install in its recording modes.
+    platform::CInputHook& RecordingHook() { return m_hook; }
 
     // IKeyPanelHandlers
     void OnKeyButton(ui::TNotifyUI& msg, size_t index) override;
