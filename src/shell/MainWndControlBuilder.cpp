@@ -16,6 +16,7 @@
 #include "widgets/CHandImgButtonUI.h"
 #include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CLightControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 
 namespace dw {
@@ -41,7 +42,7 @@ constexpr std::array kRows{
     ControlBuilderRow{L"KestovarMouseDevice", DeviceObject, {}},
     ControlBuilderRow{L"KestovarKeyboardDevice", KeyboardDevice, {}},
     ControlBuilderRow{L"DeviceProfile", DeviceProfile, {}},
-    ControlBuilderRow{L"LightControl", NotBuiltYet, {}},
+    ControlBuilderRow{L"LightControl", LightControl, {}},
     ControlBuilderRow{L"MagicControl", NotBuiltYet, {}},
     ControlBuilderRow{L"Voice6533Control", NotBuiltYet, {}},
     ControlBuilderRow{L"KeySetControl", KeySetControl, {}},
@@ -114,6 +115,8 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CHandImgSelectButtonUI();
         case KeySetControl:
             return new CKeySetControlUI();
+        case LightControl:
+            return new CLightControlUI();
         case DeviceObject:
             return new CKestovarUSBDevice();
         case KeyboardDevice:

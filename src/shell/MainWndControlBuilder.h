@@ -23,6 +23,7 @@ enum class BuiltControl {
     HandImgButton,        // CHandImgButtonUI
     HandImgSelectButton,  // CHandImgSelectButtonUI
     KeySetControl,        // CKeySetControlUI
+    LightControl,         // CLightControlUI
     DeviceObject,         // a device object (the family classes fall back to CKestovarUSBDevice)
     KeyboardDevice,       // CKestovarKeyboardDevice
     DeviceProfile,        // CDeviceProfileUI, the profile bar of a device page

@@ -8,6 +8,7 @@
 #include "widgets/CHandImgButtonUI.h"
 #include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CLightControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 
 namespace dw {
@@ -33,6 +34,7 @@ constexpr std::array kControls{
     ControlRow{CHandImgSelectButtonUI::kClassName, L"CHandImgSelectButtonUI",
                &Create<CHandImgSelectButtonUI>},
     ControlRow{CKeySetControlUI::kClassName, L"CKeySetControlUI", &Create<CKeySetControlUI>},
+    ControlRow{CLightControlUI::kClassName, L"CLightControlUI", &Create<CLightControlUI>},
 };
 
 }  // namespace
