@@ -33,6 +33,8 @@
 #include "shell/devices/DeviceVersions.h"
 #include "shell/frame/CShellWindows.h"
 #include "shell/keys/CKeyAssignmentHandlers.h"
+#include "shell/lighting/CKeyboardSettingsHandlers.h"
+#include "shell/lighting/CLightingHandlers.h"
 #include "shell/profiles/CProfileHandlers.h"
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
@@ -297,6 +299,11 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     services.keysAndMacros = &keyHandlers;
     services.keyPanel = &keyHandlers;
     services.keyInput = &keyHandlers.KeySource();
+    // The lighting page: the lighting panel's edits and the keyboard's system settings.
+    CLightingHandlers lightingHandlers(deviceList, macroStandIn);
+    services.lighting = &lightingHandlers;
+    CKeyboardSettingsHandlers keyboardSettings(deviceList, lightingHandlers, macroStandIn);
+    services.deviceSettings = &keyboardSettings;
     // The profile bar's flows on the device pages.
     CProfileHandlers profiles(deviceList, CProfileFolders::FromEnvironment({}).UserDataRoot());
     services.profiles = &profiles;

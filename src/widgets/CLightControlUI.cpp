@@ -89,7 +89,7 @@ int LevelOf(const ui::CSliderUI* slider)
     return slider != nullptr ? slider->GetValue() : 0;
 }
 
-void FillCombo(ui::CComboUI* combo, const std::vector<EffectItem>& items)
+void FillEffects(ui::CComboUI* combo, const std::vector<EffectItem>& items)
 {
     if (combo == nullptr)
         return;
@@ -196,15 +196,24 @@ void CLightControlUI::BindChildren()
 
 void CLightControlUI::FillEffectList(const std::vector<EffectItem>& effects)
 {
-    FillCombo(m_effectCombo, effects);
+    FillEffects(m_effectCombo, effects);
 }
 
-void CLightControlUI::FillGroupList(const std::vector<std::wstring>& nameKeys)
+void CLightControlUI::FillGroupList(int groupCount)
 {
-    std::vector<EffectItem> items;
-    for (const std::wstring& key : nameKeys)
-        items.push_back({key, true});
-    FillCombo(m_groupCombo, items);
+    m_groupCount = groupCount;
+    if (m_groupCombo == nullptr)
+        return;
+    const int selected = m_groupCombo->GetCurSel();
+    m_groupCombo->RemoveAll();
+    const std::wstring text = LanguageText(lightname::kGroupTextKey);
+    for (int group = 0; group < groupCount; ++group) {
+        auto* item = new ui::CListLabelElementUI();
+        item->SetText(text + std::to_wstring(group + 1));
+        item->SetFixedHeight(lightpanel::kEffectItemHeight);
+        m_groupCombo->Add(item);
+    }
+    ShowRow(m_groupCombo, selected);
 }
 
 void CLightControlUI::ShowRecord(const LightingRecord& record)
@@ -376,6 +385,7 @@ void CLightControlUI::ClearRepeatTest()
 void CLightControlUI::ReloadTexts()
 {
     ShowRepeatDelay(m_repeatDelayOption);
+    FillGroupList(m_groupCount);
     if (m_repeatTest != nullptr)
         if (auto* field = static_cast<ui::CRichEditUI*>(m_repeatTest->GetInterface(L"RichEdit")))
             field->SetPlaceholder(LanguageText(lightname::kRepeatInputTextKey));

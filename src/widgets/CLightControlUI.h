@@ -77,6 +77,7 @@ inline constexpr const wchar_t* kKey6Switch = L"6flag_option";
 // Language keys of texts the panel composes.
 inline constexpr const wchar_t* kRepeatDelayTextKey = L"Repeat_Delay_Time";
 inline constexpr const wchar_t* kRepeatInputTextKey = L"Repeat_input_text";
+inline constexpr const wchar_t* kGroupTextKey = L"light_custom_group_text";
 }  // namespace lightname
 
 namespace lightpanel {
@@ -110,8 +111,9 @@ public:
     // One item per effect, in list order (item n is effect n); an effect the model does not
     // offer keeps its place but is hidden, so it cannot be chosen.
     void FillEffectList(const std::vector<EffectItem>& effects);
-    // Replaces the custom-light groups' items (language keys).
-    void FillGroupList(const std::vector<std::wstring>& nameKeys);
+    // One item per custom-light group: "light_custom_group_text"'s text and the group's number
+    // from 1.
+    void FillGroupList(int groupCount);
     // Selects the effect and sets every control from `record`, then shows the effect's parts.
     void ShowRecord(const LightingRecord& record);
     // Enables, disables, shows and hides the sub-layouts for `effect` and sets the direction
@@ -167,6 +169,7 @@ private:
 
     std::vector<std::wstring> m_missing;
     int m_repeatDelayOption = 0;
+    int m_groupCount = 0;
 
     ui::CComboUI* m_effectCombo = nullptr;
     ui::CComboUI* m_groupCombo = nullptr;

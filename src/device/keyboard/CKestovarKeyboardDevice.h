@@ -45,6 +45,7 @@ class CMessageLoop;
 namespace dw {
 
 class CKeySetControlUI;
+class CLightControlUI;
 
 namespace kbdevice {
 // Messages to the main window. wParam of the status report is status byte 4 (the mode byte);
@@ -186,6 +187,12 @@ public:
     // Lights one key in the custom-light effect (a click on its button).
     int LightKey(size_t logicalKey);
 
+    // The page's lighting panel ("LightControlItem"); null without a page. RefreshPage shows the
+    // lighting record and the system settings on it.
+    CLightControlUI* GetLightPanel() const { return m_lightPanel; }
+    // The panel shows the lighting record and the system settings.
+    void ShowLightingOnPage();
+
     // ---- key assignment ------------------------------------------------------------------------
     CKeySetControlUI* GetKeySetPanel() const { return m_keySetPanel; }
     bool IsKeyMode() const;
@@ -291,6 +298,7 @@ private:
     void SaveLearnedSlots();
     const IMacroSource& Macros() const;
     void FillKeySetPanelLists();
+    void BindLightPanel();
     // Lights `index` in the group (no write); false when the key has no light.
 
     CKeyboardProfiledata m_profile{KeyboardDefaultAssignments()};
@@ -310,6 +318,7 @@ private:
     std::vector<KeyEntry> m_keyList;
     std::vector<KeyEntry> m_secondKeyList;
     CKeySetControlUI* m_keySetPanel = nullptr;
+    CLightControlUI* m_lightPanel = nullptr;
     // Keys edited since the key list was last written to the keyboard. A full read (the keyboard
     // connecting) loads the profile's key list and puts them back on top, so that an edit is not
     // lost to a read that happens to come while the user edits; a profile reload drops them.
