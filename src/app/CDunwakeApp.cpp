@@ -45,6 +45,7 @@
 #include "ui/core/CResourceManager.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/UIWindowStyles.h"
+#include "widgets/ColorOptionInfo.h"
 
 namespace dw::app {
 
@@ -300,7 +301,10 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     services.keyPanel = &keyHandlers;
     services.keyInput = &keyHandlers.KeySource();
     // The lighting page: the lighting panel's edits and the keyboard's system settings.
-    CLightingHandlers lightingHandlers(deviceList, macroStandIn);
+    CLightingHandlers lightingHandlers(
+        deviceList, macroStandIn,
+        std::filesystem::path(CProfileFolders::FromEnvironment({}).UserDataRoot()) /
+            coloroption::kFileName);
     services.lighting = &lightingHandlers;
     CKeyboardSettingsHandlers keyboardSettings(deviceList, lightingHandlers, macroStandIn);
     services.deviceSettings = &keyboardSettings;
@@ -319,6 +323,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mainWindow->GetPaintManager().UseImagePrefetch(std::move(imagePrefetch));
     deviceList.Attach(*mainWindow);
     keyHandlers.Attach(*mainWindow);
+    lightingHandlers.Attach(*mainWindow);
     profiles.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
     shellWindows.SetTrayGeometrySource(
@@ -389,6 +394,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mainWindow->DestroyWindow();
     deviceList.Detach();
     keyHandlers.Detach();
+    lightingHandlers.Detach();
     mainWindow.reset();
     ui::CResourceManager::GetInstance().Release();
     (void)backend;

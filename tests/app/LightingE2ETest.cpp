@@ -1,8 +1,9 @@
 // The lighting page of the real `dunwake` binary on the emulated keyboard, driven through the
 // automation channel as a user would: choose an effect, brightness and speed, type a colour,
-// switch the Windows-key lock, the report rate and the repeat delay. After each step the
-// emulated keyboard's settings block holds every value set so far; after a restart the page
-// shows what the profile kept. Pictures of the page in English and Chinese.
+// switch the Windows-key lock, the report rate and the repeat delay, pick a colour in the colour
+// picker. After each step the emulated keyboard's settings block holds every value set so far;
+// after a restart the page shows what the profile kept. Pictures of the page in English and
+// Chinese and of the colour picker.
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,23 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
     EXPECT_TRUE(Says(TextOf(client.Ask("get repeat_delay_time_label1")), "750ms"));
     ASSERT_EQ(client.Ask("set repeat_rate_slider 7"), "ok");
 
+    // The colour button opens the colour picker on the effect's colour; a preset and OK give the
+    // effect that colour.
+    ASSERT_EQ(client.Ask("click deng_colordp_btn"), "ok");
+    ASSERT_EQ(TextOf(client.Ask("get @window")), "ColorSelectWnd");
+    EXPECT_EQ(TextOf(client.Ask("get color_edit_r")), "18");
+    ASSERT_EQ(client.Ask("click color_option_3"), "ok");
+    const fs::path pickerPicture = fs::path(DW_PICTURES_DIR) / "colour-picker-en.png";
+    EXPECT_EQ(client.Ask("screenshot " + pickerPicture.string()), "ok");
+    ASSERT_EQ(client.Ask("click okbtn"), "ok");
+    ASSERT_EQ(TextOf(client.Ask("get @window")), "MainWnd");
+    const std::vector<int> picked = Block(client);
+    ASSERT_EQ(picked.size(), 34u);
+    EXPECT_EQ(picked[kRedByte], 0x80);
+    EXPECT_EQ(picked[kGreenByte], 0xFF);
+    EXPECT_EQ(picked[kBlueByte], 0x00);
+    EXPECT_EQ(TextOf(client.Ask("get deng_edit_R")), "128");
+
     // Pictures of the page in both languages.
     for (const auto& [language, picture] : {std::pair{kChinese, "lighting-page-zh.png"},
                                             std::pair{kEnglish, "lighting-page-en.png"}}) {
@@ -226,9 +244,9 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
     EXPECT_EQ(settings["LightInfo"]["SelectItem"].asInt(), kEffect);
     EXPECT_EQ(settings["LightInfo"]["Light"].asInt(), 2);
     EXPECT_EQ(settings["LightInfo"]["Speed"].asInt(), 3);
-    EXPECT_EQ(settings["LightInfo"]["Red"].asInt(), 0x12);
-    EXPECT_EQ(settings["LightInfo"]["Green"].asInt(), 0x34);
-    EXPECT_EQ(settings["LightInfo"]["Blue"].asInt(), 0xFF);
+    EXPECT_EQ(settings["LightInfo"]["Red"].asInt(), 0x80);
+    EXPECT_EQ(settings["LightInfo"]["Green"].asInt(), 0xFF);
+    EXPECT_EQ(settings["LightInfo"]["Blue"].asInt(), 0x00);
     EXPECT_EQ(settings["SystemStages"]["WinFlag"].asInt(), 1);
     EXPECT_EQ(settings["SystemStages"]["PollingRate"].asInt(), 2);
     EXPECT_EQ(settings["SystemStages"]["RepeatDelay"].asInt(), 2);

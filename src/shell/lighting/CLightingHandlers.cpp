@@ -7,6 +7,7 @@
 #include "shell/IDeviceList.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "ui/core/CControlUI.h"
+#include "widgets/CColorSelectWnd.h"
 #include "widgets/CLightControlUI.h"
 
 namespace dw {
@@ -25,9 +26,11 @@ uint8_t Level(int value)
 
 }  // namespace
 
-CLightingHandlers::CLightingHandlers(IDeviceList& devices, ILightingHandlers& others)
+CLightingHandlers::CLightingHandlers(IDeviceList& devices, ILightingHandlers& others,
+                                     std::filesystem::path pickerFile)
     : m_devices(devices),
-      m_others(others)
+      m_others(others),
+      m_pickerFile(std::move(pickerFile))
 {}
 
 CKestovarUSBDevice* CLightingHandlers::SelectedDevice() const
@@ -159,6 +162,27 @@ void CLightingHandlers::SelectEffect(CKestovarUSBDevice& device, int effect)
     LightingRecord shown = device.GetLightingRecord();
     shown.SelectItem = static_cast<uint8_t>(effect);
     panel->ShowRecord(shown);
+}
+
+void CLightingHandlers::OpenLightingColourPicker()
+{
+    CKestovarUSBDevice* device = SelectedDevice();
+    if (device == nullptr || m_window == nullptr)
+        return;
+    const LightingRecord record = device->GetLightingRecord();
+    const uint32_t colour =
+        (uint32_t{record.Red} << 16) | (uint32_t{record.Green} << 8) | record.Blue;
+    const ColourChoice choice = CColorSelectWnd::Choose(*m_window, m_pickerFile, colour);
+    // The device may have gone while the picker was open.
+    if (choice.result != colorpicker::kChosen || SelectedDevice() != device)
+        return;
+    if (choice.multiColour) {
+        OnMultiColour(true);
+        if (CLightControlUI* panel = SelectedPanel())
+            panel->ShowMultiColour(true);
+        return;
+    }
+    TakeColour(choice.colour);
 }
 
 void CLightingHandlers::OnDirection(int fx)

@@ -11,6 +11,7 @@
 // Audio-reactive lighting and the DPI colours are not here; their entry points go on to
 // `others`. UI thread only.
 
+#include <filesystem>
 #include <functional>
 
 #include "model/LightingRecord.h"
@@ -21,10 +22,19 @@ namespace dw {
 class CKestovarUSBDevice;
 class CLightControlUI;
 class IDeviceList;
+namespace ui {
+class CWindowWnd;
+}
 
 class CLightingHandlers : public ILightingHandlers {
 public:
-    CLightingHandlers(IDeviceList& devices, ILightingHandlers& others);
+    // `pickerFile` is where the colour picker remembers its colours.
+    CLightingHandlers(IDeviceList& devices, ILightingHandlers& others,
+                      std::filesystem::path pickerFile);
+
+    // The window the colour picker opens over.
+    void Attach(ui::CWindowWnd& window) { m_window = &window; }
+    void Detach() { m_window = nullptr; }
 
     // ILightingHandlers: the lighting panel.
     void OnLightingColourChanged(ui::TNotifyUI& msg) override;
@@ -32,6 +42,9 @@ public:
     void OnLightingModeSelected(ui::TNotifyUI& msg) override;
     void OnCustomLightingAll(bool lit) override;
     void SelectEffect(CKestovarUSBDevice& device, int effect) override;
+    // The picker opens on the record's colour; the colour chosen is taken as if typed into the
+    // three edits, and its multi-colour choice switches the record to multi colour.
+    void OpenLightingColourPicker() override;
 
     // The rows of the settings dispatch that belong to the lighting panel.
     void OnDirection(int fx);               // "deng_FXL_check" 0, "deng_FXR_check" 1
@@ -70,6 +83,8 @@ private:
 
     IDeviceList& m_devices;
     ILightingHandlers& m_others;
+    std::filesystem::path m_pickerFile;
+    ui::CWindowWnd* m_window = nullptr;
 };
 
 }  // namespace dw
