@@ -184,6 +184,12 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
         {"select light_combo_modeSelect " + std::to_string(kEffect), {{kEffectByte, effectCode}}},
         {"set deng_light_slider 2", {{kBrightnessByte, 2}}},
         {"set deng_speed_slider 3", {{kSpeedByte, 4 - 3}}},
+        // A preset colour on a multi-colour effect (the keyboard's factory lighting is one)
+        // makes it single colour.
+        {"click color_option_2",
+         {{kMultiColourByte, 0}, {kRedByte, 0xFF}, {kGreenByte, 0xFF}, {kBlueByte, 0x00}}},
+        {"click deng_7color_check", {{kMultiColourByte, 1}}},
+        // So does a typed component.
         {"type deng_edit_R 18", {{kRedByte, 0x12}, {kMultiColourByte, 0}}},
         {"type deng_edit_G 52", {{kGreenByte, 0x34}}},
         // Above 255 the edit keeps 255.
@@ -191,6 +197,7 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
         {"click winlockflag_option", {{kWinLockByte, 1}}},
         {"click polling_rate_option_2", {{kPollingByte, 2}}},
     };
+    ASSERT_EQ(Block(client).at(kMultiColourByte), 1) << "the factory lighting is multi-colour";
     std::map<size_t, int> expected;
     for (const Step& step : steps) {
         ASSERT_EQ(client.Ask(step.command), "ok") << step.command;
@@ -202,6 +209,7 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
             EXPECT_EQ(block[offset], value) << "byte " << offset << " after " << step.command;
     }
     EXPECT_EQ(TextOf(client.Ask("get deng_edit_B")), "255");
+    EXPECT_TRUE(Says(client.Ask("get deng_7color_check"), "selected=0"));
     EXPECT_TRUE(Says(client.Ask("get winlockflag_option"), "selected=1"));
 
     // The repeat delay is the profile's only; the label shows the time of option 2.
