@@ -8,7 +8,8 @@
 //   select NAME INDEX               choose item INDEX of the combo or list NAME
 //   type NAME [TEXT]                focus the edit NAME, replace its text, move the focus away
 //   get NAME                        ok text=<percent-encoded> visible=0|1 enabled=0|1 selected=0|1
-//                                   (a key button adds tooltip=, changed=, set=, unset=, picked=)
+//                                   (a key button adds tooltip=, changed=, set=, unset=, picked=;
+//                                   a slider adds value=)
 //   message NAME WPARAM LPARAM      deliver the registered message NAME to the main window
 //   post NUMBER WPARAM LPARAM       post the private message NUMBER to the main window; the
 //                                   answer comes once the UI thread has handled it

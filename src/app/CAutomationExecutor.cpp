@@ -335,6 +335,8 @@ std::string CAutomationExecutor::Get(const std::string& name)
     std::string answer = FormatGetAnswer(WideToUtf8(control->GetText()),
                                          IsShown(*found.window) && IsShownInTree(control),
                                          IsEnabledInTree(control), selected);
+    if (auto* slider = static_cast<ui::CSliderUI*>(control->GetInterface(L"Slider")))
+        answer += " value=" + std::to_string(slider->GetValue());
     if (auto* key =
             static_cast<CDeviceKeyButtonUI*>(control->GetInterface(CDeviceKeyButtonUI::kClassName)))
         answer += FormatKeyButtonState(WideToUtf8(key->GetToolTip()), key->IsChanged(),

@@ -29,6 +29,7 @@
 #include "platform/store/CJsonRegistryStore.h"
 #include "profiles/ProfileFolders.h"
 #include "shell/CMainWnd.h"
+#include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/MainWndMessages.h"
 #include "shell/audio/CAudioLightingHandlers.h"
 #include "shell/devices/CDeviceList.h"
@@ -36,6 +37,8 @@
 #include "shell/frame/CShellWindows.h"
 #include "shell/keys/CKeyAssignmentHandlers.h"
 #include "shell/keys/CMacroHandlers.h"
+#include "shell/lighting/CKeyboardSettingsHandlers.h"
+#include "shell/lighting/CLightingHandlers.h"
 #include "shell/profiles/CProfileHandlers.h"
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
@@ -47,6 +50,7 @@
 #include "ui/core/CResourceManager.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/UIWindowStyles.h"
+#include "widgets/ColorOptionInfo.h"
 
 namespace dw::app {
 
@@ -305,6 +309,16 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     services.keysAndMacros = &keyHandlers;
     services.keyPanel = &keyHandlers;
     services.keyInput = &keyHandlers.KeySource();
+    // The lighting page: the lighting panel's edits and the keyboard's system settings; what the
+    // mouse pages will handle is not built yet.
+    CUnbuiltFeatureHandlers unbuiltFeatures;
+    CLightingHandlers lightingHandlers(
+        deviceList, unbuiltFeatures,
+        std::filesystem::path(CProfileFolders::FromEnvironment({}).UserDataRoot()) /
+            coloroption::kFileName);
+    services.lighting = &lightingHandlers;
+    CKeyboardSettingsHandlers keyboardSettings(deviceList, lightingHandlers, unbuiltFeatures);
+    services.deviceSettings = &keyboardSettings;
     // The profile bar's flows on the device pages.
     CProfileHandlers profiles(deviceList, CProfileFolders::FromEnvironment({}).UserDataRoot());
     services.profiles = &profiles;
@@ -317,9 +331,8 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     services.windows = &shellWindows;
 
     // Audio-reactive lighting: the capture program beside the executable runs while a keyboard
-    // uses effect 29; the lighting panel's own handlers are not built yet.
-    CUnbuiltFeatureHandlers lightingPanelStandIn;
-    CAudioLightingHandlers audioLighting(deviceList, bus.get(), lightingPanelStandIn,
+    // uses effect 29; everything else of the lighting page goes on to the page's own handlers.
+    CAudioLightingHandlers audioLighting(deviceList, bus.get(), lightingHandlers,
                                          ExecutableFolder() + "/dunwake-audio");
     services.lighting = &audioLighting;
     if (const std::wstring dataRoot = CProfileFolders::FromEnvironment({}).UserDataRoot();
@@ -334,6 +347,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     deviceList.Attach(*mainWindow);
     keyHandlers.Attach(*mainWindow);
     macroHandlers.Attach(*mainWindow);
+    lightingHandlers.Attach(*mainWindow);
     profiles.Attach(*mainWindow);
     audioLighting.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
@@ -413,6 +427,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     deviceList.Detach();
     keyHandlers.Detach();
     macroHandlers.Detach();
+    lightingHandlers.Detach();
     mainWindow.reset();
     ui::CFileDialog::KeepFoldersIn(nullptr);
     ui::CResourceManager::GetInstance().Release();

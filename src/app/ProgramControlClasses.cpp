@@ -14,6 +14,7 @@
 #include "widgets/CHandImgButtonUI.h"
 #include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CLightControlUI.h"
 #include "widgets/CMacroControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 
@@ -44,7 +45,7 @@ constexpr std::array<ProgramControlClass, 24> kClasses = {{
     {L"CHandImgSelectButtonUI", &Create<CHandImgSelectButtonUI>},
     {L"CRedioMacroButtonUI", nullptr},
     {L"CAudioRecordUI", nullptr},
-    {L"CLightControlUI", nullptr},
+    {L"CLightControlUI", &Create<CLightControlUI>},
     {L"CMacroControlUI", &Create<CMacroControlUI>},
     {L"CKeySetControlUI", &Create<CKeySetControlUI>},
     {L"CDeviceProfileUI", &Create<CDeviceProfileUI>},

@@ -515,6 +515,9 @@ void CMainWnd::OnClickNotify(ui::TNotifyUI& msg)
         case ClickAction::AudioStyleWindow:
             lighting.OpenAudioStyleWindow();
             break;
+        case ClickAction::LightingColourPicker:
+            lighting.OpenLightingColourPicker();
+            break;
     }
 }
 

@@ -26,6 +26,9 @@ public:
     OnCustomLightingAll(bool lit) = 0;  // "custom_bright_color_btn" / "custom_off_color_btn"
     // Shows `effect` as the selected effect of the device's lighting control (game events).
     virtual void SelectEffect(CKestovarUSBDevice& device, int effect) = 0;
+    // The lighting control's colour button ("deng_colordp_btn"): the colour picker. Nothing
+    // where no lighting control is built.
+    virtual void OpenLightingColourPicker() {}
 
     // Colour palette for a DPI stage colour ("DPI_color_option_N").
     virtual void OpenDpiColourPalette(size_t index) = 0;

@@ -18,6 +18,7 @@
 #include "widgets/CHandImgButtonUI.h"
 #include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CLightControlUI.h"
 #include "widgets/CMacroControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 
@@ -44,7 +45,7 @@ constexpr std::array kRows{
     ControlBuilderRow{L"KestovarMouseDevice", DeviceObject, {}},
     ControlBuilderRow{L"KestovarKeyboardDevice", KeyboardDevice, {}},
     ControlBuilderRow{L"DeviceProfile", DeviceProfile, {}},
-    ControlBuilderRow{L"LightControl", NotBuiltYet, {}},
+    ControlBuilderRow{L"LightControl", LightControl, {}},
     ControlBuilderRow{L"MagicControl", NotBuiltYet, {}},
     ControlBuilderRow{L"Voice6533Control", NotBuiltYet, {}},
     ControlBuilderRow{L"KeySetControl", KeySetControl, {}},
@@ -120,6 +121,8 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CKeySetControlUI();
         case MacroControl:
             return new CMacroControlUI();
+        case LightControl:
+            return new CLightControlUI();
         case DeviceObject:
             return new CKestovarUSBDevice();
         case KeyboardDevice:

@@ -24,6 +24,7 @@ enum class BuiltControl {
     HandImgSelectButton,  // CHandImgSelectButtonUI
     KeySetControl,        // CKeySetControlUI
     MacroControl,         // CMacroControlUI
+    LightControl,         // CLightControlUI
     DeviceObject,         // a device object (the family classes fall back to CKestovarUSBDevice)
     KeyboardDevice,       // CKestovarKeyboardDevice
     HeadsetDevice,        // CKestovarHS6533Device on the process's audio layer

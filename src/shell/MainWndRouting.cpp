@@ -79,6 +79,7 @@ constexpr std::array kClickNames{
     NameRow{L"music_setting_btn", ClickAction::AudioStyleWindow},
     NameRow{L"device_light_mode_btn", ClickAction::LightingMode},
     NameRow{L"device_key_mode_btn", ClickAction::KeyMode},
+    NameRow{L"deng_colordp_btn", ClickAction::LightingColourPicker},
 };
 
 struct PrefixRow {

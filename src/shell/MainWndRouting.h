@@ -81,6 +81,7 @@ enum class ClickAction {
     AudioStyleWindow,       // music_setting_btn
     LightingMode,           // device_light_mode_btn
     KeyMode,                // device_key_mode_btn
+    LightingColourPicker,   // deng_colordp_btn
 };
 
 struct ClickRoute {

@@ -8,6 +8,7 @@
 #include "widgets/CHandImgButtonUI.h"
 #include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CLightControlUI.h"
 #include "widgets/CMacroControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 
@@ -35,6 +36,7 @@ constexpr std::array kControls{
                &Create<CHandImgSelectButtonUI>},
     ControlRow{CKeySetControlUI::kClassName, L"CKeySetControlUI", &Create<CKeySetControlUI>},
     ControlRow{CMacroControlUI::kClassName, L"CMacroControlUI", &Create<CMacroControlUI>},
+    ControlRow{CLightControlUI::kClassName, L"CLightControlUI", &Create<CLightControlUI>},
 };
 
 }  // namespace

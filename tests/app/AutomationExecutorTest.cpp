@@ -257,6 +257,7 @@ TEST_F(AutomationExecutorTest, SetMovesASliderAsAUserLettingGo)
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(Run("set slider 3"), "ok");
     EXPECT_EQ(slider->GetValue(), 3);
+    EXPECT_NE(Run("get slider").find(" value=3"), std::string::npos);
     EXPECT_EQ(window.Count(ui::notify::kValueChanged, L"slider"), 1u);
     EXPECT_EQ(Run("set slider 3"), "ok");  // no change, no notification
     EXPECT_EQ(window.Count(ui::notify::kValueChanged, L"slider"), 1u);

@@ -36,6 +36,7 @@
 #include "ui/core/WindowImplBase.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CLightControlUI.h"
 #include "widgets/CSelectPanelUI.h"
 #include "widgets/KeyPanelControls.h"
 
@@ -66,11 +67,13 @@ const LayoutCase kLayouts[] = {
     {L"XML\\CustomControlXML\\DeviceOption.xml", L"HorizontalLayoutUI"},
     {L"XML\\CustomControlXML\\MpDevicePower.xml", L"VerticalLayoutUI"},
     {L"XML\\CustomControlXML\\KeySetControl.xml", CKeySetControlUI::kClassName},
+    {L"XML\\CustomControlXML\\LightControl.xml", CLightControlUI::kClassName},
     {L"XML\\CustomControlXML\\DeviceProfile.xml", profilebar::kClassName},
     {L"XML\\CustomControlXML\\MacroControl.xml", L"MacroControlUI"},
 };
 constexpr const wchar_t* kKeySetLayout = L"XML\\CustomControlXML\\KeySetControl.xml";
 constexpr const wchar_t* kMacroLayout = L"XML\\CustomControlXML\\MacroControl.xml";
+constexpr const wchar_t* kLightLayout = L"XML\\CustomControlXML\\LightControl.xml";
 
 // What the main window's builder callback gives the skin's own elements until every device
 // class exists: the device pages fall back to the device base class.
@@ -92,6 +95,10 @@ public:
         if (EqualsIgnoringCase(className, L"MacroSetControlUI")) {
             ui::CDialogBuilder nested;
             return nested.Create(kMacroLayout, {}, this, nullptr);
+        }
+        if (EqualsIgnoringCase(className, L"LightSetControlUI")) {
+            ui::CDialogBuilder nested;
+            return nested.Create(kLightLayout, {}, this, nullptr);
         }
         if (EqualsIgnoringCase(className, profilebar::kElementName))
             return new CDeviceProfileUI;
@@ -202,7 +209,10 @@ TEST(Skin, LayoutsCarryTheControlsTheCodeLooksUp)
         {L"XML\\DeviceXml\\keyboarddevice.xml",
          {L"keyboard_device_key_light", L"device_function_switch", L"device_key_function_switch",
           L"windowdeviceset_0", L"device_light_mode_btn", L"device_key_mode_btn",
-          L"KeySetControlItem", L"keyset_keyboard_text_edit"}},
+          L"KeySetControlItem", L"keyset_keyboard_text_edit", L"LightControlItem"}},
+        {L"XML\\CustomControlXML\\LightControl.xml",
+         {L"LightControlItem", L"light_combo_modeSelect", L"deng_Color_Pallet", L"deng_colordp_btn",
+          L"polling_rate_option_3", L"repeat_delay_check_3", L"winlockflag_option"}},
         {L"XML\\CustomControlXML\\KeySetControl.xml",
          {L"KeySetControlItem", L"keyset_layout", L"keyset_function_combo", L"key_butt_keydefalut",
           L"key_butt_keysave", L"key_butt_keycancel", L"key_butt_prosave",

@@ -42,6 +42,8 @@ constexpr KeyboardActionName kKeyboardActions[] = {
     {"keys", KeyboardAction::Keys},
     {"status", KeyboardAction::Status},
     {"link", KeyboardAction::Link},
+    {"settings", KeyboardAction::SystemSettings},
+    {"set-setting", KeyboardAction::SetSystemSetting},
 };
 
 // `words` are the words after "keyboard".
@@ -50,7 +52,7 @@ std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& wo
 {
     if (words.empty())
         return "keyboard needs a subcommand: info, read-settings, write-settings, read-keymap, "
-               "set-key, keys, status or link.";
+               "set-key, keys, status, link, settings or set-setting.";
     KeyboardArguments& keyboard = out.keyboard;
     const auto found =
         std::find_if(std::begin(kKeyboardActions), std::end(kKeyboardActions),
@@ -66,7 +68,8 @@ std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& wo
             out.trace = true;
             continue;
         }
-        if (word == "--json" && keyboard.action == KeyboardAction::Keys) {
+        if (word == "--json" && (keyboard.action == KeyboardAction::Keys ||
+                                 keyboard.action == KeyboardAction::SystemSettings)) {
             keyboard.json = true;
             continue;
         }
@@ -110,6 +113,11 @@ std::optional<std::string> ParseKeyboardWords(const std::vector<std::string>& wo
             return "keyboard set-key needs a logical key and an assignment.";
         keyboard.keyText = rest[0];
         keyboard.assignmentText = rest[1];
+    } else if (keyboard.action == KeyboardAction::SetSystemSetting) {
+        if (rest.size() != 2)
+            return "keyboard set-setting needs a setting's name and a value.";
+        keyboard.settingName = rest[0];
+        keyboard.settingValue = rest[1];
     } else if (!rest.empty()) {
         return "keyboard " + words[0] + " takes no further arguments.";
     }
@@ -241,6 +249,14 @@ const char* CtlUsage()
            "                       and the current assignment's name.\n"
            "    status             Battery level and power state.\n"
            "    link               Whether the keyboard answers (through its receiver).\n"
+           "    settings [--json]  The keyboard's system settings as the lighting page shows\n"
+           "                       them: report rate and repeat delay options (0-3), repeat\n"
+           "                       rate, Windows-key lock, W swap, six-key rollover.\n"
+           "    set-setting NAME VALUE\n"
+           "                       Change one system setting as the lighting page does: NAME is\n"
+           "                       polling_rate, repeat_delay, repeat_rate, win_lock, w_flag or\n"
+           "                       six_key_rollover. The profile keeps it; the report rate and\n"
+           "                       the switches are also written to the keyboard.\n"
            "  lighting SUBCOMMAND  The keyboard's lighting, as the lighting control and the\n"
            "                       lighting engine run it.\n"
            "    effects [--json]   The effect list: index, code, name key, visible. No device.\n"

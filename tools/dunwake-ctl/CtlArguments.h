@@ -35,7 +35,9 @@ enum class KeyboardAction {
     SetKey,
     Keys,
     Status,
-    Link
+    Link,
+    SystemSettings,    // settings [--json]
+    SetSystemSetting,  // set-setting NAME VALUE
 };
 
 // The fields `keyboard write-settings` changes; a field not given keeps its current value.
@@ -54,7 +56,10 @@ struct KeyboardArguments {
     // set-key: the logical key and the assignment as typed (KeyAssignmentText reads them).
     std::string keyText;
     std::string assignmentText;
-    bool json = false;  // keys --json
+    bool json = false;  // keys --json, settings --json
+    // set-setting: the setting's name and its value as typed.
+    std::string settingName;
+    std::string settingValue;
 };
 
 enum class ProfileAction { List, Switch, Add, Copy, Rename, Delete, Reset, Export, Import };

@@ -12,6 +12,7 @@
 
 #include "CtlCommands.h"
 #include "CtlKeyboardDevice.h"
+#include "CtlKeyboardSystem.h"
 #include "EnglishTexts.h"
 #include "HexText.h"
 #include "KeyAssignmentText.h"
@@ -325,6 +326,11 @@ int RunKeyboard(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
             status = SetKey(device, *setKey, setAssignment, out, err);
         } else if (action == KeyboardAction::Keys) {
             ListKeys(device, arguments.keyboard.json, out);
+        } else if (action == KeyboardAction::SystemSettings) {
+            PrintSystemSettings(device, arguments.keyboard.json, out);
+        } else if (action == KeyboardAction::SetSystemSetting) {
+            status = SetSystemSettingFromText(device, arguments.keyboard.settingName,
+                                              arguments.keyboard.settingValue, out, err);
         }
     }
     Disconnect(device);

@@ -64,6 +64,15 @@ def render(name, document, two_x=True):
         os.unlink(source)
 
 
+def multi_colour_swatch():
+    """The colour picker's multi-colour choice ("common/base1.png"): a rainbow band."""
+    stops = "".join(f'<stop offset="{i / 6:.3f}" stop-color="{c}"/>' for i, c in enumerate(
+        ("#FF0000", "#FFFF00", "#00FF00", "#00FFFF", "#0000FF", "#FF00FF", "#FF0000")))
+    return svg(48, 24, f'<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="0">{stops}'
+                       f'</linearGradient></defs><rect x="0" y="0" width="48" height="24" rx="4" '
+                       f'fill="url(#g)"/>')
+
+
 # ---- caption and small glyphs (16 x 16) ------------------------------------------------------
 
 def glyph(body, colour=SOFT, width=1.5):
@@ -343,6 +352,7 @@ def main():
     render("keyboard/knob_light.png", knob_light())
     render("keyboard/knob_set.png", knob_set())
     render("common/nodevice.png", no_device())
+    render("common/base1.png", multi_colour_swatch())
     render("device/mouse.png", mouse_picture())
     render("device/headset.png", headset_picture())
     render("device/mousepad.png", pad_picture())

@@ -15,6 +15,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Utf8.h"
 #include "profiles/JsonDocument.h"
+#include "profiles/KeyboardGroups.h"
 #include "profiles/ProfileFolders.h"
 #include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
@@ -22,6 +23,7 @@
 #include "ui/core/CResourceManager.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CLightControlUI.h"
 #include "widgets/CMacroControlUI.h"
 
 namespace dw {
@@ -568,7 +570,16 @@ void CKestovarKeyboardDevice::RefreshPage()
 {
     m_pageRefreshes.fetch_add(1);
     RefreshKeyLabels();
+    ShowLightingOnPage();
     PaintPreview();
+}
+
+void CKestovarKeyboardDevice::ShowLightingOnPage()
+{
+    if (m_lightPanel == nullptr)
+        return;
+    m_lightPanel->ShowRecord(GetLightingRecord());
+    m_lightPanel->ShowSystemSettings(m_systemStages);
 }
 
 void CKestovarKeyboardDevice::RefreshKeyLabels()
@@ -578,10 +589,34 @@ void CKestovarKeyboardDevice::RefreshKeyLabels()
                         macros);
 }
 
+void CKestovarKeyboardDevice::BindLightPanel()
+{
+    ui::CControlUI* panel = FindPageControl(lightname::kPanel);
+    m_lightPanel =
+        panel != nullptr
+            ? static_cast<CLightControlUI*>(panel->GetInterface(CLightControlUI::kClassName))
+            : nullptr;
+    if (m_lightPanel == nullptr)
+        return;
+    m_lightPanel->BindChildren();
+    for (const std::wstring& missing : m_lightPanel->GetMissingChildren())
+        DebugOutput(L"lighting panel: no control named " + missing);
+    std::vector<EffectItem> effects;
+    for (const EffectEntry& entry : m_effects.Entries())
+        effects.push_back({platform::Utf8ToWide(entry.nameKey), entry.visible});
+    m_lightPanel->FillEffectList(effects);
+    m_lightPanel->FillGroupList(kMaxCustomLightGroups);
+    ShowLightingOnPage();
+}
+
 void CKestovarKeyboardDevice::BindPageControls()
 {
     CKestovarUSBDevice::BindPageControls();
     BindMacroEditor();
+    // The page is bound once the device knows its folders; the effect list read at construction
+    // had none to read from.
+    ReloadEffectList();
+    BindLightPanel();
     ui::CControlUI* panel = FindPageControl(keysetname::kPanel);
     m_keySetPanel =
         panel != nullptr

@@ -47,6 +47,7 @@ namespace dw {
 
 class CKeySetControlUI;
 class CMacroControlUI;
+class CLightControlUI;
 
 namespace kbdevice {
 // Messages to the main window. wParam of the status report is status byte 4 (the mode byte);
@@ -191,6 +192,12 @@ public:
     // Lights one key in the custom-light effect (a click on its button).
     int LightKey(size_t logicalKey);
 
+    // The page's lighting panel ("LightControlItem"); null without a page. RefreshPage shows the
+    // lighting record and the system settings on it.
+    CLightControlUI* GetLightPanel() const { return m_lightPanel; }
+    // The panel shows the lighting record and the system settings.
+    void ShowLightingOnPage();
+
     // ---- key assignment ------------------------------------------------------------------------
     CKeySetControlUI* GetKeySetPanel() const { return m_keySetPanel; }
     // The macro editor of the page; null before the page is built.
@@ -301,6 +308,7 @@ private:
     // Finds the page's macro editor and hands it the family's macro folder, the key translation
     // and the event names of the keyboard.
     void BindMacroEditor();
+    void BindLightPanel();
     // Lights `index` in the group (no write); false when the key has no light.
 
     CKeyboardProfiledata m_profile{KeyboardDefaultAssignments()};
@@ -327,6 +335,7 @@ private:
     std::vector<KeyEntry> m_secondKeyList;
     CKeySetControlUI* m_keySetPanel = nullptr;
     CMacroControlUI* m_macroEditor = nullptr;
+    CLightControlUI* m_lightPanel = nullptr;
     // Keys edited since the key list was last written to the keyboard. A full read (the keyboard
     // connecting) loads the profile's key list and puts them back on top, so that an edit is not
     // lost to a read that happens to come while the user edits; a profile reload drops them.

@@ -14,6 +14,7 @@
 #include "ui/core/CControlUI.h"
 #include "ui/core/CResourceManager.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CLightControlUI.h"
 
 namespace dw {
 
@@ -104,6 +105,8 @@ void CKeyAssignmentHandlers::OnLanguageChanged()
             keyboard->RefreshKeyLabels();
             if (CKeySetControlUI* panel = keyboard->GetKeySetPanel())
                 panel->ReloadTexts();
+            if (CLightControlUI* lights = keyboard->GetLightPanel())
+                lights->ReloadTexts();
         }
 }
 
