@@ -125,6 +125,12 @@ void MouseFirmware::SetSensor(const MouseSensor& sensor)
     PutSensorLocked(sensor);
 }
 
+void MouseFirmware::SetSlotCount(uint8_t slots)
+{
+    std::lock_guard lock(m_mutex);
+    m_info[info::kSlotCount] = slots;
+}
+
 void MouseFirmware::PutSensorLocked(const MouseSensor& sensor)
 {
     PutLe16(&m_info[mouseinfo::kSensorCode], sensor.code);

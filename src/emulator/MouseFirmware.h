@@ -43,6 +43,9 @@ public:
 
     // Fits another sensor: the info block announces its data from the next read on.
     void SetSensor(const MouseSensor& sensor);
+    // The button slot count info byte 5 announces (a faulty mouse may announce more than its
+    // table holds).
+    void SetSlotCount(uint8_t slots);
 
     // 3 x kButtonSlots bytes of `profile`'s button table; empty for a bad profile.
     std::vector<uint8_t> ButtonTable(int profile = 0) const;
