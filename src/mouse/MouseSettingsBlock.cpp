@@ -15,10 +15,14 @@ void Put16(MouseSettingsBlock& block, size_t at, uint16_t value)
 
 uint8_t MouseEffectCode(uint8_t selectItem, std::span<const uint8_t> effectCodes)
 {
-    if (effectCodes.empty()) {
-        return 0;
+    if (selectItem >= mousesettings::kEffectEntryLimit) {
+        selectItem = 0;
     }
-    if (selectItem >= mousesettings::kEffectEntryLimit || selectItem >= effectCodes.size()) {
+    // Without a list the entries are their own codes, as a code not in a list is its own entry.
+    if (effectCodes.empty()) {
+        return selectItem;
+    }
+    if (selectItem >= effectCodes.size()) {
         return effectCodes[0];
     }
     return effectCodes[selectItem];

@@ -87,7 +87,8 @@ struct MouseSettingsSource {
 };
 
 // The effect code of entry `selectItem` of the mouse's effect-code list: entry 12 or more, or
-// one past the end of the list, sends entry 0's code (0 for an empty list).
+// one past the end of the list, sends entry 0's code. Without a list (none was found for the
+// model) an entry is sent as its own number.
 uint8_t MouseEffectCode(uint8_t selectItem, std::span<const uint8_t> effectCodes);
 // The entry whose code is `code`; a code not in the list is taken unchanged as the entry.
 uint8_t MouseEffectEntry(uint8_t code, std::span<const uint8_t> effectCodes);

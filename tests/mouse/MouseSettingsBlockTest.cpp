@@ -104,7 +104,7 @@ TEST(MouseSettingsBlock, EffectEntryToCode)
     const Case cases[] = {
         {0, 14, 0x21},  {11, 14, 0x2C}, {12, 14, 0x21},  // 12 and above: entry 0
         {13, 14, 0x21}, {5, 5, 0x21},                    // past the end: entry 0
-        {4, 5, 0x25},   {4, 0, 0x00},                    // no list at all
+        {4, 5, 0x25},   {4, 0, 4},      {12, 0, 0},      // no list: entries are codes
     };
     for (const Case& c : cases) {
         MouseSettingsSource source = Source({});
