@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LightingArguments.h"
+#include "MouseArguments.h"
 
 namespace dw::ctl {
 
@@ -20,7 +21,8 @@ enum class CtlCommand {
     Versions,
     SettingsLanguage,
     Profile,
-    Lighting
+    Lighting,
+    Mouse
 };
 
 enum class KeyboardAction {
@@ -75,6 +77,7 @@ struct CtlArguments {
     KeyboardArguments keyboard;            // keyboard
     ProfileArguments profile;              // profile
     LightingArguments lighting;            // lighting
+    MouseArguments mouse;                  // mouse
     bool json = false;                     // versions --json, profile list --json
     std::optional<std::string> language;   // settings language: the index or name to choose
 };

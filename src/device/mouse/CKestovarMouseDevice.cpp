@@ -252,7 +252,7 @@ int CKestovarMouseDevice::CurrentStage()
 void CKestovarMouseDevice::StoreAndApply()
 {
     SaveProfile();
-    ApplySettings(0, 0, 1, m_screenWidth, m_screenHeight);
+    m_lastApplyWritten = ApplySettings(0, 0, 1, m_screenWidth, m_screenHeight) == 1;
 }
 
 bool CKestovarMouseDevice::SetStageDpi(size_t stage, int dpi)

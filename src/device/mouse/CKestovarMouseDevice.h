@@ -94,6 +94,8 @@ public:
     bool SetStageEnabled(size_t stage, bool enabled);
     // The stage the mouse runs; it must be enabled. Stored, saved, applied.
     bool SelectStage(size_t stage);
+    // Whether the settings write of the last edit reached the mouse.
+    bool LastApplyWritten() const { return m_lastApplyWritten; }
     uint16_t ReportRate();
     void SetReportRate(uint16_t rate);
     // The button list (11 entries).
@@ -147,6 +149,7 @@ private:
     int m_screenWidth = 0;
     int m_screenHeight = 0;
     std::optional<StatusBlock> m_lastStatus;
+    bool m_lastApplyWritten = false;
 
     std::atomic<uint8_t> m_activeProfile{0};
     std::atomic<int> m_reportedStage{-1};
