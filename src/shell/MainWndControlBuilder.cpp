@@ -7,6 +7,8 @@
 #include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
+#include "device/mouse/CKestovarMouseDevice.h"
+#include "device/mousepad/CKestovarMousePadDevice.h"
 #include "platform/DebugOutput.h"
 #include "platform/TextCase.h"
 #include "shell/MainWndRouting.h"
@@ -34,11 +36,10 @@ constexpr std::array kRows{
     ControlBuilderRow{L"HandImgSelectButton", HandImgSelectButton, {}},
     ControlBuilderRow{L"RedioMacroButton", NotBuiltYet, {}},
     ControlBuilderRow{L"ComboEditContainerElement", NotBuiltYet, {}},
-    // FIXME: the mousepad, headset and mouse elements create the device object base until their
-    // family classes exist.
-    ControlBuilderRow{L"KestovarMousePadDevice", DeviceObject, {}},
+    // FIXME: the headset element creates the device object base until its family class exists.
+    ControlBuilderRow{L"KestovarMousePadDevice", MousepadDevice, {}},
     ControlBuilderRow{L"KestovarHS6533Device", DeviceObject, {}},
-    ControlBuilderRow{L"KestovarMouseDevice", DeviceObject, {}},
+    ControlBuilderRow{L"KestovarMouseDevice", MouseDevice, {}},
     ControlBuilderRow{L"KestovarKeyboardDevice", KeyboardDevice, {}},
     ControlBuilderRow{L"DeviceProfile", DeviceProfile, {}},
     ControlBuilderRow{L"LightControl", NotBuiltYet, {}},
@@ -118,6 +119,10 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CKestovarUSBDevice();
         case KeyboardDevice:
             return new CKestovarKeyboardDevice();
+        case MouseDevice:
+            return new CKestovarMouseDevice();
+        case MousepadDevice:
+            return new CKestovarMousePadDevice();
         case DeviceProfile:
             return new CDeviceProfileUI();
         case Layout:

@@ -25,6 +25,8 @@ enum class BuiltControl {
     KeySetControl,        // CKeySetControlUI
     DeviceObject,         // a device object (the family classes fall back to CKestovarUSBDevice)
     KeyboardDevice,       // CKestovarKeyboardDevice
+    MouseDevice,          // CKestovarMouseDevice
+    MousepadDevice,       // CKestovarMousePadDevice
     DeviceProfile,        // CDeviceProfileUI, the profile bar of a device page
     Layout,               // the layout file of the row, built with the same callback
 };
