@@ -78,7 +78,7 @@ void PutLe16(uint8_t* at, uint16_t value)
 
 }  // namespace
 
-MouseFirmware::MouseFirmware()
+MouseFirmware::MouseFirmware(const MouseSensor& sensor)
     : DeviceFirmware(DeviceModel::Mouse, kProfileBytes * kProfileCount),
       m_buttons(kButtonBytesPerProfile * kProfileCount, 0),
       m_macros(static_cast<size_t>(kMacroUnits) * info::kMacroUnitBytes, 0),
@@ -86,10 +86,7 @@ MouseFirmware::MouseFirmware()
 {
     m_info[info::kSlotCount] = static_cast<uint8_t>(kButtonSlots);
     m_info[info::kMacroUnits] = kMacroUnits;
-    PutLe16(&m_info[mouseinfo::kSensorCode], kSensorCode);
-    m_info[mouseinfo::kDpiStep] = kDpiStep;
-    PutLe16(&m_info[mouseinfo::kHighestIndex], kHighestDpiIndex);
-    PutLe16(&m_info[mouseinfo::kLowestDpi], kLowestDpi);
+    PutSensorLocked(sensor);
 
     for (int p = 0; p < kProfileCount; ++p) {
         uint8_t* profile = m_settings.data() + kProfileBytes * static_cast<size_t>(p);
@@ -120,6 +117,26 @@ MouseFirmware::MouseFirmware()
     for (int p = 0; p < kProfileCount; ++p)
         std::copy(factory.begin(), factory.end(),
                   m_buttons.begin() + static_cast<ptrdiff_t>(kButtonBytesPerProfile * p));
+}
+
+void MouseFirmware::SetSensor(const MouseSensor& sensor)
+{
+    std::lock_guard lock(m_mutex);
+    PutSensorLocked(sensor);
+}
+
+void MouseFirmware::SetSlotCount(uint8_t slots)
+{
+    std::lock_guard lock(m_mutex);
+    m_info[info::kSlotCount] = slots;
+}
+
+void MouseFirmware::PutSensorLocked(const MouseSensor& sensor)
+{
+    PutLe16(&m_info[mouseinfo::kSensorCode], sensor.code);
+    m_info[mouseinfo::kDpiStep] = sensor.dpiStep;
+    PutLe16(&m_info[mouseinfo::kHighestIndex], sensor.highestIndex);
+    PutLe16(&m_info[mouseinfo::kLowestDpi], sensor.lowestDpi);
 }
 
 std::vector<uint8_t> MouseFirmware::FactoryButtonTable()

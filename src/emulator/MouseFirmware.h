@@ -16,6 +16,20 @@
 
 namespace dw::emu {
 
+// The sensor data the info block announces: its code, the DPI added per index step, the
+// highest DPI index and the DPI of index 0.
+struct MouseSensor {
+    uint16_t code = 0;
+    uint8_t dpiStep = 0;
+    uint16_t highestIndex = 0;
+    uint16_t lowestDpi = 0;
+};
+
+// The sensor whose scale switches to 200-DPI steps above index 48 (4900 DPI here, 9900 at the
+// top), and a sensor with one even scale (50 to 16000 DPI in steps of 50).
+inline constexpr MouseSensor kTwoStepSensor{0x3325, 100, 73, 100};
+inline constexpr MouseSensor kPlainSensor{0x3389, 50, 319, 50};
+
 class MouseFirmware final : public DeviceFirmware {
 public:
     static constexpr int kProfileCount = 4;
@@ -24,12 +38,14 @@ public:
     static constexpr size_t kButtonBytesPerProfile = 512;
     static constexpr uint8_t kMacroUnits = 16;  // 2048 bytes
     static constexpr size_t kRecoilBytes = 4096;
-    static constexpr uint16_t kSensorCode = 0x3325;
-    static constexpr uint8_t kDpiStep = 100;
-    static constexpr uint16_t kHighestDpiIndex = 73;  // 9900 DPI on the two-step scale
-    static constexpr uint16_t kLowestDpi = 100;
 
-    MouseFirmware();
+    explicit MouseFirmware(const MouseSensor& sensor = kTwoStepSensor);
+
+    // Fits another sensor: the info block announces its data from the next read on.
+    void SetSensor(const MouseSensor& sensor);
+    // The button slot count info byte 5 announces (a faulty mouse may announce more than its
+    // table holds).
+    void SetSlotCount(uint8_t slots);
 
     // 3 x kButtonSlots bytes of `profile`'s button table; empty for a bad profile.
     std::vector<uint8_t> ButtonTable(int profile = 0) const;
@@ -40,6 +56,7 @@ public:
     static std::vector<uint8_t> FactoryButtonTable();
 
 private:
+    void PutSensorLocked(const MouseSensor& sensor);
     std::optional<uint8_t> Execute(uint8_t command, CommandContext& ctx) override;
 
     uint8_t OnReadButtons(CommandContext& ctx);

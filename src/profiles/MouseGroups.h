@@ -5,6 +5,7 @@
 // its eleven buttons that identify them in "KeyList".
 
 #include "model/Assignment.h"
+#include "model/DpiStage.h"
 #include "profiles/JsonAccess.h"
 
 #include <json/value.h>
@@ -15,18 +16,6 @@
 #include <vector>
 
 namespace dw {
-
-// One DPI stage, 9 bytes on the device.
-struct DpiStage {
-    uint8_t active = 0;  // part of the DPI cycle
-    uint8_t xy = 0;      // separate X and Y DPI
-    uint16_t dpiX = 0;   // DPI index (not DPI) of the X axis
-    uint16_t dpiY = 0;
-    uint8_t red = 0;
-    uint8_t green = 0;
-    uint8_t blue = 0;
-    friend bool operator==(const DpiStage&, const DpiStage&) = default;
-};
 
 // The pointer settings kept with a mouse profile and the report-rate index. The device object
 // packs them in pairs (MouseSpeed:DoubleClickTime, ScorllPage:PointerPrecision,

@@ -70,7 +70,13 @@ int CCommandSession::ReadImage(uint8_t command, size_t length, size_t base,
 int CCommandSession::WriteImage(uint8_t command, std::span<const uint8_t> image,
                                 const OffsetOf& offsetOf)
 {
-    for (const Chunk& chunk : PlanChunks(image.size(), m_transport.ChunkSize())) {
+    return WriteImage(command, image, offsetOf, m_transport.ChunkSize());
+}
+
+int CCommandSession::WriteImage(uint8_t command, std::span<const uint8_t> image,
+                                const OffsetOf& offsetOf, size_t chunkSize)
+{
+    for (const Chunk& chunk : PlanChunks(image.size(), chunkSize)) {
         const int code = SendSimple(BuildWriteChunkRequest(command, chunk, offsetOf(chunk), image));
         if (code != result::kSuccess) {
             return code;

@@ -54,6 +54,10 @@ public:
     int ReadImage(uint8_t command, size_t length, size_t base, std::vector<uint8_t>& image);
     // Writes `image` with `command`, chunk by chunk, each chunk at offsetOf(chunk).
     int WriteImage(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf);
+    // The same in chunks of `chunkSize` bytes whatever the transport's own chunk size (the
+    // mouse's recoil image goes in 56-byte chunks on every link).
+    int WriteImage(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf,
+                   size_t chunkSize);
     // Begin, the image, End; End is sent even after a failure, and the first failure is returned.
     int WriteSession(uint8_t command, std::span<const uint8_t> image, const OffsetOf& offsetOf);
     // Read info (command 0x03) into `info`; `info` is untouched on failure.

@@ -8,6 +8,8 @@
 #include "device/CKestovarUSBDevice.h"
 #include "device/headset/CKestovarHS6533Device.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
+#include "device/mouse/CKestovarMouseDevice.h"
+#include "device/mousepad/CKestovarMousePadDevice.h"
 #include "platform/DebugOutput.h"
 #include "platform/TextCase.h"
 #include "platform/audio/AudioLayerSelection.h"
@@ -38,11 +40,9 @@ constexpr std::array kRows{
     ControlBuilderRow{L"HandImgSelectButton", HandImgSelectButton, {}},
     ControlBuilderRow{L"RedioMacroButton", NotBuiltYet, {}},
     ControlBuilderRow{L"ComboEditContainerElement", NotBuiltYet, {}},
-    // FIXME: the mousepad and mouse elements create the device object base until their family
-    // classes exist.
-    ControlBuilderRow{L"KestovarMousePadDevice", DeviceObject, {}},
+    ControlBuilderRow{L"KestovarMousePadDevice", MousepadDevice, {}},
     ControlBuilderRow{L"KestovarHS6533Device", HeadsetDevice, {}},
-    ControlBuilderRow{L"KestovarMouseDevice", DeviceObject, {}},
+    ControlBuilderRow{L"KestovarMouseDevice", MouseDevice, {}},
     ControlBuilderRow{L"KestovarKeyboardDevice", KeyboardDevice, {}},
     ControlBuilderRow{L"DeviceProfile", DeviceProfile, {}},
     ControlBuilderRow{L"LightControl", LightControl, {}},
@@ -129,6 +129,10 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CKestovarKeyboardDevice();
         case HeadsetDevice:
             return new CKestovarHS6533Device(nullptr, audio::ActiveAudioLayer());
+        case MouseDevice:
+            return new CKestovarMouseDevice();
+        case MousepadDevice:
+            return new CKestovarMousePadDevice();
         case DeviceProfile:
             return new CDeviceProfileUI();
         case Layout:

@@ -28,6 +28,8 @@ enum class BuiltControl {
     DeviceObject,         // a device object (the family classes fall back to CKestovarUSBDevice)
     KeyboardDevice,       // CKestovarKeyboardDevice
     HeadsetDevice,        // CKestovarHS6533Device on the process's audio layer
+    MouseDevice,          // CKestovarMouseDevice
+    MousepadDevice,       // CKestovarMousePadDevice
     DeviceProfile,        // CDeviceProfileUI, the profile bar of a device page
     Layout,               // the layout file of the row, built with the same callback
 };

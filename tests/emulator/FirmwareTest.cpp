@@ -417,6 +417,20 @@ TEST(FirmwareMouse, InfoBlockCarriesSlotsMacroSizeAndDpiData)
     EXPECT_EQ(info[14] | info[15] << 8, 100);
 }
 
+TEST(FirmwareMouse, PlainSensorAnnouncesItsOwnScale)
+{
+    MouseFirmware mouse(kPlainSensor);
+    auto info = ReadImage(mouse, cmd::kReadInfo, 34, kWiredChunkSize);
+    EXPECT_EQ(info[9] | info[10] << 8, 0x3389);
+    EXPECT_EQ(info[11], 50);
+    EXPECT_EQ(info[12] | info[13] << 8, 319);
+    EXPECT_EQ(info[14] | info[15] << 8, 50);
+
+    mouse.SetSensor(kTwoStepSensor);
+    info = ReadImage(mouse, cmd::kReadInfo, 34, kWiredChunkSize);
+    EXPECT_EQ(info[9] | info[10] << 8, 0x3325);
+}
+
 TEST(FirmwareMouse, FactoryButtonTableHoldsEveryFactoryAssignmentOnce)
 {
     MouseFirmware mouse;

@@ -284,6 +284,22 @@ const char* CtlUsage()
            "                       The audio styles of AudioFile.json, as the audio styles\n"
            "                       dialog edits them; a change is written back and the\n"
            "                       selected colour goes to the audio capture program.\n"
+           "  mouse SUBCOMMAND     Work with the mouse (by cable when plugged, else through its\n"
+           "                       receiver); every subcommand first reads the mouse and its\n"
+           "                       profile file:\n"
+           "    info               Sensor, DPI scale, button slots, macro memory, active profile.\n"
+           "    dpi [--json]       The five DPI stages: enabled, current, index, DPI, colour.\n"
+           "    dpi-set STAGE DPI  Give stage 0-4 the DPI (converted to the mouse's scale).\n"
+           "    dpi-colour STAGE RRGGBB\n"
+           "                       Give stage 0-4 its colour.\n"
+           "    dpi-enable STAGE 0|1\n"
+           "                       Take a stage out of the DPI cycle or back in (the current\n"
+           "                       stage and the last one on stay on).\n"
+           "    rate N             The report-rate index 0-4.\n"
+           "    buttons [--json]   The 11 buttons: slot, current and default assignment.\n"
+           "    set-button N ASSIGNMENT\n"
+           "                       Give button 0-10 an assignment (as keyboard set-key takes it).\n"
+           "    recoil-upload      Send the four guns' recoil patterns to the mouse.\n"
            "  versions [--json]    What the settings window's update list shows: one row per\n"
            "                       connected device with the firmware release it reports, one for\n"
            "                       the program; no update source is configured, so none has an\n"
@@ -414,6 +430,11 @@ CtlParseResult ParseCtlArguments(const std::vector<std::string>& args)
         out.command = CtlCommand::Keyboard;
         if (std::optional<std::string> error = ParseKeyboardWords(
                 std::vector<std::string>(positional.begin() + 1, positional.end()), out))
+            return Fail(*error);
+    } else if (command == "mouse") {
+        out.command = CtlCommand::Mouse;
+        if (std::optional<std::string> error = ParseMouseWords(
+                std::vector<std::string>(positional.begin() + 1, positional.end()), out.mouse))
             return Fail(*error);
     } else if (command == "lighting") {
         out.command = CtlCommand::Lighting;

@@ -10,6 +10,7 @@
 #include "HeadsetArguments.h"
 #include "LightingArguments.h"
 #include "MacroArguments.h"
+#include "MouseArguments.h"
 
 namespace dw::ctl {
 
@@ -24,7 +25,8 @@ enum class CtlCommand {
     Profile,
     Lighting,
     Headset,
-    Macro
+    Macro,
+    Mouse
 };
 
 enum class KeyboardAction {
@@ -86,6 +88,7 @@ struct CtlArguments {
     LightingArguments lighting;            // lighting
     HeadsetArguments headset;              // headset
     MacroArguments macro;                  // macro
+    MouseArguments mouse;                  // mouse
     bool json = false;                     // versions --json, profile list --json
     std::optional<std::string> language;   // settings language: the index or name to choose
 };

@@ -37,6 +37,9 @@ int RunLighting(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
 // `lighting external` and `lighting audio-levels`: through the running program, over the
 // program message bus; no device is opened.
 int RunProgramLighting(const CtlArguments& arguments, std::ostream& out, std::ostream& err);
+// `mouse ...`: the mouse's device object on the first mouse found (cable before receiver).
+int RunMouse(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostream& out,
+             std::ostream& err);
 // `versions`: the rows of the settings window's update list, as text or JSON.
 int RunVersions(hid::IHidBackend& backend, bool json, std::ostream& out, std::ostream& err);
 // `settings language`: shows the stored language, or stores the chosen one and asks a running

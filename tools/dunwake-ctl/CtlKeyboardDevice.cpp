@@ -33,6 +33,12 @@ std::string ResultText(int code)
 
 std::optional<DeviceInterfaceEntry> FindKeyboard(hid::IHidBackend& backend)
 {
+    return FindCommandInterface(backend, {kind::kKeyboard, kind::kKeyboardReceiver});
+}
+
+std::optional<DeviceInterfaceEntry> FindCommandInterface(hid::IHidBackend& backend,
+                                                         std::initializer_list<uint16_t> kinds)
+{
     CHidConnection probe(&backend);
     CDeviceSlotList slots;
     std::map<uint16_t, DeviceInterfaceEntry> byKind;
@@ -41,7 +47,7 @@ std::optional<DeviceInterfaceEntry> FindKeyboard(hid::IHidBackend& backend)
                 byKind[entry.kind] = entry;
         }))
         return std::nullopt;
-    for (uint16_t kind : {kind::kKeyboard, kind::kKeyboardReceiver}) {
+    for (uint16_t kind : kinds) {
         if (auto found = byKind.find(kind); found != byKind.end())
             return found->second;
     }

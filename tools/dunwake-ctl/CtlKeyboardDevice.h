@@ -4,6 +4,7 @@
 // cable's when plugged, else the receiver's), the object created and connected as the device
 // list does, and the sentences the result codes print as.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@
 
 namespace dw::ctl {
 
+// The command interface of the first of `kinds` present (in that order).
+std::optional<DeviceInterfaceEntry> FindCommandInterface(hid::IHidBackend& backend,
+                                                         std::initializer_list<uint16_t> kinds);
 // The keyboard's command interface: the cable's when plugged, else the receiver's.
 std::optional<DeviceInterfaceEntry> FindKeyboard(hid::IHidBackend& backend);
 // Opens the object's command transport on `entry`, as the device list does.

@@ -62,6 +62,8 @@ int main(int argc, char** argv)
         return RunList(backend, std::cout, std::cerr);
     if (arguments.command == CtlCommand::Keyboard)
         return RunKeyboard(backend, arguments, std::cout, std::cerr);
+    if (arguments.command == CtlCommand::Mouse)
+        return RunMouse(backend, arguments, std::cout, std::cerr);
     if (arguments.command == CtlCommand::Profile)
         return RunProfile(backend, arguments, std::cout, std::cerr);
     if (arguments.command == CtlCommand::Lighting)

@@ -6,6 +6,7 @@
 #include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "keyboard/KeyboardNotification.h"
+#include "mouse/MouseNotification.h"
 #include "platform/DebugOutput.h"
 #include "profiles/ProfileFolders.h"
 #include "protocol/CommandProtocol.h"
@@ -479,6 +480,15 @@ void CDeviceList::OnMailbox(ui::WPARAM wParam, ui::LPARAM lParam)
 
 void CDeviceList::OnDeviceNotification(int familyRow, uint16_t code)
 {
+    // The mousepad asks only for a re-read (0x0401), and is given longer for it.
+    if (familyRow == family::kMousepad) {
+        if (DecodeMousepadNotification(code).kind != MouseEventKind::Resync)
+            return;
+        for (CKestovarUSBDevice* device : Devices(familyRow))
+            if (CDeviceOptionUI* entry = device->GetListEntry())
+                entry->StartTimer(devlist::kTimerReload, devlist::kPadReloadDelayMs);
+        return;
+    }
     for (CKestovarUSBDevice* device : Devices(familyRow)) {
         const KeyboardEvent event = DecodeKeyboardNotification(code);
         switch (event.kind) {

@@ -51,6 +51,8 @@ inline constexpr unsigned kPaintFirstMs = 5;
 inline constexpr unsigned kPaintWiredMs = 10;
 inline constexpr unsigned kPaintReceiverMs = 50;
 inline constexpr unsigned kReloadDelayMs = 50;
+// The mousepad's re-read waits longer.
+inline constexpr unsigned kPadReloadDelayMs = 500;
 inline constexpr unsigned kPowerFirstMs = 50;
 inline constexpr unsigned kPowerRepeatMs = 5000;
 inline constexpr unsigned kLinkWatchFirstMs = 2000;

@@ -1,0 +1,172 @@
+#include "device/mousepad/CKestovarMousePadDevice.h"
+
+#include "device/IDevicePowerControl.h"
+#include "mouse/MouseNotification.h"
+#include "profiles/ProfileFolders.h"
+#include "transport/DeviceKinds.h"
+#include "transport/TransportResult.h"
+#include "ui/core/CMessageLoop.h"
+
+namespace dw {
+
+CKestovarMousePadDevice::CKestovarMousePadDevice(hid::IHidBackend* backend,
+                                                 CCommandSession::Sleeper sleep)
+    : CKestovarUSBDevice(backend),
+      m_session(m_commandTransport, std::move(sleep))
+{
+    SetFamilyName(kFamilyName);
+    SetFamilyRow(family::kMousepad);
+}
+
+CKestovarMousePadDevice::~CKestovarMousePadDevice()
+{
+    StopNotifications();
+    FlushProfileSave();
+}
+
+std::wstring CKestovarMousePadDevice::GetClass() const
+{
+    return kClassName;
+}
+
+void* CKestovarMousePadDevice::GetInterface(std::wstring_view name)
+{
+    if (name == kClassName)
+        return this;
+    return CKestovarUSBDevice::GetInterface(name);
+}
+
+void CKestovarMousePadDevice::RefreshFromDevice()
+{
+    {
+        CDeviceTransport::CommandScope command(m_commandTransport);
+        if (m_commandTransport.IsOpened() && m_session.SendBegin() == result::kSuccess) {
+            InfoBlock info{};
+            if (m_session.ReadInfo(info) == result::kSuccess)
+                m_info = info;
+            m_session.SendEnd();
+        }
+    }
+    LoadWorkingProfile();
+    RefreshPage();
+}
+
+void CKestovarMousePadDevice::ReloadSettings()
+{
+    ReadSettingsResult();
+}
+
+int CKestovarMousePadDevice::ReadSettingsResult()
+{
+    using namespace padsettings;
+    int code = result::kNothing;
+    std::vector<uint8_t> bytes;
+    {
+        CDeviceTransport::CommandScope command(m_commandTransport);
+        if (m_commandTransport.IsOpened()) {
+            std::vector<uint8_t> active;
+            code = m_session.ReadImage(cmd::kReadSettings, kActiveProfileLength,
+                                       kActiveProfileOffset, active);
+            if (code == result::kSuccess) {
+                code = m_session.ReadImage(cmd::kReadSettings, kReadLength,
+                                           MousepadReadOffset(active[0]), bytes);
+            }
+        }
+    }
+    if (code == result::kSuccess) {
+        m_settings = DecodeMousepadSettings(bytes, m_effectCodes);
+    } else {
+        m_settings = EmptyMousepadSettings(m_settings[kActiveProfile]);
+    }
+    PostToOwner(paddevice::kMsgActiveProfile, m_settings[kActiveProfile]);
+    return code;
+}
+
+int CKestovarMousePadDevice::ApplySettings(int profile, uint8_t, int, int, int)
+{
+    PutLightingIntoMousepadSettings(GetLightingRecord(), m_settings);
+    const MousepadSettings bytes = EncodeMousepadSettings(m_settings, m_effectCodes);
+    const size_t base = MousepadWriteOffset(static_cast<uint8_t>(profile));
+    CDeviceTransport::CommandScope command(m_commandTransport);
+    if (m_commandTransport.IsOpened())
+        m_session.SendBegin();
+    m_session.WriteImage(cmd::kWriteSettings, bytes,
+                         [base](const Chunk& chunk) { return ChunkOffset(base, chunk); });
+    m_session.SendEnd();
+    return 1;
+}
+
+void CKestovarMousePadDevice::ReadPowerStatus()
+{
+    if (GetLinkStatusHold() != 0)
+        return;
+    StatusBlock block{};
+    if (m_session.ReadStatus(block) != result::kSuccess)
+        return;
+    m_lastStatus = block;
+    if (IDevicePowerControl* power = GetPowerControl())
+        power->ShowPowerStatus(block);
+    PostToOwner(paddevice::kMsgStatusReport, block[kbstatus::kMode]);
+}
+
+void CKestovarMousePadDevice::UpdateProfilePaths()
+{
+    FlushProfileSave();
+    const std::wstring folder = GetUserFamilyFolder();
+    m_profile.SetDefaultProfilePath(GetDefaultProfileFile());
+    if (!folder.empty())
+        m_profile.SetProfilePath(CProfileFolders::ProfilePath(folder, GetCurrentProfileName()));
+}
+
+std::wstring CKestovarMousePadDevice::GetProfileFilePath() const
+{
+    return m_profile.GetProfilePath();
+}
+
+int CKestovarMousePadDevice::LoadWorkingProfile()
+{
+    UpdateProfilePaths();
+    const std::wstring path = m_profile.GetProfilePath().empty() ? m_profile.GetDefaultProfilePath()
+                                                                 : m_profile.GetProfilePath();
+    const Json::Value settings = m_profile.LoadDeviceSettings(path);
+    CKestovarUSBDevice::SetLightingRecord(m_profile.GetLightingRecord());
+    return settings.isNull() ? 0 : 1;
+}
+
+bool CKestovarMousePadDevice::WriteProfile()
+{
+    if (m_profile.GetProfilePath().empty())
+        return true;
+    return m_profile.SaveDeviceSettings();
+}
+
+void CKestovarMousePadDevice::SetLightingRecord(const LightingRecord& record)
+{
+    CKestovarUSBDevice::SetLightingRecord(record);
+    m_profile.SetLightingRecord(record);
+}
+
+bool CKestovarMousePadDevice::OpenNotifications(const DeviceInterfaceEntry& slot, Sink sink)
+{
+    return CKestovarUSBDevice::OpenNotifications(
+        slot, [this, sink = std::move(sink)](uint16_t code) {
+            if (DecodeMousepadNotification(code).kind == MouseEventKind::Heartbeat)
+                m_heartbeats.fetch_add(1);
+            // The UI side arms timer 1002 for a re-read.
+            if (sink)
+                sink(code);
+        });
+}
+
+void CKestovarMousePadDevice::PostToOwner(ui::UINT msg, ui::WPARAM wParam)
+{
+    const ui::HWND owner = GetOwnerWindow();
+    if (owner == nullptr)
+        return;
+    ui::CMessageLoop* loop =
+        m_messageLoop != nullptr ? m_messageLoop : ui::CMessageLoop::GetCurrent();
+    if (loop != nullptr)
+        loop->PostMessage(owner, msg, wParam, 0);
+}
+
+}  // namespace dw

@@ -1,0 +1,92 @@
+#pragma once
+
+// The lighted mousepad's device object: lighting only, over the shared command set (Begin, End,
+// device info, settings, status). It keeps the pad's 21-byte settings block, reads it back when
+// the pad asks for it (notification 0x0401) and tells the main window the active profile, and
+// reads the status block for the power control. No link check is made: the pad has no receiver.
+//
+// Threads: the operations run on the UI thread. The notification reader only counts heartbeats
+// (0x0404) and hands every code to the sink, which the device list points at the UI thread.
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "device/CKestovarUSBDevice.h"
+#include "mouse/MousepadSettingsBlock.h"
+#include "profiles/CBasicProfiledata.h"
+#include "protocol/CCommandSession.h"
+#include "ui/core/UIDefs.h"
+
+namespace dw::ui {
+class CMessageLoop;
+}
+
+namespace dw {
+
+namespace paddevice {
+// Messages to the main window: the active profile after a settings read, and status byte 4.
+inline constexpr ui::UINT kMsgActiveProfile = 0x0D00;
+inline constexpr ui::UINT kMsgStatusReport = 0x0D01;
+// A re-read the pad asked for runs this long after the request.
+inline constexpr std::chrono::milliseconds kResyncDelay{500};
+}  // namespace paddevice
+
+class CKestovarMousePadDevice : public CKestovarUSBDevice {
+public:
+    static constexpr const wchar_t* kClassName = L"KestovarMousePadDevice";
+    static constexpr const wchar_t* kFamilyName = L"MousePad";
+
+    explicit CKestovarMousePadDevice(hid::IHidBackend* backend = nullptr,
+                                     CCommandSession::Sleeper sleep = {});
+    ~CKestovarMousePadDevice() override;
+
+    std::wstring GetClass() const override;
+    void* GetInterface(std::wstring_view name) override;
+
+    // Begin, info, End when the transport is opened; then the profile loaded and the page
+    // refreshed.
+    void RefreshFromDevice() override;
+    // The settings block read into the cache (zero but the active profile when it cannot be
+    // read); the active profile goes to the main window (message 0x0D00).
+    void ReloadSettings() override;
+    // The page's lighting into the cache, the block written (21 bytes at 64 x profile); 1.
+    int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth,
+                      int screenHeight) override;
+    void ReadPowerStatus() override;
+    int LoadWorkingProfile() override;
+    void UpdateProfilePaths() override;
+    std::wstring GetProfileFilePath() const override;
+    void SetLightingRecord(const LightingRecord& record) override;
+
+    bool OpenNotifications(const DeviceInterfaceEntry& slot, Sink sink) override;
+
+    // The settings read, with its result code.
+    int ReadSettingsResult();
+
+    const MousepadSettings& Settings() const { return m_settings; }
+    std::optional<InfoBlock> Info() const { return m_info; }
+    std::optional<StatusBlock> LastStatus() const { return m_lastStatus; }
+    uint64_t HeartbeatCount() const { return m_heartbeats.load(); }
+    // The effect codes of the pad's effect entries (empty: entries are their own codes).
+    void SetEffectCodes(std::vector<uint8_t> codes) { m_effectCodes = std::move(codes); }
+    void SetMessageLoop(ui::CMessageLoop* loop) { m_messageLoop = loop; }
+
+protected:
+    bool WriteProfile() override;
+
+private:
+    void PostToOwner(ui::UINT msg, ui::WPARAM wParam);
+
+    CCommandSession m_session;
+    CBasicProfiledata m_profile;
+    MousepadSettings m_settings{};
+    std::vector<uint8_t> m_effectCodes;
+    std::optional<InfoBlock> m_info;
+    std::optional<StatusBlock> m_lastStatus;
+    ui::CMessageLoop* m_messageLoop = nullptr;
+    std::atomic<uint64_t> m_heartbeats{0};
+};
+
+}  // namespace dw

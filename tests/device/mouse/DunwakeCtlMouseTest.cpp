@@ -1,0 +1,110 @@
+// `dunwake-ctl mouse ...` run as a user runs it, on the emulated mouse by cable and through its
+// receiver, with the per-user folder in a temporary folder. Each run is a fresh emulated mouse,
+// so what a run changes is checked in its own output and in the profile the next run reads.
+
+#include <gtest/gtest.h>
+
+#include <json/reader.h>
+#include <json/value.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "device/keyboard/CtlHomeTest.h"
+#include "support/RunCommand.h"
+
+namespace {
+
+using dw::testsupport::CommandCase;
+using dw::testsupport::CommandRun;
+
+class DunwakeCtlMouse : public dw::test::CtlHomeTest {
+protected:
+    Json::Value JsonOf(const std::string& arguments)
+    {
+        const CommandRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        Json::Value value;
+        std::istringstream in(run.out);
+        std::string errors;
+        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, &errors))
+            << run.out;
+        return value;
+    }
+};
+
+TEST_F(DunwakeCtlMouse, SubcommandsByCableAndThroughTheReceiver)
+{
+    const CommandCase kCases[] = {
+        {"--emulate mouse mouse info", 0,
+         "^connection=cable\nsensor=0x3325\ndpi_step=100\nhighest_index=73\nlowest_dpi=100\n"
+         "highest_dpi=9900\nbutton_slots=16\nmacro_memory=2048\n",
+         "^$"},
+        {"--emulate mouse-receiver mouse info", 0, "^connection=receiver\n", "^$"},
+        {"--emulate mouse mouse dpi", 0,
+         "^stage=0 enabled=1 current=0 index=3 dpi=400 colour=FF0000\n"
+         "stage=1 enabled=1 current=1 index=7 dpi=800 colour=00FF00\n",
+         "^$"},
+        {"--emulate mouse mouse dpi-enable 1 0", 1, "^$", "current stage"},
+        {"--emulate mouse mouse dpi-colour 0 12345G", 2, "^$", "RRGGBB"},
+        {"--emulate mouse mouse dpi-set 5 800", 2, "^$", "stage must be"},
+        {"--emulate mouse mouse rate 5", 2, "^$", "0 to 4"},
+        {"--emulate mouse mouse set-button 11 default", 2, "^$", "0 to 10"},
+        {"--emulate mouse mouse wiggle", 2, "^$", "Unknown mouse subcommand"},
+        {"--emulate mouse mouse recoil-upload", 0, "^recoil=written\n$", "^$"},
+        {"--emulate mouse-receiver mouse recoil-upload", 0, "^recoil=written\n$", "^$"},
+        {"--emulate keyboard mouse info", 1, "^$", "No mouse found"},
+    };
+    for (const CommandCase& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(std::regex_search(run.out, std::regex(c.out))) << run.out;
+        EXPECT_TRUE(std::regex_search(run.err, std::regex(c.err))) << run.err;
+    }
+}
+
+TEST_F(DunwakeCtlMouse, DpiJsonListsFiveStages)
+{
+    const Json::Value stages = JsonOf("--emulate mouse-receiver mouse dpi --json");
+    ASSERT_TRUE(stages.isArray());
+    ASSERT_EQ(stages.size(), 5u);
+    EXPECT_EQ(stages[1]["stage"].asInt(), 1);
+    EXPECT_TRUE(stages[1]["current"].asBool());
+    EXPECT_FALSE(stages[0]["current"].asBool());
+    EXPECT_EQ(stages[0]["enabled"].asInt(), 1);
+    EXPECT_EQ(stages[0]["index"].asInt(), 3);
+    EXPECT_EQ(stages[0]["dpi"].asInt(), 400);
+    EXPECT_EQ(stages[0]["colour"].asString(), "FF0000");
+}
+
+TEST_F(DunwakeCtlMouse, StageEditsAreKeptInTheProfile)
+{
+    ASSERT_EQ(Run("--emulate mouse mouse dpi-set 2 5300").exitCode, 0);
+    ASSERT_EQ(Run("--emulate mouse mouse dpi-colour 2 a0b0c0").exitCode, 0);
+    ASSERT_EQ(Run("--emulate mouse mouse dpi-enable 4 0").exitCode, 0);
+    const Json::Value stages = JsonOf("--emulate mouse mouse dpi --json");
+    EXPECT_EQ(stages[2]["index"].asInt(), 49);
+    EXPECT_EQ(stages[2]["dpi"].asInt(), 5100);
+    EXPECT_EQ(stages[2]["colour"].asString(), "A0B0C0");
+    EXPECT_EQ(stages[4]["enabled"].asInt(), 0);
+}
+
+TEST_F(DunwakeCtlMouse, ButtonsJsonAndSetButton)
+{
+    const Json::Value before = JsonOf("--emulate mouse mouse buttons --json");
+    ASSERT_EQ(before.size(), 11u);
+    EXPECT_EQ(before[3]["button"].asInt(), 3);
+    EXPECT_EQ(before[3]["default"], before[3]["current"]);
+    EXPECT_GE(before[3]["slot"].asInt(), 0);
+
+    const CommandRun set = Run("--emulate mouse mouse set-button 3 0x200204");
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    const Json::Value after = JsonOf("--emulate mouse-receiver mouse buttons --json");
+    EXPECT_EQ(after[3]["current"][0].asInt(), 0x20);
+    EXPECT_EQ(after[3]["current"][2].asInt(), 0x04);
+    EXPECT_EQ(after[3]["default"], before[3]["default"]);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+// The words of `dunwake-ctl mouse ...`, parsed without side effects.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dw::ctl {
+
+enum class MouseAction {
+    Info,
+    Dpi,
+    DpiSet,
+    DpiColour,
+    DpiEnable,
+    Rate,
+    Buttons,
+    SetButton,
+    RecoilUpload
+};
+
+struct MouseArguments {
+    MouseAction action = MouseAction::Info;
+    bool json = false;           // dpi --json, buttons --json
+    int stage = 0;               // dpi-set, dpi-colour, dpi-enable: 0-4
+    int dpi = 0;                 // dpi-set
+    uint32_t colour = 0;         // dpi-colour: RRGGBB
+    bool enable = false;         // dpi-enable
+    int rate = 0;                // rate: report-rate index 0-4
+    int button = 0;              // set-button: 0-10
+    std::string assignmentText;  // set-button, as typed (KeyAssignmentText reads it)
+};
+
+// `words` are the words after "mouse". Nothing when they are right, else one sentence.
+std::optional<std::string> ParseMouseWords(const std::vector<std::string>& words,
+                                           MouseArguments& mouse);
+
+}  // namespace dw::ctl
