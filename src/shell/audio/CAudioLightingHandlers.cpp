@@ -217,6 +217,10 @@ void CAudioLightingHandlers::OnCustomLightingAll(bool lit)
 {
     m_panel.OnCustomLightingAll(lit);
 }
+void CAudioLightingHandlers::OpenLightingColourPicker()
+{
+    m_panel.OpenLightingColourPicker();
+}
 void CAudioLightingHandlers::SelectEffect(CKestovarUSBDevice& device, int effect)
 {
     m_panel.SelectEffect(device, effect);

@@ -86,6 +86,7 @@ public:
     void OnColourOption(ui::TNotifyUI& msg, size_t index) override;
     void OnLightingModeSelected(ui::TNotifyUI& msg) override;
     void OnCustomLightingAll(bool lit) override;
+    void OpenLightingColourPicker() override;
     void SelectEffect(CKestovarUSBDevice& device, int effect) override;
     void OpenDpiColourPalette(size_t index) override;
     void OnAudioColourChanged(ui::TNotifyUI& msg) override;

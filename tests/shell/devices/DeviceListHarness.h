@@ -6,8 +6,10 @@
 // which only the test moves.
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,6 +22,7 @@
 #include "shell/devices/CDeviceList.h"
 #include "shell/devices/CDeviceOptionUI.h"
 #include "shell/devices/DeviceListControls.h"
+#include "support/TempFolder.h"
 #include "ui/backend/headless/CHeadlessBackend.h"
 #include "ui/core/CControlFactory.h"
 #include "ui/core/CMessageLoop.h"
@@ -34,6 +37,31 @@ inline std::wstring ProgramSkinFolder()
     const std::string folder = std::string(DW_RESOURCES_DIR) + "/skin/";
     return std::wstring(folder.begin(), folder.end());
 }
+
+// The per-user data folder of one harness: a private folder for its lifetime, so that the profiles
+// one test's devices write (an effect chosen, keys changed) never reach another test's devices.
+class PrivateDataHome {
+public:
+    PrivateDataHome()
+    {
+        if (const char* previous = std::getenv("XDG_DATA_HOME"))
+            m_previous = previous;
+        ::setenv("XDG_DATA_HOME", m_folder.Path().c_str(), 1);
+    }
+    ~PrivateDataHome()
+    {
+        if (m_previous)
+            ::setenv("XDG_DATA_HOME", m_previous->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    PrivateDataHome(const PrivateDataHome&) = delete;
+    PrivateDataHome& operator=(const PrivateDataHome&) = delete;
+
+private:
+    TempFolder m_folder{"devlist-data"};
+    std::optional<std::string> m_previous;
+};
 
 class DeviceListHarness {
 public:
@@ -138,6 +166,7 @@ public:
         return options;
     }
 
+    PrivateDataHome dataHome;
     ui::headless::CHeadlessBackend backend;
     ui::CMessageLoop loop{backend};
     std::shared_ptr<emu::VirtualHidBus> bus;
