@@ -14,7 +14,9 @@
 #include "widgets/CHandImgButtonUI.h"
 #include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CMagicControlUI.h"
 #include "widgets/CSelectPanelUI.h"
+#include "widgets/CVoice6533ControlUI.h"
 
 namespace dw::app {
 
@@ -48,8 +50,8 @@ constexpr std::array<ProgramControlClass, 24> kClasses = {{
     {L"CKeySetControlUI", &Create<CKeySetControlUI>},
     {L"CDeviceProfileUI", &Create<CDeviceProfileUI>},
     {L"CShootControlUI", nullptr},
-    {L"CMagicControlUI", nullptr},
-    {L"CVoice6533ControlUI", nullptr},
+    {L"CMagicControlUI", &Create<CMagicControlUI>},
+    {L"CVoice6533ControlUI", &Create<CVoice6533ControlUI>},
     {L"CKestovarUSBDevice", &Create<CKestovarUSBDevice>},
     {L"CKestovarMousePadDevice", nullptr},
     {L"CKestovarHS6533Device", nullptr},

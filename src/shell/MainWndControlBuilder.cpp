@@ -18,7 +18,9 @@
 #include "widgets/CHandImgButtonUI.h"
 #include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CMagicControlUI.h"
 #include "widgets/CSelectPanelUI.h"
+#include "widgets/CVoice6533ControlUI.h"
 
 namespace dw {
 
@@ -44,8 +46,8 @@ constexpr std::array kRows{
     ControlBuilderRow{L"KestovarKeyboardDevice", KeyboardDevice, {}},
     ControlBuilderRow{L"DeviceProfile", DeviceProfile, {}},
     ControlBuilderRow{L"LightControl", NotBuiltYet, {}},
-    ControlBuilderRow{L"MagicControl", NotBuiltYet, {}},
-    ControlBuilderRow{L"Voice6533Control", NotBuiltYet, {}},
+    ControlBuilderRow{L"MagicControl", MagicControl, {}},
+    ControlBuilderRow{L"Voice6533Control", Voice6533Control, {}},
     ControlBuilderRow{L"KeySetControl", KeySetControl, {}},
     ControlBuilderRow{L"ShootControl", NotBuiltYet, {}},
     ControlBuilderRow{L"DeviceProfileUI", Layout, L"XML\\CustomControlXML\\DeviceProfile.xml"},
@@ -116,6 +118,10 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CHandImgSelectButtonUI();
         case KeySetControl:
             return new CKeySetControlUI();
+        case Voice6533Control:
+            return new CVoice6533ControlUI();
+        case MagicControl:
+            return new CMagicControlUI();
         case DeviceObject:
             return new CKestovarUSBDevice();
         case KeyboardDevice:

@@ -8,7 +8,9 @@
 #include "widgets/CHandImgButtonUI.h"
 #include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
+#include "widgets/CMagicControlUI.h"
 #include "widgets/CSelectPanelUI.h"
+#include "widgets/CVoice6533ControlUI.h"
 
 namespace dw {
 
@@ -33,6 +35,9 @@ constexpr std::array kControls{
     ControlRow{CHandImgSelectButtonUI::kClassName, L"CHandImgSelectButtonUI",
                &Create<CHandImgSelectButtonUI>},
     ControlRow{CKeySetControlUI::kClassName, L"CKeySetControlUI", &Create<CKeySetControlUI>},
+    ControlRow{CVoice6533ControlUI::kClassName, L"CVoice6533ControlUI",
+               &Create<CVoice6533ControlUI>},
+    ControlRow{CMagicControlUI::kClassName, L"CMagicControlUI", &Create<CMagicControlUI>},
 };
 
 }  // namespace
