@@ -152,6 +152,13 @@ AutomationParseResult ParseEmulate(const std::vector<std::string_view>& words)
         command.code = *code;
         return Ok(std::move(command));
     }
+    if (action == "audio") {
+        if (words.size() != 4)
+            return Fail("usage: emulate audio DEVICE PROPERTY");
+        command.verb = AutomationVerb::EmulateAudio;
+        command.region = std::string(words[3]);
+        return Ok(std::move(command));
+    }
     return Fail("unknown emulate action " + std::string(action));
 }
 

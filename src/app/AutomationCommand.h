@@ -27,6 +27,9 @@
 //                                   settings memory), keymap (layer 1), colours, macros
 //   emulate count DEVICE COMMAND    ok text=<n>: how many requests with command byte COMMAND
 //                                   the emulated device has answered
+//   emulate audio DEVICE PROPERTY   ok text=<percent-encoded>: the emulated DEVICE's (headset)
+//                                   sound card's answer to a read of PROPERTY ("MuteControl",
+//                                   "EQ_Slider1", ...)
 //   answer ok|cancel                press OK or Cancel of the open message box
 //   dialog FILE | dialog cancel     answer the next file dialog with FILE, or cancel it
 //   screenshot FILE                 save the main window as shown now to a PNG
@@ -84,6 +87,7 @@ enum class AutomationVerb {
     Set,
     EmulateMemory,
     EmulateCount,
+    EmulateAudio,
     Answer,
     Dialog,
     Screenshot,

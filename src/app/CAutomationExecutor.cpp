@@ -7,6 +7,8 @@
 #include "app/CEmulatorControl.h"
 #include "keyboard/KeyTable.h"
 #include "platform/Utf8.h"
+#include "platform/audio/AudioLayerSelection.h"
+#include "platform/audio/PropertyRead.h"
 #include "platform/input/EvdevScanCodes.h"
 #include "shell/frame/CMsgWnd.h"
 #include "ui/core/CControlUI.h"
@@ -128,6 +130,8 @@ std::string CAutomationExecutor::Execute(const AutomationCommand& command)
             return EmulateMemory(command);
         case AutomationVerb::EmulateCount:
             return EmulateCount(command);
+        case AutomationVerb::EmulateAudio:
+            return EmulateAudio(command);
         case AutomationVerb::Answer:
             return Answer(command.on);
         case AutomationVerb::Dialog:
@@ -510,6 +514,20 @@ std::string CAutomationExecutor::EmulateCount(const AutomationCommand& command)
         !reason.empty())
         return FormatError(reason);
     return "ok text=" + std::to_string(count);
+}
+
+std::string CAutomationExecutor::EmulateAudio(const AutomationCommand& command)
+{
+    if (m_emulator == nullptr)
+        return FormatError("not running on emulated devices (start with --emulate)");
+    // The emulated headset's sound card is the process's audio layer while emulating.
+    if (command.device != "headset")
+        return FormatError("only the emulated headset has a sound card");
+    const std::optional<std::string> answer =
+        audio::ReadPropertyAnswer(*audio::ActiveAudioLayer(), Utf8ToWide(command.region));
+    if (!answer)
+        return FormatError("the sound card does not answer " + command.region);
+    return "ok text=" + PercentEncode(*answer);
 }
 
 std::string CAutomationExecutor::Answer(bool ok)

@@ -72,6 +72,7 @@ private:
     std::string Set(const std::string& name, int value);
     std::string EmulateMemory(const AutomationCommand& command);
     std::string EmulateCount(const AutomationCommand& command);
+    std::string EmulateAudio(const AutomationCommand& command);
     std::string Answer(bool ok);
     std::string Dialog(const AutomationCommand& command);
     std::string Screenshot(const std::string& file);

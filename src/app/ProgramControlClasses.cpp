@@ -16,7 +16,9 @@
 #include "widgets/CKeySetControlUI.h"
 #include "widgets/CLightControlUI.h"
 #include "widgets/CMacroControlUI.h"
+#include "widgets/CMagicControlUI.h"
 #include "widgets/CSelectPanelUI.h"
+#include "widgets/CVoice6533ControlUI.h"
 
 namespace dw::app {
 
@@ -50,8 +52,8 @@ constexpr std::array<ProgramControlClass, 24> kClasses = {{
     {L"CKeySetControlUI", &Create<CKeySetControlUI>},
     {L"CDeviceProfileUI", &Create<CDeviceProfileUI>},
     {L"CShootControlUI", nullptr},
-    {L"CMagicControlUI", nullptr},
-    {L"CVoice6533ControlUI", nullptr},
+    {L"CMagicControlUI", &Create<CMagicControlUI>},
+    {L"CVoice6533ControlUI", &Create<CVoice6533ControlUI>},
     {L"CKestovarUSBDevice", &Create<CKestovarUSBDevice>},
     {L"CKestovarMousePadDevice", nullptr},
     {L"CKestovarHS6533Device", nullptr},

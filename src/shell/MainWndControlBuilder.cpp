@@ -22,7 +22,9 @@
 #include "widgets/CKeySetControlUI.h"
 #include "widgets/CLightControlUI.h"
 #include "widgets/CMacroControlUI.h"
+#include "widgets/CMagicControlUI.h"
 #include "widgets/CSelectPanelUI.h"
+#include "widgets/CVoice6533ControlUI.h"
 
 namespace dw {
 
@@ -46,8 +48,8 @@ constexpr std::array kRows{
     ControlBuilderRow{L"KestovarKeyboardDevice", KeyboardDevice, {}},
     ControlBuilderRow{L"DeviceProfile", DeviceProfile, {}},
     ControlBuilderRow{L"LightControl", LightControl, {}},
-    ControlBuilderRow{L"MagicControl", NotBuiltYet, {}},
-    ControlBuilderRow{L"Voice6533Control", NotBuiltYet, {}},
+    ControlBuilderRow{L"MagicControl", MagicControl, {}},
+    ControlBuilderRow{L"Voice6533Control", Voice6533Control, {}},
     ControlBuilderRow{L"KeySetControl", KeySetControl, {}},
     ControlBuilderRow{L"MacroControl", MacroControl, {}},
     ControlBuilderRow{L"ShootControl", NotBuiltYet, {}},
@@ -123,6 +125,10 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CMacroControlUI();
         case LightControl:
             return new CLightControlUI();
+        case Voice6533Control:
+            return new CVoice6533ControlUI();
+        case MagicControl:
+            return new CMagicControlUI();
         case DeviceObject:
             return new CKestovarUSBDevice();
         case KeyboardDevice:

@@ -25,6 +25,8 @@ enum class BuiltControl {
     KeySetControl,        // CKeySetControlUI
     MacroControl,         // CMacroControlUI
     LightControl,         // CLightControlUI
+    Voice6533Control,     // CVoice6533ControlUI, the headset's equaliser and microphone panel
+    MagicControl,         // CMagicControlUI, the headset's voice changer panel
     DeviceObject,         // a device object (the family classes fall back to CKestovarUSBDevice)
     KeyboardDevice,       // CKestovarKeyboardDevice
     HeadsetDevice,        // CKestovarHS6533Device on the process's audio layer

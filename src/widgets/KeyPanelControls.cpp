@@ -10,7 +10,9 @@
 #include "widgets/CKeySetControlUI.h"
 #include "widgets/CLightControlUI.h"
 #include "widgets/CMacroControlUI.h"
+#include "widgets/CMagicControlUI.h"
 #include "widgets/CSelectPanelUI.h"
+#include "widgets/CVoice6533ControlUI.h"
 
 namespace dw {
 
@@ -37,6 +39,9 @@ constexpr std::array kControls{
     ControlRow{CKeySetControlUI::kClassName, L"CKeySetControlUI", &Create<CKeySetControlUI>},
     ControlRow{CMacroControlUI::kClassName, L"CMacroControlUI", &Create<CMacroControlUI>},
     ControlRow{CLightControlUI::kClassName, L"CLightControlUI", &Create<CLightControlUI>},
+    ControlRow{CVoice6533ControlUI::kClassName, L"CVoice6533ControlUI",
+               &Create<CVoice6533ControlUI>},
+    ControlRow{CMagicControlUI::kClassName, L"CMagicControlUI", &Create<CMagicControlUI>},
 };
 
 }  // namespace

@@ -121,6 +121,10 @@ std::vector<ValidCase> ValidCases()
         c.device = "keyboard";
         c.code = 6;
     });
+    add("emulate audio headset MuteControl", AutomationVerb::EmulateAudio, [](auto& c) {
+        c.device = "headset";
+        c.region = "MuteControl";
+    });
     add("answer ok", AutomationVerb::Answer, [](auto& c) { c.on = true; });
     add("answer cancel", AutomationVerb::Answer, [](auto& c) { c.on = false; });
     add("dialog /tmp/my profile.json", AutomationVerb::Dialog, [](auto& c) {
@@ -219,6 +223,8 @@ TEST(AutomationCommandTest, RejectsMalformedLinesWithAReason)
         "emulate memory keyboard settings keymap",
         "emulate count keyboard",
         "emulate count keyboard 0x100",
+        "emulate audio headset",
+        "emulate audio headset EQ_Slider1 EQ_Slider2",
         "answer",
         "answer yes",
         "answer ok cancel",

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/CDeviceProfileUI.h"
@@ -37,7 +38,9 @@
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
 #include "widgets/CLightControlUI.h"
+#include "widgets/CMagicControlUI.h"
 #include "widgets/CSelectPanelUI.h"
+#include "widgets/CVoice6533ControlUI.h"
 #include "widgets/KeyPanelControls.h"
 
 namespace dw {
@@ -70,10 +73,17 @@ const LayoutCase kLayouts[] = {
     {L"XML\\CustomControlXML\\LightControl.xml", CLightControlUI::kClassName},
     {L"XML\\CustomControlXML\\DeviceProfile.xml", profilebar::kClassName},
     {L"XML\\CustomControlXML\\MacroControl.xml", L"MacroControlUI"},
+    {L"XML\\CustomControlXML\\Voice6533Control.xml", CVoice6533ControlUI::kClassName},
+    {L"XML\\CustomControlXML\\MagicControl.xml", CMagicControlUI::kClassName},
 };
-constexpr const wchar_t* kKeySetLayout = L"XML\\CustomControlXML\\KeySetControl.xml";
-constexpr const wchar_t* kMacroLayout = L"XML\\CustomControlXML\\MacroControl.xml";
-constexpr const wchar_t* kLightLayout = L"XML\\CustomControlXML\\LightControl.xml";
+// The panels that are layouts of their own, built with the same callback.
+constexpr std::pair<const wchar_t*, const wchar_t*> kNestedLayouts[] = {
+    {L"KeySetControlUI", L"XML\\CustomControlXML\\KeySetControl.xml"},
+    {L"MacroSetControlUI", L"XML\\CustomControlXML\\MacroControl.xml"},
+    {L"LightSetControlUI", L"XML\\CustomControlXML\\LightControl.xml"},
+    {L"Voice6533SetControlUI", L"XML\\CustomControlXML\\Voice6533Control.xml"},
+    {L"MagicSetControlUI", L"XML\\CustomControlXML\\MagicControl.xml"},
+};
 
 // What the main window's builder callback gives the skin's own elements until every device
 // class exists: the device pages fall back to the device base class.
@@ -87,18 +97,11 @@ public:
             if (EqualsIgnoringCase(className, page))
                 return new CKestovarUSBDevice;
         }
-        // The key page's panel is its own layout, built with this same callback.
-        if (EqualsIgnoringCase(className, L"KeySetControlUI")) {
-            ui::CDialogBuilder nested;
-            return nested.Create(kKeySetLayout, {}, this, nullptr);
-        }
-        if (EqualsIgnoringCase(className, L"MacroSetControlUI")) {
-            ui::CDialogBuilder nested;
-            return nested.Create(kMacroLayout, {}, this, nullptr);
-        }
-        if (EqualsIgnoringCase(className, L"LightSetControlUI")) {
-            ui::CDialogBuilder nested;
-            return nested.Create(kLightLayout, {}, this, nullptr);
+        for (const auto& [element, layout] : kNestedLayouts) {
+            if (EqualsIgnoringCase(className, element)) {
+                ui::CDialogBuilder nested;
+                return nested.Create(layout, {}, this, nullptr);
+            }
         }
         if (EqualsIgnoringCase(className, profilebar::kElementName))
             return new CDeviceProfileUI;

@@ -257,4 +257,9 @@ void CHeadsetAudio::ReadAudioState(HeadsetRecord& record)
         record.MagicType = *selection + 1;
 }
 
+bool CHeadsetAudio::HasVoiceChanger()
+{
+    return ReadText(false, L"Enable_MAGICVOICE").has_value();
+}
+
 }  // namespace dw

@@ -46,6 +46,14 @@ public:
     // read fails). Returns false when the layer is missing or the playback list is empty.
     bool StartAudio();
     void SetShowMessage(ShowMessage show) { m_showMessage = std::move(show); }
+    // Shows `text` in a message box (nothing without a shower).
+    void Show(const std::wstring& text) const
+    {
+        if (m_showMessage)
+            m_showMessage(text);
+    }
+    // Whether the layer has the chip's voice changer: a read of its switch succeeds.
+    bool HasVoiceChanger();
 
     // Reads the microphone, monitoring and voice state into `record`; a failed read leaves its
     // field unchanged. Also refreshes Levels().

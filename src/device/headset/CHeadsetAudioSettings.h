@@ -13,30 +13,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "device/headset/CHeadsetAudio.h"
+#include "model/HeadsetAudioView.h"
 #include "profiles/CHs6533Profiledata.h"
+#include "widgets/IHeadsetAudioControls.h"
 
 namespace dw {
 
-// What the page shows.
-struct HeadsetAudioView {
-    int eqOption = 0;  // the selected "6533_eq_option_" n (1..13), 0 for none
-    EqGains sliders{};
-    bool customLayoutEnabled = false;
-    std::vector<std::wstring> curveNames;  // "custom_eq_name_combo"
-    std::optional<size_t> selectedCurve;   // its selection
-    bool micOn = false;
-    int micLevel = 0;
-    bool monitorOn = false;
-    int monitorLevel = 0;
-    bool voiceOn = false;
-    bool voiceLayoutEnabled = false;
-    int voiceOption = 0;  // the selected "magic_option_" n, 0 for none
-};
+static_assert(std::is_same_v<EqGains, HeadsetEqGains>, "the page shows the profile's gains");
 
-class CHeadsetAudioSettings {
+class CHeadsetAudioSettings : public IHeadsetAudioControls {
 public:
     using Save = std::function<void()>;
 
@@ -45,35 +34,35 @@ public:
 
     // Page refresh after the profile was loaded (or ReadAudioState stored the device's state).
     void Refresh();
-    const HeadsetAudioView& View() const { return m_view; }
+    const HeadsetAudioView& View() const override { return m_view; }
     const HeadsetRecord& Record() const { return m_record; }
 
     // --- Equaliser ----------------------------------------------------------------------------
     // n = 1..12: the preset's gains to the sliders and the device, stored with the type; n = 13:
     // the custom type with the selected curve. Other n do nothing.
-    void ChooseEqType(int n);
+    void ChooseEqType(int n) override;
     // Band `band` (0..9) moved to `gain`: the page switches to the custom type without a curve
     // and the device follows; the profile is not changed until the curve is saved.
-    void ChangeBand(size_t band, int32_t gain);
+    void ChangeBand(size_t band, int32_t gain) override;
     // The user picked curve `index` in the combo; an index past the list clears the selection.
-    void SelectCurve(std::optional<size_t> index);
+    void SelectCurve(std::optional<size_t> index) override;
     // Saves the sliders as curve `name` (new) or, with an empty name, into the selected curve.
     // False when the name is empty and no curve is selected, when 20 curves exist, or when the
     // name is taken (letter case ignored); the caller shows "message_text_5".
-    bool SaveCurve(const std::wstring& name);
+    bool SaveCurve(const std::wstring& name) override;
     // Deletes the selected curve; with none left the page returns to preset 1.
-    void DeleteCurve();
+    void DeleteCurve() override;
 
     // --- Microphone and monitoring -------------------------------------------------------------
-    void ToggleMicrophone();
-    void SetMicrophoneLevel(int level);
-    void ToggleMonitoring();
-    void SetMonitoringLevel(int level);
+    void ToggleMicrophone() override;
+    void SetMicrophoneLevel(int level) override;
+    void ToggleMonitoring() override;
+    void SetMonitoringLevel(int level) override;
 
     // --- Voice changer --------------------------------------------------------------------------
-    void SetVoiceChanger(bool on);
+    void SetVoiceChanger(bool on) override;
     // n = 0 does nothing.
-    void ChooseVoice(int n);
+    void ChooseVoice(int n) override;
 
 private:
     void ApplySelectedCurve();

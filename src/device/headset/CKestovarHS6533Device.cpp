@@ -2,10 +2,14 @@
 
 #include "device/IDevicePowerControl.h"
 #include "headset/HeadsetLedReports.h"
+#include "platform/DebugOutput.h"
 #include "profiles/ProfileFolders.h"
 #include "profiles/SelectedProfile.h"
 #include "transport/TransportResult.h"
 #include "ui/core/CMessageLoop.h"
+#include "ui/core/CResourceManager.h"
+#include "widgets/CMagicControlUI.h"
+#include "widgets/CVoice6533ControlUI.h"
 
 namespace dw {
 
@@ -66,6 +70,33 @@ void CKestovarHS6533Device::BindPageControls()
 {
     CKestovarUSBDevice::BindPageControls();
     StartAudio();
+    BindAudioPanels();
+}
+
+void CKestovarHS6533Device::BindAudioPanels()
+{
+    const auto find = [this]<class T>(const wchar_t* name, T*) -> T* {
+        ui::CControlUI* control = FindPageControl(name);
+        return control != nullptr ? static_cast<T*>(control->GetInterface(T::kClassName)) : nullptr;
+    };
+    m_equaliserPanel = find(voicename::kPanel, static_cast<CVoice6533ControlUI*>(nullptr));
+    if (m_equaliserPanel != nullptr) {
+        m_equaliserPanel->BindChildren();
+        for (const std::wstring& missing : m_equaliserPanel->GetMissingChildren())
+            DebugOutput(L"equaliser panel: no control named " + missing);
+        m_equaliserPanel->SetSaveRefused([this] {
+            m_audio.Show(ui::CResourceManager::GetInstance().GetText(kCurveRefusedText));
+        });
+        m_equaliserPanel->SetControls(&m_audioSettings);
+    }
+    m_voicePanel = find(magicname::kPanel, static_cast<CMagicControlUI*>(nullptr));
+    if (m_voicePanel != nullptr) {
+        m_voicePanel->BindChildren();
+        for (const std::wstring& missing : m_voicePanel->GetMissingChildren())
+            DebugOutput(L"voice changer panel: no control named " + missing);
+        m_voicePanel->SetEngineAvailable(m_audio.HasVoiceChanger());
+        m_voicePanel->SetControls(&m_audioSettings);
+    }
 }
 
 void CKestovarHS6533Device::RefreshFromDevice()
@@ -78,6 +109,10 @@ void CKestovarHS6533Device::RefreshFromDevice()
 void CKestovarHS6533Device::RefreshPage()
 {
     m_audioSettings.Refresh();
+    if (m_equaliserPanel != nullptr)
+        m_equaliserPanel->ShowView();
+    if (m_voicePanel != nullptr)
+        m_voicePanel->ShowView();
 }
 
 void CKestovarHS6533Device::ReloadSettings()

@@ -25,6 +25,9 @@ class CMessageLoop;
 
 namespace dw {
 
+class CMagicControlUI;
+class CVoice6533ControlUI;
+
 namespace hsdevice {
 // Messages to the main window: the settings were read (word parameter: the active profile), and
 // the power state (word parameter: status byte 4).
@@ -92,6 +95,12 @@ protected:
     bool WriteProfile() override;
 
 private:
+    // The language key of the message shown when a custom curve cannot be saved.
+    static constexpr const wchar_t* kCurveRefusedText = L"message_text_5";
+
+    // Finds the equaliser and voice changer panels of the page and binds them to the audio
+    // settings.
+    void BindAudioPanels();
     void PostToOwner(ui::UINT msg, ui::WPARAM wParam);
     HeadsetLighting PageLighting() const;
 
@@ -100,6 +109,8 @@ private:
     CHeadsetAudio m_audio;
     CHeadsetAudioSettings m_audioSettings;
     ui::CMessageLoop* m_messageLoop = nullptr;
+    CVoice6533ControlUI* m_equaliserPanel = nullptr;
+    CMagicControlUI* m_voicePanel = nullptr;
 };
 
 }  // namespace dw

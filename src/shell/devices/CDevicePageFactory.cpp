@@ -4,6 +4,7 @@
 
 #include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
+#include "device/headset/CKestovarHS6533Device.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "platform/DebugOutput.h"
 #include "profiles/ProfileFolders.h"
@@ -14,6 +15,7 @@
 #include "shell/devices/CDeviceOptionUI.h"
 #include "shell/devices/CMpDevicePowerUI.h"
 #include "shell/devices/DeviceListConstants.h"
+#include "shell/frame/CMsgWnd.h"
 #include "transport/DeviceKinds.h"
 #include "transport/DeviceLookup.h"
 #include "transport/DeviceTables.h"
@@ -110,6 +112,15 @@ std::optional<CDevicePageFactory::Page> CDevicePageFactory::Create(int familyRow
     // The family's files live in the per-user data folder and the program's resource folder.
     device->SetProfileFolders(
         CProfileFolders::FromEnvironment(ui::CPaintManagerUI::GetInstancePath()));
+    // The headset's audio messages (a failed start, a curve that cannot be saved) are message
+    // boxes over the main window.
+    if (auto* headset = static_cast<CKestovarHS6533Device*>(
+            device->GetInterface(CKestovarHS6533Device::kClassName))) {
+        CMainWnd* window = &m_window;
+        headset->SetMessageShower([window](const std::wstring& text) {
+            ShowMessageBox(*window, {}, text, window->GetDPI(), false, msgbox::kButtonsConfirmOnly);
+        });
+    }
     device->BindPageControls();
     // The page's profile bar: the family's list, and the profile the device works on.
     AttachProfileControl(*device, option.kind);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MemoryProfile.h"
 #include "RecordingAudioLayer.h"
 #include "device/headset/CHeadsetAudioSettings.h"
 #include "platform/audio/AudioBackendSelection.h"
@@ -10,16 +11,7 @@
 namespace dw {
 namespace {
 
-// A profile that is never written to disk; the test reads its document instead.
-class MemoryProfile final : public CHs6533Profiledata {
-public:
-    bool SaveDeviceSettings() override
-    {
-        ++saves;
-        return true;
-    }
-    int saves = 0;
-};
+using test::MemoryProfile;
 
 EqGains Gains(std::initializer_list<int32_t> values)
 {
