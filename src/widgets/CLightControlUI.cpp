@@ -250,9 +250,9 @@ void CLightControlUI::ShowEffect(int effect)
     if (m_colourTabs != nullptr)
         m_colourTabs->SelectItem(layout.tabPage, false);
     if (m_left != nullptr)
-        m_left->SetText(layout.leftText);
+        m_left->SetText(std::wstring(layout.leftText));
     if (m_right != nullptr)
-        m_right->SetText(layout.rightText);
+        m_right->SetText(std::wstring(layout.rightText));
 }
 
 void CLightControlUI::ShowColour(uint8_t red, uint8_t green, uint8_t blue)

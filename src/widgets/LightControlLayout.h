@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace dw {
 
@@ -63,8 +64,9 @@ struct EffectLayout {
     bool subModeShown = false;
     bool audioShown = false;
     int tabPage = lightlayout::kColourPage;
-    const wchar_t* leftText = lightlayout::kRightToLeft;
-    const wchar_t* rightText = lightlayout::kLeftToRight;
+    // Text keys, compared by content (the same key may sit at two addresses).
+    std::wstring_view leftText = lightlayout::kRightToLeft;
+    std::wstring_view rightText = lightlayout::kLeftToRight;
     friend bool operator==(const EffectLayout&, const EffectLayout&) = default;
 };
 

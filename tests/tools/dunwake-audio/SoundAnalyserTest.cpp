@@ -62,7 +62,7 @@ TEST(SoundAnalyser, OnePacketPerHopWithAlternatingSignAndUnusedValuesZero)
     const std::vector<float> tone = Sine(440.0f, 0.5f, 3 * CSoundAnalyser::kHopSamples + 100);
     // Fed in uneven pieces, as the sound server delivers them.
     size_t at = 0;
-    for (size_t piece : {7u, 1193u, 2000u, 900u}) {
+    for (size_t piece : {7u, 1193u, 2000u, 500u}) {
         analyser.TakeSamples(std::span<const float>(tone).subspan(at, piece));
         at += piece;
     }
