@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "DunwakeProcess.h"
+#include "ProgramSandbox.h"
 
 namespace dw::app::test {
 namespace {
@@ -32,62 +33,11 @@ constexpr int kChinese = 1;
 // Preset 7's gains, band 1 first.
 constexpr std::array<int, 10> kPreset7 = {14, 10, 4, 0, -4, -3, -1, 1, 2, 3};
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The text of an "ok text=..." answer, decoded.
-std::string TextOf(const std::string& answer)
-{
-    constexpr std::string_view kPrefix = "ok text=";
-    if (answer.rfind(kPrefix, 0) != 0)
-        return "<" + answer + ">";
-    const size_t end = answer.find(' ', kPrefix.size());
-    const std::string encoded = answer.substr(kPrefix.size(), end - kPrefix.size());
-    std::string decoded;
-    for (size_t i = 0; i < encoded.size(); ++i) {
-        if (encoded[i] == '%' && i + 2 < encoded.size()) {
-            decoded.push_back(static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
-            decoded.push_back(encoded[i]);
-        }
-    }
-    return decoded;
-}
-
-class HeadsetPageE2ETest : public ::testing::Test {
+class HeadsetPageE2ETest : public ProgramSandbox {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() / ("dw_headset_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        for (const char* folder : {"run", "data", "config"})
-            fs::create_directories(m_root / folder);
-        fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
-        m_env = {
-            {"XDG_RUNTIME_DIR", (m_root / "run").string()},
-            {"XDG_DATA_HOME", (m_root / "data").string()},
-            {"XDG_CONFIG_HOME", (m_root / "config").string()},
-            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (m_root / "no-bus").string()},
-            {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (m_root / "no-bus").string()},
-            {"QT_QPA_PLATFORM", "offscreen"},
-            {"DISPLAY", ""},
-            {"WAYLAND_DISPLAY", ""},
-            {"DUNWAKE_DEBUG", "1"},
-        };
-    }
-    void TearDown() override
-    {
-        if (!HasFailure())
-            fs::remove_all(m_root);
-        else
-            std::cout << "output of the run kept in " << m_root << '\n';
-    }
+    HeadsetPageE2ETest()
+        : ProgramSandbox("headset")
+    {}
 
     std::string Log() const { return ReadFile(m_root / "program.log"); }
 
@@ -145,9 +95,6 @@ protected:
         EXPECT_EQ(client.Ask("screenshot " + path.string()), "ok");
         EXPECT_TRUE(fs::exists(path));
     }
-
-    fs::path m_root;
-    std::map<std::string, std::string> m_env;
 };
 
 TEST_F(HeadsetPageE2ETest, PresetCurveAndMicrophoneReachTheCardAndTheProfile)

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "DunwakeProcess.h"
+#include "ProgramSandbox.h"
 
 namespace dw::app::test {
 namespace {
@@ -51,59 +52,16 @@ Json::Value ReadJson(const fs::path& path)
     return value;
 }
 
-// The text of an "ok text=..." answer, decoded.
-std::string TextOf(const std::string& answer)
-{
-    constexpr std::string_view kPrefix = "ok text=";
-    if (answer.rfind(kPrefix, 0) != 0)
-        return "<" + answer + ">";
-    const size_t end = answer.find(' ', kPrefix.size());
-    const std::string encoded = answer.substr(kPrefix.size(), end - kPrefix.size());
-    std::string decoded;
-    for (size_t i = 0; i < encoded.size(); ++i) {
-        if (encoded[i] == '%' && i + 2 < encoded.size()) {
-            decoded.push_back(static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
-            decoded.push_back(encoded[i]);
-        }
-    }
-    return decoded;
-}
-
 bool Says(const std::string& answer, const std::string& part)
 {
     return answer.find(part) != std::string::npos;
 }
 
-class LightingE2ETest : public ::testing::Test {
+class LightingE2ETest : public ProgramSandbox {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() / ("dw_lighting_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        for (const char* folder : {"run", "data", "config"})
-            fs::create_directories(m_root / folder);
-        fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
-        m_env = {
-            {"XDG_RUNTIME_DIR", (m_root / "run").string()},
-            {"XDG_DATA_HOME", (m_root / "data").string()},
-            {"XDG_CONFIG_HOME", (m_root / "config").string()},
-            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (m_root / "no-bus").string()},
-            {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (m_root / "no-bus").string()},
-            {"QT_QPA_PLATFORM", "offscreen"},
-            {"DISPLAY", ""},
-            {"WAYLAND_DISPLAY", ""},
-            {"DUNWAKE_DEBUG", "1"},
-        };
-    }
-    void TearDown() override
-    {
-        if (!HasFailure())
-            fs::remove_all(m_root);
-        else
-            std::cout << "output of the run kept in " << m_root << '\n';
-    }
+    LightingE2ETest()
+        : ProgramSandbox("lighting")
+    {}
 
     std::string Log(const char* run) const
     {
@@ -160,9 +118,6 @@ protected:
         const std::string id = list["profilelist"][0]["profileUUID"].asString();
         return ReadJson(folder / (id + ".Json"))["Device"][0];
     }
-
-    fs::path m_root;
-    std::map<std::string, std::string> m_env;
 };
 
 TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)

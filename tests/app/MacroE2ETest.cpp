@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "DunwakeProcess.h"
+#include "ProgramSandbox.h"
 
 namespace dw::app::test {
 namespace {
@@ -26,14 +27,6 @@ constexpr auto kExitBound = 15s;
 // The macro category of the key assignment panel.
 constexpr int kMacroCategory = 9;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 Json::Value ReadJson(const fs::path& path)
 {
     Json::Value value;
@@ -44,42 +37,16 @@ Json::Value ReadJson(const fs::path& path)
     return value;
 }
 
-class MacroE2ETest : public ::testing::Test {
+class MacroE2ETest : public ProgramSandbox {
 protected:
-    void SetUp() override
-    {
-        m_root = fs::temp_directory_path() / ("dw_macro_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        for (const char* folder : {"run", "data", "config"})
-            fs::create_directories(m_root / folder);
-        fs::permissions(m_root / "run", fs::perms::owner_all, fs::perm_options::replace);
-        m_env = {
-            {"XDG_RUNTIME_DIR", (m_root / "run").string()},
-            {"XDG_DATA_HOME", (m_root / "data").string()},
-            {"XDG_CONFIG_HOME", (m_root / "config").string()},
-            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (m_root / "no-bus").string()},
-            {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (m_root / "no-bus").string()},
-            {"QT_QPA_PLATFORM", "offscreen"},
-            {"DISPLAY", ""},
-            {"WAYLAND_DISPLAY", ""},
-            {"DUNWAKE_DEBUG", "1"},
-        };
-    }
-    void TearDown() override
-    {
-        if (!HasFailure())
-            fs::remove_all(m_root);
-        else
-            std::cout << "output of the run kept in " << m_root << '\n';
-    }
+    MacroE2ETest()
+        : ProgramSandbox("macro")
+    {}
     fs::path KeyboardFolder() const
     {
         return m_root / "data" / "VEXLO Dunwake 75 tri-mode" / "keyboard";
     }
     std::string Log() const { return ReadFile(m_root / "program.log"); }
-
-    fs::path m_root;
-    std::map<std::string, std::string> m_env;
 };
 
 TEST_F(MacroE2ETest, RecordingFromTheWindowsInputWritesTheMacroAndAKeyDownloadsIt)

@@ -7,6 +7,7 @@
 
 #include "CtlCommands.h"
 #include "CtlKeyboardDevice.h"
+#include "EnglishTexts.h"
 #include "keyboard/CLightingEngine.h"
 #include "keyboard/EffectList.h"
 #include "keyboard/LightingGeometry.h"
@@ -48,6 +49,8 @@ EffectList LoadEffects(const CtlArguments& arguments)
 
 int ListEffects(const CtlArguments& arguments, std::ostream& out, std::ostream& err)
 {
+    if (!LoadEnglishTexts(ResourceFolderFor(arguments)))
+        err << "The English texts could not be read; names are shown as language keys.\n";
     const EffectList effects = LoadEffects(arguments);
     if (effects.Empty()) {
         err << "The effect list is empty: " << effect::kFileName
@@ -65,12 +68,15 @@ int ListEffects(const CtlArguments& arguments, std::ostream& out, std::ostream& 
                 out << int{*e.code};
             else
                 out << "null";
-            out << ", \"name\": \"" << JsonEscaped(e.nameKey)
+            out << ", \"name\": \"" << JsonEscaped(EnglishText(platform::Utf8ToWide(e.nameKey)))
+                << "\", \"key\": \"" << JsonEscaped(e.nameKey)
                 << "\", \"visible\": " << (e.visible ? "true" : "false") << "}"
                 << (i + 1 < effects.Size() ? "," : "") << '\n';
         } else {
-            out << "index=" << i << " code=" << (e.code ? std::to_string(*e.code) : "-")
-                << " name=" << (e.nameKey.empty() ? "-" : e.nameKey)
+            out << "index=" << i << " code=" << (e.code ? std::to_string(*e.code) : "-") << " name="
+                << (e.nameKey.empty() ? "-"
+                                      : QuotedValue(EnglishText(platform::Utf8ToWide(e.nameKey))))
+                << " key=" << (e.nameKey.empty() ? "-" : e.nameKey)
                 << " visible=" << (e.visible ? 1 : 0) << '\n';
         }
     }

@@ -26,11 +26,15 @@ TEST_F(DunwakeCtlLighting, Subcommands)
 {
     const CommandCase kCases[] = {
         {"lighting effects", 0,
-         "^index=0 code=0 name=light_effect_sequence visible=1\nindex=1 code=1 ", "^$"},
-        {"lighting effects", 0, "\nindex=25 code=25 name=light_effect_onboard_d visible=0\n", "^$"},
+         "^index=0 code=0 name=\"Colour Cycle\" key=light_effect_sequence visible=1\nindex=1 "
+         "code=1 ",
+         "^$"},
+        {"lighting effects", 0,
+         "\nindex=25 code=25 name=\"Onboard Effect D\" key=light_effect_onboard_d visible=0\n",
+         "^$"},
         {"lighting effects --json", 0,
-         "^\\[\n  \\{\"index\": 0, \"code\": 0, \"name\": \"light_effect_sequence\", "
-         "\"visible\": true\\},\n",
+         "^\\[\n  \\{\"index\": 0, \"code\": 0, \"name\": \"Colour Cycle\", "
+         "\"key\": \"light_effect_sequence\", \"visible\": true\\},\n",
          "^$"},
         // Row rainbow, direction 1: after 190 frames P is 190, row 0 hue 191, row 1 hue 6.
         {"lighting render --effect 41 --direction 1 --frames 190", 0,
