@@ -97,8 +97,8 @@ bool CPulseMonitorCapture::Start(std::string& error)
         pa_threaded_mainloop_unlock(m_loop);
         return false;
     }
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, CSoundAnalyser::kSampleRate, 1};
-    m_stream = pa_stream_new(m_context, "output monitor", &spec, nullptr);
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, CSoundAnalyser::kSampleRate, 1};
+    m_stream = pa_stream_new(m_context, "output monitor", &sampleFormat, nullptr);
     pa_stream_set_state_callback(m_stream, &OnStreamState, this);
     pa_stream_set_read_callback(m_stream, &OnRead, this);
     pa_buffer_attr attributes{};

@@ -87,7 +87,7 @@ public:
     // silence; returns when the server has taken it all. False when the stream failed.
     static bool Play(const std::vector<float>& frequencies, float amplitude, double seconds)
     {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, 1};
+        const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, kRate, 1};
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<uint32_t>(-1);
         attributes.tlength = kRate / 50 * sizeof(float);  // 20 ms ahead at most
@@ -95,7 +95,7 @@ public:
         attributes.minreq = static_cast<uint32_t>(-1);
         int error = 0;
         pa_simple* stream = pa_simple_new(nullptr, "dunwake test", PA_STREAM_PLAYBACK, nullptr,
-                                          "tone", &spec, nullptr, &attributes, &error);
+                                          "tone", &sampleFormat, nullptr, &attributes, &error);
         if (stream == nullptr)
             return false;
         const auto total = static_cast<size_t>(seconds * kRate);
@@ -120,10 +120,10 @@ public:
 private:
     bool CanConnect() const
     {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, 1};
+        const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, kRate, 1};
         int error = 0;
         pa_simple* probe = pa_simple_new(nullptr, "dunwake test probe", PA_STREAM_PLAYBACK, nullptr,
-                                         "probe", &spec, nullptr, nullptr, &error);
+                                         "probe", &sampleFormat, nullptr, nullptr, &error);
         if (probe == nullptr)
             return false;
         pa_simple_free(probe);
