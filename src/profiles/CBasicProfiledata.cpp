@@ -116,6 +116,11 @@ Json::Value CBasicProfiledata::LoadInto(Json::Value& cache, const std::wstring& 
     return cache;
 }
 
+Json::Value CBasicProfiledata::LoadWorkingSettings()
+{
+    return LoadDeviceSettings(m_profilePath.empty() ? m_defaultProfilePath : m_profilePath);
+}
+
 Json::Value CBasicProfiledata::LoadDeviceSettings(const std::wstring& path)
 {
     return LoadInto(m_deviceSettings, path);

@@ -63,6 +63,9 @@ public:
     // ".bad" file before the factory copy takes its place. Null only when the factory document
     // has no settings either.
     Json::Value LoadDeviceSettings(const std::wstring& path);
+    // LoadDeviceSettings of the working profile: the chosen profile, or the factory document
+    // while none is chosen (its settings are then used in memory).
+    Json::Value LoadWorkingSettings();
     // The same, into the secondary cache.
     Json::Value LoadSecondarySettings(const std::wstring& path);
     // Reads the whole lighting configuration document; null when missing or invalid.

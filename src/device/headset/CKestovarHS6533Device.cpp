@@ -186,10 +186,7 @@ std::wstring CKestovarHS6533Device::GetProfileFilePath() const
 int CKestovarHS6533Device::LoadWorkingProfile()
 {
     UpdateProfilePaths();
-    // Without a profile (none chosen yet) the factory settings are used in memory.
-    const std::wstring path = m_profile.GetProfilePath().empty() ? m_profile.GetDefaultProfilePath()
-                                                                 : m_profile.GetProfilePath();
-    const Json::Value settings = m_profile.LoadDeviceSettings(path);
+    const Json::Value settings = m_profile.LoadWorkingSettings();
     CKestovarUSBDevice::SetLightingRecord(m_profile.GetLightingRecord());
     return settings.isNull() ? 0 : 1;
 }

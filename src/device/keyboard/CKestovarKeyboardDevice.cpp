@@ -316,9 +316,7 @@ int CKestovarKeyboardDevice::LoadWorkingProfile()
     UpdateProfilePaths();
     // Without a profile (none chosen yet) the factory settings are used in memory; nothing is
     // written until a profile exists.
-    const std::wstring path = m_profile.GetProfilePath().empty() ? m_profile.GetDefaultProfilePath()
-                                                                 : m_profile.GetProfilePath();
-    const Json::Value settings = m_profile.LoadDeviceSettings(path);
+    const Json::Value settings = m_profile.LoadWorkingSettings();
 
     std::vector<KeyEntry> keys = m_profile.GetKeyList();
     m_keyList = keys.size() == logicalkey::kCount ? std::move(keys) : DefaultKeyList();

@@ -139,9 +139,7 @@ std::wstring CKestovarMouseDevice::GetProfileFilePath() const
 int CKestovarMouseDevice::LoadWorkingProfile()
 {
     UpdateProfilePaths();
-    const std::wstring path = m_profile.GetProfilePath().empty() ? m_profile.GetDefaultProfilePath()
-                                                                 : m_profile.GetProfilePath();
-    const Json::Value settings = m_profile.LoadDeviceSettings(path);
+    const Json::Value settings = m_profile.LoadWorkingSettings();
     std::vector<KeyEntry> buttons = m_profile.GetKeyList();
     if (buttons.size() == kMouseButtonCount)
         m_buttons = std::move(buttons);

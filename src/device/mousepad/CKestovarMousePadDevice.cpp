@@ -126,9 +126,7 @@ std::wstring CKestovarMousePadDevice::GetProfileFilePath() const
 int CKestovarMousePadDevice::LoadWorkingProfile()
 {
     UpdateProfilePaths();
-    const std::wstring path = m_profile.GetProfilePath().empty() ? m_profile.GetDefaultProfilePath()
-                                                                 : m_profile.GetProfilePath();
-    const Json::Value settings = m_profile.LoadDeviceSettings(path);
+    const Json::Value settings = m_profile.LoadWorkingSettings();
     CKestovarUSBDevice::SetLightingRecord(m_profile.GetLightingRecord());
     return settings.isNull() ? 0 : 1;
 }
