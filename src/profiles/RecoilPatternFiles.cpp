@@ -1,5 +1,9 @@
 #include "profiles/RecoilPatternFiles.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "profiles/JsonDocument.h"
 
 namespace dw {
@@ -21,7 +25,9 @@ constexpr int kYType = 5;
 int IntOf(const Json::Value& event, const char* key)
 {
     const Json::Value& value = event[key];
-    return value.isInt() ? value.asInt() : 0;
+    if (value.isInt())
+        return value.asInt();
+    return value.isString() ? ShotNumberOfText(value.asString()) : 0;
 }
 
 bool IsDown(const Json::Value& event)
@@ -45,6 +51,44 @@ Json::Value Event(bool down, int button, int delay, int type)
 std::wstring RecoilFileName(int gun)
 {
     return L"ShootData_" + std::to_wstring(gun) + L".Shoot";
+}
+
+int ClampGun(int gun)
+{
+    return std::clamp(gun, 0, recoil::kGunCount - 1);
+}
+
+int ClampShot(int shot)
+{
+    return std::clamp(shot, 0, recoil::kShotCount - 1);
+}
+
+RecoilShot ClampedShot(const RecoilShot& shot)
+{
+    RecoilShot clamped = shot;
+    clamped.x = std::clamp(shot.x, 0, recoil::kMaxDistance);
+    clamped.y = std::clamp(shot.y, 0, recoil::kMaxDistance);
+    clamped.delay = std::clamp(shot.delay, 0, recoil::kMaxDelay);
+    return clamped;
+}
+
+int ShotNumberOfText(std::string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    int64_t value = 0;
+    constexpr int64_t kLimit = int64_t{std::numeric_limits<int>::max()} + 1;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        value = std::min(value * 10 + (text[at] - '0'), kLimit);
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
 }
 
 std::optional<std::vector<RecoilEvent>> RecoilEventsOf(const Json::Value& document)

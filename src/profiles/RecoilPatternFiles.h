@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dw {
@@ -31,6 +32,9 @@ inline constexpr const char* kDelayKey = "Delay";
 inline constexpr const char* kTypeKey = "Type";
 inline constexpr const char* kDown = "down";
 inline constexpr const char* kUp = "up";
+// What the mouse plays: a distance is one byte, a delay 16 bits.
+inline constexpr int kMaxDistance = 0xFF;
+inline constexpr int kMaxDelay = 0xFFFF;
 }  // namespace recoil
 
 // One event of a pattern as the mouse plays it.
@@ -55,8 +59,22 @@ struct RecoilShot {
 // "ShootData_<gun>.Shoot".
 std::wstring RecoilFileName(int gun);
 
+// A gun number limited to 0 ... 3 and a shot number to 0 ... 29.
+int ClampGun(int gun);
+int ClampShot(int shot);
+
+// The shot with its distances limited to 0 ... 255 and its delay to 0 ... 65535, the values the
+// mouse can play, so that what is stored is what the mouse gets.
+RecoilShot ClampedShot(const RecoilShot& shot);
+
+// The number a shot field holds: its leading decimal digits (after spaces and an optional
+// sign), 0 when it holds no number; values beyond the int range are cut to it.
+int ShotNumberOfText(std::string_view text);
+
 // The events of a pattern document; nothing when the document has no "Events" array. An event
 // that is not an object, or a member of the wrong kind, reads as zero ("up" for the action).
+// A number written as decimal text ("Delay": "10", as the macro editor writes delays) is read as
+// that number.
 std::optional<std::vector<RecoilEvent>> RecoilEventsOf(const Json::Value& document);
 
 // The events of the pattern file at `path`; nothing when it cannot be read or holds no

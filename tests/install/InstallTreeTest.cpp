@@ -103,6 +103,7 @@ void ExpectTheLayout(const fs::path& destdir, const fs::path& root)
         {"share/icons/hicolor/scalable/apps/dunwake.svg", false},
         {DW_INSTALL_RESOURCEDIR "/skin/res.xml", false},
         {DW_INSTALL_RESOURCEDIR "/DefaultData/default_light.json", false},
+        {DW_INSTALL_RESOURCEDIR "/DefaultData/ShootData_3.Shoot", false},
     };
     if (DW_HAVE_APP)
         expected.push_back({DW_INSTALL_BINDIR "/dunwake", true});
