@@ -40,8 +40,8 @@ set(_allow_headset model platform transport protocol)
 set(_allow_profiles model platform)
 # The macro files share the document utilities of the profile code.
 set(_allow_macros model platform profiles)
-# The macro editor shows and changes the macro documents.
-set(_allow_widgets model platform ui macros)
+# The macro editor shows and changes the macro documents, the recoil editor the pattern files.
+set(_allow_widgets model platform ui macros profiles)
 set(_allow_device ${_dw_device_may})
 set(_allow_shell ${_dw_device_may} device)
 set(_allow_app ${_dw_device_may} device shell emulator)

@@ -39,6 +39,7 @@
 #include "shell/keys/CMacroHandlers.h"
 #include "shell/lighting/CKeyboardSettingsHandlers.h"
 #include "shell/lighting/CLightingHandlers.h"
+#include "shell/mouse/CShootHandlers.h"
 #include "shell/profiles/CProfileHandlers.h"
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
@@ -319,6 +320,9 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     services.lighting = &lightingHandlers;
     CKeyboardSettingsHandlers keyboardSettings(deviceList, lightingHandlers, unbuiltFeatures);
     services.deviceSettings = &keyboardSettings;
+    // The mouse page's recoil editor; every other control goes on to the handlers before it.
+    CShootHandlers shootHandlers(deviceList, *services.deviceSettings);
+    services.deviceSettings = &shootHandlers;
     // The profile bar's flows on the device pages.
     CProfileHandlers profiles(deviceList, CProfileFolders::FromEnvironment({}).UserDataRoot());
     services.profiles = &profiles;
@@ -350,6 +354,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     lightingHandlers.Attach(*mainWindow);
     profiles.Attach(*mainWindow);
     audioLighting.Attach(*mainWindow);
+    shootHandlers.Attach(*mainWindow);
     shellWindows.Attach(*mainWindow);
     shellWindows.SetTrayGeometrySource(
         [window = mainWindow.get()] { return window->GetTrayIcon().GetGeometry(); });
@@ -424,6 +429,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mainWindow->DestroyWindow();
     deviceList.SetEffectListener({});
     audioLighting.Detach();
+    shootHandlers.Detach();
     deviceList.Detach();
     keyHandlers.Detach();
     macroHandlers.Detach();

@@ -6,6 +6,7 @@
 
 #include "emulator/EmulatorFactory.h"
 #include "emulator/KeyboardFirmware.h"
+#include "emulator/MouseFirmware.h"
 #include "emulator/VirtualHidBus.h"
 
 namespace dw::app {
@@ -172,6 +173,10 @@ std::string CEmulatorControl::ReadMemory(const std::string& device, const std::s
     }
     if (keyboard != nullptr && region == "macros") {
         bytes = keyboard->MacroMemory();
+        return {};
+    }
+    if (emu::MouseFirmware* mouse = found->Mouse(); mouse != nullptr && region == "recoil") {
+        bytes = mouse->RecoilMemory();
         return {};
     }
     return device + " has no memory region " + region;

@@ -24,6 +24,7 @@
 #include "widgets/CMacroControlUI.h"
 #include "widgets/CMagicControlUI.h"
 #include "widgets/CSelectPanelUI.h"
+#include "widgets/CShootControlUI.h"
 #include "widgets/CVoice6533ControlUI.h"
 
 namespace dw {
@@ -52,7 +53,7 @@ constexpr std::array kRows{
     ControlBuilderRow{L"Voice6533Control", Voice6533Control, {}},
     ControlBuilderRow{L"KeySetControl", KeySetControl, {}},
     ControlBuilderRow{L"MacroControl", MacroControl, {}},
-    ControlBuilderRow{L"ShootControl", NotBuiltYet, {}},
+    ControlBuilderRow{L"ShootControl", ShootControl, {}},
     ControlBuilderRow{L"DeviceProfileUI", Layout, L"XML\\CustomControlXML\\DeviceProfile.xml"},
     ControlBuilderRow{L"LightSetControlUI", Layout, L"XML\\CustomControlXML\\LightControl.xml"},
     ControlBuilderRow{L"Voice6533SetControlUI", Layout, L"XML\\CustomControlXML\\Voice6533Control.xml"},
@@ -129,6 +130,8 @@ ui::CControlUI* CreateMainWndControl(std::wstring_view element,
             return new CVoice6533ControlUI();
         case MagicControl:
             return new CMagicControlUI();
+        case ShootControl:
+            return new CShootControlUI();
         case DeviceObject:
             return new CKestovarUSBDevice();
         case KeyboardDevice:

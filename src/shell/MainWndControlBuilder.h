@@ -27,6 +27,7 @@ enum class BuiltControl {
     LightControl,         // CLightControlUI
     Voice6533Control,     // CVoice6533ControlUI, the headset's equaliser and microphone panel
     MagicControl,         // CMagicControlUI, the headset's voice changer panel
+    ShootControl,         // CShootControlUI, the mouse page's recoil pattern editor
     DeviceObject,         // a device object (the family classes fall back to CKestovarUSBDevice)
     KeyboardDevice,       // CKestovarKeyboardDevice
     HeadsetDevice,        // CKestovarHS6533Device on the process's audio layer

@@ -12,6 +12,7 @@
 #include "widgets/CMacroControlUI.h"
 #include "widgets/CMagicControlUI.h"
 #include "widgets/CSelectPanelUI.h"
+#include "widgets/CShootControlUI.h"
 #include "widgets/CVoice6533ControlUI.h"
 
 namespace dw {
@@ -42,6 +43,7 @@ constexpr std::array kControls{
     ControlRow{CVoice6533ControlUI::kClassName, L"CVoice6533ControlUI",
                &Create<CVoice6533ControlUI>},
     ControlRow{CMagicControlUI::kClassName, L"CMagicControlUI", &Create<CMagicControlUI>},
+    ControlRow{CShootControlUI::kClassName, L"CShootControlUI", &Create<CShootControlUI>},
 };
 
 }  // namespace

@@ -45,9 +45,17 @@ inline constexpr int kNoDesktopSettings = 41;
 inline constexpr int kSyncEffectNotSynchronisable = 42;
 // Information: synchronised lighting needs another connected device.
 inline constexpr int kSyncNoOtherDevice = 43;
+// Information: the recoil patterns could not be sent to the mouse.
+inline constexpr int kRecoilUploadFailed = 60;
+// Information: a file chosen for recoil import is unreadable, too large or not a pattern.
+inline constexpr int kRecoilImportRefused = 61;
+// Information: a recoil pattern file could not be written.
+inline constexpr int kRecoilWriteFailed = 62;
+// Information: a gun has no factory pattern to reset to.
+inline constexpr int kRecoilNoFactoryPattern = 63;
 
 // Every number above; each has a text in every language file.
-inline constexpr std::array<int, 18> kAllMessages = {kMacroInUse,
+inline constexpr std::array<int, 22> kAllMessages = {kMacroInUse,
                                                      kDeleteMacro,
                                                      kNameRefused,
                                                      kMacroWriteFailed,
@@ -64,7 +72,11 @@ inline constexpr std::array<int, 18> kAllMessages = {kMacroInUse,
                                                      kNotAPicture,
                                                      kNoDesktopSettings,
                                                      kSyncEffectNotSynchronisable,
-                                                     kSyncNoOtherDevice};
+                                                     kSyncNoOtherDevice,
+                                                     kRecoilUploadFailed,
+                                                     kRecoilImportRefused,
+                                                     kRecoilWriteFailed,
+                                                     kRecoilNoFactoryPattern};
 
 inline std::wstring MessageTextKey(int number)
 {
