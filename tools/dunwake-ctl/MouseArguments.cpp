@@ -40,7 +40,12 @@ std::optional<std::string> ParseMouseWords(const std::vector<std::string>& words
 {
     if (words.empty())
         return std::string("mouse needs a subcommand: info, dpi, dpi-set, dpi-colour, dpi-enable, "
-                           "rate, buttons, set-button or recoil-upload.");
+                           "rate, buttons, set-button, recoil-upload or recoil.");
+    if (words[0] == "recoil") {
+        mouse.action = MouseAction::Recoil;
+        return ParseRecoilWords(std::vector<std::string>(words.begin() + 1, words.end()),
+                                mouse.recoil);
+    }
     const auto* found = std::find_if(std::begin(kMouseActions), std::end(kMouseActions),
                                      [&](const MouseActionName& a) { return words[0] == a.name; });
     if (found == std::end(kMouseActions))

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "CtlRecoil.h"
+
 namespace dw::ctl {
 
 enum class MouseAction {
@@ -18,7 +20,8 @@ enum class MouseAction {
     Rate,
     Buttons,
     SetButton,
-    RecoilUpload
+    RecoilUpload,
+    Recoil  // recoil show|set|reset|import|export (CtlRecoil.h)
 };
 
 struct MouseArguments {
@@ -31,6 +34,7 @@ struct MouseArguments {
     int rate = 0;                // rate: report-rate index 0-4
     int button = 0;              // set-button: 0-10
     std::string assignmentText;  // set-button, as typed (KeyAssignmentText reads it)
+    RecoilArguments recoil;      // recoil ...
 };
 
 // `words` are the words after "mouse". Nothing when they are right, else one sentence.

@@ -10,6 +10,7 @@
 
 #include "CtlCommands.h"
 #include "CtlKeyboardDevice.h"
+#include "CtlRecoil.h"
 #include "EnglishTexts.h"
 #include "KeyAssignmentText.h"
 #include "device/mouse/CKestovarMouseDevice.h"
@@ -196,6 +197,9 @@ int RunMouse(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostr
 {
     const std::wstring resources = ResourceFolderFor(arguments);
     const MouseArguments& mouse = arguments.mouse;
+    // The recoil pattern files need no mouse.
+    if (mouse.action == MouseAction::Recoil)
+        return RunRecoil(arguments, out, err);
 
     // set-button's assignment is checked before the mouse is looked for: a wrong command line is
     // a usage error whatever is plugged in.

@@ -7,6 +7,8 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -25,12 +27,23 @@ protected:
     {
         const CommandRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 0) << run.err;
+        return Parse(run.out);
+    }
+    static Json::Value Parse(const std::string& text)
+    {
         Json::Value value;
-        std::istringstream in(run.out);
+        std::istringstream in(text);
         std::string errors;
-        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, &errors))
-            << run.out;
+        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, &errors)) << text;
         return value;
+    }
+    // A file of the per-user folder, wherever below it the program keeps it.
+    std::string UserFile(const std::string& name) const
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+            if (entry.path().filename() == name)
+                return dw::test::ReadBytes(entry.path());
+        return {};
     }
 };
 
@@ -105,6 +118,70 @@ TEST_F(DunwakeCtlMouse, ButtonsJsonAndSetButton)
     EXPECT_EQ(after[3]["current"][0].asInt(), 0x20);
     EXPECT_EQ(after[3]["current"][2].asInt(), 0x04);
     EXPECT_EQ(after[3]["default"], before[3]["default"]);
+}
+
+TEST_F(DunwakeCtlMouse, RecoilPatternsAreEditedOnTheMouseFiles)
+{
+    // The first look copies the factory pattern in, as the page does when it starts.
+    const Json::Value shots = JsonOf("mouse recoil show 1 --json");
+    ASSERT_EQ(shots.size(), 30u);
+    EXPECT_EQ(shots[29]["shot"].asInt(), 29);
+    EXPECT_GT(shots[29]["y"].asInt(), 0);  // the factory patterns pull down
+    const Json::Value factory = Parse(UserFile("ShootData_1.Shoot"));
+    ASSERT_EQ(factory["Events"].size(), 180u);
+
+    const CommandRun set = Run("mouse recoil set 1 2 -12 -34 56");
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.out, "shot=2 x=-12 y=-34 delay=56\n");
+    const Json::Value edited = Parse(UserFile("ShootData_1.Shoot"));
+    for (Json::ArrayIndex i = 0; i < 180; ++i) {
+        if (i < 12 || i > 17) {
+            EXPECT_EQ(edited["Events"][i], factory["Events"][i]) << i;
+        }
+    }
+    // Left and up are "down" actions; the shot delay rides on the Y event.
+    EXPECT_EQ(edited["Events"][14]["Action"].asString(), "down");
+    EXPECT_EQ(edited["Events"][14]["Button"].asInt(), 12);
+    EXPECT_EQ(edited["Events"][14]["Delay"].asInt(), 5);
+    EXPECT_EQ(edited["Events"][15]["Action"].asString(), "down");
+    EXPECT_EQ(edited["Events"][15]["Button"].asInt(), 34);
+    EXPECT_EQ(edited["Events"][15]["Delay"].asInt(), 56);
+
+    const std::string saved = (home / "gun1.shoot").string();
+    ASSERT_EQ(Run("mouse recoil export 1 '" + saved + "'").exitCode, 0);
+    ASSERT_EQ(Run("mouse recoil reset 1").exitCode, 0);
+    EXPECT_EQ(JsonOf("mouse recoil show 1 --json")[2], shots[2]);
+    ASSERT_EQ(Run("mouse recoil import 1 '" + saved + "'").exitCode, 0);
+    EXPECT_EQ(Run("mouse recoil show 1").out.find("shot=2 x=-12 y=-34 delay=56\n") !=
+                  std::string::npos,
+              true);
+    EXPECT_EQ(Run("--emulate mouse mouse recoil-upload").exitCode, 0);
+
+    dw::test::WriteBytes(home / "other.json", "{\"profilename\": \"x\"}");
+    const std::string importMissing =
+        "mouse recoil import 0 '" + (home / "missing.shoot").string() + "'";
+    const std::string importOther =
+        "mouse recoil import 0 '" + (home / "other.json").string() + "'";
+    const CommandCase kCases[] = {
+        {"mouse recoil set 4 0 1 1 1", 2, "^$", "gun must"},
+        {"mouse recoil set 0 30 1 1 1", 2, "^$", "shot must"},
+        {"mouse recoil set 0 0 256 0 0", 2, "^$", "-255 to 255"},
+        {"mouse recoil set 0 0 1 1 70000", 2, "^$", "65535"},
+        {"mouse recoil show", 2, "^$", "needs a gun"},
+        {"mouse recoil aim 0", 2, "^$", "Unknown recoil subcommand"},
+        {importMissing.c_str(), 1, "^$", "cannot be read"},
+        {importOther.c_str(), 1, "^$", "not a recoil pattern"},
+    };
+    for (const CommandCase& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(std::regex_search(run.out, std::regex(c.out))) << run.out;
+        EXPECT_TRUE(std::regex_search(run.err, std::regex(c.err))) << run.err;
+    }
+    // The refused imports left gun 0 with its factory pattern.
+    EXPECT_EQ(UserFile("ShootData_0.Shoot"),
+              dw::test::ReadBytes(DW_RESOURCES_DIR "/DefaultData/ShootData_0.Shoot"));
 }
 
 }  // namespace
