@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "ShootControlLayout.h"
 #include "UITestHarness.h"
 #include "profiles/JsonDocument.h"
 #include "support/TempFolder.h"
@@ -21,22 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace shootname;
 
-std::wstring ShootLayout()
-{
-    std::ifstream in(DW_RESOURCES_DIR "/skin/XML/CustomControlXML/ShootControl.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string xml = text.str();
-    xml = xml.substr(xml.find("<ShootControl "));
-    return L"<Window>" + std::wstring(xml.begin(), xml.end()) + L"</Window>";
-}
-
 class ShootControl : public testing::Test {
 protected:
     void SetUp() override
     {
         RegisterKeyPanelControls();
-        window.Load(ShootLayout());
+        window.Load(test::ShootControlLayout());
         control = static_cast<CShootControlUI*>(
             window.Find(kControl)->GetInterface(CShootControlUI::kClassName));
         ASSERT_NE(control, nullptr);

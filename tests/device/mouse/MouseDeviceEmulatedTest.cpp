@@ -22,6 +22,11 @@
 #include "transport/DeviceKinds.h"
 #include "transport/DiscoveryPass.h"
 #include "transport/TransportResult.h"
+#include "ui/core/COptionUI.h"
+#include "ui/core/UITestHarness.h"
+#include "widgets/CShootControlUI.h"
+#include "widgets/KeyPanelControls.h"
+#include "widgets/ShootControlLayout.h"
 
 namespace dw {
 namespace {
@@ -228,6 +233,62 @@ TEST_P(MouseDeviceTest, RecoilFilesGoToTheMouseAsFourRecords)
     // Its third event: delay 5, type 4 with the down bit (left), button 3.
     EXPECT_EQ(std::vector<uint8_t>(memory.begin() + 32 + 8, memory.begin() + 32 + 12),
               (std::vector<uint8_t>{5, 0, 0x84, 3}));
+}
+
+TEST_P(MouseDeviceTest, AShotEditedInTheRecoilEditorReachesTheMouse)
+{
+    RegisterKeyPanelControls();
+    ui::test::UITestWindow window{1000, 400};
+    window.Load(test::ShootControlLayout());
+    auto* editor = static_cast<CShootControlUI*>(
+        window.Find(shootname::kControl)->GetInterface(CShootControlUI::kClassName));
+    ASSERT_NE(editor, nullptr);
+    editor->Initialise(device->GetUserFamilyFolder(), device->GetDefaultDataFolder());
+
+    // Shot 2 of gun 1: 12 to the left, 34 down, 56 ms.
+    editor->SelectGun(1);
+    editor->SelectShot(2);
+    window.Find(shootname::kXEdit)->SetText(L"12");
+    window.Find(shootname::kYEdit)->SetText(L"34");
+    window.Find(shootname::kDelayEdit)->SetText(L"56");
+    static_cast<ui::COptionUI*>(window.Find(shootname::kXCheck)->GetInterface(L"Option"))
+        ->Selected(true, false);
+    static_cast<ui::COptionUI*>(window.Find(shootname::kYCheck)->GetInterface(L"Option"))
+        ->Selected(false, false);
+    ASSERT_EQ(editor->SaveShot(editor->GetCurrentGun(), editor->GetCurrentShot()),
+              RecoilFileResult::Ok);
+    ASSERT_EQ(device->WriteRecoilPatterns(), 0);
+
+    // The recoil image in the mouse's memory: AA 55, length, four records, their offsets at 16.
+    const std::vector<uint8_t> memory = firmware->RecoilMemory();
+    const auto word = [&](size_t at) { return memory[at] | memory[at + 1] << 8; };
+    ASSERT_EQ(memory[0], 0xAA);
+    ASSERT_EQ(memory[1], 0x55);
+    ASSERT_EQ(word(4), 4);
+    const size_t gun1 = static_cast<size_t>(word(16 + 2));
+    ASSERT_EQ(word(gun1), 180);  // the factory pattern's 30 shots, copied in at start-up
+    const auto event = [&](size_t e) {
+        const auto at = memory.begin() + static_cast<ptrdiff_t>(gun1 + 4 + 4 * e);
+        return std::vector<uint8_t>(at, at + 4);
+    };
+    // Delay (16 bits), type with bit 7 for "down", button.
+    const std::vector<std::vector<uint8_t>> shot2 = {
+        {10, 0, 0x81, 1},  {0, 0, 0x01, 1}, {5, 0, 0x84, 12},
+        {56, 0, 0x05, 34}, {0, 0, 0x84, 0}, {0, 0, 0x05, 0},
+    };
+    for (size_t e = 0; e < shot2.size(); ++e)
+        EXPECT_EQ(event(12 + e), shot2[e]) << "event " << 12 + e;
+    // The shots around it are the factory pattern's.
+    const auto factory = ReadRecoilEvents(device->GetDefaultDataFolder() + RecoilFileName(1));
+    ASSERT_TRUE(factory);
+    for (size_t e : {size_t{11}, size_t{18}}) {
+        const RecoilEvent& f = (*factory)[e];
+        EXPECT_EQ(event(e), (std::vector<uint8_t>{
+                                static_cast<uint8_t>(f.delay), static_cast<uint8_t>(f.delay >> 8),
+                                static_cast<uint8_t>(f.type | (f.down ? 0x80 : 0)),
+                                static_cast<uint8_t>(f.button)}))
+            << "event " << e;
+    }
 }
 
 TEST_P(MouseDeviceTest, NotificationsReachTheObjectAndTheSink)
