@@ -64,6 +64,10 @@ RecoilFileResult CRecoilPatternSet::SaveShot(int gun, int shot, const RecoilShot
 
 RecoilFileResult CRecoilPatternSet::ResetGun(int gun)
 {
+    // Without a default-data folder there is no factory pattern (never a file of the working
+    // folder).
+    if (m_defaultFolder.empty())
+        return RecoilFileResult::SourceUnreadable;
     return CopyFile(DefaultFile(gun), GunFile(gun));
 }
 

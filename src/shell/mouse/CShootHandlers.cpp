@@ -88,6 +88,8 @@ bool CShootHandlers::Handle(ui::TNotifyUI& msg)
     const shoot::ShootRoute route = shoot::ResolveShootControl(msg.pSender->GetName());
     if (route.action == ShootAction::None)
         return false;
+    // Taken before the editor starts: starting chooses gun 0 and would clear the option.
+    const bool selected = IsSelectedOption(msg);
     CShootControlUI* editor = Editor();
     if (editor == nullptr)
         return true;
@@ -97,11 +99,11 @@ bool CShootHandlers::Handle(ui::TNotifyUI& msg)
             break;
         case ShootAction::SelectGun:
             // A group reports the option left as well as the one chosen; the chosen one counts.
-            if (IsSelectedOption(msg))
+            if (selected)
                 editor->SelectGun(index);
             break;
         case ShootAction::SelectShot:
-            if (IsSelectedOption(msg))
+            if (selected)
                 editor->SelectShot(index);
             break;
         case ShootAction::DirectionCheck:
