@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "device/CKestovarUSBDevice.h"
+#include "device/CLightPreviewThread.h"
 #include "device/mouse/CMouseCommandChannel.h"
 #include "keyboard/MacroImage.h"
 #include "model/DpiStage.h"
@@ -55,8 +56,11 @@ public:
     void* GetInterface(std::wstring_view name) override;
 
     // ---- overrides of the device base --------------------------------------------------------
-    // Info and button table, the profile loaded, the settings block read.
+    // Info and button table, the profile loaded, the settings block read; the lighting preview
+    // starts.
     void RefreshFromDevice() override;
+    // The lighting preview stops with the connection.
+    void CommandConnectionClosed() override;
     void ReloadSettings() override;
     // Builds the settings block from the profile and writes it; 1 when every exchange
     // succeeded, else 0.
@@ -117,6 +121,8 @@ public:
     void OnMouseEvent(const MouseEvent& event);
     bool GlowStarted() const;
     KeyPressGlow Glow() const;
+    // The page's lighting preview (group wave, running light, key-press glow, base steps).
+    CLightPreviewThread& LightThread() { return m_lightThread; }
 
     // ---- state ---------------------------------------------------------------------------------
     CMouseCommandChannel& Channel() { return m_channel; }
@@ -155,8 +161,9 @@ private:
     std::atomic<int> m_reportedStage{-1};
     std::atomic<bool> m_throughReceiver{false};
     mutable std::mutex m_glowLock;
-    KeyPressGlow m_glow;
     bool m_glowStarted = false;
+    // Last member: it stops before anything it reads goes.
+    CLightPreviewThread m_lightThread{m_preview, PreviewFamily::Mouse, L"MS灯光线程设定退出"};
 };
 
 }  // namespace dw

@@ -49,6 +49,12 @@ void CKestovarMousePadDevice::RefreshFromDevice()
     }
     LoadWorkingProfile();
     RefreshPage();
+    m_lightThread.Start();
+}
+
+void CKestovarMousePadDevice::CommandConnectionClosed()
+{
+    m_lightThread.Stop();
 }
 
 void CKestovarMousePadDevice::ReloadSettings()
@@ -128,6 +134,7 @@ int CKestovarMousePadDevice::LoadWorkingProfile()
     UpdateProfilePaths();
     const Json::Value settings = m_profile.LoadWorkingSettings();
     CKestovarUSBDevice::SetLightingRecord(m_profile.GetLightingRecord());
+    m_lightThread.SetSequence(m_profile.GetLightList());
     return settings.isNull() ? 0 : 1;
 }
 

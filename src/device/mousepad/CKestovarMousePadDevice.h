@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device/CKestovarUSBDevice.h"
+#include "device/CLightPreviewThread.h"
 #include "mouse/MousepadSettingsBlock.h"
 #include "profiles/CBasicProfiledata.h"
 #include "protocol/CCommandSession.h"
@@ -48,6 +49,11 @@ public:
     // Begin, info, End when the transport is opened; then the profile loaded and the page
     // refreshed.
     void RefreshFromDevice() override;
+    // The lighting preview stops with the connection.
+    void CommandConnectionClosed() override;
+    // The page's lighting preview (light wave, running lights, base steps, the lights' own
+    // steps).
+    CLightPreviewThread& LightThread() { return m_lightThread; }
     // The settings block read into the cache (zero but the active profile when it cannot be
     // read); the active profile goes to the main window (message 0x0D00).
     void ReloadSettings() override;
@@ -87,6 +93,8 @@ private:
     std::optional<StatusBlock> m_lastStatus;
     ui::CMessageLoop* m_messageLoop = nullptr;
     std::atomic<uint64_t> m_heartbeats{0};
+    // Last member: it stops before anything it reads goes.
+    CLightPreviewThread m_lightThread{m_preview, PreviewFamily::Mousepad};
 };
 
 }  // namespace dw
