@@ -104,6 +104,7 @@ void CKestovarHS6533Device::RefreshFromDevice()
     LoadWorkingProfile();
     ReadAudioState();
     RefreshPage();
+    m_lightThread.Start();
 }
 
 void CKestovarHS6533Device::RefreshPage()
@@ -196,7 +197,6 @@ void CKestovarHS6533Device::ReloadProfile()
 {
     LoadWorkingProfile();
     RefreshPage();
-    m_lightThread.Start();
 }
 
 void CKestovarHS6533Device::CommandConnectionClosed()
