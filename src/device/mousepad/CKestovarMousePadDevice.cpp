@@ -96,10 +96,12 @@ int CKestovarMousePadDevice::ApplySettings(int profile, uint8_t, int, int, int)
     CDeviceTransport::CommandScope command(m_commandTransport);
     if (m_commandTransport.IsOpened())
         m_session.SendBegin();
-    m_session.WriteImage(cmd::kWriteSettings, bytes,
-                         [base](const Chunk& chunk) { return ChunkOffset(base, chunk); });
+    // The write's own result is returned, so a lost write is not reported as written.
+    const int code = m_session.WriteImage(cmd::kWriteSettings, bytes, [base](const Chunk& chunk) {
+        return ChunkOffset(base, chunk);
+    });
     m_session.SendEnd();
-    return 1;
+    return code;
 }
 
 void CKestovarMousePadDevice::ReadPowerStatus()

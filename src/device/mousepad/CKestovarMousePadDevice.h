@@ -57,7 +57,8 @@ public:
     // The settings block read into the cache (zero but the active profile when it cannot be
     // read); the active profile goes to the main window (message 0x0D00).
     void ReloadSettings() override;
-    // The page's lighting into the cache, the block written (21 bytes at 64 x profile); 1.
+    // The page's lighting into the cache, the block written (21 bytes at 64 x profile). The
+    // write's result code: 1 written, 0 not connected, negative when it failed.
     int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth,
                       int screenHeight) override;
     void ReadPowerStatus() override;
