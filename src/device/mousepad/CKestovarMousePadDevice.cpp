@@ -1,11 +1,18 @@
 #include "device/mousepad/CKestovarMousePadDevice.h"
 
+#include <array>
+
 #include "device/IDevicePowerControl.h"
+#include "device/PreviewPanelLayout.h"
+#include "keyboard/EffectList.h"
 #include "mouse/MouseNotification.h"
+#include "platform/DebugOutput.h"
+#include "platform/Utf8.h"
 #include "profiles/ProfileFolders.h"
 #include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
 #include "ui/core/CMessageLoop.h"
+#include "widgets/CLightControlUI.h"
 
 namespace dw {
 
@@ -48,8 +55,39 @@ void CKestovarMousePadDevice::RefreshFromDevice()
         }
     }
     LoadWorkingProfile();
+    ReadPowerStatus();
     RefreshPage();
     m_lightThread.Start();
+}
+
+void CKestovarMousePadDevice::BindPageControls()
+{
+    CKestovarUSBDevice::BindPageControls();
+    m_phoneText = FindPageControl(padpage::kPhoneText);
+    m_linkText = FindPageControl(padpage::kLinkText);
+    ui::CControlUI* panel = FindPageControl(lightname::kPanel);
+    m_lightPanel =
+        panel != nullptr
+            ? static_cast<CLightControlUI*>(panel->GetInterface(CLightControlUI::kClassName))
+            : nullptr;
+    if (m_lightPanel == nullptr)
+        return;
+    m_lightPanel->BindChildren();
+    m_lightPanel->SetEffectLayoutSource(PadPanelLayout);
+    const std::wstring file = GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName);
+    const EffectList effects =
+        LoadEffectList(platform::WideToUtf8(file), padpage::kEffectListIndex);
+    std::vector<EffectItem> items;
+    for (const EffectEntry& entry : effects.Entries())
+        items.push_back({platform::Utf8ToWide(entry.nameKey), entry.visible});
+    m_lightPanel->FillEffectList(items);
+    RefreshPage();
+}
+
+void CKestovarMousePadDevice::RefreshPage()
+{
+    if (m_lightPanel != nullptr)
+        m_lightPanel->ShowRecord(GetLightingRecord());
 }
 
 void CKestovarMousePadDevice::CommandConnectionClosed()
@@ -114,7 +152,21 @@ void CKestovarMousePadDevice::ReadPowerStatus()
     m_lastStatus = block;
     if (IDevicePowerControl* power = GetPowerControl())
         power->ShowPowerStatus(block);
+    ShowStatusOnPage(block);
     PostToOwner(paddevice::kMsgStatusReport, block[kbstatus::kMode]);
+}
+
+void CKestovarMousePadDevice::ShowStatusOnPage(const StatusBlock& block)
+{
+    // Status byte 5 names the phone charging on the pad.
+    static constexpr std::array<const wchar_t*, 4> kPhoneKeys = {
+        L"Phone_type_no_device", L"Phone_type_iphone", L"Phone_type_samsung", L"Phone_type_other"};
+    const uint8_t phone = block[padpage::kPhoneByte];
+    if (m_phoneText != nullptr)
+        m_phoneText->SetText(phone < kPhoneKeys.size() ? kPhoneKeys[phone] : kPhoneKeys[0]);
+    if (m_linkText != nullptr)
+        m_linkText->SetText(block[kbstatus::kThroughReceiver] != 0 ? padpage::kLinkReceiverKey
+                                                                   : padpage::kLinkCableKey);
 }
 
 void CKestovarMousePadDevice::UpdateProfilePaths()
