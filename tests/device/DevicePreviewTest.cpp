@@ -11,6 +11,7 @@
 #include "device/CPreviewAnimator.h"
 #include "device/PreviewDispatch.h"
 #include "device/PreviewEffects.h"
+#include "device/PreviewPanelLayout.h"
 #include "model/LightingTables.h"
 
 namespace dw {
@@ -223,6 +224,33 @@ TEST(PreviewGlow, FlashesAtOnceThenFadesBy15)
               (LightState{HueColour(40).red, HueColour(40).green, HueColour(40).blue, 254, 0}));
     f.preview.RunStep([&](CLightPreview::Work& w) { preview::StepGlow(w, glow); });
     EXPECT_EQ(f.Light(3).brightness, 255 * 240 / 256);
+}
+
+TEST(PreviewPanelLayout, ThePanelOffersWhatTheEntrysStepUses)
+{
+    struct Case {
+        PreviewFamily family;
+        int entry;
+        bool colour, speed, direction, brightness;
+    };
+    const Case cases[] = {
+        {PreviewFamily::Mousepad, 0, true, true, true, true},      // wave
+        {PreviewFamily::Mousepad, 1, false, true, false, true},    // colour cycle
+        {PreviewFamily::Mousepad, 3, true, false, false, true},    // static
+        {PreviewFamily::Mousepad, 5, false, false, false, false},  // saved sequence
+        {PreviewFamily::Headset, 7, true, true, true, true},       // running pairs
+        {PreviewFamily::Mousepad, 8, false, false, false, false},  // off
+        {PreviewFamily::Mouse, 5, true, true, true, true},         // running light
+        {PreviewFamily::Mouse, 8, false, true, false, true},       // four-colour blink
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << int(c.family) << " entry " << c.entry);
+        const EffectLayout layout = PreviewPanelLayout(c.family, c.entry);
+        EXPECT_EQ(layout.colourLayoutEnabled, c.colour);
+        EXPECT_EQ(layout.speedEnabled, c.speed);
+        EXPECT_EQ(layout.directionShown, c.direction);
+        EXPECT_EQ(layout.brightnessEnabled, c.brightness);
+    }
 }
 
 // ---- the animator ---------------------------------------------------------------------------

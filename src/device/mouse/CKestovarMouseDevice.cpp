@@ -5,12 +5,15 @@
 
 #include "device/IDevicePowerControl.h"
 #include "device/keyboard/CMacroListSource.h"
+#include "keyboard/EffectList.h"
+#include "platform/Utf8.h"
 #include "profiles/MouseGroups.h"
 #include "profiles/ProfileFolders.h"
 #include "profiles/RecoilPatternFiles.h"
 #include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
 #include "ui/core/CMessageLoop.h"
+#include "widgets/CLightControlUI.h"
 
 namespace dw {
 namespace {
@@ -84,6 +87,20 @@ int CKestovarMouseDevice::ReadEverything()
 void CKestovarMouseDevice::CommandConnectionClosed()
 {
     m_lightThread.Stop();
+}
+
+void CKestovarMouseDevice::BindPageControls()
+{
+    CKestovarUSBDevice::BindPageControls();
+    m_lightPanel.Bind(FindPageControl(lightname::kPanel),
+                      GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName),
+                      mousedevice::kEffectListIndex);
+    RefreshPage();
+}
+
+void CKestovarMouseDevice::RefreshPage()
+{
+    m_lightPanel.Show(GetLightingRecord());
 }
 
 void CKestovarMouseDevice::ReloadSettings()

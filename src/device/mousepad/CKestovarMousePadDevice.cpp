@@ -3,10 +3,8 @@
 #include <array>
 
 #include "device/IDevicePowerControl.h"
-#include "device/PreviewPanelLayout.h"
 #include "keyboard/EffectList.h"
 #include "mouse/MouseNotification.h"
-#include "platform/DebugOutput.h"
 #include "platform/Utf8.h"
 #include "profiles/ProfileFolders.h"
 #include "transport/DeviceKinds.h"
@@ -65,29 +63,15 @@ void CKestovarMousePadDevice::BindPageControls()
     CKestovarUSBDevice::BindPageControls();
     m_phoneText = FindPageControl(padpage::kPhoneText);
     m_linkText = FindPageControl(padpage::kLinkText);
-    ui::CControlUI* panel = FindPageControl(lightname::kPanel);
-    m_lightPanel =
-        panel != nullptr
-            ? static_cast<CLightControlUI*>(panel->GetInterface(CLightControlUI::kClassName))
-            : nullptr;
-    if (m_lightPanel == nullptr)
-        return;
-    m_lightPanel->BindChildren();
-    m_lightPanel->SetEffectLayoutSource(PadPanelLayout);
-    const std::wstring file = GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName);
-    const EffectList effects =
-        LoadEffectList(platform::WideToUtf8(file), padpage::kEffectListIndex);
-    std::vector<EffectItem> items;
-    for (const EffectEntry& entry : effects.Entries())
-        items.push_back({platform::Utf8ToWide(entry.nameKey), entry.visible});
-    m_lightPanel->FillEffectList(items);
+    m_lightPanel.Bind(FindPageControl(lightname::kPanel),
+                      GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName),
+                      padpage::kEffectListIndex);
     RefreshPage();
 }
 
 void CKestovarMousePadDevice::RefreshPage()
 {
-    if (m_lightPanel != nullptr)
-        m_lightPanel->ShowRecord(GetLightingRecord());
+    m_lightPanel.Show(GetLightingRecord());
 }
 
 void CKestovarMousePadDevice::CommandConnectionClosed()

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "device/CDeviceLightPanel.h"
 #include "device/CKestovarUSBDevice.h"
 #include "device/CLightPreviewThread.h"
 #include "mouse/MousepadSettingsBlock.h"
@@ -33,8 +34,6 @@ inline constexpr ui::UINT kMsgStatusReport = 0x0D01;
 // A re-read the pad asked for runs this long after the request.
 inline constexpr std::chrono::milliseconds kResyncDelay{500};
 }  // namespace paddevice
-
-class CLightControlUI;
 
 namespace padpage {
 // The page's labels of the phone on the pad and of the link, and their language keys.
@@ -82,7 +81,7 @@ public:
     void BindPageControls() override;
     // The lighting panel shows the lighting record.
     void RefreshPage() override;
-    CLightControlUI* GetLightPanel() const { return m_lightPanel; }
+    CLightControlUI* GetLightPanel() const { return m_lightPanel.Panel(); }
     int LoadWorkingProfile() override;
     void UpdateProfilePaths() override;
     std::wstring GetProfileFilePath() const override;
@@ -109,7 +108,7 @@ private:
     void ShowStatusOnPage(const StatusBlock& block);
 
     CCommandSession m_session;
-    CLightControlUI* m_lightPanel = nullptr;
+    CDeviceLightPanel m_lightPanel{PreviewFamily::Mousepad};
     ui::CControlUI* m_phoneText = nullptr;
     ui::CControlUI* m_linkText = nullptr;
     CBasicProfiledata m_profile;
