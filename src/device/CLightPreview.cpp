@@ -41,6 +41,26 @@ uint64_t CLightPreview::NowLocked() const
     return m_clock ? m_clock() : SteadyMilliseconds();
 }
 
+uint64_t CLightPreview::Now() const
+{
+    std::lock_guard lock(m_lightLock);
+    return NowLocked();
+}
+
+void CLightPreview::RunStep(const std::function<void(Work&)>& step)
+{
+    // The effect buffers' lock first, as every caller that takes both does.
+    std::scoped_lock lock(m_effectLock, m_lightLock);
+    Work work{m_lightingRecord, m_counters, m_lightStates, m_keyLevels, m_columns};
+    step(work);
+}
+
+void CLightPreview::SetRecordListener(std::function<void()> listener)
+{
+    std::lock_guard lock(m_lightLock);
+    m_recordListener = std::move(listener);
+}
+
 // ---- lights -----------------------------------------------------------------------------------
 
 void CLightPreview::SetLightCount(size_t count)
@@ -93,8 +113,14 @@ void CLightPreview::SetLightExtra(size_t index, const LightExtra& extra)
 
 void CLightPreview::SetLightingRecord(const LightingRecord& record)
 {
-    std::lock_guard lock(m_lightLock);
-    m_lightingRecord = record;
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(m_lightLock);
+        m_lightingRecord = record;
+        listener = m_recordListener;
+    }
+    if (listener)
+        listener();
 }
 
 LightingRecord CLightPreview::GetLightingRecord() const

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "model/DeviceLightState.h"
@@ -45,8 +46,26 @@ public:
         friend bool operator==(const Counters&, const Counters&) = default;
     };
 
+    // Everything a device's own preview step works on, handed out under both locks.
+    struct Work {
+        const LightingRecord& record;
+        Counters& counters;
+        std::span<LightState> lights;
+        std::array<uint8_t, kPerKeyLevelCount>& levels;
+        std::array<uint8_t, kColumnCount>& columns;
+    };
+
     // The clock of the blinking previews; an empty clock restores the steady clock.
     void SetClock(Clock clock);
+    uint64_t Now() const;
+
+    // Runs `step` on the preview's state with both locks held, so a step of a device's own
+    // (a wave over light groups, a running light) changes it as whole as the steps below do.
+    void RunStep(const std::function<void(Work&)>& step);
+
+    // Called (outside the locks) whenever the lighting record is set, so a preview thread that
+    // waits for a change wakes. Empty: nobody is told.
+    void SetRecordListener(std::function<void()> listener);
 
     // ---- lights -------------------------------------------------------------------------------
     // Sets the number of lights and zeroes every state and extra, whether or not it changed.
@@ -114,6 +133,7 @@ private:
     LightingRecord m_lightingRecord;
     Counters m_counters;
     Clock m_clock;
+    std::function<void()> m_recordListener;
 
     mutable std::mutex m_effectLock;
     std::array<uint8_t, kPerKeyLevelCount> m_keyLevels{};

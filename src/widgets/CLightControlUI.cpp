@@ -232,7 +232,8 @@ void CLightControlUI::ShowRecord(const LightingRecord& record)
 
 void CLightControlUI::ShowEffect(int effect)
 {
-    const EffectLayout layout = EffectLayoutFor(effect);
+    const EffectLayout layout =
+        m_layoutSource != nullptr ? m_layoutSource(effect) : EffectLayoutFor(effect);
     EnablePart(m_effectLayout, layout.effectEnabled);
     EnablePart(m_multiColour, layout.multiColourCheckEnabled);
     EnablePart(m_colourLayout, layout.colourLayoutEnabled);

@@ -22,6 +22,7 @@
 #include "model/KeyboardSystemSettings.h"
 #include "model/LightingRecord.h"
 #include "ui/core/CVerticalLayoutUI.h"
+#include "widgets/LightControlLayout.h"
 
 namespace dw::ui {
 class CButtonUI;
@@ -117,8 +118,10 @@ public:
     // Selects the effect and sets every control from `record`, then shows the effect's parts.
     void ShowRecord(const LightingRecord& record);
     // Enables, disables, shows and hides the sub-layouts for `effect` and sets the direction
-    // texts (EffectLayoutFor).
+    // texts (EffectLayoutFor, or the source a device with effects of its own gives).
     void ShowEffect(int effect);
+    using EffectLayoutSource = EffectLayout (*)(int effect);
+    void SetEffectLayoutSource(EffectLayoutSource source) { m_layoutSource = source; }
     // The colour edits, the palette and the colour button show the colour.
     void ShowColour(uint8_t red, uint8_t green, uint8_t blue);
     void ShowMultiColour(bool multiColour);
@@ -170,6 +173,7 @@ private:
     std::vector<std::wstring> m_missing;
     int m_repeatDelayOption = 0;
     int m_groupCount = 0;
+    EffectLayoutSource m_layoutSource = nullptr;
 
     ui::CComboUI* m_effectCombo = nullptr;
     ui::CComboUI* m_groupCombo = nullptr;

@@ -25,6 +25,16 @@ bool ParseColour(const std::string& value, uint32_t& colour)
     return digits.size() == 6 && ec == std::errc() && ptr == digits.data() + digits.size();
 }
 
+struct DeviceName {
+    const char* name;
+    LightingDevice device;
+};
+constexpr DeviceName kDevices[] = {
+    {"keyboard", LightingDevice::Keyboard},
+    {"mouse", LightingDevice::Mouse},
+    {"mousepad", LightingDevice::Mousepad},
+};
+
 struct ActionName {
     const char* name;
     LightingAction action;
@@ -45,15 +55,17 @@ bool Takes(LightingAction action, const std::string& option)
     const bool record = option == "--effect" || option == "--brightness" || option == "--speed" ||
                         option == "--direction" || option == "--colour" ||
                         option == "--multicolour";
+    const bool device = option == "--device";
     switch (action) {
         case LightingAction::Effects:
-            return option == "--json";
+            return option == "--json" || device;
         case LightingAction::Set:
-            return record;
+            return record || device;
         case LightingAction::Custom:
-            return option == "--group" || option == "--all-lit" || option == "--all-dark";
+            return option == "--group" || option == "--all-lit" || option == "--all-dark" || device;
         case LightingAction::Render:
-            return record || option == "--mode" || option == "--frames" || option == "--seed";
+            return record || option == "--mode" || option == "--frames" || option == "--seed" ||
+                   device;
         case LightingAction::External:
             return false;
         case LightingAction::AudioLevels:
@@ -145,6 +157,14 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
             (word == "--select" ? out.select : out.style) = static_cast<int>(number);
         } else if (word == "--name") {
             out.name = value;
+        } else if (word == "--device") {
+            const DeviceName* named = nullptr;
+            for (const DeviceName& d : kDevices)
+                if (value == d.name)
+                    named = &d;
+            if (named == nullptr)
+                return "--device needs keyboard, mouse or mousepad.";
+            out.device = named->device;
         } else if (word == "--group") {
             if (!ParseInt(value, 0, kMaxGroup, number))
                 return "--group needs a custom group from 0 to " + std::to_string(kMaxGroup) + ".";
@@ -158,6 +178,8 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
         return "lighting audio-styles needs --style N to change a colour or a name.";
     if (out.action == LightingAction::Custom && out.group < 0)
         return "lighting custom needs --group G.";
+    if (out.action == LightingAction::Custom && out.device != LightingDevice::Keyboard)
+        return "Only the keyboard has custom-light groups.";
     if (out.action == LightingAction::Render && out.frames == 0 &&
         std::find(words.begin(), words.end(), "--frames") == words.end())
         return "lighting render needs --frames N.";

@@ -11,6 +11,9 @@ namespace dw::ctl {
 
 enum class LightingAction { Effects, Set, Custom, Render, External, AudioLevels, AudioStyles };
 
+// Whose lighting `effects`, `set` and `render` work on (--device).
+enum class LightingDevice { Keyboard, Mouse, Mousepad };
+
 struct LightingArguments {
     LightingAction action = LightingAction::Effects;
     bool json = false;               // effects --json
@@ -25,6 +28,7 @@ struct LightingArguments {
     std::optional<uint32_t> seed;    // render: --seed X
     int group = -1;                  // custom: --group G
     std::optional<bool> allLit;      // custom: --all-lit (true) or --all-dark (false)
+    LightingDevice device = LightingDevice::Keyboard;  // --device keyboard|mouse|mousepad
 
     // The subcommands RunProgramLighting runs (through the running programs and the per-user
     // folder; no device is opened).

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CtlCommands.h"
+#include "CtlDeviceLighting.h"
 #include "CtlKeyboardDevice.h"
 #include "EnglishTexts.h"
 #include "keyboard/CLightingEngine.h"
@@ -44,7 +45,7 @@ EffectList LoadEffects(const CtlArguments& arguments)
 {
     const CProfileFolders folders = CProfileFolders::FromEnvironment(ResourceFolderFor(arguments));
     const std::wstring file = folders.FactoryDataFolder() + platform::Utf8ToWide(effect::kFileName);
-    return LoadEffectList(platform::WideToUtf8(file), effect::kKeyboardModelIndex);
+    return LoadEffectList(platform::WideToUtf8(file), EffectModelIndex(arguments.lighting.device));
 }
 
 int ListEffects(const CtlArguments& arguments, std::ostream& out, std::ostream& err)
@@ -85,7 +86,8 @@ int ListEffects(const CtlArguments& arguments, std::ostream& out, std::ostream& 
     return kExitSuccess;
 }
 
-// The record with the fields the command line gives.
+}  // namespace
+
 LightingRecord Changed(LightingRecord record, const LightingArguments& a)
 {
     if (a.effect)
@@ -118,6 +120,8 @@ void PrintRecord(const LightingRecord& record, std::ostream& out)
         << "colour=" << colour << '\n'
         << "custom_group=" << int{record.CustomGroup} << '\n';
 }
+
+namespace {
 
 // Renders without a device or a clock: each frame is one frame interval of the effect later,
 // so the blinking effects and the sequence move on as they would on the keyboard.
@@ -205,8 +209,12 @@ int RunLighting(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
     const LightingArguments& a = arguments.lighting;
     if (a.action == LightingAction::Effects)
         return ListEffects(arguments, out, err);
+    if (a.action == LightingAction::Render && a.device != LightingDevice::Keyboard)
+        return RenderDevicePreview(a, out);
     if (a.action == LightingAction::Render)
         return Render(a, out);
+    if (a.device != LightingDevice::Keyboard)
+        return SetDeviceLighting(backend, arguments, out, err);
 
     const std::optional<DeviceInterfaceEntry> entry = FindKeyboard(backend);
     if (!entry) {

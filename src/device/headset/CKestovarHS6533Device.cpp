@@ -104,6 +104,7 @@ void CKestovarHS6533Device::RefreshFromDevice()
     LoadWorkingProfile();
     ReadAudioState();
     RefreshPage();
+    m_lightThread.Start();
 }
 
 void CKestovarHS6533Device::RefreshPage()
@@ -188,6 +189,7 @@ int CKestovarHS6533Device::LoadWorkingProfile()
     UpdateProfilePaths();
     const Json::Value settings = m_profile.LoadWorkingSettings();
     CKestovarUSBDevice::SetLightingRecord(m_profile.GetLightingRecord());
+    m_lightThread.SetSequence(m_profile.GetLightList());
     return settings.isNull() ? 0 : 1;
 }
 
@@ -195,6 +197,11 @@ void CKestovarHS6533Device::ReloadProfile()
 {
     LoadWorkingProfile();
     RefreshPage();
+}
+
+void CKestovarHS6533Device::CommandConnectionClosed()
+{
+    m_lightThread.Stop();
 }
 
 bool CKestovarHS6533Device::WriteProfile()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device/CKestovarUSBDevice.h"
+#include "device/CLightPreviewThread.h"
 #include "device/headset/CHeadsetAudio.h"
 #include "device/headset/CHeadsetAudioSettings.h"
 #include "headset/CHeadsetCommandChannel.h"
@@ -74,6 +75,11 @@ public:
     void BindPageControls() override;
     // Loads the profile, reads the audio state, refreshes the page.
     void RefreshFromDevice() override;
+    // The lighting preview stops with the connection.
+    void CommandConnectionClosed() override;
+    // The page's lighting preview (light wave, running lights, base steps, the lights' own
+    // steps).
+    CLightPreviewThread& LightThread() { return m_lightThread; }
     // Reads the settings block and tells the main window the active profile.
     void ReloadSettings() override;
     // The status block to the power control; byte 4 to the main window.
@@ -111,6 +117,8 @@ private:
     ui::CMessageLoop* m_messageLoop = nullptr;
     CVoice6533ControlUI* m_equaliserPanel = nullptr;
     CMagicControlUI* m_voicePanel = nullptr;
+    // Last member: it stops before anything it reads goes.
+    CLightPreviewThread m_lightThread{m_preview, PreviewFamily::Headset};
 };
 
 }  // namespace dw

@@ -5,12 +5,15 @@
 
 #include "device/IDevicePowerControl.h"
 #include "device/keyboard/CMacroListSource.h"
+#include "keyboard/EffectList.h"
+#include "platform/Utf8.h"
 #include "profiles/MouseGroups.h"
 #include "profiles/ProfileFolders.h"
 #include "profiles/RecoilPatternFiles.h"
 #include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
 #include "ui/core/CMessageLoop.h"
+#include "widgets/CLightControlUI.h"
 
 namespace dw {
 namespace {
@@ -77,7 +80,27 @@ int CKestovarMouseDevice::ReadEverything()
     LoadWorkingProfile();
     ReadSettingsResult();
     RefreshPage();
+    m_lightThread.Start();
     return code;
+}
+
+void CKestovarMouseDevice::CommandConnectionClosed()
+{
+    m_lightThread.Stop();
+}
+
+void CKestovarMouseDevice::BindPageControls()
+{
+    CKestovarUSBDevice::BindPageControls();
+    m_lightPanel.Bind(FindPageControl(lightname::kPanel),
+                      GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName),
+                      mousedevice::kEffectListIndex);
+    RefreshPage();
+}
+
+void CKestovarMouseDevice::RefreshPage()
+{
+    m_lightPanel.Show(GetLightingRecord());
 }
 
 void CKestovarMouseDevice::ReloadSettings()
@@ -144,6 +167,7 @@ int CKestovarMouseDevice::LoadWorkingProfile()
     if (buttons.size() == kMouseButtonCount)
         m_buttons = std::move(buttons);
     CKestovarUSBDevice::SetLightingRecord(m_profile.GetLightingRecord());
+    m_lightThread.SetSequence(m_profile.GetLightList());
     return settings.isNull() ? 0 : 1;
 }
 
@@ -368,8 +392,8 @@ void CKestovarMouseDevice::OnMouseEvent(const MouseEvent& event)
             std::array<uint8_t, KeyPressGlow::kLightCount> hues{};
             for (uint8_t& hue : hues)
                 hue = static_cast<uint8_t>(hueSource() % kHueWheel);
+            m_lightThread.StartGlow(hues);
             std::lock_guard lock(m_glowLock);
-            m_glow.Start(hues);
             m_glowStarted = true;
             return;
         }
@@ -396,8 +420,7 @@ bool CKestovarMouseDevice::GlowStarted() const
 
 KeyPressGlow CKestovarMouseDevice::Glow() const
 {
-    std::lock_guard lock(m_glowLock);
-    return m_glow;
+    return m_lightThread.Animator().Glow();
 }
 
 // ---- helpers -------------------------------------------------------------------------------------

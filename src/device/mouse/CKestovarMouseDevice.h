@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "device/CDeviceLightPanel.h"
 #include "device/CKestovarUSBDevice.h"
+#include "device/CLightPreviewThread.h"
 #include "device/mouse/CMouseCommandChannel.h"
 #include "keyboard/MacroImage.h"
 #include "model/DpiStage.h"
@@ -40,6 +42,8 @@ inline constexpr size_t kStageCount = 5;
 inline constexpr uint8_t kGlowEffectEntry = 6;
 // Message to the main window with status byte 4 as wParam.
 inline constexpr ui::UINT kMsgStatusReport = 0x0D01;
+// The mouse's effects are list 1 of the effect list document.
+inline constexpr size_t kEffectListIndex = 1;
 }  // namespace mousedevice
 
 class CKestovarMouseDevice : public CKestovarUSBDevice {
@@ -55,8 +59,15 @@ public:
     void* GetInterface(std::wstring_view name) override;
 
     // ---- overrides of the device base --------------------------------------------------------
-    // Info and button table, the profile loaded, the settings block read.
+    // Info and button table, the profile loaded, the settings block read; the lighting preview
+    // starts.
     void RefreshFromDevice() override;
+    // The lighting preview stops with the connection.
+    void CommandConnectionClosed() override;
+    // The base's binding, then the lighting sub-page's panel (the mouse's effect list).
+    void BindPageControls() override;
+    // The lighting panel shows the lighting record.
+    void RefreshPage() override;
     void ReloadSettings() override;
     // Builds the settings block from the profile and writes it; 1 when every exchange
     // succeeded, else 0.
@@ -117,6 +128,8 @@ public:
     void OnMouseEvent(const MouseEvent& event);
     bool GlowStarted() const;
     KeyPressGlow Glow() const;
+    // The page's lighting preview (group wave, running light, key-press glow, base steps).
+    CLightPreviewThread& LightThread() { return m_lightThread; }
 
     // ---- state ---------------------------------------------------------------------------------
     CMouseCommandChannel& Channel() { return m_channel; }
@@ -155,8 +168,10 @@ private:
     std::atomic<int> m_reportedStage{-1};
     std::atomic<bool> m_throughReceiver{false};
     mutable std::mutex m_glowLock;
-    KeyPressGlow m_glow;
     bool m_glowStarted = false;
+    CDeviceLightPanel m_lightPanel{PreviewFamily::Mouse};
+    // Last member: it stops before anything it reads goes.
+    CLightPreviewThread m_lightThread{m_preview, PreviewFamily::Mouse, L"MS灯光线程设定退出"};
 };
 
 }  // namespace dw

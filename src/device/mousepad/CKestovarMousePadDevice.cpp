@@ -1,11 +1,16 @@
 #include "device/mousepad/CKestovarMousePadDevice.h"
 
+#include <array>
+
 #include "device/IDevicePowerControl.h"
+#include "keyboard/EffectList.h"
 #include "mouse/MouseNotification.h"
+#include "platform/Utf8.h"
 #include "profiles/ProfileFolders.h"
 #include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
 #include "ui/core/CMessageLoop.h"
+#include "widgets/CLightControlUI.h"
 
 namespace dw {
 
@@ -48,7 +53,30 @@ void CKestovarMousePadDevice::RefreshFromDevice()
         }
     }
     LoadWorkingProfile();
+    ReadPowerStatus();
     RefreshPage();
+    m_lightThread.Start();
+}
+
+void CKestovarMousePadDevice::BindPageControls()
+{
+    CKestovarUSBDevice::BindPageControls();
+    m_phoneText = FindPageControl(padpage::kPhoneText);
+    m_linkText = FindPageControl(padpage::kLinkText);
+    m_lightPanel.Bind(FindPageControl(lightname::kPanel),
+                      GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName),
+                      padpage::kEffectListIndex);
+    RefreshPage();
+}
+
+void CKestovarMousePadDevice::RefreshPage()
+{
+    m_lightPanel.Show(GetLightingRecord());
+}
+
+void CKestovarMousePadDevice::CommandConnectionClosed()
+{
+    m_lightThread.Stop();
 }
 
 void CKestovarMousePadDevice::ReloadSettings()
@@ -90,10 +118,12 @@ int CKestovarMousePadDevice::ApplySettings(int profile, uint8_t, int, int, int)
     CDeviceTransport::CommandScope command(m_commandTransport);
     if (m_commandTransport.IsOpened())
         m_session.SendBegin();
-    m_session.WriteImage(cmd::kWriteSettings, bytes,
-                         [base](const Chunk& chunk) { return ChunkOffset(base, chunk); });
+    // The write's own result is returned, so a lost write is not reported as written.
+    const int code = m_session.WriteImage(cmd::kWriteSettings, bytes, [base](const Chunk& chunk) {
+        return ChunkOffset(base, chunk);
+    });
     m_session.SendEnd();
-    return 1;
+    return code;
 }
 
 void CKestovarMousePadDevice::ReadPowerStatus()
@@ -106,7 +136,21 @@ void CKestovarMousePadDevice::ReadPowerStatus()
     m_lastStatus = block;
     if (IDevicePowerControl* power = GetPowerControl())
         power->ShowPowerStatus(block);
+    ShowStatusOnPage(block);
     PostToOwner(paddevice::kMsgStatusReport, block[kbstatus::kMode]);
+}
+
+void CKestovarMousePadDevice::ShowStatusOnPage(const StatusBlock& block)
+{
+    // Status byte 5 names the phone charging on the pad.
+    static constexpr std::array<const wchar_t*, 4> kPhoneKeys = {
+        L"Phone_type_no_device", L"Phone_type_iphone", L"Phone_type_samsung", L"Phone_type_other"};
+    const uint8_t phone = block[padpage::kPhoneByte];
+    if (m_phoneText != nullptr)
+        m_phoneText->SetText(phone < kPhoneKeys.size() ? kPhoneKeys[phone] : kPhoneKeys[0]);
+    if (m_linkText != nullptr)
+        m_linkText->SetText(block[kbstatus::kThroughReceiver] != 0 ? padpage::kLinkReceiverKey
+                                                                   : padpage::kLinkCableKey);
 }
 
 void CKestovarMousePadDevice::UpdateProfilePaths()
@@ -128,6 +172,7 @@ int CKestovarMousePadDevice::LoadWorkingProfile()
     UpdateProfilePaths();
     const Json::Value settings = m_profile.LoadWorkingSettings();
     CKestovarUSBDevice::SetLightingRecord(m_profile.GetLightingRecord());
+    m_lightThread.SetSequence(m_profile.GetLightList());
     return settings.isNull() ? 0 : 1;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/DebugOutput.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/devices/DeviceListConstants.h"
+#include "transport/DeviceKinds.h"
 #include "widgets/CSelectPanelUI.h"
 
 namespace dw {
@@ -104,8 +105,10 @@ void CDeviceEntryTimers::OnPaint(CDeviceOptionUI& entry, CKestovarUSBDevice& dev
             panel->Invalidate();
     }
     CDeviceTransport& transport = device.CommandTransport();
-    // Light frames of a host-rendered effect go out whether or not the window is shown.
-    const bool streaming = keyboard != nullptr && keyboard->StreamsLightFrames();
+    // Light frames of a host-rendered effect go out whether or not the window is shown; so do
+    // the headset's LED reports, which are its only lights.
+    const bool streaming = (keyboard != nullptr && keyboard->StreamsLightFrames()) ||
+                           device.GetFamilyRow() == family::kHeadset;
     if (transport.IsOpened() && (streaming || m_paintGate.KeepPainting(entry)))
         entry.StartTimer(devlist::kTimerPaint, transport.InReceiverMode()
                                                    ? devlist::kPaintReceiverMs

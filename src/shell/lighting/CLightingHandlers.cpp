@@ -7,6 +7,7 @@
 #include "shell/IDeviceList.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "ui/core/CControlUI.h"
+#include "ui/core/CPaintManagerUI.h"
 #include "widgets/CColorSelectWnd.h"
 #include "widgets/CLightControlUI.h"
 
@@ -40,8 +41,16 @@ CKestovarUSBDevice* CLightingHandlers::SelectedDevice() const
 
 CLightControlUI* CLightingHandlers::SelectedPanel() const
 {
-    CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(SelectedDevice());
-    return keyboard != nullptr ? keyboard->GetLightPanel() : nullptr;
+    CKestovarUSBDevice* device = SelectedDevice();
+    if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device))
+        return keyboard->GetLightPanel();
+    // The other pages (the mousepad's) hold the same panel under the same name.
+    ui::CPaintManagerUI* manager = device != nullptr ? device->GetManager() : nullptr;
+    ui::CControlUI* panel =
+        manager != nullptr ? manager->FindSubControlByName(device, lightname::kPanel) : nullptr;
+    return panel != nullptr
+               ? static_cast<CLightControlUI*>(panel->GetInterface(CLightControlUI::kClassName))
+               : nullptr;
 }
 
 LightingRecord CLightingHandlers::WithColour(LightingRecord record, uint32_t rgb)

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "device/headset/CKestovarHS6533Device.h"
 #include "emulator/HeadsetFirmware.h"
 #include "platform/audio/AudioBackendSelection.h"
@@ -69,6 +73,62 @@ TEST_F(EmulatedHeadsetDevice, OneFrameOfLightStatesLandsInBothZones)
     device->SetLightingEnabled(0);
     device->PaintPreview();
     EXPECT_EQ(firmware->LedReportCount(), 12);
+}
+
+// Polls `done` for up to five seconds; the preview thread runs on its own.
+template <class Done>
+bool Eventually(Done&& done)
+{
+    for (int i = 0; i < 5000 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+TEST_F(EmulatedHeadsetDevice, TheLedFrameCarriesTheColoursOfThePreview)
+{
+    device->RefreshFromDevice();
+    ASSERT_TRUE(device->LightThread().Running());
+    // Entry 3 shows the record's colour at full brightness on every LED.
+    LightingRecord record;
+    record.SelectItem = 3;
+    record.Light = 4;
+    record.MultiColor = 0;
+    record.Red = 255;
+    record.Green = 128;
+    record.Blue = 7;
+    device->SetLightingRecord(record);
+    ASSERT_TRUE(Eventually([&] {
+        return device->GetLightState(12) == (LightState{255, 128, 7, 255, 0});
+    }));
+
+    bus->Trace().Clear();
+    device->PaintPreview();
+    std::vector<std::vector<uint8_t>> sent;
+    for (const emu::TraceEntry& entry : bus->Trace().Entries()) {
+        if (entry.direction == emu::TraceDirection::HostToDevice)
+            sent.push_back(entry.bytes);
+    }
+    // 255 x 255 / 256 = 254 is sent as 247; 128 x 255 / 256 = 127; 7 x 255 / 256 = 6. LEDs 0-6
+    // fill seven values, LEDs 7-12 six and a 0; red, green, blue, each zone 0x22 then 0x44.
+    const auto report = [](uint8_t zone, uint8_t group, uint8_t value, int leds) {
+        std::vector<uint8_t> bytes(17, 0);
+        bytes[0] = 0xFF;
+        bytes[1] = zone;
+        bytes[2] = group;
+        std::fill_n(bytes.begin() + 3, leds, value);
+        return bytes;
+    };
+    const std::vector<std::vector<uint8_t>> expected = {
+        report(0x22, 0xAA, 247, 7), report(0x22, 0xAD, 247, 6), report(0x44, 0xAA, 247, 7),
+        report(0x44, 0xAD, 247, 6), report(0x22, 0xAB, 127, 7), report(0x22, 0xAE, 127, 6),
+        report(0x44, 0xAB, 127, 7), report(0x44, 0xAE, 127, 6), report(0x22, 0xAC, 6, 7),
+        report(0x22, 0xAF, 6, 6),   report(0x44, 0xAC, 6, 7),   report(0x44, 0xAF, 6, 6),
+    };
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(firmware->Led(hsled::kZoneB, 9), (emu::LedColour{247, 127, 6}));
+
+    device->CommandConnectionClosed();
+    EXPECT_FALSE(device->LightThread().Running());
 }
 
 TEST_F(EmulatedHeadsetDevice, TheAudioStateOfTheCardGoesIntoTheProfile)

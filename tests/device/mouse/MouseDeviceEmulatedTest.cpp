@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "device/mouse/CKestovarMouseDevice.h"
 #include "emulator/EmulatorFactory.h"
@@ -293,6 +295,8 @@ TEST_P(MouseDeviceTest, AShotEditedInTheRecoilEditorReachesTheMouse)
 
 TEST_P(MouseDeviceTest, NotificationsReachTheObjectAndTheSink)
 {
+    // The mouse's 15 lights, as the device list gives them.
+    device->SetLightCount(KeyPressGlow::kLightCount);
     ASSERT_EQ(device->ReadEverything(), result::kSuccess);
     LightingRecord record = device->GetLightingRecord();
     record.SelectItem = mousedevice::kGlowEffectEntry;
@@ -310,7 +314,13 @@ TEST_P(MouseDeviceTest, NotificationsReachTheObjectAndTheSink)
     // The glow runs by cable only.
     EXPECT_EQ(device->GlowStarted(), !Receiver());
     if (!Receiver()) {
-        EXPECT_EQ(device->Glow().Level(0), 255);
+        // The preview thread shows the glow on the page's lights.
+        bool lit = false;
+        for (int i = 0; i < 5000 && !lit; ++i) {
+            lit = device->LightPreview().GetLightState(0).brightness > 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(lit);
     }
     device->StopNotifications();
 }

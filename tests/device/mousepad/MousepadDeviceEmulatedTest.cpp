@@ -85,6 +85,18 @@ TEST_F(MousepadDeviceTest, ApplyWritesTheCodeAndTheInvertedSpeedAndReadingGivesT
     EXPECT_EQ(device->Settings()[3], 1);
 }
 
+TEST_F(MousepadDeviceTest, AWriteThePadRefusesIsNotReportedAsWritten)
+{
+    emu::FaultSpec refused;
+    refused.kind = emu::FaultKind::StatusRejected;
+    refused.command = cmd::kWriteSettings;
+    emulated->InjectFault(refused);
+    EXPECT_LT(device->ApplySettings(0, 0, 1, 0, 0), 0);
+    EXPECT_EQ(device->ApplySettings(0, 0, 1, 0, 0), result::kSuccess);
+    device->CommandTransport().Disconnect();
+    EXPECT_EQ(device->ApplySettings(0, 0, 1, 0, 0), result::kNothing);
+}
+
 TEST_F(MousepadDeviceTest, AReadWithTheTransportClosedLeavesTheBlockZero)
 {
     ASSERT_EQ(device->ReadSettingsResult(), result::kSuccess);
