@@ -85,8 +85,8 @@ TEST_F(DunwakeCtlMouse, StageEditsAreKeptInTheProfile)
     ASSERT_EQ(Run("--emulate mouse mouse dpi-colour 2 a0b0c0").exitCode, 0);
     ASSERT_EQ(Run("--emulate mouse mouse dpi-enable 4 0").exitCode, 0);
     const Json::Value stages = JsonOf("--emulate mouse mouse dpi --json");
-    EXPECT_EQ(stages[2]["index"].asInt(), 49);
-    EXPECT_EQ(stages[2]["dpi"].asInt(), 5100);
+    EXPECT_EQ(stages[2]["index"].asInt(), 50);
+    EXPECT_EQ(stages[2]["dpi"].asInt(), 5300);
     EXPECT_EQ(stages[2]["colour"].asString(), "A0B0C0");
     EXPECT_EQ(stages[4]["enabled"].asInt(), 0);
 }

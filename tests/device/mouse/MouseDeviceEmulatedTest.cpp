@@ -156,10 +156,10 @@ TEST_P(MouseDeviceTest, DpiStagesColourAndRateLandOnTheMouseAfterEachStep)
     EXPECT_EQ(StageOnMouse(4)[0], 0);
     EXPECT_EQ(StageOnMouse(3)[0], 1);
 
-    // 5300 DPI typed on the two-step sensor: index (5300 - 100 - 5000) / 200 + 48 = 49.
+    // 5300 DPI typed on the two-step sensor: index (5300 - 4900) / 200 + 48 = 50.
     ASSERT_TRUE(device->SetStageDpi(2, 5300));
-    EXPECT_EQ(StageOnMouse(2)[2], 49);
-    EXPECT_EQ(StageOnMouse(2)[4], 49);
+    EXPECT_EQ(StageOnMouse(2)[2], 50);
+    EXPECT_EQ(StageOnMouse(2)[4], 50);
 
     ASSERT_TRUE(device->SetStageColour(2, 0x12, 0x34, 0x56));
     EXPECT_EQ(StageOnMouse(2)[6], 0x12);
