@@ -26,9 +26,9 @@ inline constexpr int kMirrorHighestDpi = 6500;
 
 // How the controls of one stage row show.
 struct StageRowState {
-    bool enabled = false;      // "DPI_enable_check_" selected, "DPI_layout_" enabled
-    bool switchable = false;   // the user may switch the enable check
-    bool current = false;      // "DPI_select_check_" selected; the slider has the current images
+    bool enabled = false;     // "DPI_enable_check_" selected, "DPI_layout_" enabled
+    bool switchable = false;  // the user may switch the enable check
+    bool current = false;     // "DPI_select_check_" selected; the slider has the current images
     friend bool operator==(const StageRowState&, const StageRowState&) = default;
 };
 

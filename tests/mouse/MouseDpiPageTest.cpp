@@ -28,13 +28,21 @@ TEST(MouseDpiPage, OneStageAlwaysStaysOn)
         std::array<bool, 5> switchable;
     };
     const Case cases[] = {
-        {"all on: only the current stage is locked", StagesOn({1, 1, 1, 1, 1}), 1,
+        {"all on: only the current stage is locked",
+         StagesOn({1, 1, 1, 1, 1}),
+         1,
          {true, false, true, true, true}},
-        {"four switched off: the last one on is locked", StagesOn({0, 0, 1, 0, 0}), 0,
+        {"four switched off: the last one on is locked",
+         StagesOn({0, 0, 1, 0, 0}),
+         0,
          {false, true, false, true, true}},
         {"one switched back on: every check but the current one is free",
-         StagesOn({0, 1, 1, 0, 0}), 2, {true, true, false, true, true}},
-        {"two stages in the profile: the missing ones are off and free", StagesOn({1, 1}), 0,
+         StagesOn({0, 1, 1, 0, 0}),
+         2,
+         {true, true, false, true, true}},
+        {"two stages in the profile: the missing ones are off and free",
+         StagesOn({1, 1}),
+         0,
          {false, true, true, true, true}},
     };
     for (const Case& c : cases) {
@@ -77,8 +85,8 @@ TEST(MouseDpiPage, ChoosingAStageGrowsTwoStagesToFiveFromTheSliders)
 
 TEST(MouseDpiPage, MirrorPairKeepsItsDpiWithinItsLimits)
 {
-    const std::pair<std::string, int> cases[] = {
-        {"9000", 6500}, {"12", 200}, {"1600", 1600}, {"", 200}, {"abc", 200}, {"6500", 6500}};
+    const std::pair<std::string, int> cases[] = {{"9000", 6500}, {"12", 200},  {"1600", 1600},
+                                                 {"", 200},      {"abc", 200}, {"6500", 6500}};
     for (const auto& [text, dpi] : cases)
         EXPECT_EQ(MirrorDpi(text), dpi) << "'" << text << "'";
 }
