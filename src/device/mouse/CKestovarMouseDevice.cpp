@@ -5,6 +5,7 @@
 
 #include "device/IDevicePowerControl.h"
 #include "device/keyboard/CMacroListSource.h"
+#include "mouse/MouseDpiPage.h"
 #include "profiles/MouseGroups.h"
 #include "profiles/ProfileFolders.h"
 #include "profiles/RecoilPatternFiles.h"
@@ -307,6 +308,58 @@ bool CKestovarMouseDevice::SelectStage(size_t stage)
     m_profile.SetCurrentDpiStage(static_cast<int>(stage));
     StoreAndApply();
     return true;
+}
+
+bool CKestovarMouseDevice::SetStageIndex(size_t stage, int index)
+{
+    if (stage >= mousedevice::kStageCount)
+        return false;
+    const MouseInfo info = m_channel.Info();
+    int kept = std::max(index, 0);
+    if (info.highestIndex > 0)
+        kept = std::min<int>(kept, info.highestIndex);
+    std::vector<DpiStage> stages = DpiStages();
+    stages[stage].dpiX = static_cast<uint16_t>(kept);
+    stages[stage].dpiY = static_cast<uint16_t>(kept);
+    m_profile.SetDpiStages(stages);
+    StoreAndApply();
+    return true;
+}
+
+bool CKestovarMouseDevice::SelectStageWithIndices(size_t stage, std::span<const int> sliders)
+{
+    if (stage >= mousedevice::kStageCount)
+        return false;
+    m_profile.SetDpiStages(StagesOnSelect(m_profile.GetDpiStages(), sliders, stage));
+    m_profile.SetCurrentDpiStage(static_cast<int>(stage));
+    StoreAndApply();
+    return true;
+}
+
+MousePointerSettings CKestovarMouseDevice::PointerSettings()
+{
+    return m_profile.GetPointerSettings();
+}
+
+void CKestovarMouseDevice::SetPointerSettings(const MousePointerSettings& pointer)
+{
+    m_profile.SetPointerSettings(pointer);
+    SaveProfile();
+}
+
+void CKestovarMouseDevice::BindPageControls()
+{
+    CKestovarUSBDevice::BindPageControls();
+    m_view.Forget();
+}
+
+void CKestovarMouseDevice::RefreshPage()
+{
+    const MouseInfo info = m_channel.Info();
+    m_view.SetRanges(info);
+    m_view.ShowStages(DpiStages(), CurrentStage(), info);
+    m_view.ShowReportRate(ReportRate());
+    m_view.ShowPointer(PointerSettings());
 }
 
 uint16_t CKestovarMouseDevice::ReportRate()

@@ -21,6 +21,7 @@
 
 #include "device/CKestovarUSBDevice.h"
 #include "device/mouse/CMouseCommandChannel.h"
+#include "device/mouse/CMouseSettingsView.h"
 #include "keyboard/MacroImage.h"
 #include "model/DpiStage.h"
 #include "mouse/KeyPressGlow.h"
@@ -74,6 +75,10 @@ public:
     void UpdateProfilePaths() override;
     std::wstring GetProfileFilePath() const override;
     void SetLightingRecord(const LightingRecord& record) override;
+    // The page's own controls are looked up again, then shown from the profile.
+    void BindPageControls() override;
+    // The DPI stages, the report rate and the pointer settings as the profile holds them.
+    void RefreshPage() override;
 
     // The recoil files of the data folder as the recoil image: 0 written, -1 a transfer failed.
     int WriteRecoilPatterns();
@@ -96,8 +101,24 @@ public:
     bool SelectStage(size_t stage);
     // Whether the settings write of the last edit reached the mouse.
     bool LastApplyWritten() const { return m_lastApplyWritten; }
+    // Stage `stage` takes DPI index `index` (both axes; above the highest index the mouse
+    // announces it takes that one). Stored, saved, applied. False for a stage outside 0..4.
+    bool SetStageIndex(size_t stage, int index);
+    // Stage `stage` becomes the current stage, switched on; every stage takes the DPI index of
+    // its slider (`sliders`, stage order), which grows the list to one stage per slider.
+    // Stored, saved, applied.
+    bool SelectStageWithIndices(size_t stage, std::span<const int> sliders);
     uint16_t ReportRate();
     void SetReportRate(uint16_t rate);
+    // The pointer settings the profile keeps for the desktop (double-click time, pointer speed
+    // and precision, scroll lines and whole-page scrolling). Stored and saved; the mouse does not
+    // hold them, so nothing is written to it.
+    MousePointerSettings PointerSettings();
+    void SetPointerSettings(const MousePointerSettings& pointer);
+    // What the info block announced at the last read.
+    MouseInfo Info() const { return m_channel.Info(); }
+    // The page's own controls.
+    CMouseSettingsView& SettingsView() { return m_view; }
     // The button list (11 entries).
     const std::vector<KeyEntry>& Buttons() const { return m_buttons; }
     // How giving a button an assignment ended: the macro image write's result (0 written or
@@ -143,6 +164,7 @@ private:
     CMouseCommandChannel m_channel;
     CMouseProfiledata m_profile;
     std::vector<KeyEntry> m_buttons;
+    CMouseSettingsView m_view{[this](const std::wstring& name) { return FindPageControl(name); }};
     std::vector<uint8_t> m_effectCodes;
     std::shared_ptr<const IMacroSource> m_macroSource;
     ui::CMessageLoop* m_messageLoop = nullptr;
