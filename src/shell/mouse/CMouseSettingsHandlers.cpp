@@ -3,6 +3,7 @@
 #include "device/mouse/CKestovarMouseDevice.h"
 #include "mouse/MouseDpiPage.h"
 #include "platform/NameIndex.h"
+#include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
 #include "shell/MainWndRouting.h"
 #include "ui/core/COptionUI.h"
@@ -75,7 +76,10 @@ CMouseSettingsHandlers::CMouseSettingsHandlers(IDeviceList& devices,
 
 CKestovarMouseDevice* CMouseSettingsHandlers::SelectedMouse() const
 {
-    return AsMouseDevice(m_devices.SelectedDevice());
+    CKestovarMouseDevice* mouse = AsMouseDevice(m_devices.SelectedDevice());
+    if (mouse != nullptr && m_window != nullptr)
+        mouse->SetScreenSize(m_window->GetScreenWidth(), m_window->GetScreenHeight());
+    return mouse;
 }
 
 void CMouseSettingsHandlers::ShowStages(CKestovarMouseDevice& mouse)

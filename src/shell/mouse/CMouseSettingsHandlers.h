@@ -18,9 +18,7 @@ namespace dw {
 class CKestovarMouseDevice;
 class CKestovarUSBDevice;
 class IDeviceList;
-namespace ui {
-class CWindowWnd;
-}
+class CMainWnd;
 
 class CMouseSettingsHandlers : public IDeviceSettingsHandlers {
 public:
@@ -28,8 +26,8 @@ public:
     CMouseSettingsHandlers(IDeviceList& devices, IDeviceSettingsHandlers& others,
                            std::filesystem::path pickerFile);
 
-    // The window the colour picker opens over.
-    void Attach(ui::CWindowWnd& window) { m_window = &window; }
+    // The window the colour picker opens over; its screen size goes with every settings write.
+    void Attach(CMainWnd& window) { m_window = &window; }
     void Detach() { m_window = nullptr; }
 
     void OnSelectChanged(ui::TNotifyUI& msg) override;
@@ -44,6 +42,7 @@ public:
     void OpenStageColourPicker(size_t stage);
 
 private:
+    // The selected mouse, told the screen size its settings writes carry; null without one.
     CKestovarMouseDevice* SelectedMouse() const;
     // Shows the profile's stages again (after every stage edit, whether the edit was taken).
     static void ShowStages(CKestovarMouseDevice& mouse);
@@ -56,7 +55,7 @@ private:
     IDeviceList& m_devices;
     IDeviceSettingsHandlers& m_others;
     std::filesystem::path m_pickerFile;
-    ui::CWindowWnd* m_window = nullptr;
+    CMainWnd* m_window = nullptr;
     bool m_pickerOpen = false;
 };
 
