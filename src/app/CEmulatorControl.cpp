@@ -6,6 +6,7 @@
 
 #include "emulator/EmulatorFactory.h"
 #include "emulator/KeyboardFirmware.h"
+#include "emulator/MouseFirmware.h"
 #include "emulator/VirtualHidBus.h"
 
 namespace dw::app {
@@ -157,6 +158,10 @@ std::string CEmulatorControl::ReadMemory(const std::string& device, const std::s
         const size_t length =
             found->Mouse() != nullptr ? kMouseSettingsRegionBytes : kSettingsRegionBytes;
         bytes.resize(std::min(bytes.size(), length));
+        return {};
+    }
+    if (emu::MouseFirmware* mouse = found->Mouse(); mouse != nullptr && region == "buttons") {
+        bytes = mouse->ButtonTable(0);
         return {};
     }
     emu::KeyboardFirmware* keyboard = found->Keyboard();

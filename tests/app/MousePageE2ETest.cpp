@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -81,15 +82,28 @@ protected:
         return program;
     }
 
-    static std::vector<int> Block(AutomationClient& client)
+    static std::vector<int> Block(AutomationClient& client, const char* region = "settings")
     {
-        const std::string hex = TextOf(client.Ask("emulate memory mouse settings"));
+        const std::string hex = TextOf(client.Ask(std::string("emulate memory mouse ") + region));
         std::vector<int> bytes;
         for (size_t at = 0; at + 2 <= hex.size(); at += 2)
             bytes.push_back(std::stoi(hex.substr(at, 2), nullptr, 16));
         return bytes;
     }
 };
+
+// The page in both languages, as `stem`-en.png and `stem`-zh.png (English last).
+void Pictures(AutomationClient& client, const std::string& stem)
+{
+    for (const auto& [language, suffix] :
+         {std::pair{kChinese, "-zh.png"}, std::pair{kEnglish, "-en.png"}}) {
+        ASSERT_EQ(client.Ask("post " + std::to_string(kMsgLanguageChosen) + " " +
+                             std::to_string(language) + " 0"),
+                  "ok");
+        const fs::path path = fs::path(DW_PICTURES_DIR) / (stem + suffix);
+        EXPECT_EQ(client.Ask("screenshot " + path.string()), "ok");
+    }
+}
 
 TEST_F(MousePageE2ETest, EveryEditReachesTheMouseAtOnce)
 {
@@ -141,15 +155,53 @@ TEST_F(MousePageE2ETest, EveryEditReachesTheMouseAtOnce)
     EXPECT_TRUE(Says(client.Ask("get DPI_enable_check_4"), "selected=0"));
     EXPECT_TRUE(Says(client.Ask("get DPI_enable_check_1"), "enabled=0"));
 
-    // Pictures of the page in both languages.
-    for (const auto& [language, picture] :
-         {std::pair{kChinese, "mouse-dpi-zh.png"}, std::pair{kEnglish, "mouse-dpi-en.png"}}) {
-        ASSERT_EQ(client.Ask("post " + std::to_string(kMsgLanguageChosen) + " " +
-                             std::to_string(language) + " 0"),
-                  "ok");
-        const fs::path path = fs::path(DW_PICTURES_DIR) / picture;
-        EXPECT_EQ(client.Ask("screenshot " + path.string()), "ok");
-    }
+    Pictures(client, "mouse-dpi");
+    EXPECT_EQ(client.Ask("quit"), "ok");
+    EXPECT_EQ(program->WaitExit(kExitBound), 0);
+}
+
+}  // namespace
+}  // namespace dw::app::test
+
+namespace dw::app::test {
+namespace {
+
+// A button remapped in the key assignment panel reaches the mouse's button table with "Save to
+// device": exactly the button's slot changes, to the code of the function chosen.
+TEST_F(MousePageE2ETest, ARemappedButtonReachesTheButtonTable)
+{
+    AutomationClient client;
+    std::unique_ptr<ChildProcess> program = Start(client);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<int> before = Block(client, "buttons");
+    ASSERT_FALSE(before.empty());
+
+    // The forward button (button 3) becomes the middle button (mouse-button function, item 1).
+    ASSERT_EQ(client.Ask("click key_3"), "ok");
+    EXPECT_TRUE(Says(client.Ask("get keyset_function_combo"), "visible=1"));
+    ASSERT_EQ(client.Ask("select keyset_function_combo 1"), "ok");
+    ASSERT_EQ(client.Ask("select keyset_mousekey_combo 1"), "ok");
+    EXPECT_EQ(Block(client, "buttons"), before) << "nothing is written before Save to device";
+    ASSERT_EQ(client.Ask("click key_butt_prosave"), "ok");
+    EXPECT_TRUE(Says(client.Ask("get key_3"), "changed=1"));
+
+    const std::vector<int> after = Block(client, "buttons");
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<size_t> changedSlots;
+    for (size_t slot = 0; slot * 3 + 2 < after.size(); ++slot)
+        if (!std::equal(after.begin() + slot * 3, after.begin() + slot * 3 + 3,
+                        before.begin() + slot * 3))
+            changedSlots.push_back(slot);
+    ASSERT_EQ(changedSlots.size(), 1u);
+    // The new code is the middle button's, which the table already holds at its own slot.
+    const auto code = std::vector<int>(after.begin() + changedSlots[0] * 3,
+                                       after.begin() + changedSlots[0] * 3 + 3);
+    size_t holders = 0;
+    for (size_t slot = 0; slot * 3 + 2 < after.size(); ++slot)
+        holders += std::equal(code.begin(), code.end(), after.begin() + slot * 3) ? 1 : 0;
+    EXPECT_EQ(holders, 2u);
+
+    Pictures(client, "mouse-buttons");
     EXPECT_EQ(client.Ask("quit"), "ok");
     EXPECT_EQ(program->WaitExit(kExitBound), 0);
 }

@@ -12,6 +12,7 @@
 // own lock) and the sink, which the device list points at the UI thread: the page is refreshed
 // there, never from the reader.
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "device/CKestovarUSBDevice.h"
+#include "device/IKeyAssignmentPage.h"
+#include "device/keyboard/CMacroListSource.h"
 #include "device/mouse/CMouseCommandChannel.h"
 #include "device/mouse/CMouseSettingsView.h"
 #include "keyboard/MacroImage.h"
@@ -41,9 +44,11 @@ inline constexpr size_t kStageCount = 5;
 inline constexpr uint8_t kGlowEffectEntry = 6;
 // Message to the main window with status byte 4 as wParam.
 inline constexpr ui::UINT kMsgStatusReport = 0x0D01;
+// The function tab state (and profile-bar tab) of the buttons page.
+inline constexpr int kButtonsTabState = 2;
 }  // namespace mousedevice
 
-class CKestovarMouseDevice : public CKestovarUSBDevice {
+class CKestovarMouseDevice : public CKestovarUSBDevice, public IKeyAssignmentPage {
 public:
     static constexpr const wchar_t* kClassName = L"KestovarMouseDevice";
     static constexpr const wchar_t* kFamilyName = L"mouse";
@@ -132,6 +137,28 @@ public:
     // the profile only when the table was written. {0, -201} for a button outside 0..10.
     ButtonWrite SetButton(size_t button, const Assignment& assignment);
 
+    // ---- the button panel and the macro editor of the page -----------------------------------
+    // The buttons are the page's "key_0" .. "key_10"; a click always selects the button for the
+    // key assignment panel ("KeySetControlItem", mouse type: the DPI and gun-key functions
+    // shown) and shows the page's buttons tab. The macro editor is on "mouse_macro_page" and
+    // works on the mouse's own macro files.
+    CKeySetControlUI* GetKeySetPanel() const override { return m_keySetPanel; }
+    CMacroControlUI* GetMacroEditor() const override { return m_macroEditor; }
+    bool IsKeyMode() const override { return true; }
+    void SelectKey(int index) override;
+    bool StoreEditedKey() override;
+    bool ResetEditedKey() override;
+    void CancelEditedKey() override;
+    // The macros the buttons use, then the button table; the profile keeps the buttons once the
+    // mouse has them.
+    KeyWriteOutcome WriteKeyAssignments() override;
+    std::vector<std::wstring> MacroNames() const override;
+    void RefreshKeyLabels() override;
+    std::vector<KeyEntry> KeyList() const override { return m_buttons; }
+    // The buttons as edited (not yet on the mouse nor in the profile).
+    void SetKeyList(const std::vector<KeyEntry>& keys) override;
+    MacroFamily GetMacroFamily() const override { return MacroFamily::Mouse; }
+
     // ---- notifications ---------------------------------------------------------------------
     // The reader decodes each code (OnMouseEvent) and hands it on to `sink` on the UI side.
     bool OpenNotifications(const DeviceInterfaceEntry& slot, Sink sink) override;
@@ -160,6 +187,8 @@ private:
     // Saves the profile and writes the settings block as every caller does.
     void StoreAndApply();
     void PostToOwner(ui::UINT msg, ui::WPARAM wParam);
+    // The macros the buttons use, then the button table, for `buttons`.
+    ButtonWrite WriteButtons(const std::vector<KeyEntry>& buttons);
 
     CMouseCommandChannel m_channel;
     CMouseProfiledata m_profile;
@@ -167,6 +196,11 @@ private:
     CMouseSettingsView m_view{[this](const std::wstring& name) { return FindPageControl(name); }};
     std::vector<uint8_t> m_effectCodes;
     std::shared_ptr<const IMacroSource> m_macroSource;
+    // The macro files of the mouse's folder, the source unless another is set.
+    CMacroListSource m_familyMacros{[this] { return GetUserFamilyFolder(); }};
+    CKeySetControlUI* m_keySetPanel = nullptr;
+    CMacroControlUI* m_macroEditor = nullptr;
+    std::array<CDeviceKeyButtonUI*, kMouseButtonCount> m_buttonControls{};
     ui::CMessageLoop* m_messageLoop = nullptr;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
