@@ -486,6 +486,17 @@ KeyWriteOutcome CKestovarMouseDevice::WriteKeyAssignments()
         outcome.kind = KeyWriteOutcome::Kind::MacrosDontFit;
         outcome.result = written.macros;
         outcome.excess = static_cast<size_t>(written.macros);
+        // Which macro overflows, worked out from the same event counts, so the user is told.
+        const std::vector<size_t> used =
+            m_channel.UsedMacros(m_buttons, Macros().MacroCount().value_or(0));
+        std::vector<size_t> counts;
+        for (size_t macro : used) {
+            const std::optional<MacroEvents> events = Macros().Events(macro);
+            counts.push_back(events ? events->size() : 0);
+        }
+        if (const std::optional<size_t> slot =
+                FirstMacroNotFitting(counts, m_channel.Info().macroCapacity))
+            outcome.macroNotFitting = used[*slot];
         return outcome;
     }
     if (written.macros < 0) {
