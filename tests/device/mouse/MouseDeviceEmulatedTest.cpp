@@ -210,6 +210,33 @@ TEST_P(MouseDeviceTest, AButtonWithAMacroWritesTheImageAndTheTable)
     EXPECT_EQ(device->CollectUsedMacros(), std::vector<int>{1});
 }
 
+// The button panel's edits stay on the page until they are written; macros too large for the
+// mouse stop the write and name the macro that no longer fits.
+TEST_P(MouseDeviceTest, EditedButtonsReachTheMouseOnlyWhenWritten)
+{
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    const std::vector<uint8_t> before = firmware->ButtonTable(0);
+    MacroEvents huge;
+    for (int i = 0; i < 600; ++i)  // 16 + 6 + 4 x 600 bytes: more than the mouse's 2048
+        huge.push_back({10, 1, i % 2 == 0, 4});
+    macros->macros = {{{10, 1, true, 4}}, huge};
+    std::vector<KeyEntry> buttons = device->KeyList();
+    buttons[3].current = Assignment{0x70, 1, 0x01};
+    device->SetKeyList(buttons);
+    EXPECT_EQ(firmware->ButtonTable(0), before);
+
+    const KeyWriteOutcome tooLarge = device->WriteKeyAssignments();
+    EXPECT_EQ(tooLarge.kind, KeyWriteOutcome::Kind::MacrosDontFit);
+    EXPECT_EQ(tooLarge.macroNotFitting, std::optional<size_t>(1));
+    EXPECT_EQ(firmware->ButtonTable(0), before);
+
+    macros->macros[1] = {{30, 1, true, 5}};
+    const KeyWriteOutcome written = device->WriteKeyAssignments();
+    EXPECT_EQ(written.kind, KeyWriteOutcome::Kind::Written);
+    EXPECT_NE(firmware->ButtonTable(0), before);
+    EXPECT_EQ(device->Profile().GetKeyList()[3].current, (Assignment{0x70, 1, 0x01}));
+}
+
 TEST_P(MouseDeviceTest, RecoilFilesGoToTheMouseAsFourRecords)
 {
     const std::wstring folder = device->GetUserFamilyFolder();
