@@ -40,6 +40,8 @@
 #include "shell/lighting/CKeyboardSettingsHandlers.h"
 #include "shell/lighting/CLightingHandlers.h"
 #include "shell/mouse/CShootHandlers.h"
+#include "shell/mouse/CMouseLightingRoute.h"
+#include "shell/mouse/CMouseSettingsHandlers.h"
 #include "shell/profiles/CProfileHandlers.h"
 #include "shell/settings/SettingsWindowOpener.h"
 #include "ui/backend/qt/CQtBackend.h"
@@ -313,12 +315,15 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     // The lighting page: the lighting panel's edits and the keyboard's system settings; what the
     // mouse pages will handle is not built yet.
     CUnbuiltFeatureHandlers unbuiltFeatures;
-    CLightingHandlers lightingHandlers(
-        deviceList, unbuiltFeatures,
+    const std::filesystem::path pickerFile =
         std::filesystem::path(CProfileFolders::FromEnvironment({}).UserDataRoot()) /
-            coloroption::kFileName);
+        coloroption::kFileName;
+    // The mouse page: DPI stages and their colours, report rate, pointer settings.
+    CMouseSettingsHandlers mouseSettings(deviceList, unbuiltFeatures, pickerFile);
+    CMouseLightingRoute mouseLighting(mouseSettings, unbuiltFeatures);
+    CLightingHandlers lightingHandlers(deviceList, mouseLighting, pickerFile);
     services.lighting = &lightingHandlers;
-    CKeyboardSettingsHandlers keyboardSettings(deviceList, lightingHandlers, unbuiltFeatures);
+    CKeyboardSettingsHandlers keyboardSettings(deviceList, lightingHandlers, mouseSettings);
     services.deviceSettings = &keyboardSettings;
     // The mouse page's recoil editor; every other control goes on to the handlers before it.
     CShootHandlers shootHandlers(deviceList, *services.deviceSettings);
@@ -352,6 +357,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     keyHandlers.Attach(*mainWindow);
     macroHandlers.Attach(*mainWindow);
     lightingHandlers.Attach(*mainWindow);
+    mouseSettings.Attach(*mainWindow);
     profiles.Attach(*mainWindow);
     audioLighting.Attach(*mainWindow);
     shootHandlers.Attach(*mainWindow);
@@ -434,6 +440,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     keyHandlers.Detach();
     macroHandlers.Detach();
     lightingHandlers.Detach();
+    mouseSettings.Detach();
     mainWindow.reset();
     ui::CFileDialog::KeepFoldersIn(nullptr);
     ui::CResourceManager::GetInstance().Release();

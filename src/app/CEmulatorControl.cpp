@@ -155,7 +155,13 @@ std::string CEmulatorControl::ReadMemory(const std::string& device, const std::s
         return device + " was never plugged in";
     if (region == "settings") {
         bytes = firmware->SettingsMemory();
-        bytes.resize(std::min(bytes.size(), kSettingsRegionBytes));
+        const size_t length =
+            found->Mouse() != nullptr ? kMouseSettingsRegionBytes : kSettingsRegionBytes;
+        bytes.resize(std::min(bytes.size(), length));
+        return {};
+    }
+    if (emu::MouseFirmware* mouse = found->Mouse(); mouse != nullptr && region == "buttons") {
+        bytes = mouse->ButtonTable(0);
         return {};
     }
     emu::KeyboardFirmware* keyboard = found->Keyboard();

@@ -20,7 +20,10 @@ namespace dw::app {
 // The regions of "emulate memory": "settings" (the settings block of the host's profile, the 34
 // bytes at offset 0 of the settings memory), and on a keyboard "keymap" (layer 1 of profile 0),
 // "colours" (the custom colour groups, one after the other) and "macros" (the macro memory).
+// The mouse's block is longer: its "settings" region is the 71 bytes of profile 0's area; its
+// "buttons" region is profile 0's button table (3 bytes per slot).
 inline constexpr size_t kSettingsRegionBytes = 34;
+inline constexpr size_t kMouseSettingsRegionBytes = 71;
 
 class CEmulatorControl {
 public:

@@ -44,9 +44,12 @@ int IndexOfDpi(int dpi, const MouseInfo& info)
 {
     using namespace mouseinfo;
     const int value = std::max<int>(dpi, info.lowestDpi);
+    // Above index 48 the two-step sensor's scale goes on from the DPI of index 48, so the
+    // conversion does too: a DPI the page shows converts back to its own index.
+    const int twoStepStart = kTwoStepIndex * info.dpiStep + info.lowestDpi;
     int index = 0;
-    if (info.sensorCode == kTwoStepSensor && value > kTwoStepTypedDpi) {
-        index = (value - info.lowestDpi - kTwoStepTypedDpi) / kTwoStepDpi + kTwoStepIndex;
+    if (info.sensorCode == kTwoStepSensor && value > twoStepStart) {
+        index = (value - twoStepStart) / kTwoStepDpi + kTwoStepIndex;
     } else if (info.dpiStep > 0) {
         index = (value - info.lowestDpi) / info.dpiStep;
     }

@@ -28,8 +28,6 @@ inline constexpr size_t kLowestDpi = 14;
 inline constexpr uint16_t kTwoStepSensor = 0x3325;
 inline constexpr int kTwoStepIndex = 48;
 inline constexpr int kTwoStepDpi = 200;
-// The typed DPI above which the two-step sensor's conversion uses the 200-DPI steps.
-inline constexpr int kTwoStepTypedDpi = 5000;
 }  // namespace mouseinfo
 
 struct MouseInfo {
@@ -53,9 +51,9 @@ bool ButtonTableFits(size_t slots);
 int DpiOfIndex(int index, const MouseInfo& info);
 
 // The DPI index of a DPI the user typed (`text`, decimal; empty or not a number counts as 0). A
-// value below the lowest DPI counts as the lowest DPI. On the two-step sensor a value above
-// 5000 converts as (v - lowest - 5000) / 200 + 48; otherwise (v - lowest) / step, both
-// rounding down. The index never exceeds the highest index the mouse announces (when it
+// value below the lowest DPI counts as the lowest DPI. On the two-step sensor a value above the
+// DPI of index 48 (48 x step + lowest) converts as (v - that DPI) / 200 + 48, the inverse of
+// DpiOfIndex; otherwise (v - lowest) / step, both rounding down. The index never exceeds the highest index the mouse announces (when it
 // announces one), and a sensor that announces step 0 gives index 0.
 int IndexOfTypedDpi(std::string_view text, const MouseInfo& info);
 int IndexOfDpi(int dpi, const MouseInfo& info);

@@ -215,4 +215,48 @@ KeyPanel ResolveSelectionEnd(std::wstring_view senderName)
     return KeyPanel::None;
 }
 
+namespace {
+
+struct MouseSettingRow {
+    NotifyKind kind;
+    std::wstring_view name;  // the prefix of a numbered row
+    bool numbered;
+    MouseSetting setting;
+};
+
+// clang-format off
+constexpr std::array kMouseSettingRows{
+    MouseSettingRow{NotifyKind::SelectChanged, L"DPI_enable_check_", true, MouseSetting::StageEnable},
+    MouseSettingRow{NotifyKind::SelectChanged, L"DPI_select_check_", true, MouseSetting::StageSelect},
+    MouseSettingRow{NotifyKind::SelectChanged, L"polling_rate_option_", true, MouseSetting::ReportRate},
+    MouseSettingRow{NotifyKind::SelectChanged, L"mouse_device_seting_option_", true, MouseSetting::SubPage},
+    MouseSettingRow{NotifyKind::SelectChanged, L"pointer_precision_check", false, MouseSetting::PointerPrecision},
+    MouseSettingRow{NotifyKind::SelectChanged, L"scrolls_page_check", false, MouseSetting::ScrollPage},
+    MouseSettingRow{NotifyKind::ValueChanged, L"DPI_slider_", true, MouseSetting::StageSlider},
+    MouseSettingRow{NotifyKind::ValueChanged, L"pointer_speed_slider", false, MouseSetting::PointerSpeed},
+    MouseSettingRow{NotifyKind::ValueChanged, L"scroll_speed_slider", false, MouseSetting::ScrollSpeed},
+    MouseSettingRow{NotifyKind::ValueChanged, L"double_click_slider", false, MouseSetting::DoubleClick},
+    MouseSettingRow{NotifyKind::MoveValueChanged, L"DPI_slider_", true, MouseSetting::StageSliderMoved},
+    MouseSettingRow{NotifyKind::MoveValueChanged, L"zoram_DPI_slider_", true, MouseSetting::MirrorSliderMoved},
+    MouseSettingRow{NotifyKind::KillFocus, L"DPI_edit_", true, MouseSetting::StageEdit},
+    MouseSettingRow{NotifyKind::KillFocus, L"zoram_DPI_edit_", true, MouseSetting::MirrorEdit},
+};
+// clang-format on
+
+}  // namespace
+
+MouseSettingRoute ResolveMouseSetting(NotifyKind kind, std::wstring_view senderName)
+{
+    const std::optional<NameIndex> split = SplitNameIndex(senderName);
+    for (const MouseSettingRow& row : kMouseSettingRows) {
+        if (row.kind != kind)
+            continue;
+        if (!row.numbered && EqualsIgnoringCase(senderName, row.name))
+            return {row.setting, 0};
+        if (row.numbered && split && EqualsIgnoringCase(split->prefix, row.name))
+            return {row.setting, split->index};
+    }
+    return {};
+}
+
 }  // namespace dw::route

@@ -123,4 +123,33 @@ ColourTarget ResolveColourChanged(std::wstring_view senderName);
 enum class KeyPanel { None, Keyboard, Mouse };
 KeyPanel ResolveSelectionEnd(std::wstring_view senderName);
 
+// ---- the mouse page's settings controls -------------------------------------------------------
+// "selectchanged", "valuechanged", "movevaluechanged" and "killfocus" of the mouse page's own
+// controls. Numbered rows ("DPI_slider_" 0..4) carry the control's index.
+enum class MouseSetting {
+    None,
+    StageEnable,        // selectchanged "DPI_enable_check_N"
+    StageSelect,        // selectchanged "DPI_select_check_N"
+    ReportRate,         // selectchanged "polling_rate_option_N"
+    SubPage,            // selectchanged "mouse_device_seting_option_N"
+    PointerPrecision,   // selectchanged "pointer_precision_check"
+    ScrollPage,         // selectchanged "scrolls_page_check"
+    StageSlider,        // valuechanged "DPI_slider_N"
+    PointerSpeed,       // valuechanged "pointer_speed_slider"
+    ScrollSpeed,        // valuechanged "scroll_speed_slider"
+    DoubleClick,        // valuechanged "double_click_slider"
+    StageSliderMoved,   // movevaluechanged "DPI_slider_N"
+    MirrorSliderMoved,  // movevaluechanged "zoram_DPI_slider_N"
+    StageEdit,          // killfocus "DPI_edit_N"
+    MirrorEdit,         // killfocus "zoram_DPI_edit_N"
+};
+
+struct MouseSettingRoute {
+    MouseSetting setting = MouseSetting::None;
+    size_t index = 0;  // numbered rows only
+    friend bool operator==(const MouseSettingRoute&, const MouseSettingRoute&) = default;
+};
+
+MouseSettingRoute ResolveMouseSetting(NotifyKind kind, std::wstring_view senderName);
+
 }  // namespace dw::route

@@ -75,10 +75,11 @@ TEST(MouseDpiScale, TypedDpiToIndex)
         {0x3325, "", 0},       // empty counts as 0
         {0x3325, "abc", 0},    // not a number counts as 0
         {0x3325, "1650", 15},  // rounds down
-        {0x3325, "5000", 49},  // (5000 - 100) / 100
-        {0x3325, "5300", 49},  // (5300 - 100 - 5000) / 200 + 48; index 49 shows 5100
-        {0x3325, "9900", 72},  {0x3389, "5300", 52},
-        {0x3389, "99999", 73},  // never past the highest index
+        {0x3325, "4900", 48},  // the last even step
+        {0x3325, "5000", 48},  // between 4900 and 5100: rounds down
+        {0x3325, "5100", 49},  // every DPI the scale shows converts back to its own index
+        {0x3325, "5300", 50}, {0x3325, "9900", 73},
+        {0x3389, "5300", 52}, {0x3389, "99999", 73},  // never past the highest index
     };
     for (const Case& c : cases)
         EXPECT_EQ(IndexOfTypedDpi(c.text, Sensor(c.sensor)), c.index)

@@ -118,6 +118,37 @@ TEST(MainWndRouting, NotificationTypes)
         EXPECT_EQ(ResolveNotifyType(type), NotifyKind::PassOn);
 }
 
+TEST(MainWndRouting, MouseSettingsByNotificationAndName)
+{
+    struct Case {
+        NotifyKind kind;
+        const wchar_t* name;
+        MouseSettingRoute route;
+    };
+    const Case cases[] = {
+        {NotifyKind::SelectChanged, L"DPI_enable_check_3", {MouseSetting::StageEnable, 3}},
+        {NotifyKind::SelectChanged, L"dpi_SELECT_check_0", {MouseSetting::StageSelect, 0}},
+        {NotifyKind::SelectChanged, L"polling_rate_option_4", {MouseSetting::ReportRate, 4}},
+        {NotifyKind::SelectChanged, L"mouse_device_seting_option_1", {MouseSetting::SubPage, 1}},
+        {NotifyKind::SelectChanged, L"scrolls_page_check", {MouseSetting::ScrollPage, 0}},
+        {NotifyKind::ValueChanged, L"DPI_slider_2", {MouseSetting::StageSlider, 2}},
+        {NotifyKind::ValueChanged, L"double_click_slider", {MouseSetting::DoubleClick, 0}},
+        // The same slider while it is dragged: the page only follows it.
+        {NotifyKind::MoveValueChanged, L"DPI_slider_2", {MouseSetting::StageSliderMoved, 2}},
+        {NotifyKind::MoveValueChanged, L"zoram_DPI_slider_1", {MouseSetting::MirrorSliderMoved, 1}},
+        // "zoram_DPI_edit_" is not "DPI_edit_": the prefix is everything up to the last '_'.
+        {NotifyKind::KillFocus, L"zoram_DPI_edit_0", {MouseSetting::MirrorEdit, 0}},
+        {NotifyKind::KillFocus, L"DPI_edit_4", {MouseSetting::StageEdit, 4}},
+        {NotifyKind::KillFocus, L"DPI_slider_2", {}},
+        {NotifyKind::ValueChanged, L"DPI_slider_x", {}},
+        {NotifyKind::SelectChanged, L"pointer_precision_check_1", {}},
+        {NotifyKind::SelectChanged, L"repeat_delay_check_1", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveMouseSetting(c.kind, c.name), c.route)
+            << std::string(c.name, c.name + wcslen(c.name));
+}
+
 TEST(MainWndControlBuilder, EveryElementHasOneRowAndLayoutsNameTheirFile)
 {
     std::set<std::wstring> seen;

@@ -16,6 +16,7 @@
 
 #include "device/CDeviceProfileUI.h"
 #include "device/CKestovarUSBDevice.h"
+#include "device/mouse/CMouseSettingsView.h"
 #include "keyboard/LogicalKeys.h"
 #include "platform/TextCase.h"
 #include "platform/Utf8.h"
@@ -35,6 +36,7 @@
 #include "ui/core/UIImageAttribute.h"
 #include "ui/core/UIString.h"
 #include "ui/core/WindowImplBase.h"
+#include "ui/core/controls/CSliderUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CKeySetControlUI.h"
 #include "widgets/CLightControlUI.h"
@@ -222,8 +224,17 @@ TEST(Skin, LayoutsCarryTheControlsTheCodeLooksUp)
           L"keyset_keyboard_text_edit", L"key_ComBox_check_0", L"key_ComBox_check_4",
           L"keyset_macro_cycle_layout"}},
         {L"XML\\DeviceXml\\mousedevice.xml",
-         {L"mouse_device_key_light", L"logo", L"device_function_switch",
-          L"device_key_function_switch", L"windowdeviceset_1"}},
+         {L"mouse_device_key_light", L"logo",
+          L"device_function_switch", L"device_key_function_switch",
+          L"windowdeviceset_1",      L"DPI_layout_4",
+          L"DPI_enable_check_4",     L"DPI_select_check_4",
+          L"DPI_slider_4",           L"DPI_edit_4",
+          L"DPI_color_option_4",     L"polling_rate_option_4",
+          L"pointer_speed_slider",   L"pointer_precision_check",
+          L"scroll_speed_slider",    L"scrolls_page_check",
+          L"double_click_slider",    L"mouse_device_seting_layout",
+          L"mouse_option_layout",    L"mouse_device_seting_option_1",
+          L"zoram_DPI_slider_0",     L"zoram_DPI_edit_0"}},
         {L"XML\\DeviceXml\\mousepaddevice.xml",
          {L"mousepad_device_key_light", L"device_function_switch", L"device_key_function_switch"}},
         {L"XML\\DeviceXml\\hs6533device.xml",
@@ -279,6 +290,61 @@ TEST(Skin, FunctionTabsHaveEveryPageTheDeviceSelects)
         EXPECT_GE(function->GetCount(), c.functionPages) << Narrow(c.layout);
         EXPECT_GE(keyFunction->GetCount(), c.keyFunctionPages) << Narrow(c.layout);
     }
+}
+
+// The mouse page's controls as the page shows a profile on them: every name the page looks up
+// is in the skin, the current stage cannot be switched off, an off stage's row is disabled, a
+// report-rate index the page has no option for shows option 0, and choosing a sub-page leaves
+// the report-rate options alone.
+TEST(Skin, MousePageShowsTheProfileOnItsControls)
+{
+    BuiltLayout built(L"XML\\DeviceXml\\mousedevice.xml");
+    ASSERT_NE(built.Root(), nullptr);
+    CMouseSettingsView view([&built](const std::wstring& name) { return built.Find(name); });
+    MouseInfo info;
+    info.sensorCode = mouseinfo::kTwoStepSensor;
+    info.dpiStep = 100;
+    info.highestIndex = 73;
+    info.lowestDpi = 100;
+    std::vector<DpiStage> stages(5);
+    stages[0] = DpiStage{1, 0, 3, 3, 0xFF, 0, 0};
+    stages[1] = DpiStage{1, 0, 49, 49, 0, 0xFF, 0};
+    view.SetRanges(info);
+    view.ShowStages(stages, 1, info);
+    view.ShowReportRate(7);
+
+    const auto option = [&built](const wchar_t* name) {
+        auto* found = static_cast<ui::COptionUI*>(built.Find(name)->GetInterface(L"Option"));
+        EXPECT_NE(found, nullptr) << Narrow(name);
+        return found;
+    };
+    auto* slider =
+        static_cast<ui::CSliderUI*>(built.Find(L"DPI_slider_1")->GetInterface(L"Slider"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetValue(), 49);
+    EXPECT_EQ(slider->GetMaxValue(), 73);
+    EXPECT_EQ(built.Find(L"DPI_edit_1")->GetText(), L"5100");
+    EXPECT_TRUE(option(L"DPI_select_check_1")->IsSelected());
+    EXPECT_FALSE(option(L"DPI_select_check_0")->IsSelected());
+    EXPECT_TRUE(option(L"DPI_enable_check_1")->IsSelected());
+    EXPECT_FALSE(option(L"DPI_enable_check_1")->IsEnabled()) << "the current stage stays on";
+    EXPECT_TRUE(option(L"DPI_enable_check_0")->IsEnabled());
+    EXPECT_FALSE(built.Find(L"DPI_layout_2")->IsEnabled()) << "stage 2 is off";
+    EXPECT_TRUE(built.Find(L"DPI_layout_0")->IsEnabled());
+    EXPECT_TRUE(option(L"DPI_enable_check_2")->IsEnabled()) << "an off stage can be switched on";
+    EXPECT_EQ(built.Find(L"DPI_color_option_0")->GetBkColor(), 0xFFFF0000u);
+    EXPECT_TRUE(option(L"polling_rate_option_0")->IsSelected());
+
+    view.ShowSubPage(1);
+    auto* pages = static_cast<ui::CTabLayoutUI*>(
+        built.Find(L"mouse_device_seting_layout")->GetInterface(L"TabLayout"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->GetCurSel(), 1);
+    EXPECT_TRUE(option(L"mouse_device_seting_option_1")->IsSelected());
+    EXPECT_FALSE(option(L"mouse_device_seting_option_0")->IsSelected());
+    EXPECT_TRUE(option(L"polling_rate_option_0")->IsSelected());
+    view.ShowSubPage(9);
+    EXPECT_EQ(pages->GetCurSel(), 0) << "a page the layout lacks shows the first";
 }
 
 // The keyboard page as the device binds it: one button per logical key, each the light of the
@@ -425,7 +491,7 @@ TEST(Skin, EveryImageExistsAtBothScalesAndTheSkinIsSmall)
         });
     }
     // Images the program names itself: the list entry's icons by kind, the battery states, the
-    // phones and the skin window's reset background.
+    // phones, the skin window's reset background and the mouse page's DPI slider thumbs.
     for (const wchar_t* kind : {L"kb", L"ms", L"hard_mp", L"soft_mp", L"hd", L"hub", L"unknow"}) {
         for (const wchar_t* state :
              {L"normal", L"selected", L"synchro_normal", L"synchro_selected"})
@@ -435,7 +501,8 @@ TEST(Skin, EveryImageExistsAtBothScalesAndTheSkinIsSmall)
     for (const wchar_t* name : {L"power/powered.png", L"power/powering.png", L"power/power.png",
                                 L"power/Phone_type_iphone.png", L"power/Phone_type_samsung.png",
                                 L"power/Phone_type_other.png", L"power/Phone_type_no_device.png",
-                                L"common/background.png"})
+                                L"common/background.png", L"Control/SliderBar_BK1.png",
+                                L"Control/SliderBar1_Thumb.png", L"Control/SliderBar2_Thumb.png"})
         images.insert(name);
 
     for (const std::wstring& image : images) {

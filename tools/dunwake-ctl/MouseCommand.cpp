@@ -132,6 +132,52 @@ void ListButtons(CKestovarMouseDevice& device, bool json, std::ostream& out)
         PrintJson(list, out);
 }
 
+void PrintPointer(CKestovarMouseDevice& device, bool json, std::ostream& out)
+{
+    const MousePointerSettings pointer = device.PointerSettings();
+    if (!json) {
+        out << "speed=" << pointer.MouseSpeed << " precision=" << pointer.PointerPrecision
+            << " scroll-lines=" << pointer.WheelScorlllinse << " scroll-page=" << pointer.ScorllPage
+            << " double-click=" << pointer.DoubleClickTime << " rate=" << pointer.ReportRate
+            << '\n';
+        return;
+    }
+    Json::Value row;
+    row["speed"] = pointer.MouseSpeed;
+    row["precision"] = pointer.PointerPrecision;
+    row["scroll-lines"] = pointer.WheelScorlllinse;
+    row["scroll-page"] = pointer.ScorllPage;
+    row["double-click"] = pointer.DoubleClickTime;
+    row["rate"] = pointer.ReportRate;
+    PrintJson(row, out);
+}
+
+// As the page's pointer controls change them: lines per scroll step scroll by lines again.
+void SetPointer(CKestovarMouseDevice& device, PointerSetting setting, int value)
+{
+    MousePointerSettings pointer = device.PointerSettings();
+    const auto v = static_cast<uint16_t>(value);
+    switch (setting) {
+        case PointerSetting::Speed:
+            pointer.MouseSpeed = v;
+            break;
+        case PointerSetting::Precision:
+            pointer.PointerPrecision = v;
+            break;
+        case PointerSetting::ScrollLines:
+            pointer.WheelScorlllinse = v;
+            pointer.ScorllPage = 0;
+            break;
+        case PointerSetting::ScrollPage:
+            pointer.ScorllPage = v;
+            break;
+        case PointerSetting::DoubleClick:
+            pointer.DoubleClickTime = v;
+            break;
+    }
+    device.SetPointerSettings(pointer);
+}
+
 int SetButton(CKestovarMouseDevice& device, const MouseArguments& mouse,
               const KeyAssignmentChoice& choice, std::ostream& out, std::ostream& err)
 {
@@ -176,6 +222,14 @@ int Apply(CKestovarMouseDevice& device, const MouseArguments& mouse, std::ostrea
                 return kExitDeviceError;
             }
             break;
+        case MouseAction::DpiSelect: {
+            // The stages keep their DPI; only the current stage changes (and is switched on).
+            std::vector<int> indices;
+            for (const DpiStage& stage : device.DpiStages())
+                indices.push_back(stage.dpiX);
+            device.SelectStageWithIndices(static_cast<size_t>(mouse.stage), indices);
+            break;
+        }
         case MouseAction::Rate:
             device.SetReportRate(static_cast<uint16_t>(mouse.rate));
             break;
@@ -249,6 +303,13 @@ int RunMouse(hid::IHidBackend& backend, const CtlArguments& arguments, std::ostr
             break;
         case MouseAction::Buttons:
             ListButtons(device, mouse.json, out);
+            break;
+        case MouseAction::Pointer:
+            PrintPointer(device, mouse.json, out);
+            break;
+        case MouseAction::PointerSet:
+            SetPointer(device, mouse.pointer, mouse.pointerValue);
+            PrintPointer(device, false, out);
             break;
         case MouseAction::SetButton:
             status = SetButton(device, mouse, choice, out, err);

@@ -6,6 +6,7 @@
 #include "device/keyboard/CKeyboardKeySetCodec.h"
 #include "device/keyboard/CMacroListSource.h"
 #include "device/keyboard/KeyButtonStates.h"
+#include "device/keyboard/KeyPagePanels.h"
 #include "keyboard/KeySetFormCodec.h"
 #include "keyboard/KeyboardLightImages.h"
 #include "keyboard/LightingGeometry.h"
@@ -74,22 +75,6 @@ AudioLightInfo UnpackAudioLight(const AudioLightRecord& record)
     return info;
 }
 
-// The language text of a key; empty when the language files have none.
-std::wstring LanguageText(std::wstring_view key)
-{
-    const ui::CResourceManager& resources = ui::CResourceManager::GetInstance();
-    const std::wstring wanted(key);
-    return resources.HasText(wanted) ? resources.GetText(wanted) : std::wstring();
-}
-
-std::vector<std::wstring> NameKeysOf(std::span<const VocabularyRow> rows)
-{
-    std::vector<std::wstring> keys;
-    for (const VocabularyRow& row : rows)
-        keys.emplace_back(row.nameKey);
-    return keys;
-}
-
 // The device operations take profiles as int; the keyboard addresses them in one byte.
 std::optional<uint8_t> ProfileByte(int profile)
 {
@@ -138,6 +123,8 @@ void* CKestovarKeyboardDevice::GetInterface(std::wstring_view name)
 {
     if (name == kClassName)
         return this;
+    if (name == kKeyAssignmentPageInterface)
+        return static_cast<IKeyAssignmentPage*>(this);
     return CKestovarUSBDevice::GetInterface(name);
 }
 
@@ -583,8 +570,8 @@ void CKestovarKeyboardDevice::ShowLightingOnPage()
 void CKestovarKeyboardDevice::RefreshKeyLabels()
 {
     const std::vector<std::wstring> macros = MacroNames();
-    ShowKeyButtonStates(m_keyButtons, m_keyList, IsKeyMode() ? GetSelectedKey() : -1, LanguageText,
-                        macros);
+    ShowKeyButtonStates(m_keyButtons, m_keyList, IsKeyMode() ? GetSelectedKey() : -1,
+                        PageLanguageText, macros);
 }
 
 void CKestovarKeyboardDevice::BindLightPanel()
@@ -620,26 +607,13 @@ void CKestovarKeyboardDevice::BindPageControls()
         panel != nullptr
             ? static_cast<CKeySetControlUI*>(panel->GetInterface(CKeySetControlUI::kClassName))
             : nullptr;
-    if (m_keySetPanel == nullptr)
-        return;
-    m_keySetPanel->BindChildren();
-    for (const std::wstring& missing : m_keySetPanel->GetMissingChildren())
-        DebugOutput(L"key assignment panel: no control named " + missing);
-    m_keySetPanel->SetCodec(&CKeyboardKeySetCodec::Instance());
-    m_keySetPanel->SetDeviceType(CKeySetControlUI::kKeyboardDevice);
-    FillKeySetPanelLists();
+    if (m_keySetPanel != nullptr)
+        SetUpKeySetPanel(*m_keySetPanel, CKeySetControlUI::kKeyboardDevice, MacroNames());
 }
 
 void CKestovarKeyboardDevice::FillKeySetPanelLists()
 {
-    const KeySetChoices rows = KeySetChoiceRows();
-    m_keySetPanel->SetListItems(KeySetList::MouseButtons, NameKeysOf(rows.mouseButtons));
-    m_keySetPanel->SetListItems(KeySetList::Dpi, NameKeysOf(rows.dpi));
-    m_keySetPanel->SetListItems(KeySetList::Media, NameKeysOf(rows.media));
-    m_keySetPanel->SetListItems(KeySetList::System, NameKeysOf(rows.system));
-    m_keySetPanel->SetListItems(KeySetList::GunPresets, NameKeysOf(rows.gunPresets));
-    m_keySetPanel->SetListItems(KeySetList::Combinations, NameKeysOf(rows.combinations));
-    m_keySetPanel->FillMacroList(MacroNames());
+    dw::FillKeySetPanelLists(*m_keySetPanel, MacroNames());
 }
 
 void CKestovarKeyboardDevice::BindMacroEditor()
@@ -649,16 +623,8 @@ void CKestovarKeyboardDevice::BindMacroEditor()
         editor != nullptr
             ? static_cast<CMacroControlUI*>(editor->GetInterface(CMacroControlUI::kClassName))
             : nullptr;
-    if (m_macroEditor == nullptr)
-        return;
-    m_macroEditor->BindChildren();
-    for (const std::wstring& missing : m_macroEditor->GetMissingChildren())
-        DebugOutput(L"macro editor: no control named " + missing);
-    m_macroEditor->SetEventNames(&MacroEventNameKey);
-    m_macroEditor->SetTexts(&LanguageText);
-    m_macroEditor->SetKeyTranslator(&RecordedKeyInput);
-    m_macroEditor->SetMacroFolder(GetUserFamilyFolder());
-    m_macroEditor->LoadMacroList();
+    if (m_macroEditor != nullptr)
+        SetUpMacroEditor(*m_macroEditor, GetUserFamilyFolder());
 }
 
 bool CKestovarKeyboardDevice::IsKeyMode() const

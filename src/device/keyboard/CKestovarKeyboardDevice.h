@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "device/CKestovarUSBDevice.h"
+#include "device/IKeyAssignmentPage.h"
 #include "device/keyboard/CKeyboardLighting.h"
 #include "device/keyboard/CMacroListSource.h"
 #include "keyboard/CKeyboardCommandChannel.h"
@@ -62,24 +63,7 @@ inline constexpr int kLightingModeState = 1;
 inline constexpr int kKeyModeState = 2;
 }  // namespace kbdevice
 
-// How writing the edited key assignments to the keyboard ended.
-struct KeyWriteOutcome {
-    enum class Kind {
-        Written,        // macro image and key map written; the profile holds the key list
-        MacrosDontFit,  // nothing written: the macros exceed the macro memory
-        KeyMapFailed,   // the key map write failed; the profile keeps what it had
-    };
-    Kind kind = Kind::Written;
-    int result = 0;  // the failing write's result code, or 1
-    // MacrosDontFit: the excess in events plus one, and the list index of the first macro
-    // that no longer fits.
-    size_t excess = 0;
-    std::optional<size_t> macroNotFitting;
-    // The macro image write failed (the key map was still written).
-    bool macroWriteFailed = false;
-};
-
-class CKestovarKeyboardDevice : public CKestovarUSBDevice {
+class CKestovarKeyboardDevice : public CKestovarUSBDevice, public IKeyAssignmentPage {
 public:
     static constexpr const wchar_t* kClassName = L"KestovarKeyboardDevice";
     static constexpr const wchar_t* kFamilyName = L"keyboard";
@@ -199,25 +183,25 @@ public:
     void ShowLightingOnPage();
 
     // ---- key assignment ------------------------------------------------------------------------
-    CKeySetControlUI* GetKeySetPanel() const { return m_keySetPanel; }
+    CKeySetControlUI* GetKeySetPanel() const override { return m_keySetPanel; }
     // The macro editor of the page; null before the page is built.
-    CMacroControlUI* GetMacroEditor() const { return m_macroEditor; }
-    bool IsKeyMode() const;
+    CMacroControlUI* GetMacroEditor() const override { return m_macroEditor; }
+    bool IsKeyMode() const override;
     // The key assignment panel's entry goes into the key list for the selected key (not yet
     // into the profile: WriteKeyAssignments does that once the keyboard has it). False when
     // no key is selected or there is no panel.
-    bool StoreEditedKey();
+    bool StoreEditedKey() override;
     // The selected key's default assignment, stored as StoreEditedKey does.
-    bool ResetEditedKey();
+    bool ResetEditedKey() override;
     // The panel shows the selected key's stored entry again.
-    void CancelEditedKey();
+    void CancelEditedKey() override;
     // Gives `key` the assignment in the key list (not yet the profile). False out of range.
     bool SetKeyAssignment(size_t key, const Assignment& assignment);
     // Writes the edited key list: the macro image, then the layer-1 key map; only once the
     // keyboard holds the map is the key list stored in the profile and the profile written.
-    KeyWriteOutcome WriteKeyAssignments();
+    KeyWriteOutcome WriteKeyAssignments() override;
     // Names of the macros of the macro list (for labels and the panel's macro list).
-    std::vector<std::wstring> MacroNames() const;
+    std::vector<std::wstring> MacroNames() const override;
 
     // ---- custom lighting ---------------------------------------------------------------------
     // LightKey for every key button the rubber band selected, with one bitmap write; the number
@@ -260,7 +244,9 @@ public:
     CKeyboardProfiledata& Profile() { return m_profile; }
     // The layer-1 key list (one entry per logical key); setting it also stores it in the profile.
     const std::vector<KeyEntry>& GetKeyList() const { return m_keyList; }
-    void SetKeyList(const std::vector<KeyEntry>& keys);
+    void SetKeyList(const std::vector<KeyEntry>& keys) override;
+    std::vector<KeyEntry> KeyList() const override { return m_keyList; }
+    MacroFamily GetMacroFamily() const override { return MacroFamily::Keyboard; }
     // The layer-2 key list; setting it also stores it in the profile.
     const std::vector<KeyEntry>& GetSecondKeyList() const { return m_secondKeyList; }
     void SetSecondKeyList(const std::vector<KeyEntry>& keys);

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <random>
 
+#include "device/CDeviceProfileUI.h"
 #include "device/IDevicePowerControl.h"
 #include "device/keyboard/CMacroListSource.h"
 #include "keyboard/EffectList.h"
 #include "platform/Utf8.h"
+#include "device/keyboard/KeyButtonStates.h"
+#include "device/keyboard/KeyPagePanels.h"
+#include "mouse/MouseDpiPage.h"
 #include "profiles/MouseGroups.h"
 #include "profiles/ProfileFolders.h"
 #include "profiles/RecoilPatternFiles.h"
@@ -14,6 +18,9 @@
 #include "transport/TransportResult.h"
 #include "ui/core/CMessageLoop.h"
 #include "widgets/CLightControlUI.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CKeySetControlUI.h"
+#include "widgets/CMacroControlUI.h"
 
 namespace dw {
 namespace {
@@ -64,6 +71,8 @@ void* CKestovarMouseDevice::GetInterface(std::wstring_view name)
 {
     if (name == kClassName)
         return this;
+    if (name == kKeyAssignmentPageInterface)
+        return static_cast<IKeyAssignmentPage*>(this);
     return CKestovarUSBDevice::GetInterface(name);
 }
 
@@ -87,20 +96,6 @@ int CKestovarMouseDevice::ReadEverything()
 void CKestovarMouseDevice::CommandConnectionClosed()
 {
     m_lightThread.Stop();
-}
-
-void CKestovarMouseDevice::BindPageControls()
-{
-    CKestovarUSBDevice::BindPageControls();
-    m_lightPanel.Bind(FindPageControl(lightname::kPanel),
-                      GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName),
-                      mousedevice::kEffectListIndex);
-    RefreshPage();
-}
-
-void CKestovarMouseDevice::RefreshPage()
-{
-    m_lightPanel.Show(GetLightingRecord());
 }
 
 void CKestovarMouseDevice::ReloadSettings()
@@ -333,6 +328,86 @@ bool CKestovarMouseDevice::SelectStage(size_t stage)
     return true;
 }
 
+bool CKestovarMouseDevice::SetStageIndex(size_t stage, int index)
+{
+    if (stage >= mousedevice::kStageCount)
+        return false;
+    const MouseInfo info = m_channel.Info();
+    int kept = std::max(index, 0);
+    if (info.highestIndex > 0)
+        kept = std::min<int>(kept, info.highestIndex);
+    std::vector<DpiStage> stages = DpiStages();
+    stages[stage].dpiX = static_cast<uint16_t>(kept);
+    stages[stage].dpiY = static_cast<uint16_t>(kept);
+    m_profile.SetDpiStages(stages);
+    StoreAndApply();
+    return true;
+}
+
+bool CKestovarMouseDevice::SelectStageWithIndices(size_t stage, std::span<const int> sliders)
+{
+    if (stage >= mousedevice::kStageCount)
+        return false;
+    m_profile.SetDpiStages(StagesOnSelect(m_profile.GetDpiStages(), sliders, stage));
+    m_profile.SetCurrentDpiStage(static_cast<int>(stage));
+    StoreAndApply();
+    return true;
+}
+
+MousePointerSettings CKestovarMouseDevice::PointerSettings()
+{
+    return m_profile.GetPointerSettings();
+}
+
+void CKestovarMouseDevice::SetPointerSettings(const MousePointerSettings& pointer)
+{
+    m_profile.SetPointerSettings(pointer);
+    SaveProfile();
+}
+
+void CKestovarMouseDevice::BindPageControls()
+{
+    CKestovarUSBDevice::BindPageControls();
+    m_lightPanel.Bind(FindPageControl(lightname::kPanel),
+                      GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName),
+                      mousedevice::kEffectListIndex);
+    m_view.Forget();
+    // The buttons stand beside the mouse's picture, not on it: they are found by name.
+    for (size_t b = 0; b < m_buttonControls.size(); ++b) {
+        ui::CControlUI* control = FindPageControl(kKeyButtonPrefix + std::to_wstring(b));
+        m_buttonControls[b] = control != nullptr
+                                  ? static_cast<CDeviceKeyButtonUI*>(
+                                        control->GetInterface(CDeviceKeyButtonUI::kClassName))
+                                  : nullptr;
+    }
+    ui::CControlUI* panel = FindPageControl(keysetname::kPanel);
+    m_keySetPanel =
+        panel != nullptr
+            ? static_cast<CKeySetControlUI*>(panel->GetInterface(CKeySetControlUI::kClassName))
+            : nullptr;
+    if (m_keySetPanel != nullptr)
+        SetUpKeySetPanel(*m_keySetPanel, CKeySetControlUI::kMouseDevice, MacroNames());
+    ui::CControlUI* editor = FindPageControl(macroname::kControl);
+    m_macroEditor =
+        editor != nullptr
+            ? static_cast<CMacroControlUI*>(editor->GetInterface(CMacroControlUI::kClassName))
+            : nullptr;
+    if (m_macroEditor != nullptr)
+        SetUpMacroEditor(*m_macroEditor, GetUserFamilyFolder());
+    RefreshPage();
+}
+
+void CKestovarMouseDevice::RefreshPage()
+{
+    m_lightPanel.Show(GetLightingRecord());
+    const MouseInfo info = m_channel.Info();
+    m_view.SetRanges(info);
+    m_view.ShowStages(DpiStages(), CurrentStage(), info);
+    m_view.ShowReportRate(ReportRate());
+    m_view.ShowPointer(PointerSettings());
+    RefreshKeyLabels();
+}
+
 uint16_t CKestovarMouseDevice::ReportRate()
 {
     return m_profile.GetPointerSettings().ReportRate;
@@ -346,6 +421,17 @@ void CKestovarMouseDevice::SetReportRate(uint16_t rate)
     StoreAndApply();
 }
 
+CKestovarMouseDevice::ButtonWrite
+CKestovarMouseDevice::WriteButtons(const std::vector<KeyEntry>& buttons)
+{
+    const size_t macroCount = Macros().MacroCount().value_or(0);
+    const std::vector<size_t> used = m_channel.UsedMacros(buttons, macroCount);
+    const int macros = m_channel.WriteMacros(used, Macros());
+    if (macros != 0)
+        return {macros, result::kNothing};
+    return {0, m_channel.WriteButtonTable(0, buttons, macroCount)};
+}
+
 CKestovarMouseDevice::ButtonWrite CKestovarMouseDevice::SetButton(size_t button,
                                                                   const Assignment& assignment)
 {
@@ -353,18 +439,115 @@ CKestovarMouseDevice::ButtonWrite CKestovarMouseDevice::SetButton(size_t button,
         return {0, result::kBadArgument};
     std::vector<KeyEntry> edited = m_buttons;
     edited[button].current = assignment;
-    const size_t macroCount = Macros().MacroCount().value_or(0);
-    const std::vector<size_t> used = m_channel.UsedMacros(edited, macroCount);
-    const int macros = m_channel.WriteMacros(used, Macros());
-    if (macros != 0)
-        return {macros, result::kNothing};
-    const int code = m_channel.WriteButtonTable(0, edited, macroCount);
-    if (code == result::kSuccess) {
+    const ButtonWrite written = WriteButtons(edited);
+    if (written.macros == 0 && written.table == result::kSuccess) {
         m_buttons = std::move(edited);
         m_profile.SetKeyList(m_buttons);
         SaveProfile();
+        RefreshKeyLabels();
     }
-    return {0, code};
+    return written;
+}
+
+// ---- the button panel ----------------------------------------------------------------------------
+
+void CKestovarMouseDevice::SelectKey(int index)
+{
+    if (index >= 0 && static_cast<size_t>(index) >= m_buttons.size())
+        return;
+    CKestovarUSBDevice::SelectKey(index);
+    if (index >= 0 && m_keySetPanel != nullptr) {
+        // The buttons tab shows the panel; the profile bar's tab follows.
+        SelectFunctionTab(mousedevice::kButtonsTabState);
+        if (CDeviceProfileUI* bar = FindProfileControl(*this))
+            bar->SelectTab(mousedevice::kButtonsTabState);
+        m_keySetPanel->FillMacroList(MacroNames());
+        m_keySetPanel->LoadEntry(m_buttons[static_cast<size_t>(index)]);
+    }
+    RefreshKeyLabels();
+}
+
+bool CKestovarMouseDevice::StoreEditedKey()
+{
+    const int button = GetSelectedKey();
+    if (m_keySetPanel == nullptr || button < 0 || static_cast<size_t>(button) >= m_buttons.size())
+        return false;
+    m_buttons[static_cast<size_t>(button)] = m_keySetPanel->BuildEntry();
+    RefreshKeyLabels();
+    return true;
+}
+
+bool CKestovarMouseDevice::ResetEditedKey()
+{
+    if (m_keySetPanel == nullptr)
+        return false;
+    m_keySetPanel->ResetToDefault();
+    return StoreEditedKey();
+}
+
+void CKestovarMouseDevice::CancelEditedKey()
+{
+    const int button = GetSelectedKey();
+    if (m_keySetPanel != nullptr && button >= 0 && static_cast<size_t>(button) < m_buttons.size())
+        m_keySetPanel->LoadEntry(m_buttons[static_cast<size_t>(button)]);
+}
+
+KeyWriteOutcome CKestovarMouseDevice::WriteKeyAssignments()
+{
+    KeyWriteOutcome outcome;
+    const ButtonWrite written = WriteButtons(m_buttons);
+    if (written.macros > 0) {
+        // Nothing is sent: the mouse keeps its table and the profile its buttons.
+        outcome.kind = KeyWriteOutcome::Kind::MacrosDontFit;
+        outcome.result = written.macros;
+        outcome.excess = static_cast<size_t>(written.macros);
+        // Which macro overflows, worked out from the same event counts, so the user is told.
+        const std::vector<size_t> used =
+            m_channel.UsedMacros(m_buttons, Macros().MacroCount().value_or(0));
+        std::vector<size_t> counts;
+        for (size_t macro : used) {
+            const std::optional<MacroEvents> events = Macros().Events(macro);
+            counts.push_back(events ? events->size() : 0);
+        }
+        if (const std::optional<size_t> slot =
+                FirstMacroNotFitting(counts, m_channel.Info().macroCapacity))
+            outcome.macroNotFitting = used[*slot];
+        return outcome;
+    }
+    if (written.macros < 0) {
+        // The macro image did not arrive: the buttons that would run it are not written either.
+        outcome.kind = KeyWriteOutcome::Kind::KeyMapFailed;
+        outcome.macroWriteFailed = true;
+        outcome.result = written.macros;
+        return outcome;
+    }
+    outcome.result = written.table;
+    if (written.table != result::kSuccess) {
+        outcome.kind = KeyWriteOutcome::Kind::KeyMapFailed;
+        return outcome;
+    }
+    m_profile.SetKeyList(m_buttons);
+    SaveProfile();
+    FlushProfileSave();
+    RefreshKeyLabels();
+    return outcome;
+}
+
+std::vector<std::wstring> CKestovarMouseDevice::MacroNames() const
+{
+    return Macros().MacroNames();
+}
+
+void CKestovarMouseDevice::RefreshKeyLabels()
+{
+    const std::vector<std::wstring> macros = MacroNames();
+    ShowKeyButtonStates(m_buttonControls, m_buttons, GetSelectedKey(), PageLanguageText, macros);
+}
+
+void CKestovarMouseDevice::SetKeyList(const std::vector<KeyEntry>& keys)
+{
+    if (keys.size() == kMouseButtonCount)
+        m_buttons = keys;
 }
 
 // ---- notifications -------------------------------------------------------------------------------
@@ -434,8 +617,7 @@ const IMacroSource& CKestovarMouseDevice::Macros() const
 {
     if (m_macroSource)
         return *m_macroSource;
-    static const CMacroListSource kNoMacros{std::wstring()};
-    return kNoMacros;
+    return m_familyMacros;
 }
 
 void CKestovarMouseDevice::SetScreenSize(int width, int height)

@@ -12,6 +12,7 @@
 // own lock) and the sink, which the device list points at the UI thread: the page is refreshed
 // there, never from the reader.
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,10 @@
 #include "device/CDeviceLightPanel.h"
 #include "device/CKestovarUSBDevice.h"
 #include "device/CLightPreviewThread.h"
+#include "device/IKeyAssignmentPage.h"
+#include "device/keyboard/CMacroListSource.h"
 #include "device/mouse/CMouseCommandChannel.h"
+#include "device/mouse/CMouseSettingsView.h"
 #include "keyboard/MacroImage.h"
 #include "model/DpiStage.h"
 #include "mouse/KeyPressGlow.h"
@@ -44,9 +48,11 @@ inline constexpr uint8_t kGlowEffectEntry = 6;
 inline constexpr ui::UINT kMsgStatusReport = 0x0D01;
 // The mouse's effects are list 1 of the effect list document.
 inline constexpr size_t kEffectListIndex = 1;
+// The function tab state (and profile-bar tab) of the buttons page.
+inline constexpr int kButtonsTabState = 2;
 }  // namespace mousedevice
 
-class CKestovarMouseDevice : public CKestovarUSBDevice {
+class CKestovarMouseDevice : public CKestovarUSBDevice, public IKeyAssignmentPage {
 public:
     static constexpr const wchar_t* kClassName = L"KestovarMouseDevice";
     static constexpr const wchar_t* kFamilyName = L"mouse";
@@ -64,10 +70,6 @@ public:
     void RefreshFromDevice() override;
     // The lighting preview stops with the connection.
     void CommandConnectionClosed() override;
-    // The base's binding, then the lighting sub-page's panel (the mouse's effect list).
-    void BindPageControls() override;
-    // The lighting panel shows the lighting record.
-    void RefreshPage() override;
     void ReloadSettings() override;
     // Builds the settings block from the profile and writes it; 1 when every exchange
     // succeeded, else 0.
@@ -85,6 +87,13 @@ public:
     void UpdateProfilePaths() override;
     std::wstring GetProfileFilePath() const override;
     void SetLightingRecord(const LightingRecord& record) override;
+    // The page's own controls are looked up again (the lighting sub-page's panel with the
+    // mouse's effect list, the buttons, the key assignment panel, the macro editor), then shown
+    // from the profile.
+    void BindPageControls() override;
+    // The lighting panel, the DPI stages, the report rate and the pointer settings as the
+    // profile holds them.
+    void RefreshPage() override;
 
     // The recoil files of the data folder as the recoil image: 0 written, -1 a transfer failed.
     int WriteRecoilPatterns();
@@ -107,8 +116,24 @@ public:
     bool SelectStage(size_t stage);
     // Whether the settings write of the last edit reached the mouse.
     bool LastApplyWritten() const { return m_lastApplyWritten; }
+    // Stage `stage` takes DPI index `index` (both axes; above the highest index the mouse
+    // announces it takes that one). Stored, saved, applied. False for a stage outside 0..4.
+    bool SetStageIndex(size_t stage, int index);
+    // Stage `stage` becomes the current stage, switched on; every stage takes the DPI index of
+    // its slider (`sliders`, stage order), which grows the list to one stage per slider.
+    // Stored, saved, applied.
+    bool SelectStageWithIndices(size_t stage, std::span<const int> sliders);
     uint16_t ReportRate();
     void SetReportRate(uint16_t rate);
+    // The pointer settings the profile keeps for the desktop (double-click time, pointer speed
+    // and precision, scroll lines and whole-page scrolling). Stored and saved; the mouse does not
+    // hold them, so nothing is written to it.
+    MousePointerSettings PointerSettings();
+    void SetPointerSettings(const MousePointerSettings& pointer);
+    // What the info block announced at the last read.
+    MouseInfo Info() const { return m_channel.Info(); }
+    // The page's own controls.
+    CMouseSettingsView& SettingsView() { return m_view; }
     // The button list (11 entries).
     const std::vector<KeyEntry>& Buttons() const { return m_buttons; }
     // How giving a button an assignment ended: the macro image write's result (0 written or
@@ -121,6 +146,28 @@ public:
     // Button `button` takes `assignment`; written to the mouse (macro image first), stored in
     // the profile only when the table was written. {0, -201} for a button outside 0..10.
     ButtonWrite SetButton(size_t button, const Assignment& assignment);
+
+    // ---- the button panel and the macro editor of the page -----------------------------------
+    // The buttons are the page's "key_0" .. "key_10"; a click always selects the button for the
+    // key assignment panel ("KeySetControlItem", mouse type: the DPI and gun-key functions
+    // shown) and shows the page's buttons tab. The macro editor is on "mouse_macro_page" and
+    // works on the mouse's own macro files.
+    CKeySetControlUI* GetKeySetPanel() const override { return m_keySetPanel; }
+    CMacroControlUI* GetMacroEditor() const override { return m_macroEditor; }
+    bool IsKeyMode() const override { return true; }
+    void SelectKey(int index) override;
+    bool StoreEditedKey() override;
+    bool ResetEditedKey() override;
+    void CancelEditedKey() override;
+    // The macros the buttons use, then the button table; the profile keeps the buttons once the
+    // mouse has them.
+    KeyWriteOutcome WriteKeyAssignments() override;
+    std::vector<std::wstring> MacroNames() const override;
+    void RefreshKeyLabels() override;
+    std::vector<KeyEntry> KeyList() const override { return m_buttons; }
+    // The buttons as edited (not yet on the mouse nor in the profile).
+    void SetKeyList(const std::vector<KeyEntry>& keys) override;
+    MacroFamily GetMacroFamily() const override { return MacroFamily::Mouse; }
 
     // ---- notifications ---------------------------------------------------------------------
     // The reader decodes each code (OnMouseEvent) and hands it on to `sink` on the UI side.
@@ -152,12 +199,20 @@ private:
     // Saves the profile and writes the settings block as every caller does.
     void StoreAndApply();
     void PostToOwner(ui::UINT msg, ui::WPARAM wParam);
+    // The macros the buttons use, then the button table, for `buttons`.
+    ButtonWrite WriteButtons(const std::vector<KeyEntry>& buttons);
 
     CMouseCommandChannel m_channel;
     CMouseProfiledata m_profile;
     std::vector<KeyEntry> m_buttons;
+    CMouseSettingsView m_view{[this](const std::wstring& name) { return FindPageControl(name); }};
     std::vector<uint8_t> m_effectCodes;
     std::shared_ptr<const IMacroSource> m_macroSource;
+    // The macro files of the mouse's folder, the source unless another is set.
+    CMacroListSource m_familyMacros{[this] { return GetUserFamilyFolder(); }};
+    CKeySetControlUI* m_keySetPanel = nullptr;
+    CMacroControlUI* m_macroEditor = nullptr;
+    std::array<CDeviceKeyButtonUI*, kMouseButtonCount> m_buttonControls{};
     ui::CMessageLoop* m_messageLoop = nullptr;
     int m_screenWidth = 0;
     int m_screenHeight = 0;

@@ -53,6 +53,11 @@ CKestovarKeyboardDevice* CKeyAssignmentHandlers::SelectedKeyboard() const
     return AsKeyboardDevice(m_devices.SelectedDevice());
 }
 
+IKeyAssignmentPage* CKeyAssignmentHandlers::SelectedPage() const
+{
+    return AsKeyAssignmentPage(m_devices.SelectedDevice());
+}
+
 void CKeyAssignmentHandlers::SetEditingState(bool touchDeviceList, bool enabled)
 {
     if (m_window != nullptr)
@@ -70,12 +75,12 @@ void CKeyAssignmentHandlers::Tell(const std::wstring& text)
 
 void CKeyAssignmentHandlers::OnKeyButton(ui::TNotifyUI&, size_t index)
 {
-    CKestovarKeyboardDevice* keyboard = SelectedKeyboard();
-    if (keyboard == nullptr)
+    IKeyAssignmentPage* page = SelectedPage();
+    if (page == nullptr)
         return;
-    if (keyboard->IsKeyMode())
-        keyboard->SelectKey(static_cast<int>(index));
-    else
+    if (page->IsKeyMode())
+        page->SelectKey(static_cast<int>(index));
+    else if (CKestovarKeyboardDevice* keyboard = SelectedKeyboard())
         keyboard->LightKey(index);
 }
 
@@ -101,41 +106,44 @@ void CKeyAssignmentHandlers::OnFunctionMode(bool keyMode)
 void CKeyAssignmentHandlers::OnLanguageChanged()
 {
     for (CKestovarUSBDevice* device : m_devices.Devices(family::kKeyboard))
-        if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device)) {
-            keyboard->RefreshKeyLabels();
-            if (CKeySetControlUI* panel = keyboard->GetKeySetPanel())
-                panel->ReloadTexts();
+        if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device))
             if (CLightControlUI* lights = keyboard->GetLightPanel())
                 lights->ReloadTexts();
-        }
+    for (const int familyRow : {family::kKeyboard, family::kMouse})
+        for (CKestovarUSBDevice* device : m_devices.Devices(familyRow))
+            if (IKeyAssignmentPage* page = AsKeyAssignmentPage(device)) {
+                page->RefreshKeyLabels();
+                if (CKeySetControlUI* panel = page->GetKeySetPanel())
+                    panel->ReloadTexts();
+            }
 }
 
 // ---- the key assignment panel --------------------------------------------------------------------
 
-void CKeyAssignmentHandlers::StoreKey(CKestovarKeyboardDevice& keyboard)
+void CKeyAssignmentHandlers::StoreKey(IKeyAssignmentPage& page)
 {
-    if (keyboard.StoreEditedKey())
+    if (page.StoreEditedKey())
         SetEditingState(false, false);
 }
 
 void CKeyAssignmentHandlers::OnKeyAssignmentButton(ui::TNotifyUI& msg)
 {
-    CKestovarKeyboardDevice* keyboard = SelectedKeyboard();
-    if (keyboard == nullptr)
+    IKeyAssignmentPage* page = SelectedPage();
+    if (page == nullptr)
         return;
     const std::wstring name = SenderName(msg);
     if (Is(name, keysetname::kSaveButton) ||
         IndexAfterPrefix(name, keysetname::kModifierPrefix).has_value()) {
-        StoreKey(*keyboard);
+        StoreKey(*page);
     } else if (Is(name, keysetname::kDefaultButton)) {
-        if (keyboard->ResetEditedKey())
+        if (page->ResetEditedKey())
             SetEditingState(false, false);
-        WriteToDevice(*keyboard);
+        WriteToDevice(*page);
     } else if (Is(name, keysetname::kCancelButton)) {
-        keyboard->CancelEditedKey();
+        page->CancelEditedKey();
         SetEditingState(false, true);
     } else if (Is(name, keysetname::kDeviceSaveButton)) {
-        WriteToDevice(*keyboard);
+        WriteToDevice(*page);
     }
 }
 
@@ -161,12 +169,12 @@ std::wstring CKeyAssignmentHandlers::OutcomeMessage(const KeyWriteOutcome& outco
     return {};
 }
 
-void CKeyAssignmentHandlers::WriteToDevice(CKestovarKeyboardDevice& keyboard)
+void CKeyAssignmentHandlers::WriteToDevice(IKeyAssignmentPage& page)
 {
-    const KeyWriteOutcome outcome = keyboard.WriteKeyAssignments();
+    const KeyWriteOutcome outcome = page.WriteKeyAssignments();
     std::wstring macroName;
     if (outcome.macroNotFitting) {
-        const std::vector<std::wstring> names = keyboard.MacroNames();
+        const std::vector<std::wstring> names = page.MacroNames();
         macroName = *outcome.macroNotFitting < names.size()
                         ? names[*outcome.macroNotFitting]
                         : Text(kMacroNumberKey) + std::to_wstring(*outcome.macroNotFitting + 1);
@@ -181,26 +189,26 @@ void CKeyAssignmentHandlers::WriteToDevice(CKestovarKeyboardDevice& keyboard)
 
 void CKeyAssignmentHandlers::OnKeyFunctionSelected(ui::TNotifyUI& msg)
 {
-    CKestovarKeyboardDevice* keyboard = SelectedKeyboard();
-    if (keyboard == nullptr || keyboard->GetKeySetPanel() == nullptr)
+    IKeyAssignmentPage* page = SelectedPage();
+    if (page == nullptr || page->GetKeySetPanel() == nullptr)
         return;
     const std::wstring name = SenderName(msg);
     if (Is(name, keysetname::kFunctionCombo))
-        keyboard->GetKeySetPanel()->OnCategoryChosen();
+        page->GetKeySetPanel()->OnCategoryChosen();
     else if (Is(name, keysetname::kEndModeCombo))
-        keyboard->GetKeySetPanel()->OnEndModeChosen();
+        page->GetKeySetPanel()->OnEndModeChosen();
 }
 
 void CKeyAssignmentHandlers::ApplyEditedAssignment()
 {
-    if (CKestovarKeyboardDevice* keyboard = SelectedKeyboard())
-        StoreKey(*keyboard);
+    if (IKeyAssignmentPage* page = SelectedPage())
+        StoreKey(*page);
 }
 
 void CKeyAssignmentHandlers::SetAssignmentInputsEnabled(CKestovarUSBDevice& device, bool enabled)
 {
-    if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(&device))
-        if (CKeySetControlUI* panel = keyboard->GetKeySetPanel())
+    if (IKeyAssignmentPage* page = AsKeyAssignmentPage(&device))
+        if (CKeySetControlUI* panel = page->GetKeySetPanel())
             panel->SetInputsEnabled(enabled);
 }
 
@@ -224,13 +232,13 @@ void CKeyAssignmentHandlers::OnCapturedKey(const platform::HookKeyReport& report
         return;
     if (m_window != nullptr && !m_window->IsNotSuspended())
         return;
-    CKestovarKeyboardDevice* keyboard = SelectedKeyboard();
-    if (keyboard == nullptr || keyboard->GetKeySetPanel() == nullptr)
+    IKeyAssignmentPage* page = SelectedPage();
+    if (page == nullptr || page->GetKeySetPanel() == nullptr)
         return;
     // A captured key is a choice like an item of the panel's lists: the key takes it at once,
     // so that writing to the device afterwards writes what the field shows.
-    if (keyboard->GetKeySetPanel()->CaptureKey(report.key.code, report.key.extended))
-        StoreKey(*keyboard);
+    if (page->GetKeySetPanel()->CaptureKey(report.key.code, report.key.extended))
+        StoreKey(*page);
 }
 
 void CKeyAssignmentHandlers::OnHookMessage(size_t which, ui::WPARAM, ui::LPARAM)

@@ -23,6 +23,7 @@ namespace dw {
 class CKestovarKeyboardDevice;
 class CMainWnd;
 class IDeviceList;
+class IKeyAssignmentPage;
 struct KeyWriteOutcome;
 
 class CKeyAssignmentHandlers : public IKeyMacroHandlers, public IKeyPanelHandlers {
@@ -73,8 +74,10 @@ public:
 
 private:
     CKestovarKeyboardDevice* SelectedKeyboard() const;
-    void StoreKey(CKestovarKeyboardDevice& keyboard);
-    void WriteToDevice(CKestovarKeyboardDevice& keyboard);
+    // The selected page whose keys (or buttons) can be remapped: the keyboard's or the mouse's.
+    IKeyAssignmentPage* SelectedPage() const;
+    void StoreKey(IKeyAssignmentPage& page);
+    void WriteToDevice(IKeyAssignmentPage& page);
     void Tell(const std::wstring& text);
     void SetEditingState(bool touchDeviceList, bool enabled);
 

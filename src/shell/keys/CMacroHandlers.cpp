@@ -122,15 +122,15 @@ CMacroHandlers::~CMacroHandlers()
         m_hook->Remove();
 }
 
-CKestovarKeyboardDevice* CMacroHandlers::Keyboard() const
+IKeyAssignmentPage* CMacroHandlers::Page() const
 {
-    return AsKeyboardDevice(m_devices.SelectedDevice());
+    return AsKeyAssignmentPage(m_devices.SelectedDevice());
 }
 
 CMacroControlUI* CMacroHandlers::Editor() const
 {
-    CKestovarKeyboardDevice* keyboard = Keyboard();
-    return keyboard != nullptr ? keyboard->GetMacroEditor() : nullptr;
+    IKeyAssignmentPage* page = Page();
+    return page != nullptr ? page->GetMacroEditor() : nullptr;
 }
 
 bool CMacroHandlers::Confirm(int messageNumber) const
@@ -159,19 +159,19 @@ void CMacroHandlers::EndRecordingState()
     // switches the key assignment inputs the other way; they were usable before the recording
     // and stay so, or no key could be given the new macro without another page visit.
     SetEditingState(true, true);
-    if (CKestovarKeyboardDevice* keyboard = Keyboard())
-        if (CKeySetControlUI* panel = keyboard->GetKeySetPanel())
+    if (IKeyAssignmentPage* page = Page())
+        if (CKeySetControlUI* panel = page->GetKeySetPanel())
             panel->SetInputsEnabled(true);
 }
 
 void CMacroHandlers::MacroNamesChanged()
 {
-    CKestovarKeyboardDevice* keyboard = Keyboard();
-    if (keyboard == nullptr)
+    IKeyAssignmentPage* page = Page();
+    if (page == nullptr)
         return;
-    if (CKeySetControlUI* panel = keyboard->GetKeySetPanel())
-        panel->FillMacroList(keyboard->MacroNames());
-    keyboard->RefreshKeyLabels();
+    if (CKeySetControlUI* panel = page->GetKeySetPanel())
+        panel->FillMacroList(page->MacroNames());
+    page->RefreshKeyLabels();
 }
 
 // ---- recording --------------------------------------------------------------------------------
@@ -357,38 +357,38 @@ void CMacroHandlers::RenameFromField()
 
 void CMacroHandlers::DeleteWithReferences()
 {
-    CKestovarKeyboardDevice* keyboard = Keyboard();
+    CKestovarUSBDevice* device = m_devices.SelectedDevice();
+    IKeyAssignmentPage* page = Page();
     CMacroControlUI* editor = Editor();
-    if (keyboard == nullptr || editor == nullptr || !Confirm(msgtext::kDeleteMacro))
+    if (page == nullptr || editor == nullptr || !Confirm(msgtext::kDeleteMacro))
         return;
     const int macro = editor->GetSelectedMacro();
     if (macro < 0)
         return;
-    std::vector<KeyEntry> keys = keyboard->GetKeyList();
+    std::vector<KeyEntry> keys = page->KeyList();
     const bool usedHere = std::any_of(keys.begin(), keys.end(), [macro](const KeyEntry& entry) {
         return fn::IsMacro(entry.current.type) && entry.current.value1 == macro;
     });
     if (usedHere && !Confirm(msgtext::kMacroInUse))
         return;
 
-    // Every other profile of the keyboard: its keys follow the renumbered macros on disk.
-    const std::wstring folder = keyboard->GetUserFamilyFolder();
-    const CProfileList profiles(folder, keyboard->GetDefaultProfileFile(), keyboard->GetKind());
+    // Every other profile of the device: its keys follow the renumbered macros on disk.
+    const std::wstring folder = device->GetUserFamilyFolder();
+    const CProfileList profiles(folder, device->GetDefaultProfileFile(), device->GetKind());
     for (const ProfileListEntry& entry : profiles.Read().entries) {
-        if (entry.id == keyboard->GetCurrentProfileName())
+        if (entry.id == device->GetCurrentProfileName())
             continue;
-        CorrectProfileAfterMacroDelete(MacroFamily::Keyboard, profiles.DocumentPath(entry.id),
-                                       keyboard->GetDefaultProfileFile(),
-                                       static_cast<size_t>(macro));
+        CorrectProfileAfterMacroDelete(page->GetMacroFamily(), profiles.DocumentPath(entry.id),
+                                       device->GetDefaultProfileFile(), static_cast<size_t>(macro));
     }
     const bool changed = CorrectMacroReferencesAfterDelete(keys, static_cast<size_t>(macro));
     if (changed)
-        keyboard->SetKeyList(keys);
+        page->SetKeyList(keys);
     if (editor->DeleteMacro() < 0)
         return;
     MacroNamesChanged();
     if (changed)
-        keyboard->WriteKeyAssignments();
+        page->WriteKeyAssignments();
 }
 
 void CMacroHandlers::ImportFromDialog()

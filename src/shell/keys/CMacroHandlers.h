@@ -18,7 +18,7 @@
 
 namespace dw {
 
-class CKestovarKeyboardDevice;
+class IKeyAssignmentPage;
 class CMacroControlUI;
 class CMainWnd;
 class IDeviceList;
@@ -62,7 +62,8 @@ public:
     void ExportToDialog();
 
 private:
-    CKestovarKeyboardDevice* Keyboard() const;
+    // The selected page whose keys or buttons can be remapped (keyboard or mouse); null otherwise.
+    IKeyAssignmentPage* Page() const;
     CMacroControlUI* Editor() const;
     bool Confirm(int messageNumber) const;
     void Inform(int messageNumber) const;

@@ -65,6 +65,9 @@ TEST_F(DunwakeCtlMouse, SubcommandsByCableAndThroughTheReceiver)
         {"--emulate mouse mouse rate 5", 2, "^$", "0 to 4"},
         {"--emulate mouse mouse set-button 11 default", 2, "^$", "0 to 10"},
         {"--emulate mouse mouse wiggle", 2, "^$", "Unknown mouse subcommand"},
+        {"--emulate mouse mouse dpi-select 5", 2, "^$", "stage must be"},
+        {"--emulate mouse mouse pointer-set wheel 3", 2, "^$", "Unknown pointer setting"},
+        {"--emulate mouse mouse pointer-set speed 10", 2, "^$", "0 to 9"},
         {"--emulate mouse mouse recoil-upload", 0, "^recoil=written\n$", "^$"},
         {"--emulate mouse-receiver mouse recoil-upload", 0, "^recoil=written\n$", "^$"},
         {"--emulate keyboard mouse info", 1, "^$", "No mouse found"},
@@ -98,10 +101,32 @@ TEST_F(DunwakeCtlMouse, StageEditsAreKeptInTheProfile)
     ASSERT_EQ(Run("--emulate mouse mouse dpi-colour 2 a0b0c0").exitCode, 0);
     ASSERT_EQ(Run("--emulate mouse mouse dpi-enable 4 0").exitCode, 0);
     const Json::Value stages = JsonOf("--emulate mouse mouse dpi --json");
-    EXPECT_EQ(stages[2]["index"].asInt(), 49);
-    EXPECT_EQ(stages[2]["dpi"].asInt(), 5100);
+    EXPECT_EQ(stages[2]["index"].asInt(), 50);
+    EXPECT_EQ(stages[2]["dpi"].asInt(), 5300);
     EXPECT_EQ(stages[2]["colour"].asString(), "A0B0C0");
     EXPECT_EQ(stages[4]["enabled"].asInt(), 0);
+}
+
+TEST_F(DunwakeCtlMouse, StageChoiceAndPointerSettingsAreKeptInTheProfile)
+{
+    ASSERT_EQ(Run("--emulate mouse mouse dpi-enable 3 0").exitCode, 0);
+    // Choosing a stage that is off switches it on; it keeps its DPI. (The next run reads the
+    // current stage back from a freshly emulated mouse, so the choice is checked here.)
+    const CommandRun chosen = Run("--emulate mouse mouse dpi-select 3");
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_TRUE(std::regex_search(chosen.out, std::regex("stage=1 enabled=1 current=0 index=7")))
+        << chosen.out;
+    EXPECT_TRUE(std::regex_search(chosen.out, std::regex("stage=3 enabled=1 current=1 index=31")))
+        << chosen.out;
+
+    ASSERT_EQ(Run("--emulate mouse mouse pointer-set scroll-page 1").exitCode, 0);
+    ASSERT_EQ(Run("--emulate mouse mouse pointer-set speed 7").exitCode, 0);
+    // Lines per step scroll by lines again.
+    ASSERT_EQ(Run("--emulate mouse mouse pointer-set scroll-lines 4").exitCode, 0);
+    const Json::Value pointer = JsonOf("--emulate mouse mouse pointer --json");
+    EXPECT_EQ(pointer["speed"].asInt(), 7);
+    EXPECT_EQ(pointer["scroll-lines"].asInt(), 4);
+    EXPECT_EQ(pointer["scroll-page"].asInt(), 0);
 }
 
 TEST_F(DunwakeCtlMouse, ButtonsJsonAndSetButton)

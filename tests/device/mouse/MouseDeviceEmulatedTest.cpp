@@ -163,10 +163,10 @@ TEST_P(MouseDeviceTest, DpiStagesColourAndRateLandOnTheMouseAfterEachStep)
     EXPECT_EQ(StageOnMouse(4)[0], 0);
     EXPECT_EQ(StageOnMouse(3)[0], 1);
 
-    // 5300 DPI typed on the two-step sensor: index (5300 - 100 - 5000) / 200 + 48 = 49.
+    // 5300 DPI typed on the two-step sensor: index (5300 - 4900) / 200 + 48 = 50.
     ASSERT_TRUE(device->SetStageDpi(2, 5300));
-    EXPECT_EQ(StageOnMouse(2)[2], 49);
-    EXPECT_EQ(StageOnMouse(2)[4], 49);
+    EXPECT_EQ(StageOnMouse(2)[2], 50);
+    EXPECT_EQ(StageOnMouse(2)[4], 50);
 
     ASSERT_TRUE(device->SetStageColour(2, 0x12, 0x34, 0x56));
     EXPECT_EQ(StageOnMouse(2)[6], 0x12);
@@ -215,6 +215,33 @@ TEST_P(MouseDeviceTest, AButtonWithAMacroWritesTheImageAndTheTable)
     EXPECT_TRUE(std::equal(image.begin(), image.end(), memory.begin()));
     EXPECT_EQ(device->Buttons()[3].current, (Assignment{0x70, 1, 0x01}));
     EXPECT_EQ(device->CollectUsedMacros(), std::vector<int>{1});
+}
+
+// The button panel's edits stay on the page until they are written; macros too large for the
+// mouse stop the write and name the macro that no longer fits.
+TEST_P(MouseDeviceTest, EditedButtonsReachTheMouseOnlyWhenWritten)
+{
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    const std::vector<uint8_t> before = firmware->ButtonTable(0);
+    MacroEvents huge;
+    for (int i = 0; i < 600; ++i)  // 16 + 6 + 4 x 600 bytes: more than the mouse's 2048
+        huge.push_back({10, 1, i % 2 == 0, 4});
+    macros->macros = {{{10, 1, true, 4}}, huge};
+    std::vector<KeyEntry> buttons = device->KeyList();
+    buttons[3].current = Assignment{0x70, 1, 0x01};
+    device->SetKeyList(buttons);
+    EXPECT_EQ(firmware->ButtonTable(0), before);
+
+    const KeyWriteOutcome tooLarge = device->WriteKeyAssignments();
+    EXPECT_EQ(tooLarge.kind, KeyWriteOutcome::Kind::MacrosDontFit);
+    EXPECT_EQ(tooLarge.macroNotFitting, std::optional<size_t>(1));
+    EXPECT_EQ(firmware->ButtonTable(0), before);
+
+    macros->macros[1] = {{30, 1, true, 5}};
+    const KeyWriteOutcome written = device->WriteKeyAssignments();
+    EXPECT_EQ(written.kind, KeyWriteOutcome::Kind::Written);
+    EXPECT_NE(firmware->ButtonTable(0), before);
+    EXPECT_EQ(device->Profile().GetKeyList()[3].current, (Assignment{0x70, 1, 0x01}));
 }
 
 TEST_P(MouseDeviceTest, RecoilFilesGoToTheMouseAsFourRecords)
