@@ -17,7 +17,6 @@ using NodeProperties = std::map<std::string, std::string, std::less<>>;
 // Whether `node` is a playback sink ("Audio/Sink") of the USB device `usbId` ("vvvv:pppp"): its
 // "device.vendor.id" and "device.product.id" name that device (hexadecimal, with or without
 // "0x", any case), or `card` is known and the node's ALSA card number is `card`.
-bool IsSinkOfUsbDevice(const NodeProperties& node, std::string_view usbId,
-                       std::optional<int> card);
+bool IsSinkOfUsbDevice(const NodeProperties& node, std::string_view usbId, std::optional<int> card);
 
 }  // namespace dw::audio
