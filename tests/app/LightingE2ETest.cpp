@@ -194,7 +194,8 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
     EXPECT_EQ(picked[kBlueByte], 0x00);
     EXPECT_EQ(TextOf(client.Ask("get deng_edit_R")), "128");
 
-    // Pictures of the page in both languages.
+    // Pictures of the page in both languages, and of the colour picker in Chinese (closed
+    // without taking its colour).
     for (const auto& [language, picture] : {std::pair{kChinese, "lighting-page-zh.png"},
                                             std::pair{kEnglish, "lighting-page-en.png"}}) {
         ASSERT_EQ(client.Ask("post " + std::to_string(kMsgLanguageChosen) + " " +
@@ -202,7 +203,16 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
                   "ok");
         const fs::path path = fs::path(DW_PICTURES_DIR) / picture;
         EXPECT_EQ(client.Ask("screenshot " + path.string()), "ok");
+        if (language != kChinese)
+            continue;
+        ASSERT_EQ(client.Ask("click deng_colordp_btn"), "ok");
+        ASSERT_EQ(TextOf(client.Ask("get @window")), "ColorSelectWnd");
+        const fs::path pickerZh = fs::path(DW_PICTURES_DIR) / "colour-picker-zh.png";
+        EXPECT_EQ(client.Ask("screenshot " + pickerZh.string()), "ok");
+        ASSERT_EQ(client.Ask("click closebtn"), "ok");
+        ASSERT_EQ(TextOf(client.Ask("get @window")), "MainWnd");
     }
+    EXPECT_EQ(Block(client), picked) << "the picker closed without taking a colour";
     const std::vector<int> kept = Block(client);
     const std::string effectShown = TextOf(client.Ask("get light_combo_modeSelect"));
     Quit(client, *program);
