@@ -48,8 +48,8 @@ bool IsName(std::string_view name)
 
 std::string FormatKeptMemory(std::string_view device, const KeptMemory& memory)
 {
-    std::string text = std::string(kMagic) + " " + std::string(kVersion) + " " +
-                       std::string(device) + "\n";
+    std::string text =
+        std::string(kMagic) + " " + std::string(kVersion) + " " + std::string(device) + "\n";
     for (const KeptRegion& region : memory) {
         text += region.name;
         text += ' ';

@@ -67,8 +67,10 @@ class DeviceListHarness {
 public:
     static constexpr std::chrono::milliseconds kDiscoveryPeriod{5};
 
-    // `prepareBus` runs before the window exists (and its discovery worker starts).
-    explicit DeviceListHarness(const std::function<void(emu::VirtualHidBus&)>& prepareBus = {})
+    // `prepareBus` runs before the window exists (and its discovery worker starts);
+    // `addServices` may add the window's handlers besides the device list.
+    explicit DeviceListHarness(const std::function<void(emu::VirtualHidBus&)>& prepareBus = {},
+                               const std::function<void(MainWndServices&)>& addServices = {})
         : bus(std::make_shared<emu::VirtualHidBus>()),
           devices(MakeOptions())
     {
@@ -82,6 +84,8 @@ public:
         services.deviceList = &devices;
         services.screens = &screens;
         services.power = &power;
+        if (addServices)
+            addServices(services);
         window = std::make_unique<CMainWnd>(services);
         devices.Attach(*window);
         created = window->Create(loop, nullptr, L"VEXLO Dunwake 75 tri-mode",
