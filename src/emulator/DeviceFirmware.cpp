@@ -117,8 +117,10 @@ void DeviceFirmware::SetKeptMemoryObserver(KeptMemoryObserver observer)
 void DeviceFirmware::FlushKeptMemory()
 {
     std::lock_guard kept(m_keptLock);
+    if (!m_keptObserver)
+        return;
     const KeptMemory now = KeptMemoryNow();
-    if (!m_keptObserver || now == m_keptHandedOn)
+    if (now == m_keptHandedOn)
         return;
     m_keptHandedOn = now;
     m_keptObserver(now);

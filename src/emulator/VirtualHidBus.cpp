@@ -45,7 +45,8 @@ VirtualHidBus::~VirtualHidBus()
 {
     // What a device was told outside a session reaches its flash before it goes.
     for (EmulatedDevice* device : Devices())
-        device->Firmware()->FlushKeptMemory();
+        if (DeviceFirmware* firmware = device->Firmware())
+            firmware->FlushKeptMemory();
     std::lock_guard lock(m_core->mutex);
     for (const auto& device : m_core->devices) {
         m_core->Unplug(*device, Link::Cable);
@@ -117,7 +118,8 @@ EmulatedDevice& VirtualHidBus::AddDevice(DeviceModel model)
     auto state = std::make_unique<DeviceState>();
     state->model = model;
     state->firmware = MakeFirmware(model);
-    if (m_keptMemory)
+    // A device without firmware of ours (another maker's) keeps nothing.
+    if (m_keptMemory && state->firmware)
         m_keptMemory->Attach(*state->firmware, DescribeModel(model).name);
     m_core->devices.push_back(std::move(state));
     m_devices.push_back(std::make_unique<EmulatedDevice>(m_core, *m_core->devices.back()));
@@ -129,7 +131,8 @@ void VirtualHidBus::KeepMemoryIn(const std::filesystem::path& folder)
     std::lock_guard lock(m_core->mutex);
     m_keptMemory.emplace(folder);
     for (const auto& state : m_core->devices)
-        m_keptMemory->Attach(*state->firmware, DescribeModel(state->model).name);
+        if (state->firmware)
+            m_keptMemory->Attach(*state->firmware, DescribeModel(state->model).name);
 }
 
 EmulatedDevice* VirtualHidBus::FindDevice(DeviceModel model)
