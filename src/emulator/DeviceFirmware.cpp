@@ -30,7 +30,7 @@ std::optional<Report> DeviceFirmware::HandleCommand(std::span<const uint8_t> rep
     Report request;
     std::copy(report.begin(), report.end(), request.begin());
 
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     const uint8_t command = FrameCommand(request);
     ++m_commandCounts[command];
     if (!FrameChecksumValid(request))
@@ -53,7 +53,77 @@ std::optional<Report> DeviceFirmware::HandleCommand(std::span<const uint8_t> rep
         std::fill(reply.begin() + frame::kData, reply.end(), 0);
     reply[frame::kStatus] = statusByte;
     SealFrame(reply);
+    // A session's end is when the firmware commits what it was sent to its flash.
+    if (command == cmd::kEnd && statusByte == kStatusOk) {
+        lock.unlock();
+        FlushKeptMemory();
+    }
     return reply;
+}
+
+void DeviceFirmware::ListKeptRegions(KeptRegionList& regions)
+{
+    regions.emplace_back("settings", &m_settings);
+}
+
+KeptMemory DeviceFirmware::KeptMemoryLocked()
+{
+    KeptRegionList regions;
+    ListKeptRegions(regions);
+    KeptMemory memory;
+    for (const auto& [name, bytes] : regions)
+        memory.push_back({std::string(name), *bytes});
+    return memory;
+}
+
+KeptMemory DeviceFirmware::KeptMemoryNow()
+{
+    std::lock_guard lock(m_mutex);
+    return KeptMemoryLocked();
+}
+
+bool DeviceFirmware::RestoreKeptMemory(const KeptMemory& memory)
+{
+    std::lock_guard kept(m_keptLock);
+    std::lock_guard lock(m_mutex);
+    KeptRegionList regions;
+    ListKeptRegions(regions);
+    if (memory.size() != regions.size())
+        return false;
+    for (const auto& [name, bytes] : regions) {
+        const auto found = std::find_if(memory.begin(), memory.end(),
+                                        [&](const KeptRegion& r) { return r.name == name; });
+        if (found == memory.end() || found->bytes.size() != bytes->size())
+            return false;
+    }
+    for (const auto& [name, bytes] : regions) {
+        *bytes = std::find_if(memory.begin(), memory.end(), [&](const KeptRegion& r) {
+                     return r.name == name;
+                 })->bytes;
+    }
+    m_keptHandedOn = KeptMemoryLocked();
+    return true;
+}
+
+void DeviceFirmware::SetKeptMemoryObserver(KeptMemoryObserver observer)
+{
+    std::lock_guard kept(m_keptLock);
+    const KeptMemory now = KeptMemoryNow();
+    m_keptObserver = std::move(observer);
+    if (m_keptHandedOn.empty())
+        m_keptHandedOn = now;
+}
+
+void DeviceFirmware::FlushKeptMemory()
+{
+    std::lock_guard kept(m_keptLock);
+    if (!m_keptObserver)
+        return;
+    const KeptMemory now = KeptMemoryNow();
+    if (now == m_keptHandedOn)
+        return;
+    m_keptHandedOn = now;
+    m_keptObserver(now);
 }
 
 void DeviceFirmware::HandleOutputReport(std::span<const uint8_t>) {}

@@ -17,12 +17,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "emulator/EmulatedModels.h"
+#include "emulator/KeptMemoryImage.h"
 #include "protocol/CommandCodes.h"
 #include "transport/CommandFrame.h"
 
@@ -104,7 +108,25 @@ public:
     bool SessionOpen() const;  // a Begin not yet closed by End
     int CommandCount(uint8_t command) const;
 
+    // ---- the memory the device keeps while unplugged (its flash) ------------------------------
+    // The kept regions as they are now, by name ("settings" and what the kind adds).
+    KeptMemory KeptMemoryNow();
+    // Takes `memory` as the kept regions; false, and nothing changed, unless it holds exactly the
+    // device's regions with their sizes. The snapshot it holds counts as handed on.
+    bool RestoreKeptMemory(const KeptMemory& memory);
+    // Told the kept regions whenever a session ends (End, command 0x02) or FlushKeptMemory is
+    // called and they differ from what it was last told (or restored). Called without the
+    // firmware's lock, on the thread that sent the command.
+    using KeptMemoryObserver = std::function<void(const KeptMemory&)>;
+    void SetKeptMemoryObserver(KeptMemoryObserver observer);
+    void FlushKeptMemory();
+
 protected:
+    // The regions the device keeps, each a name and the memory it stands for; the base lists
+    // the settings memory. Called with the firmware's lock held.
+    using KeptRegionList = std::vector<std::pair<std::string_view, std::vector<uint8_t>*>>;
+    virtual void ListKeptRegions(KeptRegionList& regions);
+
     DeviceFirmware(DeviceModel model, size_t settingsBytes);
 
     template <class Firmware>
@@ -159,7 +181,15 @@ protected:
     std::array<int, 256> m_commandCounts{};
 
 private:
+    KeptMemory KeptMemoryLocked();
+
     DeviceModel m_model;
+    // Guarded by m_keptLock (taken before m_mutex, never while holding it): the observer and
+    // what it was last told. Held while the observer runs, so that what it is told arrives in
+    // order.
+    std::mutex m_keptLock;
+    KeptMemoryObserver m_keptObserver;
+    KeptMemory m_keptHandedOn;
 };
 
 }  // namespace dw::emu

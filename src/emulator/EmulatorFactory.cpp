@@ -1,6 +1,7 @@
 #include "emulator/EmulatorFactory.h"
 
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,8 @@ int BuildEmulatedBus(std::string_view list, std::unique_ptr<VirtualHidBus>& bus,
         return kEmulateEmptyList;
 
     auto built = std::make_unique<VirtualHidBus>();
+    if (const char* folder = std::getenv(kKeptMemoryVariable); folder != nullptr && *folder != 0)
+        built->KeepMemoryIn(folder);
     for (const DeviceName* entry : wanted) {
         EmulatedDevice* device = built->FindDevice(entry->model);
         if (device == nullptr)

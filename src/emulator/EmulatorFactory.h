@@ -4,7 +4,8 @@
 // "keyboard", "keyboard-receiver", "mouse", "mouse-receiver", "mousepad", "headset",
 // "other-mouse" or "all". "keyboard" and "keyboard-receiver" name the same keyboard reached
 // two ways (cable plugged, receiver plugged); likewise for the mouse. "all" plugs every
-// device every way.
+// device every way. When DUNWAKE_EMULATOR_STATE names a folder, the devices keep their flash
+// memory there between runs (KeptMemoryStore.h).
 
 #include <memory>
 #include <string>

@@ -255,4 +255,14 @@ bool KeyboardFirmware::HostLightingActive() const
     return m_hostLighting;
 }
 
+void KeyboardFirmware::ListKeptRegions(KeptRegionList& regions)
+{
+    DeviceFirmware::ListKeptRegions(regions);
+    regions.emplace_back("keymap-layer1", &m_keyMap1);
+    regions.emplace_back("keymap-layer2", &m_keyMap2);
+    regions.emplace_back("colours", &m_colours);
+    regions.emplace_back("bitmap", &m_bitmap);
+    regions.emplace_back("macros", &m_macros);
+}
+
 }  // namespace dw::emu

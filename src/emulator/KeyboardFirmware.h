@@ -79,6 +79,7 @@ private:
     void LoadFactoryState();  // called with the memory lock held or before any command
 
     std::optional<uint8_t> Execute(uint8_t command, CommandContext& ctx) override;
+    void ListKeptRegions(KeptRegionList& regions) override;
 
     uint8_t OnReadKeyMap(CommandContext& ctx);
     uint8_t OnWriteKeyMap(CommandContext& ctx);

@@ -210,4 +210,12 @@ std::vector<uint8_t> MouseFirmware::RecoilMemory() const
     return m_recoil;
 }
 
+void MouseFirmware::ListKeptRegions(KeptRegionList& regions)
+{
+    DeviceFirmware::ListKeptRegions(regions);
+    regions.emplace_back("buttons", &m_buttons);
+    regions.emplace_back("macros", &m_macros);
+    regions.emplace_back("recoil", &m_recoil);
+}
+
 }  // namespace dw::emu

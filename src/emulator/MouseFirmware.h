@@ -58,6 +58,7 @@ public:
 private:
     void PutSensorLocked(const MouseSensor& sensor);
     std::optional<uint8_t> Execute(uint8_t command, CommandContext& ctx) override;
+    void ListKeptRegions(KeptRegionList& regions) override;
 
     uint8_t OnReadButtons(CommandContext& ctx);
     uint8_t OnWriteButtons(CommandContext& ctx);

@@ -43,6 +43,10 @@ VirtualHidBus::VirtualHidBus()
 
 VirtualHidBus::~VirtualHidBus()
 {
+    // What a device was told outside a session reaches its flash before it goes.
+    for (EmulatedDevice* device : Devices())
+        if (DeviceFirmware* firmware = device->Firmware())
+            firmware->FlushKeptMemory();
     std::lock_guard lock(m_core->mutex);
     for (const auto& device : m_core->devices) {
         m_core->Unplug(*device, Link::Cable);
@@ -114,9 +118,21 @@ EmulatedDevice& VirtualHidBus::AddDevice(DeviceModel model)
     auto state = std::make_unique<DeviceState>();
     state->model = model;
     state->firmware = MakeFirmware(model);
+    // A device without firmware of ours (another maker's) keeps nothing.
+    if (m_keptMemory && state->firmware)
+        m_keptMemory->Attach(*state->firmware, DescribeModel(model).name);
     m_core->devices.push_back(std::move(state));
     m_devices.push_back(std::make_unique<EmulatedDevice>(m_core, *m_core->devices.back()));
     return *m_devices.back();
+}
+
+void VirtualHidBus::KeepMemoryIn(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(m_core->mutex);
+    m_keptMemory.emplace(folder);
+    for (const auto& state : m_core->devices)
+        if (state->firmware)
+            m_keptMemory->Attach(*state->firmware, DescribeModel(state->model).name);
 }
 
 EmulatedDevice* VirtualHidBus::FindDevice(DeviceModel model)

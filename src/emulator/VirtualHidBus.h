@@ -16,12 +16,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "emulator/EmulatedDevice.h"
 #include "emulator/EmulatedModels.h"
+#include "emulator/KeptMemoryStore.h"
 #include "emulator/ReportTrace.h"
 #include "platform/hid/HidBackend.h"
 
@@ -57,6 +60,10 @@ public:
     // Every report in both directions.
     ReportTrace& Trace();
 
+    // The devices, those there and those added later, keep their flash memory in `folder`
+    // between runs (KeptMemoryStore.h). Call it before the bus is used.
+    void KeepMemoryIn(const std::filesystem::path& folder);
+
     // Fault: while set, the interfaces cannot be listed at all, as when the system's device
     // manager cannot be reached (TryListNodes says so; ListNodes lists nothing).
     void SetListingFails(bool fails) { m_listingFails.store(fails); }
@@ -72,6 +79,7 @@ private:
     std::shared_ptr<VirtualBusCore> m_core;
     std::vector<std::unique_ptr<EmulatedDevice>> m_devices;  // guarded by the core's mutex
     std::atomic<bool> m_listingFails{false};
+    std::optional<KeptMemoryStore> m_keptMemory;  // guarded by the core's mutex
 };
 
 }  // namespace dw::emu

@@ -440,12 +440,6 @@ void CMainWnd::OnClickNotify(ui::TNotifyUI& msg)
         case ClickAction::KeyButton:
             m_services.keyPanel->OnKeyButton(msg, click.index);
             break;
-        case ClickAction::LightingMode:
-            m_services.keyPanel->OnFunctionMode(false);
-            break;
-        case ClickAction::KeyMode:
-            m_services.keyPanel->OnFunctionMode(true);
-            break;
         case ClickAction::ColourOption:
             lighting.OnColourOption(msg, click.index);
             break;

@@ -125,10 +125,6 @@ void CUnbuiltFeatureHandlers::OnLanguageChanged()
 {
     NotBuilt(L"key panel: language changed");
 }
-void CUnbuiltFeatureHandlers::OnFunctionMode(bool keyMode)
-{
-    NotBuilt(L"key panel: function mode", keyMode ? L"keys" : L"lighting");
-}
 void CUnbuiltFeatureHandlers::OpenDpiColourPalette(size_t index)
 {
     NotBuilt(L"colour palette: DPI stage colour", std::to_wstring(index));

@@ -67,7 +67,6 @@ public:
     // IKeyPanelHandlers
     void OnKeyButton(ui::TNotifyUI&, size_t index) override;
     void OnRubberBandSelection(ui::TNotifyUI&, bool mousePanel) override;
-    void OnFunctionMode(bool keyMode) override;
     void OnLanguageChanged() override;
 
     // IKeyMacroHandlers

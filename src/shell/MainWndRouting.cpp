@@ -77,8 +77,6 @@ constexpr std::array kClickNames{
     NameRow{L"device_select_next", ClickAction::DeviceSelectNext},
     NameRow{L"Close_bkColor_btn", ClickAction::AudioBackgroundColour},
     NameRow{L"music_setting_btn", ClickAction::AudioStyleWindow},
-    NameRow{L"device_light_mode_btn", ClickAction::LightingMode},
-    NameRow{L"device_key_mode_btn", ClickAction::KeyMode},
     NameRow{L"deng_colordp_btn", ClickAction::LightingColourPicker},
 };
 

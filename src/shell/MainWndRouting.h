@@ -79,8 +79,6 @@ enum class ClickAction {
     DeviceSelectNext,       // device_select_next
     AudioBackgroundColour,  // Close_bkColor_btn
     AudioStyleWindow,       // music_setting_btn
-    LightingMode,           // device_light_mode_btn
-    KeyMode,                // device_key_mode_btn
     LightingColourPicker,   // deng_colordp_btn
 };
 

@@ -616,16 +616,16 @@ TEST_F(DunwakeE2ETest, CapsLockBecomesCtrlThroughTheKeyAssignmentPanel)
         ASSERT_EQ(client.Ask("post 3089 0 0"), "ok");  // English
         // The keyboard's page is shown once the keyboard has been read (through the receiver,
         // once the link query found it linked).
-        ASSERT_NE(
-            client.AskUntil("get device_key_mode_btn", "visible=1", kStartBound).find("visible=1"),
-            std::string::npos)
+        ASSERT_NE(client.AskUntil("get keyboard_device_title", "visible=1", kStartBound)
+                      .find("visible=1"),
+                  std::string::npos)
             << Log(log);
         EXPECT_NE(client.Ask("get " + capsButton).find("tooltip=Function%3A%20Caps%20Lock"),
                   std::string::npos);
         EXPECT_EQ(client.Ask("emulate keymap " + device + " " + std::to_string(slot)),
                   "ok 20 00 39");
 
-        ASSERT_EQ(client.Ask("click device_key_mode_btn"), "ok");
+        ASSERT_EQ(client.Ask("click key_Op_tab"), "ok");
         ASSERT_EQ(client.Ask("click " + capsButton), "ok");
         EXPECT_NE(client.Ask("get " + capsButton).find(" set=1"), std::string::npos);
         ASSERT_EQ(client.Ask("select keyset_function_combo 6"), "ok");

@@ -109,10 +109,10 @@ TEST(KeyCaptureX11, PhysicalKeysOfTheXServerFillTheKeyField)
     AutomationClient client;
     ASSERT_TRUE(client.Connect(socket.string(), kStartBound));
     ASSERT_NE(
-        client.AskUntil("get device_key_mode_btn", "visible=1", kStartBound).find("visible=1"),
+        client.AskUntil("get keyboard_device_title", "visible=1", kStartBound).find("visible=1"),
         std::string::npos);
     ASSERT_EQ(client.Ask("post 3089 0 0"), "ok");  // English
-    ASSERT_EQ(client.Ask("click device_key_mode_btn"), "ok");
+    ASSERT_EQ(client.Ask("click key_Op_tab"), "ok");
     ASSERT_EQ(client.Ask("click key_63"), "ok");
     ASSERT_EQ(client.Ask("select keyset_function_combo 6"), "ok");
     ASSERT_EQ(client.Ask("click keyset_keyboard_text_edit"), "ok");

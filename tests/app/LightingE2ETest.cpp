@@ -2,8 +2,9 @@
 // automation channel as a user would: choose an effect, brightness and speed, type a colour,
 // switch the Windows-key lock, the report rate and the repeat delay, pick a colour in the colour
 // picker. After each step the emulated keyboard's settings block holds every value set so far;
-// after a restart the page shows what the profile kept. Pictures of the page in English and
-// Chinese and of the colour picker.
+// after a restart (the emulated keyboard keeping its flash, as a real one does) the page shows
+// what the keyboard and the profile kept. Pictures of the page in English and Chinese and of the
+// colour picker.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,8 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
         ReadJson(fs::path(DW_RESOURCES_DIR) / "DefaultData" / "default_light.json");
     const int effectCode = effects["DefaultLightName"][0][kEffect]["value"].asInt();
 
+    // The emulated keyboard keeps its memory between the two runs.
+    m_env["DUNWAKE_EMULATOR_STATE"] = (m_root / "emulator").string();
     AutomationClient client;
     std::unique_ptr<ChildProcess> program = Start(client, "first.log");
     ASSERT_FALSE(HasFailure());
@@ -191,7 +194,8 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
     EXPECT_EQ(picked[kBlueByte], 0x00);
     EXPECT_EQ(TextOf(client.Ask("get deng_edit_R")), "128");
 
-    // Pictures of the page in both languages.
+    // Pictures of the page in both languages, and of the colour picker in Chinese (closed
+    // without taking its colour).
     for (const auto& [language, picture] : {std::pair{kChinese, "lighting-page-zh.png"},
                                             std::pair{kEnglish, "lighting-page-en.png"}}) {
         ASSERT_EQ(client.Ask("post " + std::to_string(kMsgLanguageChosen) + " " +
@@ -199,7 +203,18 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
                   "ok");
         const fs::path path = fs::path(DW_PICTURES_DIR) / picture;
         EXPECT_EQ(client.Ask("screenshot " + path.string()), "ok");
+        if (language != kChinese)
+            continue;
+        ASSERT_EQ(client.Ask("click deng_colordp_btn"), "ok");
+        ASSERT_EQ(TextOf(client.Ask("get @window")), "ColorSelectWnd");
+        const fs::path pickerZh = fs::path(DW_PICTURES_DIR) / "colour-picker-zh.png";
+        EXPECT_EQ(client.Ask("screenshot " + pickerZh.string()), "ok");
+        ASSERT_EQ(client.Ask("click closebtn"), "ok");
+        ASSERT_EQ(TextOf(client.Ask("get @window")), "MainWnd");
     }
+    EXPECT_EQ(Block(client), picked) << "the picker closed without taking a colour";
+    const std::vector<int> kept = Block(client);
+    const std::string effectShown = TextOf(client.Ask("get light_combo_modeSelect"));
     Quit(client, *program);
 
     // The profile holds every value.
@@ -215,23 +230,25 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
     EXPECT_EQ(settings["SystemStages"]["RepeatDelay"].asInt(), 2);
     EXPECT_EQ(settings["SystemStages"]["Repeat"].asInt(), 7);
 
-    // After a restart the page shows what the profile kept. The emulated keyboard starts from its
-    // factory memory in a new run, and the program takes the lighting and the switches the
-    // keyboard holds when it connects; the report rate and key repeat are the profile's.
+    // After a restart the keyboard holds what it was given, and the page shows it: the lighting
+    // and the switches come from the keyboard when it connects; the report rate and key repeat
+    // are the profile's.
     AutomationClient again;
     program = Start(again, "second.log");
     ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Block(again), kept) << "the keyboard kept its settings block";
+    EXPECT_EQ(TextOf(again.Ask("get light_combo_modeSelect")), effectShown);
+    EXPECT_TRUE(Says(again.Ask("get deng_light_slider"), "value=2"));
+    EXPECT_TRUE(Says(again.Ask("get deng_speed_slider"), "value=3"));
+    EXPECT_EQ(TextOf(again.Ask("get deng_edit_R")), "128");
+    EXPECT_EQ(TextOf(again.Ask("get deng_edit_G")), "255");
+    EXPECT_EQ(TextOf(again.Ask("get deng_edit_B")), "0");
+    EXPECT_TRUE(Says(again.Ask("get deng_7color_check"), "selected=0"));
+    EXPECT_TRUE(Says(again.Ask("get winlockflag_option"), "selected=1"));
     EXPECT_TRUE(Says(again.Ask("get polling_rate_option_2"), "selected=1"));
     EXPECT_TRUE(Says(again.Ask("get repeat_delay_check_2"), "selected=1"));
     EXPECT_TRUE(Says(TextOf(again.Ask("get repeat_delay_time_label1")), "750ms"));
     EXPECT_TRUE(Says(again.Ask("get repeat_rate_slider"), "value=7"));
-    const std::vector<int> fresh = Block(again);
-    ASSERT_EQ(fresh.size(), 34u);
-    EXPECT_EQ(TextOf(again.Ask("get deng_edit_R")), std::to_string(fresh[kRedByte]));
-    EXPECT_TRUE(Says(again.Ask("get deng_light_slider"),
-                     "value=" + std::to_string(fresh[kBrightnessByte])));
-    EXPECT_TRUE(Says(again.Ask("get winlockflag_option"),
-                     fresh[kWinLockByte] != 0 ? "selected=1" : "selected=0"));
     Quit(again, *program);
 }
 

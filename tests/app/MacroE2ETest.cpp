@@ -123,7 +123,7 @@ TEST_F(MacroE2ETest, RecordingFromTheWindowsInputWritesTheMacroAndAKeyDownloadsI
     ASSERT_EQ(client.Ask("post 3089 0 0"), "ok");
 
     // Caps Lock runs macro 0; writing the keys downloads the macro image first.
-    ASSERT_EQ(client.Ask("click device_key_mode_btn"), "ok");
+    ASSERT_EQ(client.Ask("click key_Op_tab"), "ok");
     ASSERT_EQ(client.Ask("click key_0"), "ok");
     ASSERT_EQ(client.Ask("select keyset_function_combo " + std::to_string(kMacroCategory)), "ok");
     ASSERT_EQ(client.Ask("select keyset_macro_combo 0"), "ok");

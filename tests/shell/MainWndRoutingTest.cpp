@@ -39,8 +39,6 @@ TEST(MainWndRouting, ClickNamesFollowTheCaseAndPrefixRules)
         {L"key_butt_keydefalut", {ClickAction::KeyAssignmentButton, 0}},
         {L"key_abc", {}},
         {L"key_ComBox_check_2", {ClickAction::KeyAssignmentButton, 2}},
-        {L"device_key_mode_btn", {ClickAction::KeyMode, 0}},
-        {L"device_light_mode_btn", {ClickAction::LightingMode, 0}},
         {L"deng_colordp_btn", {ClickAction::LightingColourPicker, 0}},
         {L"key_", {}},
         {L"color_option_4", {ClickAction::ColourOption, 4}},

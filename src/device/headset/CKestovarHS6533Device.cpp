@@ -2,6 +2,7 @@
 
 #include "device/IDevicePowerControl.h"
 #include "headset/HeadsetLedReports.h"
+#include "headset/HeadsetNotification.h"
 #include "platform/DebugOutput.h"
 #include "profiles/ProfileFolders.h"
 #include "profiles/SelectedProfile.h"
@@ -161,6 +162,18 @@ void CKestovarHS6533Device::SetLightingRecord(const LightingRecord& record)
     CKestovarUSBDevice::SetLightingRecord(record);
     m_profile.SetLightingRecord(record);
     SaveProfile();
+}
+
+bool CKestovarHS6533Device::OpenNotifications(const DeviceInterfaceEntry& slot, Sink sink)
+{
+    return CKestovarUSBDevice::OpenNotifications(
+        slot, [this, sink = std::move(sink)](uint16_t code) {
+            if (DecodeHeadsetNotification(code) == HeadsetNotice::Counted)
+                m_countedNotifications.fetch_add(1);
+            // The UI side arms timer 1002 for a re-read.
+            if (sink)
+                sink(code);
+        });
 }
 
 void CKestovarHS6533Device::UpdateProfilePaths()

@@ -10,6 +10,7 @@
 // Without an audio layer (none given) every audio action changes only the page and the profile
 // where its rules say so; nothing is shown.
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,10 @@ public:
     // The base's preview, then the twelve LED reports of the light states.
     void PaintPreview() override;
     void SetLightingRecord(const LightingRecord& record) override;
+    // The reader hands every code on to `sink`; the codes the headset only counts (0x0404) are
+    // counted here first.
+    bool OpenNotifications(const DeviceInterfaceEntry& slot, Sink sink) override;
+    uint64_t CountedNotifications() const { return m_countedNotifications.load(); }
 
     int LoadWorkingProfile() override;
     void ReloadProfile() override;
@@ -117,6 +122,7 @@ private:
     ui::CMessageLoop* m_messageLoop = nullptr;
     CVoice6533ControlUI* m_equaliserPanel = nullptr;
     CMagicControlUI* m_voicePanel = nullptr;
+    std::atomic<uint64_t> m_countedNotifications{0};
     // Last member: it stops before anything it reads goes.
     CLightPreviewThread m_lightThread{m_preview, PreviewFamily::Headset};
 };

@@ -567,6 +567,12 @@ void CKestovarKeyboardDevice::ShowLightingOnPage()
     m_lightPanel->ShowSystemSettings(m_systemStages);
 }
 
+void CKestovarKeyboardDevice::SelectFunctionTab(int state)
+{
+    CKestovarUSBDevice::SelectFunctionTab(state);
+    RefreshKeyLabels();
+}
+
 void CKestovarKeyboardDevice::RefreshKeyLabels()
 {
     const std::vector<std::wstring> macros = MacroNames();

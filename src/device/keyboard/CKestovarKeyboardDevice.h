@@ -108,6 +108,9 @@ public:
     int LoadWorkingProfile() override;
     void RefreshPage() override;
     void RefreshKeyLabels() override;
+    // The base's tab switch; the key buttons then show the marks of the new state (the key being
+    // edited in key mode, none while lighting).
+    void SelectFunctionTab(int state) override;
     void ReloadProfile() override;
     std::vector<int> CollectUsedMacros() override;
     int WriteButtonTable(int profile, const std::vector<KeyEntry>& keys) override;

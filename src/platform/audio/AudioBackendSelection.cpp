@@ -1,11 +1,24 @@
 #include "platform/audio/AudioBackendSelection.h"
 
+#include "platform/DebugOutput.h"
 #include "platform/audio/CAlsaMixer.h"
 #include "platform/audio/CMemoryEqualiser.h"
 #include "platform/audio/CPipeWireEqualiser.h"
 #include "platform/audio/Cm6533Mixer.h"
 
 namespace dw::audio {
+
+std::string HeadsetSinkName(const std::string& remote, std::optional<int> card)
+{
+    const std::optional<std::string> sink =
+        CPipeWireEqualiser::FindSink(remote, [card](const NodeProperties& node) {
+            return IsSinkOfUsbDevice(node, kHeadsetUsbId, card);
+        });
+    if (!sink)
+        DebugOutput(L"audio: the sound server has no sink of the headset; the equaliser plays "
+                    L"into the default sink");
+    return sink.value_or(std::string());
+}
 
 std::unique_ptr<CAudioConfLayer> CreateAudioConfLayer(AudioBackend backend,
                                                       const std::string& asoundFolder)
@@ -17,15 +30,21 @@ std::unique_ptr<CAudioConfLayer> CreateAudioConfLayer(AudioBackend backend,
     }
     std::unique_ptr<IMixerElements> mixer;
     std::unique_ptr<IEqualiserChain> equaliser;
+    int initResult = kOk;
     if (const std::optional<int> card = FindCardByUsbId(asoundFolder, kHeadsetUsbId)) {
         mixer = CAlsaMixer::Open(*card);
-        // FIXME: the chain plays into the server's default sink; it should name the headset's
-        // own sink, found by the card.
+        // The headset is there but its card cannot be controlled (no access to its mixer): the
+        // layer did not start, which the user is told.
+        if (!mixer) {
+            DebugOutput(L"audio: the headset's card " + std::to_wstring(*card) +
+                        L" has no mixer that can be opened");
+            initResult = kFailed;
+        }
         if (mixer)
-            equaliser = CPipeWireEqualiser::Create({}, {});
+            equaliser = CPipeWireEqualiser::Create({}, HeadsetSinkName({}, *card));
     }
     return std::make_unique<CAudioConfLayer>(std::move(mixer), std::move(equaliser),
-                                             CAudioConfLayer::Engine::Absent);
+                                             CAudioConfLayer::Engine::Absent, initResult);
 }
 
 }  // namespace dw::audio

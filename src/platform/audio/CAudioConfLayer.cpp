@@ -12,10 +12,12 @@ constexpr AudioDeviceRecord kRecordingRecord{2, kTypeMicrophone, 0, kStateUsable
 }  // namespace
 
 CAudioConfLayer::CAudioConfLayer(std::unique_ptr<IMixerElements> mixer,
-                                 std::unique_ptr<IEqualiserChain> equaliser, Engine engine)
+                                 std::unique_ptr<IEqualiserChain> equaliser, Engine engine,
+                                 int initResult)
     : m_mixer(std::move(mixer)),
       m_equaliser(std::move(equaliser)),
-      m_engine(engine)
+      m_engine(engine),
+      m_initResult(initResult)
 {
     if (m_mixer)
         m_mixerProperties.emplace(*m_mixer);
@@ -23,7 +25,7 @@ CAudioConfLayer::CAudioConfLayer(std::unique_ptr<IMixerElements> mixer,
 
 int CAudioConfLayer::ConfLibInit()
 {
-    return kOk;
+    return m_initResult;
 }
 
 int CAudioConfLayer::CreateDeviceList()

@@ -29,8 +29,10 @@ public:
     enum class Engine { Absent, Emulated };
 
     // Either part may be null. Records: playback {1, 1, 0, 1}, recording {2, 2, 0, 1}.
+    // ConfLibInit answers `initResult`.
     CAudioConfLayer(std::unique_ptr<IMixerElements> mixer,
-                    std::unique_ptr<IEqualiserChain> equaliser, Engine engine);
+                    std::unique_ptr<IEqualiserChain> equaliser, Engine engine,
+                    int initResult = kOk);
 
     int ConfLibInit() override;
     int CreateDeviceList() override;
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<IEqualiserChain> m_equaliser;
     std::optional<CHeadsetMixerProperties> m_mixerProperties;
     Engine m_engine;
+    int m_initResult;
     mutable std::mutex m_engineLock;
     std::map<std::wstring, int32_t, std::less<>> m_engineValues;
 };

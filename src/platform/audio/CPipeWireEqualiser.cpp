@@ -6,7 +6,9 @@
 #include <spa/pod/builder.h>
 
 #include <cstring>
+#include <list>
 #include <string_view>
+#include <vector>
 
 namespace dw::audio {
 
@@ -35,11 +37,23 @@ struct CPipeWireEqualiser::Server {
     int pendingSeq = -1;
     int doneSeq = -1;
     std::optional<uint32_t> inputId;
+    // The sinks the registry announced, in its order.
+    std::vector<uint32_t> sinkIds;
+
+    // A sink bound to learn all its properties (the registry announces only a few).
+    struct BoundSink {
+        pw_node* node = nullptr;
+        spa_hook listener{};
+        NodeProperties properties;
+    };
+    std::list<BoundSink> boundSinks;
 
     ~Server()
     {
         if (loop != nullptr)
             pw_thread_loop_stop(loop);
+        for (BoundSink& sink : boundSinks)
+            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(sink.node));
         if (inputNode != nullptr)
             pw_proxy_destroy(reinterpret_cast<pw_proxy*>(inputNode));
         if (registry != nullptr)
@@ -53,6 +67,10 @@ struct CPipeWireEqualiser::Server {
         if (loop != nullptr)
             pw_thread_loop_destroy(loop);
     }
+
+    // Starts the loop and connects to `remote` (empty: the user's default server), listening to
+    // the core's answers and to the registry. With the loop unlocked; false on failure.
+    bool Connect(const std::string& remote);
 
     // With the lock held: waits until the server has handled everything sent so far.
     bool Sync()
@@ -85,6 +103,22 @@ void OnGlobal(void* data, uint32_t id, uint32_t, const char* type, uint32_t, con
     const char* name = spa_dict_lookup(props, PW_KEY_NODE_NAME);
     if (name != nullptr && std::string_view(name) == CPipeWireEqualiser::kInputNodeName)
         server->inputId = id;
+    const char* mediaClass = spa_dict_lookup(props, PW_KEY_MEDIA_CLASS);
+    if (mediaClass != nullptr && std::string_view(mediaClass) == "Audio/Sink")
+        server->sinkIds.push_back(id);
+}
+
+void OnNodeInfo(void* data, const pw_node_info* info)
+{
+    auto* sink = static_cast<CPipeWireEqualiser::Server::BoundSink*>(data);
+    if (info == nullptr || info->props == nullptr)
+        return;
+    const spa_dict_item* item = nullptr;
+    spa_dict_for_each(item, info->props)
+    {
+        if (item->key != nullptr && item->value != nullptr)
+            sink->properties.insert_or_assign(item->key, item->value);
+    }
 }
 
 pw_core_events MakeCoreEvents()
@@ -103,10 +137,76 @@ pw_registry_events MakeRegistryEvents()
     return events;
 }
 
+pw_node_events MakeNodeEvents()
+{
+    pw_node_events events{};
+    events.version = PW_VERSION_NODE_EVENTS;
+    events.info = OnNodeInfo;
+    return events;
+}
+
 const pw_core_events kCoreEvents = MakeCoreEvents();
 const pw_registry_events kRegistryEvents = MakeRegistryEvents();
+const pw_node_events kNodeEvents = MakeNodeEvents();
 
 }  // namespace
+
+bool CPipeWireEqualiser::Server::Connect(const std::string& remote)
+{
+    pw_init(nullptr, nullptr);
+    loop = pw_thread_loop_new("dunwake-eq", nullptr);
+    if (loop == nullptr)
+        return false;
+    context = pw_context_new(pw_thread_loop_get_loop(loop), nullptr, 0);
+    if (context == nullptr || pw_thread_loop_start(loop) < 0)
+        return false;
+    pw_thread_loop_lock(loop);
+    pw_properties* props = pw_properties_new(nullptr, nullptr);
+    if (!remote.empty())
+        pw_properties_set(props, PW_KEY_REMOTE_NAME, remote.c_str());
+    core = pw_context_connect(context, props, 0);
+    if (core != nullptr) {
+        pw_core_add_listener(core, &coreListener, &kCoreEvents, this);
+        registry = pw_core_get_registry(core, PW_VERSION_REGISTRY, 0);
+        pw_registry_add_listener(registry, &registryListener, &kRegistryEvents, this);
+    }
+    pw_thread_loop_unlock(loop);
+    return core != nullptr;
+}
+
+std::optional<std::string> CPipeWireEqualiser::FindSink(const std::string& remote,
+                                                        const SinkFilter& matches)
+{
+    Server server;
+    if (!server.Connect(remote))
+        return std::nullopt;
+    std::optional<std::string> found;
+    pw_thread_loop_lock(server.loop);
+    // The registry's announcements, then each sink's full properties.
+    if (server.Sync()) {
+        for (uint32_t id : server.sinkIds) {
+            Server::BoundSink& sink = server.boundSinks.emplace_back();
+            sink.node = static_cast<pw_node*>(
+                pw_registry_bind(server.registry, id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
+            if (sink.node == nullptr) {
+                server.boundSinks.pop_back();
+                continue;
+            }
+            pw_node_add_listener(sink.node, &sink.listener, &kNodeEvents, &sink);
+        }
+        if (server.Sync()) {
+            for (const Server::BoundSink& sink : server.boundSinks) {
+                const auto name = sink.properties.find(PW_KEY_NODE_NAME);
+                if (name != sink.properties.end() && matches(sink.properties)) {
+                    found = name->second;
+                    break;
+                }
+            }
+        }
+    }
+    pw_thread_loop_unlock(server.loop);
+    return found;
+}
 
 std::string CPipeWireEqualiser::ChainArguments(const std::string& remote,
                                                const std::string& targetSink)
@@ -139,32 +239,15 @@ std::string CPipeWireEqualiser::ChainArguments(const std::string& remote,
 std::unique_ptr<CPipeWireEqualiser> CPipeWireEqualiser::Create(const std::string& remote,
                                                                const std::string& targetSink)
 {
-    pw_init(nullptr, nullptr);
     auto server = std::make_unique<Server>();
-    server->loop = pw_thread_loop_new("dunwake-eq", nullptr);
-    if (server->loop == nullptr)
-        return nullptr;
-    server->context = pw_context_new(pw_thread_loop_get_loop(server->loop), nullptr, 0);
-    if (server->context == nullptr || pw_thread_loop_start(server->loop) < 0)
+    if (!server->Connect(remote))
         return nullptr;
 
     pw_thread_loop_lock(server->loop);
-    pw_properties* props = pw_properties_new(nullptr, nullptr);
-    if (!remote.empty())
-        pw_properties_set(props, PW_KEY_REMOTE_NAME, remote.c_str());
-    server->core = pw_context_connect(server->context, props, 0);
-    bool ready = server->core != nullptr;
+    server->module = pw_context_load_module(server->context, "libpipewire-module-filter-chain",
+                                            ChainArguments(remote, targetSink).c_str(), nullptr);
+    bool ready = server->module != nullptr;
     if (ready) {
-        pw_core_add_listener(server->core, &server->coreListener, &kCoreEvents, server.get());
-        server->module =
-            pw_context_load_module(server->context, "libpipewire-module-filter-chain",
-                                   ChainArguments(remote, targetSink).c_str(), nullptr);
-        ready = server->module != nullptr;
-    }
-    if (ready) {
-        server->registry = pw_core_get_registry(server->core, PW_VERSION_REGISTRY, 0);
-        pw_registry_add_listener(server->registry, &server->registryListener, &kRegistryEvents,
-                                 server.get());
         for (int attempt = 0; attempt < kFindAttempts && !server->inputId; ++attempt) {
             if (!server->Sync())
                 break;

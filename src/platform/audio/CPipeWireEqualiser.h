@@ -10,11 +10,13 @@
 // Every call blocks only on the sound server's answer (bounded by kAnswerWait). Thread-safe.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "platform/audio/HeadsetSink.h"
 #include "platform/audio/IEqualiserChain.h"
 
 namespace dw::audio {
@@ -31,6 +33,12 @@ public:
     static std::unique_ptr<CPipeWireEqualiser> Create(const std::string& remote,
                                                       const std::string& targetSink);
     ~CPipeWireEqualiser() override;
+
+    // The name ("node.name") of the first sink of the server (`remote` as for Create) whose
+    // properties `matches` accepts; nothing when there is none or no server.
+    using SinkFilter = std::function<bool(const NodeProperties&)>;
+    static std::optional<std::string> FindSink(const std::string& remote,
+                                               const SinkFilter& matches);
 
     CPipeWireEqualiser(const CPipeWireEqualiser&) = delete;
     CPipeWireEqualiser& operator=(const CPipeWireEqualiser&) = delete;

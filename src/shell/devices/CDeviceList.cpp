@@ -5,6 +5,7 @@
 
 #include "device/CKestovarUSBDevice.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
+#include "headset/HeadsetNotification.h"
 #include "keyboard/KeyboardNotification.h"
 #include "mouse/MouseNotification.h"
 #include "platform/DebugOutput.h"
@@ -402,6 +403,10 @@ void CDeviceList::ConnectCommand(size_t slotIndex, const DeviceInterfaceEntry& s
                     L" did not open");
         return;
     }
+    // The headset has a single interface: its notification codes arrive where its replies do,
+    // and its reader reads them there.
+    if (FamilyOfKind(slot.kind) == family::kHeadset)
+        m_connections.OpenNotification(*device, slotIndex, slot);
 
     // 3. The entry: a cable device shows at once (selected when nothing was shown), a receiver
     // device once its link check finds the device.
@@ -444,6 +449,8 @@ void CDeviceList::OnDeviceRemoval(size_t slotIndex)
     else if (FamilyOfKind(slot.kind) == family::kMouse)
         DebugOutput(L"鼠标设备丢失");
     DiagnosticOfRemoval(slot.kind);
+    if (FamilyOfKind(slot.kind) == family::kHeadset)
+        m_connections.CloseNotification(*device, slotIndex, *slots);
     m_connections.CloseCommand(*device);
     CDeviceOptionUI* entry = device->GetListEntry();
     if (entry != nullptr) {
@@ -487,6 +494,16 @@ void CDeviceList::OnDeviceNotification(int familyRow, uint16_t code)
         for (CKestovarUSBDevice* device : Devices(familyRow))
             if (CDeviceOptionUI* entry = device->GetListEntry())
                 entry->StartTimer(devlist::kTimerReload, devlist::kPadReloadDelayMs);
+        return;
+    }
+    // The headset has no profile codes: it asks only for a re-read, after its own settle time.
+    if (familyRow == family::kHeadset) {
+        if (DecodeHeadsetNotification(code) != HeadsetNotice::Reload)
+            return;
+        for (CKestovarUSBDevice* device : Devices(familyRow))
+            if (CDeviceOptionUI* entry = device->GetListEntry())
+                entry->StartTimer(devlist::kTimerReload,
+                                  static_cast<unsigned>(hsnotify::kReloadDelay.count()));
         return;
     }
     for (CKestovarUSBDevice* device : Devices(familyRow)) {

@@ -94,15 +94,6 @@ void CKeyAssignmentHandlers::OnRubberBandSelection(ui::TNotifyUI&, bool mousePan
     keyboard->LightSelectedKeys();
 }
 
-void CKeyAssignmentHandlers::OnFunctionMode(bool keyMode)
-{
-    CKestovarKeyboardDevice* keyboard = SelectedKeyboard();
-    if (keyboard == nullptr)
-        return;
-    keyboard->SelectFunctionTab(keyMode ? kbdevice::kKeyModeState : kbdevice::kLightingModeState);
-    keyboard->RefreshKeyLabels();
-}
-
 void CKeyAssignmentHandlers::OnLanguageChanged()
 {
     for (CKestovarUSBDevice* device : m_devices.Devices(family::kKeyboard))

@@ -44,7 +44,6 @@ public:
     // IKeyPanelHandlers
     void OnKeyButton(ui::TNotifyUI& msg, size_t index) override;
     void OnRubberBandSelection(ui::TNotifyUI& msg, bool mousePanel) override;
-    void OnFunctionMode(bool keyMode) override;
     void OnLanguageChanged() override;
 
     // IKeyMacroHandlers: the key assignment part.

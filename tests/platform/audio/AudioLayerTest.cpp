@@ -12,6 +12,7 @@
 #include "platform/audio/AudioBackendSelection.h"
 #include "platform/audio/CAudioConfLayer.h"
 #include "platform/audio/CMemoryEqualiser.h"
+#include "platform/audio/HeadsetSink.h"
 #include "platform/audio/PropertyValues.h"
 #include "support/TempFolder.h"
 
@@ -207,6 +208,80 @@ TEST(SystemAudioLayer, WithoutTheHeadsetsCardBothListsAreEmpty)
     AudioDeviceRecord record;
     EXPECT_NE(layer->GetDeviceById(kPlaybackList, 0, record), kOk);
     EXPECT_EQ(record.type, 0);
+}
+
+TEST(SystemAudioLayer, StartsOnlyWithoutTheCardOrWithItsMixer)
+{
+    // Without the headset's card the layer starts with empty lists; with the card listed but no
+    // mixer to open (no such card in ALSA, as when access is denied) its init fails.
+    dw::test::TempFolder asound("asound");
+    EXPECT_EQ(CreateAudioConfLayer(AudioBackend::System, asound.Path().string())->ConfLibInit(),
+              kOk);
+    std::filesystem::create_directories(asound.Path() / "card31");
+    std::ofstream(asound.Path() / "card31" / "usbid") << kHeadsetUsbId << "\n";
+    auto layer = CreateAudioConfLayer(AudioBackend::System, asound.Path().string());
+    EXPECT_NE(layer->ConfLibInit(), kOk);
+    int32_t count = -1;
+    ASSERT_EQ(layer->GetDeviceCount(kPlaybackList, count), kOk);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(HeadsetSink, IsFoundByTheUsbIdsOfItsDeviceOrByItsCard)
+{
+    struct Case {
+        const char* name;
+        NodeProperties node;
+        std::optional<int> card;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"ids with 0x",
+         {{"media.class", "Audio/Sink"},
+          {"device.vendor.id", "0x0c76"},
+          {"device.product.id", "0x1a47"}},
+         std::nullopt,
+         true},
+        {"ids without 0x, upper case",
+         {{"media.class", "Audio/Sink"},
+          {"device.vendor.id", "0C76"},
+          {"device.product.id", "1A47"}},
+         std::nullopt,
+         true},
+        {"the headset's microphone is no sink",
+         {{"media.class", "Audio/Source"},
+          {"device.vendor.id", "0x0c76"},
+          {"device.product.id", "0x1a47"}},
+         std::nullopt,
+         false},
+        {"another product of the maker",
+         {{"media.class", "Audio/Sink"},
+          {"device.vendor.id", "0x0c76"},
+          {"device.product.id", "0x1a48"}},
+         std::nullopt,
+         false},
+        {"a product id with trailing text",
+         {{"media.class", "Audio/Sink"},
+          {"device.vendor.id", "0x0c76"},
+          {"device.product.id", "0x1a47x"}},
+         std::nullopt,
+         false},
+        {"the card's ALSA number",
+         {{"media.class", "Audio/Sink"}, {"api.alsa.card", "2"}},
+         2,
+         true},
+        {"the card number under the older key",
+         {{"media.class", "Audio/Sink"}, {"alsa.card", "2"}},
+         2,
+         true},
+        {"another card", {{"media.class", "Audio/Sink"}, {"api.alsa.card", "1"}}, 2, false},
+        {"a card number but no card known",
+         {{"media.class", "Audio/Sink"}, {"api.alsa.card", "0"}},
+         std::nullopt,
+         false},
+        {"no properties", {}, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSinkOfUsbDevice(c.node, kHeadsetUsbId, c.card), c.matches) << c.name;
 }
 
 TEST(AlsaCardFinder, FindsTheLowestCardWithTheUsbIdIgnoringCase)

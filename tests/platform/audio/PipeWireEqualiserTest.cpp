@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/audio/AudioBackendSelection.h"
 #include "platform/audio/CPipeWireEqualiser.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
@@ -82,8 +83,8 @@ protected:
         server.reset();
     }
 
-    // The equaliser's parameters on the daemon's input node: name -> value.
-    std::map<std::string, double> NodeParameters()
+    // The daemon's objects as pw-dump lists them.
+    Json::Value Dump()
     {
         const testsupport::CommandRun run = testsupport::RunCommand(
             "XDG_RUNTIME_DIR='" + runtime.Path().string() + "' pw-dump", runtime.Path() / "err");
@@ -93,6 +94,24 @@ protected:
         Json::CharReaderBuilder builder;
         std::string errors;
         EXPECT_TRUE(Json::parseFromStream(builder, in, &dump, &errors)) << errors;
+        return dump;
+    }
+
+    // A property of the node named `node` ("" when there is no such node or property).
+    std::string NodeProperty(const std::string& node, const std::string& key)
+    {
+        for (const Json::Value& object : Dump()) {
+            const Json::Value& props = object["info"]["props"];
+            if (props["node.name"].asString() == node)
+                return props[key].asString();
+        }
+        return "";
+    }
+
+    // The equaliser's parameters on the daemon's input node: name -> value.
+    std::map<std::string, double> NodeParameters()
+    {
+        const Json::Value dump = Dump();
         std::map<std::string, double> found;
         for (const Json::Value& object : dump) {
             const Json::Value& info = object["info"];
@@ -144,6 +163,42 @@ TEST_F(PipeWireEqualiser, GainsChangeLiveAndSwitchingOffRunsEveryBandAtZero)
     ASSERT_TRUE(equaliser->BandGain(4, gain));
     EXPECT_EQ(gain, -6);
     EXPECT_FALSE(equaliser->SetBandGain(11, 1));
+}
+
+TEST_F(PipeWireEqualiser, TheChainPlaysIntoTheHeadsetsSinkFoundByItsDeviceProperties)
+{
+    // Two null sinks: the computer's own output first, then one with the headset's USB ids
+    // standing in for the headset.
+    const auto addSink = [&](const std::string& name, const std::string& extra) {
+        const testsupport::CommandRun run = testsupport::RunCommand(
+            "XDG_RUNTIME_DIR='" + runtime.Path().string() +
+                "' pw-cli create-node adapter '{ factory.name=support.null-audio-sink node.name=" +
+                name + " media.class=Audio/Sink object.linger=true audio.position=[FL FR] " +
+                extra + " }'",
+            runtime.Path() / "err");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    };
+    addSink("speakers", "device.vendor.id=0x8086 device.product.id=0xa348");
+    addSink("usb_headset", "device.vendor.id=0x0c76 device.product.id=0x1a47");
+
+    const auto headsetSink = [](const NodeProperties& node) {
+        return IsSinkOfUsbDevice(node, "0c76:1a47", std::nullopt);
+    };
+    EXPECT_EQ(CPipeWireEqualiser::FindSink(server->Socket(), headsetSink),
+              std::optional<std::string>("usb_headset"));
+    EXPECT_EQ(HeadsetSinkName(server->Socket(), std::nullopt), "usb_headset");
+
+    equaliser.reset();
+    equaliser = CPipeWireEqualiser::Create(server->Socket(), HeadsetSinkName(server->Socket(), {}));
+    ASSERT_NE(equaliser, nullptr);
+    EXPECT_EQ(NodeProperty(CPipeWireEqualiser::kOutputNodeName, "target.object"), "usb_headset");
+}
+
+TEST_F(PipeWireEqualiser, WithoutTheHeadsetsSinkNoneIsFound)
+{
+    EXPECT_EQ(HeadsetSinkName(server->Socket(), 5), "");
+    EXPECT_EQ(NodeProperty(CPipeWireEqualiser::kOutputNodeName, "target.object"), "")
+        << "the chain plays into the default sink";
 }
 
 TEST(PipeWireEqualiserWithoutServer, CannotBeCreated)
