@@ -454,6 +454,8 @@ void CDeviceList::OnDeviceRemoval(size_t slotIndex)
     }
     DeviceLost(IndexOfEntry(entry));
     TellEffectListener();
+    if (m_selectionListener)
+        m_selectionListener();
 }
 
 void CDeviceList::OnMailbox(ui::WPARAM wParam, ui::LPARAM lParam)
@@ -632,6 +634,8 @@ void CDeviceList::SelectEntry(int index)
     }
     if (!entry->IsOptionSelected())
         entry->SelectOption(true, true);
+    if (m_selectionListener)
+        m_selectionListener();
 }
 
 void CDeviceList::ShowEntry(int index, bool visible, bool select)

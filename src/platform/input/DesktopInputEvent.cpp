@@ -1,0 +1,64 @@
+#include "platform/input/DesktopInputEvent.h"
+
+namespace dw::platform {
+
+namespace {
+
+// The first parameter: bits 0..7 the kind, bit 8 pressed, bit 9 repeat, bits 16..31 the key's
+// code, bits 32..39 the button. The second: x in the high 32 bits, y in the low 32 bits.
+constexpr uint64_t kPressedBit = 1u << 8;
+constexpr uint64_t kRepeatBit = 1u << 9;
+constexpr unsigned kCodeShift = 16;
+constexpr unsigned kButtonShift = 32;
+constexpr uint64_t kKnownBits = 0xFFu | kPressedBit | kRepeatBit |
+                                (uint64_t{0xFFFF} << kCodeShift) | (uint64_t{0xFF} << kButtonShift);
+
+bool IsRecordedButton(uint8_t bits)
+{
+    switch (static_cast<RecordedButton>(bits)) {
+        case RecordedButton::Left:
+        case RecordedButton::Right:
+        case RecordedButton::Middle:
+        case RecordedButton::Back:
+        case RecordedButton::Forward:
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+PackedDesktopInput PackDesktopInput(const DesktopInputEvent& event)
+{
+    PackedDesktopInput packed;
+    packed.first = static_cast<uint64_t>(event.kind) | (event.pressed ? kPressedBit : 0) |
+                   (event.repeat ? kRepeatBit : 0) |
+                   (static_cast<uint64_t>(event.evdevCode) << kCodeShift) |
+                   (static_cast<uint64_t>(event.button) << kButtonShift);
+    packed.second = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(event.x))
+                                          << 32) |
+                                         static_cast<uint32_t>(event.y));
+    return packed;
+}
+
+std::optional<DesktopInputEvent> UnpackDesktopInput(uint64_t first, int64_t second)
+{
+    const auto kind = static_cast<DesktopInputEvent::Kind>(first & 0xFF);
+    const auto button = static_cast<uint8_t>(first >> kButtonShift);
+    if ((first & ~kKnownBits) != 0 ||
+        (kind != DesktopInputEvent::Kind::Key && kind != DesktopInputEvent::Kind::Button) ||
+        !IsRecordedButton(button))
+        return std::nullopt;
+    DesktopInputEvent event;
+    event.kind = kind;
+    event.pressed = (first & kPressedBit) != 0;
+    event.repeat = (first & kRepeatBit) != 0;
+    event.evdevCode = static_cast<uint16_t>(first >> kCodeShift);
+    event.button = static_cast<RecordedButton>(button);
+    const auto bits = static_cast<uint64_t>(second);
+    event.x = static_cast<int32_t>(static_cast<uint32_t>(bits >> 32));
+    event.y = static_cast<int32_t>(static_cast<uint32_t>(bits));
+    return event;
+}
+
+}  // namespace dw::platform
