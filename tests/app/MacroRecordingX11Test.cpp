@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "support/RunCommand.h"
 #include "DunwakeProcess.h"
 #include "ProgramSandbox.h"
+#include "support/RunCommand.h"
 
 namespace dw::app::test {
 namespace {
@@ -58,7 +58,8 @@ protected:
     {
         m_display = ":" + std::to_string(300 + ::getpid() % 500);
         m_xvfb = std::make_unique<ChildProcess>(
-            kXvfb, std::vector<std::string>{m_display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+            kXvfb,
+            std::vector<std::string>{m_display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
             std::map<std::string, std::string>{}, (m_root / "xvfb.log").string());
         for (int i = 0; i < 200 && m_probe == nullptr; ++i) {
             m_probe = XOpenDisplay(m_display.c_str());
@@ -168,8 +169,8 @@ TEST_F(MacroRecordingX11Test, DesktopInputIsRecordedWhileTheKeyboardIsHeldAndLet
         const char* action;
         int button;
         int type;
-    } expected[] = {{"down", 4, 10}, {"up", 4, 10},    {"down", 5, 10},   {"up", 5, 10},
-                    {"down", 2, 1},  {"up", 2, 1},     {"down", 1, 1},    {"up", 1, 1},
+    } expected[] = {{"down", 4, 10},  {"up", 4, 10}, {"down", 5, 10}, {"up", 5, 10},
+                    {"down", 2, 1},   {"up", 2, 1},  {"down", 1, 1},  {"up", 1, 1},
                     {"down", 57, 10}, {"up", 57, 10}};
     for (Json::ArrayIndex i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);

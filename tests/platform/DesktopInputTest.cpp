@@ -25,10 +25,10 @@ TEST(X11RawInput, KeyCodesAreLinuxCodesPlusEightAndButtonsSkipTheWheel)
         uint32_t xButton;
         std::optional<RecordedButton> button;
     } buttons[] = {
-        {1, RecordedButton::Left},  {2, RecordedButton::Middle}, {3, RecordedButton::Right},
-        {4, std::nullopt},          {5, std::nullopt},           {6, std::nullopt},
-        {7, std::nullopt},          {8, RecordedButton::Back},   {9, RecordedButton::Forward},
-        {10, std::nullopt},         {0, std::nullopt},
+        {1, RecordedButton::Left}, {2, RecordedButton::Middle}, {3, RecordedButton::Right},
+        {4, std::nullopt},         {5, std::nullopt},           {6, std::nullopt},
+        {7, std::nullopt},         {8, RecordedButton::Back},   {9, RecordedButton::Forward},
+        {10, std::nullopt},        {0, std::nullopt},
     };
     for (const auto& row : buttons)
         EXPECT_EQ(RecordedButtonOfXButton(row.xButton), row.button) << row.xButton;
@@ -43,10 +43,10 @@ TEST(HeldKeys, PassesPressesAndOnlyTheReleasesOfKeysThatAreDown)
         bool pressed;
         bool passed;
     } steps[] = {
-        {66, true, true},   {66, false, true},  {66, false, false},  // a doubled release
-        {38, true, true},   {38, true, true},   {38, false, true},   // auto-repeat is the recorder's
-        {36, false, true},  {36, false, false}, {256, true, false},  // no such key code
-        {255, true, true},  {255, false, true},
+        {66, true, true},  {66, false, true},  {66, false, false},  // a doubled release
+        {38, true, true},  {38, true, true},   {38, false, true},   // auto-repeat is the recorder's
+        {36, false, true}, {36, false, false}, {256, true, false},  // no such key code
+        {255, true, true}, {255, false, true},
     };
     for (const auto& step : steps)
         EXPECT_EQ(keys.Pass(step.code, step.pressed), step.passed)
@@ -62,8 +62,8 @@ TEST(DesktopInputEvent, PackedEventsComeBackWholeAndStrayParametersAreRefused)
         {Kind::Key, false, false, KEY_CAPSLOCK, RecordedButton::Left, 0, 0},
         {Kind::Button, true, false, 0, RecordedButton::Forward, 1279, 799},
         {Kind::Button, false, false, 0, RecordedButton::Back, -1920, -5},
-        {Kind::Button, true, false, 0, RecordedButton::Middle,
-         std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()},
+        {Kind::Button, true, false, 0, RecordedButton::Middle, std::numeric_limits<int32_t>::min(),
+         std::numeric_limits<int32_t>::max()},
     };
     for (const DesktopInputEvent& event : events) {
         const PackedDesktopInput packed = PackDesktopInput(event);

@@ -12,9 +12,8 @@ namespace dw::platform {
 class CDesktopInputLease {
 public:
     // Starts the source; nothing (and `result` says why) when it does not listen.
-    static std::unique_ptr<CDesktopInputLease> Begin(IDesktopInputSource& source,
-                                                     IDesktopInputSource::Sink sink,
-                                                     DesktopInputStart& result)
+    static std::unique_ptr<CDesktopInputLease>
+    Begin(IDesktopInputSource& source, IDesktopInputSource::Sink sink, DesktopInputStart& result)
     {
         result = source.Start(std::move(sink));
         if (result != DesktopInputStart::Listening)

@@ -35,9 +35,9 @@ PackedDesktopInput PackDesktopInput(const DesktopInputEvent& event)
                    (event.repeat ? kRepeatBit : 0) |
                    (static_cast<uint64_t>(event.evdevCode) << kCodeShift) |
                    (static_cast<uint64_t>(event.button) << kButtonShift);
-    packed.second = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(event.x))
-                                          << 32) |
-                                         static_cast<uint32_t>(event.y));
+    packed.second =
+        static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(event.x)) << 32) |
+                             static_cast<uint32_t>(event.y));
     return packed;
 }
 
