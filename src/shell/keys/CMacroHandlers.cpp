@@ -283,8 +283,15 @@ void CMacroHandlers::OnDesktopInput(const platform::DesktopInputEvent& event)
     }
     bool onStop = false;
     if (m_window != nullptr) {
+        // The desktop counts physical pixels, the window device-independent ones; a desktop
+        // whose screens all share one scale maps the one to the other by that ratio.
         const ui::UIRect window = m_window->GetWindowRect();
-        onStop = editor->IsOnStopButton({event.x - window.left, event.y - window.top});
+        const ui::IWindowHost* host = m_window->GetHost();
+        const double ratio =
+            host != nullptr && host->GetDevicePixelRatio() > 0 ? host->GetDevicePixelRatio() : 1.0;
+        const ui::UIPoint screen{static_cast<int>(event.x / ratio),
+                                 static_cast<int>(event.y / ratio)};
+        onStop = editor->IsOnStopButton({screen.x - window.left, screen.y - window.top});
     }
     editor->OnRecordedButton(*m_variant, event.button, event.pressed, onStop, now);
 }
