@@ -58,9 +58,9 @@ TEST(DesktopInputEvent, PackedEventsComeBackWholeAndStrayParametersAreRefused)
     using Kind = DesktopInputEvent::Kind;
     const DesktopInputEvent events[] = {
         {Kind::Key, true, false, KEY_A, RecordedButton::Left, 0, 0},
-        {Kind::Key, true, true, 0xFFFF, RecordedButton::Left, 0, 0},
+        {Kind::Key, true, true, 0xFFFF, RecordedButton::Left, 0, 0, 7},
         {Kind::Key, false, false, KEY_CAPSLOCK, RecordedButton::Left, 0, 0},
-        {Kind::Button, true, false, 0, RecordedButton::Forward, 1279, 799},
+        {Kind::Button, true, false, 0, RecordedButton::Forward, 1279, 799, 255},
         {Kind::Button, false, false, 0, RecordedButton::Back, -1920, -5},
         {Kind::Button, true, false, 0, RecordedButton::Middle, std::numeric_limits<int32_t>::min(),
          std::numeric_limits<int32_t>::max()},
@@ -74,7 +74,7 @@ TEST(DesktopInputEvent, PackedEventsComeBackWholeAndStrayParametersAreRefused)
     const PackedDesktopInput good = PackDesktopInput(events[3]);
     EXPECT_FALSE(UnpackDesktopInput(0, 0)) << "no kind";
     EXPECT_FALSE(UnpackDesktopInput((good.first & ~uint64_t{0xFF}) | 3, good.second));
-    EXPECT_FALSE(UnpackDesktopInput(good.first | (uint64_t{1} << 60), good.second));
+    EXPECT_FALSE(UnpackDesktopInput(good.first | (uint64_t{1} << 48), good.second));
     EXPECT_FALSE(UnpackDesktopInput((good.first & ~(uint64_t{0xFF} << 32)) | (uint64_t{3} << 32),
                                     good.second))
         << "3 is no button";

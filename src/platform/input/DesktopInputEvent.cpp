@@ -5,13 +5,16 @@ namespace dw::platform {
 namespace {
 
 // The first parameter: bits 0..7 the kind, bit 8 pressed, bit 9 repeat, bits 16..31 the key's
-// code, bits 32..39 the button. The second: x in the high 32 bits, y in the low 32 bits.
+// code, bits 32..39 the button, bits 40..47 the session. The second: x in the high 32 bits, y
+// in the low 32 bits.
 constexpr uint64_t kPressedBit = 1u << 8;
 constexpr uint64_t kRepeatBit = 1u << 9;
 constexpr unsigned kCodeShift = 16;
 constexpr unsigned kButtonShift = 32;
-constexpr uint64_t kKnownBits = 0xFFu | kPressedBit | kRepeatBit |
-                                (uint64_t{0xFFFF} << kCodeShift) | (uint64_t{0xFF} << kButtonShift);
+constexpr unsigned kSessionShift = 40;
+constexpr uint64_t kKnownBits =
+    0xFFu | kPressedBit | kRepeatBit | (uint64_t{0xFFFF} << kCodeShift) |
+    (uint64_t{0xFF} << kButtonShift) | (uint64_t{0xFF} << kSessionShift);
 
 bool IsRecordedButton(uint8_t bits)
 {
@@ -34,7 +37,8 @@ PackedDesktopInput PackDesktopInput(const DesktopInputEvent& event)
     packed.first = static_cast<uint64_t>(event.kind) | (event.pressed ? kPressedBit : 0) |
                    (event.repeat ? kRepeatBit : 0) |
                    (static_cast<uint64_t>(event.evdevCode) << kCodeShift) |
-                   (static_cast<uint64_t>(event.button) << kButtonShift);
+                   (static_cast<uint64_t>(event.button) << kButtonShift) |
+                   (static_cast<uint64_t>(event.session) << kSessionShift);
     packed.second =
         static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(event.x)) << 32) |
                              static_cast<uint32_t>(event.y));
@@ -55,6 +59,7 @@ std::optional<DesktopInputEvent> UnpackDesktopInput(uint64_t first, int64_t seco
     event.repeat = (first & kRepeatBit) != 0;
     event.evdevCode = static_cast<uint16_t>(first >> kCodeShift);
     event.button = static_cast<RecordedButton>(button);
+    event.session = static_cast<uint8_t>(first >> kSessionShift);
     const auto bits = static_cast<uint64_t>(second);
     event.x = static_cast<int32_t>(static_cast<uint32_t>(bits >> 32));
     event.y = static_cast<int32_t>(static_cast<uint32_t>(bits));

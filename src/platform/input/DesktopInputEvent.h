@@ -24,6 +24,9 @@ struct DesktopInputEvent {
     RecordedButton button = RecordedButton::Left;
     int32_t x = 0;
     int32_t y = 0;
+    // Which recording the event belongs to, as its receiver numbers them: an event read just
+    // before one recording stopped may arrive after the next one started.
+    uint8_t session = 0;
     friend bool operator==(const DesktopInputEvent&, const DesktopInputEvent&) = default;
 };
 

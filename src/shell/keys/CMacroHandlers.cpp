@@ -197,8 +197,16 @@ void CMacroHandlers::Start(platform::RecordVariant variant, platform::RecordTime
     m_variant = variant;
     m_recordingEditor = editor;
     platform::DesktopInputStart desktop = platform::DesktopInputStart::NoDisplay;
-    if (m_desktop != nullptr && m_post)
-        m_desktopLease = platform::CDesktopInputLease::Begin(*m_desktop, m_post, desktop);
+    if (m_desktop != nullptr && m_post) {
+        ++m_desktopSession;
+        m_desktopLease = platform::CDesktopInputLease::Begin(
+            *m_desktop,
+            [post = m_post, session = m_desktopSession](platform::DesktopInputEvent event) {
+                event.session = session;
+                post(event);
+            },
+            desktop);
+    }
     if (m_desktopLease) {
         editor->SetInputNote({});
     } else {
@@ -267,8 +275,9 @@ void CMacroHandlers::OnWindowPutAway()
 
 void CMacroHandlers::OnDesktopInput(const platform::DesktopInputEvent& event)
 {
-    // An event posted before the recording stopped arrives after it: dropped.
-    if (!m_desktopLease)
+    // An event posted before the recording stopped arrives after it: dropped, also when another
+    // recording has started since.
+    if (!m_desktopLease || event.session != m_desktopSession)
         return;
     CMacroControlUI* editor = RecordingEditor();
     if (editor == nullptr)

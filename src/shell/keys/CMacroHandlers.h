@@ -113,6 +113,8 @@ private:
     std::unique_ptr<ui::CMenuWnd> m_actionMenu;
     platform::IDesktopInputSource* m_desktop = nullptr;
     platform::IDesktopInputSource::Sink m_post;
+    // Numbers the recordings that read the desktop (wrapping), to tell their events apart.
+    uint8_t m_desktopSession = 0;
     // Declared last: it ends first, so the source stops before anything it posts through goes.
     std::unique_ptr<platform::CDesktopInputLease> m_desktopLease;
 };
