@@ -3,7 +3,8 @@
 // clicks made with xdotool away from the program's window, the macro file checked, and the macro
 // put on a key whose write fills the emulated keyboard's macro memory. While a recording runs
 // the keyboard is held (another client cannot grab it); stopping, hiding the window, the device
-// going away and the program's exit each let it go.
+// going away and the program's exit each let it go. A keyboard another client holds leaves the
+// recording to the window's own input, with a note saying so.
 
 #include <gtest/gtest.h>
 
@@ -217,16 +218,32 @@ TEST_F(MacroRecordingX11Test, DesktopInputIsRecordedWhileTheKeyboardIsHeldAndLet
     ASSERT_NE(client.AskUntil("get macro_Op_tab", "visible=1", kStartBound).find("visible=1"),
               std::string::npos);
 
-    // The program's exit ends a recording.
+    // Another program holds the keyboard: the recording goes on with the window's own input,
+    // and the page says why.
     ASSERT_EQ(client.Ask("click key_Op_tab"), "ok");
     ASSERT_EQ(client.Ask("click macro_Op_tab"), "ok");
     ASSERT_EQ(client.Ask("select macro_name_list 0"), "ok");
+    ASSERT_EQ(XGrabKeyboard(m_probe, DefaultRootWindow(m_probe), False, GrabModeAsync,
+                            GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    XSync(m_probe, False);
+    ASSERT_EQ(client.Ask("click macro_btn_starredio"), "ok");
+    const std::string note = client.Ask("get macro_input_note");
+    EXPECT_NE(note.find("visible=1"), std::string::npos) << note;
+    EXPECT_NE(TextOf(note).find("Another program holds the keyboard"), std::string::npos) << note;
+    for (const char* command : {"key down A", "key up A", "click macro_btn_stopredio"})
+        ASSERT_EQ(client.Ask(command), "ok") << command;
+    XUngrabKeyboard(m_probe, CurrentTime);
+    XSync(m_probe, False);
+    EXPECT_EQ(ReadJson(file)["Events"].size(), 12u) << ReadFile(file);
+
+    // The program's exit ends a recording.
     ASSERT_EQ(client.Ask("click macro_btn_starredio"), "ok");
     EXPECT_TRUE(KeyboardHeld());
     EXPECT_EQ(client.Ask("quit"), "ok");
     EXPECT_EQ(program.WaitExit(kExitBound), 0) << Log();
     EXPECT_FALSE(KeyboardHeld());
-    EXPECT_EQ(ReadJson(file)["Events"].size(), 10u) << "keys after the stop were not recorded";
+    EXPECT_EQ(ReadJson(file)["Events"].size(), 12u) << "keys after the stop were not recorded";
 }
 
 }  // namespace

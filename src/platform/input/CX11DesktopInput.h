@@ -13,7 +13,7 @@
 //
 // Stop writes to the wake pipe, joins the reader, then lets the keyboard go, drops the event
 // selection and closes the connection. A connection the server broke ends the reader by itself;
-// Stop then only closes what is left. The destructor stops.
+// Stop then only joins it (Xlib cannot close a broken connection). The destructor stops.
 
 #include <atomic>
 #include <memory>
