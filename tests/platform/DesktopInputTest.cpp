@@ -57,13 +57,13 @@ TEST(DesktopInputEvent, PackedEventsComeBackWholeAndStrayParametersAreRefused)
 {
     using Kind = DesktopInputEvent::Kind;
     const DesktopInputEvent events[] = {
-        {Kind::Key, true, false, KEY_A, RecordedButton::Left, 0, 0},
-        {Kind::Key, true, true, 0xFFFF, RecordedButton::Left, 0, 0, 7},
-        {Kind::Key, false, false, KEY_CAPSLOCK, RecordedButton::Left, 0, 0},
-        {Kind::Button, true, false, 0, RecordedButton::Forward, 1279, 799, 255},
-        {Kind::Button, false, false, 0, RecordedButton::Back, -1920, -5},
-        {Kind::Button, true, false, 0, RecordedButton::Middle, std::numeric_limits<int32_t>::min(),
-         std::numeric_limits<int32_t>::max()},
+        {Kind::Key, true, false, KEY_A, RecordedButton::Left, 0, 0, 0, 0},
+        {Kind::Key, true, true, 0xFFFF, RecordedButton::Left, 0, 0, 12345, 7},
+        {Kind::Key, false, false, KEY_CAPSLOCK, RecordedButton::Left, 0, 0, 0xFFFFFFFF, 0},
+        {Kind::Button, true, false, 0, RecordedButton::Forward, 1279, 799, 1, 255},
+        {Kind::Button, false, false, 0, RecordedButton::Back, -1920, -5, 0x80000000, 0},
+        {Kind::Button, true, false, 0, RecordedButton::Middle, std::numeric_limits<int16_t>::min(),
+         std::numeric_limits<int16_t>::max(), 0xFFFFFFFF, 1},
     };
     for (const DesktopInputEvent& event : events) {
         const PackedDesktopInput packed = PackDesktopInput(event);
@@ -78,6 +78,26 @@ TEST(DesktopInputEvent, PackedEventsComeBackWholeAndStrayParametersAreRefused)
     EXPECT_FALSE(UnpackDesktopInput((good.first & ~(uint64_t{0xFF} << 32)) | (uint64_t{3} << 32),
                                     good.second))
         << "3 is no button";
+}
+
+TEST(DesktopInputEvent, TheReadingTimeIsFoundAgainAcrossTheWrapOfItsMilliseconds)
+{
+    using std::chrono::milliseconds;
+    const std::chrono::steady_clock::time_point base{milliseconds(1'000'000)};
+    const struct {
+        milliseconds readAt;  // after base
+        milliseconds handledAt;
+    } cases[] = {
+        {milliseconds(0), milliseconds(0)},
+        {milliseconds(10), milliseconds(250)},
+        // The 32-bit milliseconds wrap between reading and handling.
+        {milliseconds(0xFFFFFFFFLL - 1'000'000 - 5), milliseconds(0xFFFFFFFFLL - 1'000'000 + 20)},
+    };
+    for (const auto& c : cases) {
+        const uint32_t readMs = SteadyMilliseconds(base + c.readAt);
+        EXPECT_EQ(TimeOfReading(readMs, base + c.handledAt), base + c.readAt)
+            << c.readAt.count() << " " << c.handledAt.count();
+    }
 }
 
 }  // namespace

@@ -5,8 +5,8 @@ namespace dw::platform {
 namespace {
 
 // The first parameter: bits 0..7 the kind, bit 8 pressed, bit 9 repeat, bits 16..31 the key's
-// code, bits 32..39 the button, bits 40..47 the session. The second: x in the high 32 bits, y
-// in the low 32 bits.
+// code, bits 32..39 the button, bits 40..47 the session. The second: x in bits 48..63, y in
+// bits 32..47, the reading time in bits 0..31.
 constexpr uint64_t kPressedBit = 1u << 8;
 constexpr uint64_t kRepeatBit = 1u << 9;
 constexpr unsigned kCodeShift = 16;
@@ -39,9 +39,9 @@ PackedDesktopInput PackDesktopInput(const DesktopInputEvent& event)
                    (static_cast<uint64_t>(event.evdevCode) << kCodeShift) |
                    (static_cast<uint64_t>(event.button) << kButtonShift) |
                    (static_cast<uint64_t>(event.session) << kSessionShift);
-    packed.second =
-        static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(event.x)) << 32) |
-                             static_cast<uint32_t>(event.y));
+    packed.second = static_cast<int64_t>(
+        (static_cast<uint64_t>(static_cast<uint16_t>(event.x)) << 48) |
+        (static_cast<uint64_t>(static_cast<uint16_t>(event.y)) << 32) | event.readMs);
     return packed;
 }
 
@@ -61,9 +61,23 @@ std::optional<DesktopInputEvent> UnpackDesktopInput(uint64_t first, int64_t seco
     event.button = static_cast<RecordedButton>(button);
     event.session = static_cast<uint8_t>(first >> kSessionShift);
     const auto bits = static_cast<uint64_t>(second);
-    event.x = static_cast<int32_t>(static_cast<uint32_t>(bits >> 32));
-    event.y = static_cast<int32_t>(static_cast<uint32_t>(bits));
+    event.x = static_cast<int16_t>(static_cast<uint16_t>(bits >> 48));
+    event.y = static_cast<int16_t>(static_cast<uint16_t>(bits >> 32));
+    event.readMs = static_cast<uint32_t>(bits);
     return event;
+}
+
+uint32_t SteadyMilliseconds(std::chrono::steady_clock::time_point time)
+{
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count());
+}
+
+std::chrono::steady_clock::time_point TimeOfReading(uint32_t readMs,
+                                                    std::chrono::steady_clock::time_point now)
+{
+    const uint32_t age = SteadyMilliseconds(now) - readMs;
+    return now - std::chrono::milliseconds(age);
 }
 
 }  // namespace dw::platform

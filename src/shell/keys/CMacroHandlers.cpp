@@ -282,7 +282,8 @@ void CMacroHandlers::OnDesktopInput(const platform::DesktopInputEvent& event)
     CMacroControlUI* editor = RecordingEditor();
     if (editor == nullptr)
         return;
-    const auto now = platform::CMacroRecorder::Clock::now();
+    // The recorder takes the time the event happened, not the time it is handled here.
+    const auto now = platform::TimeOfReading(event.readMs, platform::CMacroRecorder::Clock::now());
     if (event.kind == platform::DesktopInputEvent::Kind::Key) {
         const std::optional<platform::HookKeyReport> report = platform::CInputHook::ReportOf(
             HookModeOf(*m_variant), {event.evdevCode, event.pressed, event.repeat});
