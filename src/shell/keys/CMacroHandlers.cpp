@@ -211,10 +211,13 @@ void CMacroHandlers::Start(platform::RecordVariant variant, platform::RecordTime
         editor->SetInputNote({});
     } else {
         // The recorder sees what reaches the program's own window, and the page says why.
-        if (desktop == platform::DesktopInputStart::KeyboardHeld)
+        if (desktop == platform::DesktopInputStart::KeyboardHeld) {
+            DebugOutput(L"macro recording: another program holds the keyboard; recording the "
+                        L"window's own input");
             editor->ShowKeyboardHeldNote();
-        else
+        } else {
             editor->ShowWindowInputNote(true);
+        }
         if (m_hook != nullptr) {
             m_hook->Install(HookModeOf(variant), [this](const platform::HookKeyReport& report) {
                 if (CMacroControlUI* current = RecordingEditor())
