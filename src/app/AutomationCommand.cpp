@@ -217,6 +217,13 @@ AutomationParseResult ParseAutomationCommand(std::string_view line)
         command.name = std::string(words[2]);
         return Ok(std::move(command));
     }
+    if (verb == "dblclick") {
+        if (words.size() != 2)
+            return Fail("usage: dblclick NAME");
+        command.verb = AutomationVerb::DoubleClick;
+        command.name = std::string(words[1]);
+        return Ok(std::move(command));
+    }
     if (verb == "menu") {
         if (words.size() != 2)
             return Fail("usage: menu ITEM");

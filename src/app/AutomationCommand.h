@@ -5,6 +5,7 @@
 // commands are carried out on the UI thread by CAutomationExecutor.
 //
 //   click NAME                      press and release at the centre of the visible control NAME
+//   dblclick NAME                   a double click there (a list row raises "itemactivate")
 //   select NAME INDEX               choose item INDEX of the combo or list NAME
 //   type NAME [TEXT]                focus the edit NAME, replace its text, move the focus away
 //   get NAME                        ok text=<percent-encoded> visible=0|1 enabled=0|1 selected=0|1
@@ -95,6 +96,7 @@ enum class AutomationVerb {
     MouseDown,
     MouseUp,
     Menu,
+    DoubleClick,
 };
 
 struct AutomationCommand {

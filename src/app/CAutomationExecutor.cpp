@@ -13,6 +13,7 @@
 #include "shell/frame/CMsgWnd.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CFileDialog.h"
+#include "ui/core/CMenuWnd.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/WindowImplBase.h"
@@ -63,7 +64,8 @@ bool AnswerWaitsForQueue(AutomationVerb verb)
     // A click is queued as the pointer's messages are: what it starts may run a modal loop (a
     // message box, a file dialog, a menu), and the answer, queued behind it, is then given from
     // inside that loop, so that the channel keeps answering while it runs.
-    return verb == AutomationVerb::Post || verb == AutomationVerb::Click;
+    return verb == AutomationVerb::Post || verb == AutomationVerb::Click ||
+           verb == AutomationVerb::DoubleClick;
 }
 
 bool MessageCarriesAddress(uint32_t messageNumber)
@@ -145,6 +147,8 @@ std::string CAutomationExecutor::Execute(const AutomationCommand& command)
             return Mouse(command.name, command.verb == AutomationVerb::MouseDown);
         case AutomationVerb::Menu:
             return Menu(command.name);
+        case AutomationVerb::DoubleClick:
+            return DoubleClick(command.name);
     }
     return FormatError("unknown command");
 }
@@ -235,7 +239,16 @@ std::string CAutomationExecutor::Click(const std::string& name)
     return ClickFound(name, found);
 }
 
-std::string CAutomationExecutor::ClickFound(const std::string& name, const Found& found)
+std::string CAutomationExecutor::DoubleClick(const std::string& name)
+{
+    std::string error;
+    const Found found = FindControl(name, error);
+    if (found.control == nullptr)
+        return error;
+    return ClickFound(name, found, true);
+}
+
+std::string CAutomationExecutor::ClickFound(const std::string& name, const Found& found, bool twice)
 {
     ui::CControlUI* control = found.control;
     ui::WindowImplBase& window = *found.window;
@@ -261,6 +274,11 @@ std::string CAutomationExecutor::ClickFound(const std::string& name, const Found
     m_loop.PostMessage(hwnd, ui::WM_MOUSEMOVE, 0, position);
     m_loop.PostMessage(hwnd, ui::WM_LBUTTONDOWN, ui::MK_LBUTTON, position);
     m_loop.PostMessage(hwnd, ui::WM_LBUTTONUP, 0, position);
+    if (twice) {
+        // The second press of a double click arrives as the double-click message.
+        m_loop.PostMessage(hwnd, ui::WM_LBUTTONDBLCLK, ui::MK_LBUTTON, position);
+        m_loop.PostMessage(hwnd, ui::WM_LBUTTONUP, 0, position);
+    }
     return "ok";
 }
 
@@ -459,7 +477,18 @@ std::string CAutomationExecutor::Menu(const std::string& item)
 {
     if (!m_menuCommand)
         return FormatError("no menu takes commands");
-    m_menuCommand(Utf8ToWide(item));
+    ui::CMenuWnd* menu = nullptr;
+    for (ui::WindowImplBase* window : WindowsInFront())
+        if ((menu = dynamic_cast<ui::CMenuWnd*>(window)) != nullptr)
+            break;
+    if (menu == nullptr)
+        return FormatError("no menu is open");
+    const std::wstring name = Utf8ToWide(item);
+    if (item.empty() || menu->GetPaintManager().FindControl(name) == nullptr)
+        return FormatError("the open menu has no item " + item);
+    // As a chosen item does: the menu closes, then its owner takes the command.
+    menu->Close();
+    m_menuCommand(name);
     return "ok";
 }
 

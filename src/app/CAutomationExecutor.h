@@ -51,7 +51,8 @@ public:
     std::string Execute(const AutomationCommand& command);
 
     // Where `mouse down|up BUTTON` puts a button (the input layer the recorder reads) and where
-    // `menu ITEM` takes a menu command. Without them the commands answer with an error.
+    // `menu ITEM` takes the command of the open menu's item ITEM (the menu closes first).
+    // Without them the commands answer with an error.
     using MouseInput = std::function<void(platform::RecordedButton, bool)>;
     using MenuCommand = std::function<void(const std::wstring&)>;
     void SetInputSinks(MouseInput mouse, MenuCommand menu)
@@ -91,7 +92,8 @@ private:
     std::vector<ui::WindowImplBase*> WindowsInFront() const;
     // Presses and releases the pointer at the control's centre, after the checks a user's eyes
     // would make (shown, enabled, inside the window, not covered).
-    std::string ClickFound(const std::string& name, const Found& found);
+    std::string ClickFound(const std::string& name, const Found& found, bool twice = false);
+    std::string DoubleClick(const std::string& name);
     // Empty when a user could act on the control now, else the reason.
     std::string CheckUsable(const std::string& name, const Found& found) const;
     static bool IsShown(const ui::WindowImplBase& window);

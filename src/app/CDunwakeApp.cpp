@@ -22,6 +22,7 @@
 #include "platform/audio/AudioLayerSelection.h"
 #include "platform/desktop/CDesktopSettingsLauncher.h"
 #include "platform/hid/HidBackendSelection.h"
+#include "platform/input/CX11DesktopInput.h"
 #include "platform/instance/CFlockSingleInstance.h"
 #include "platform/ipc/CDBusProgramMessageBus.h"
 #include "platform/power/CLogindPowerEvents.h"
@@ -66,6 +67,8 @@ constexpr const wchar_t* kResourceIndex = L"res.xml";
 constexpr ui::UINT kTimerStartupWatch = 1;
 constexpr ui::UINT kTimerScreenshotSettle = 2;
 constexpr ui::UINT kMsgStartWatch = ui::WM_APP + 0x0A02;
+// A key or button of the desktop read while a macro is recorded (packed into the parameters).
+constexpr ui::UINT kMsgDesktopInput = ui::WM_APP + 0x0A03;
 // How long a second instance gives its wake-up message to leave the process.
 constexpr int kWakeFlushMs = 1000;
 
@@ -305,7 +308,11 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     services.desktopSettings = &desktopSettings;
 
     // The key assignment panel, the key panel and the key capture; the macro editor and the
-    // recorder, which records through the key capture's hook.
+    // recorder, which records the desktop's input when the window is on an X server, else
+    // through the key capture's hook. The desktop source outlives the handlers that start it.
+    std::unique_ptr<platform::CX11DesktopInput> desktopInput;
+    if (ui::qt::IsX11Platform())
+        desktopInput = std::make_unique<platform::CX11DesktopInput>();
     CMacroHandlers macroHandlers(deviceList);
     CKeyAssignmentHandlers keyHandlers(deviceList, macroHandlers);
     macroHandlers.SetHook(&keyHandlers.RecordingHook());
@@ -390,7 +397,29 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
         [&macroHandlers](platform::RecordedButton button, bool down) {
             macroHandlers.OnMouseButton(button, down);
         },
-        [&keyHandlers](const std::wstring& item) { keyHandlers.OnMacroMenuCommand(item); });
+        // A menu item chosen through automation reaches the window as a chosen item does.
+        [&loop, hwnd = mainWindow->GetHWND()](const std::wstring& item) {
+            loop.SendMessage(hwnd, ui::WM_MENUCLICK, reinterpret_cast<ui::WPARAM>(&item), 0);
+        });
+    if (desktopInput) {
+        static_assert(sizeof(ui::WPARAM) >= sizeof(uint64_t) &&
+                      sizeof(ui::LPARAM) >= sizeof(int64_t));
+        macroHandlers.SetDesktopInput(
+            desktopInput.get(),
+            [&loop, hwnd = mailbox.GetHWND()](const platform::DesktopInputEvent& event) {
+                const platform::PackedDesktopInput packed = platform::PackDesktopInput(event);
+                loop.PostMessage(hwnd, kMsgDesktopInput, static_cast<ui::WPARAM>(packed.first),
+                                 static_cast<ui::LPARAM>(packed.second));
+            });
+        mailbox.SetMessageHandler(
+            kMsgDesktopInput, [&macroHandlers](ui::WPARAM wParam, ui::LPARAM lParam) {
+                if (const auto event = platform::UnpackDesktopInput(static_cast<uint64_t>(wParam),
+                                                                    static_cast<int64_t>(lParam)))
+                    macroHandlers.OnDesktopInput(*event);
+                return ui::LRESULT{0};
+            });
+    }
+    deviceList.SetSelectionListener([&macroHandlers] { macroHandlers.OnShownDeviceChanged(); });
     std::unique_ptr<CAutomationChannel> automation;
     if (m_options.automationPath) {
         automation = std::make_unique<CAutomationChannel>(loop, mailbox, executor,
@@ -434,6 +463,7 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
     mailbox.DestroyWindow();
     mainWindow->DestroyWindow();
     deviceList.SetEffectListener({});
+    deviceList.SetSelectionListener({});
     audioLighting.Detach();
     shootHandlers.Detach();
     deviceList.Detach();

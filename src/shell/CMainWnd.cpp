@@ -590,6 +590,8 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
         case ui::WM_SHOWWINDOW:
             if (wParam != 0)
                 m_services.deviceList->OnWindowShown();
+            else
+                m_services.keysAndMacros->OnWindowPutAway();
             return 0;
         case ui::WM_KEYUP:
         case ui::WM_SYSKEYDOWN:
@@ -995,6 +997,13 @@ ui::LRESULT CMainWnd::OnDestroy(ui::UINT, ui::WPARAM, ui::LPARAM, bool& handled)
         loop->PostQuitMessage(0);
     handled = false;
     return 0;
+}
+
+ui::LRESULT CMainWnd::OnSize(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled)
+{
+    if (wParam == ui::SIZE_MINIMIZED)
+        m_services.keysAndMacros->OnWindowPutAway();
+    return WindowImplBase::OnSize(msg, wParam, lParam, handled);
 }
 
 ui::LRESULT CMainWnd::OnGetMinMaxInfo(ui::UINT, ui::WPARAM, ui::LPARAM, bool& handled)

@@ -152,6 +152,8 @@ protected:
                           bool& handled) override;
     ui::LRESULT OnGetMinMaxInfo(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam,
                                 bool& handled) override;
+    // Minimised, the window ends a macro recording as hiding it does.
+    ui::LRESULT OnSize(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
     // The caption buttons are handled in Notify; the base's handler would close the window on
     // "closebtn", where the main window only hides to the tray.
     void OnClick(ui::TNotifyUI& msg) override;

@@ -27,8 +27,10 @@ public:
     // Macro recording and the input hook.
     virtual void StartRecording() = 0;  // "macro_btn_starredio"
     virtual void StopRecording() = 0;   // "macro_btn_stopredio"
-    virtual void InstallHook() = 0;     // message 1054, wParam 1
-    virtual void RemoveHook() = 0;      // message 1054, wParam 0
+    // The window was hidden or minimised: a recording stops as with the stop button.
+    virtual void OnWindowPutAway() {}
+    virtual void InstallHook() = 0;  // message 1054, wParam 1
+    virtual void RemoveHook() = 0;   // message 1054, wParam 0
     // A hook message: index into the fourteen key messages, then the five mouse messages.
     virtual void OnHookMessage(size_t which, ui::WPARAM wParam, ui::LPARAM lParam) = 0;
 

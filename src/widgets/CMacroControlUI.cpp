@@ -527,6 +527,16 @@ void CMacroControlUI::OnRecordedButton(platform::RecordVariant variant,
         GetManager()->SetTimer(this, kScrollTimer, kScrollDelayMs);
 }
 
+bool CMacroControlUI::IsOnStopButton(ui::UIPoint clientPoint)
+{
+    ui::CControlUI* stop = FindNamed(this, macroname::kStopButton);
+    if (stop == nullptr || !stop->IsVisible())
+        return false;
+    const ui::UIRect& rect = stop->GetPos();
+    return clientPoint.x >= rect.left && clientPoint.x < rect.right && clientPoint.y >= rect.top &&
+           clientPoint.y < rect.bottom;
+}
+
 void CMacroControlUI::SetInputNote(const std::wstring& text)
 {
     if (ui::CControlUI* note = FindNamed(this, macroname::kInputNote)) {

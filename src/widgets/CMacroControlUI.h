@@ -131,6 +131,11 @@ public:
         SetInputNote(shown ? Text(kWindowInputNoteKey) : std::wstring());
     }
     static constexpr std::wstring_view kWindowInputNoteKey = L"macro_window_input_text";
+    // The line that says another program holds the keyboard, so only the window's input counts.
+    void ShowKeyboardHeldNote() { SetInputNote(Text(kKeyboardHeldNoteKey)); }
+    static constexpr std::wstring_view kKeyboardHeldNoteKey = L"macro_keyboard_held_text";
+    // Whether a point of the window's client area lies on the shown stop button.
+    bool IsOnStopButton(ui::UIPoint clientPoint);
 
 private:
     template <class T>

@@ -30,6 +30,8 @@ std::vector<ValidCase> ValidCases()
     add("click closebtn", AutomationVerb::Click, [](auto& c) { c.name = "closebtn"; });
     add("  click   closebtn  ", AutomationVerb::Click, [](auto& c) { c.name = "closebtn"; });
     add("click closebtn\r", AutomationVerb::Click, [](auto& c) { c.name = "closebtn"; });
+    add("dblclick macro_action[3]", AutomationVerb::DoubleClick,
+        [](auto& c) { c.name = "macro_action[3]"; });
     add("get device_select_layout", AutomationVerb::Get,
         [](auto& c) { c.name = "device_select_layout"; });
     add("get @window", AutomationVerb::Get, [](auto& c) { c.name = "@window"; });
@@ -173,6 +175,7 @@ TEST(AutomationCommandTest, RejectsMalformedLinesWithAReason)
         "CLICK closebtn",
         "click",
         "click a b",
+        "dblclick",
         "get",
         "select combo",
         "select combo -1",

@@ -111,8 +111,20 @@ TEST_F(MacroE2ETest, RecordingFromTheWindowsInputWritesTheMacroAndAKeyDownloadsI
     ASSERT_EQ(client.Ask("type macro_delay[1] 777"), "ok");
     EXPECT_EQ(ReadJson(file)["Events"][1]["Delay"].asString(), "777");
 
-    // A menu item inserts a click after the selected (last) action.
+    // A double click on a row opens its menu, in either language; an item inserts a click after
+    // the row (the last one).
+    EXPECT_EQ(client.Ask("menu left_click"), "error no menu is open");
+    for (const auto& [language, name] :
+         {std::pair{1, "macro-action-menu-zh.png"}, std::pair{0, "macro-action-menu-en.png"}}) {
+        ASSERT_EQ(client.Ask("post 3089 " + std::to_string(language) + " 0"), "ok");
+        ASSERT_EQ(client.Ask("dblclick macro_action[3]"), "ok");
+        ASSERT_NE(client.Ask("get left_click").find("visible=1"), std::string::npos)
+            << "the menu is open";
+        ASSERT_EQ(client.Ask("screenshot " + (fs::path(DW_PICTURES_DIR) / name).string()), "ok");
+    }
+    EXPECT_EQ(client.Ask("menu no_such_item"), "error the open menu has no item no_such_item");
     ASSERT_EQ(client.Ask("menu left_click"), "ok");
+    EXPECT_EQ(client.Ask("menu left_click"), "error no menu is open") << "the menu closed";
     EXPECT_EQ(ReadJson(file)["Events"].size(), 6u);
 
     for (const auto& [language, name] :

@@ -605,8 +605,10 @@ TEST(MainWndPutAway, CloseHidesToTheTrayOrMinimisesWhereTheDesktopHasNoTray)
                                  {10, 10, 100, 100}));
         h.window->SetPopupWindow(CMainWnd::Popup::Settings, popup.GetHWND());
 
+        const int putAway = h.parts.putAway;
         h.Click(c.button);
         EXPECT_NE(h.Hwnd(), nullptr) << "the window is never closed";
+        EXPECT_GT(h.parts.putAway, putAway) << "hidden or minimised, a recording ends";
         EXPECT_FALSE(h.loop.IsQuitRequested());
         EXPECT_EQ(h.window->IsWindowVisible(), !c.hidden);
         EXPECT_EQ(h.window->IsIconic(), !c.hidden);

@@ -67,6 +67,8 @@ public:
     std::atomic<int> discoveryRuns{0};
     std::atomic<int> lightingRuns{0};
     std::atomic<int> workersEnded{0};
+    // Times the window told the macro recorder it was hidden or minimised.
+    int putAway = 0;
 
     CKestovarUSBDevice* SelectedDevice() const override { return selected; }
     std::vector<CKestovarUSBDevice*> Devices(int family) const override
@@ -94,6 +96,8 @@ public:
         audioBlockSizes.push_back(bytes.size());
         CUnbuiltFeatureHandlers::OnAudioData(kind, bytes);
     }
+
+    void OnWindowPutAway() override { ++putAway; }
 
     bool Reached(const std::wstring& entry) const
     {

@@ -150,6 +150,14 @@ TEST_F(MacroControl, RecordingFillsTheListAndOnlyWhileItRuns)
     EXPECT_EQ(window.Find(macroname::kFixedTimeEdit)->GetText(), L"65535");
     EXPECT_FALSE(window.Find(macroname::kStartButton)->IsVisible());
     EXPECT_TRUE(window.Find(macroname::kStopButton)->IsVisible());
+    // Where a click of the desktop stops the recording instead of being recorded.
+    window.manager.UpdateLayout();
+    const ui::UIRect stop = window.Find(macroname::kStopButton)->GetPos();
+    ASSERT_FALSE(stop.IsEmpty());
+    EXPECT_TRUE(editor->IsOnStopButton({stop.left, stop.top}));
+    EXPECT_TRUE(editor->IsOnStopButton({stop.right - 1, stop.bottom - 1}));
+    EXPECT_FALSE(editor->IsOnStopButton({stop.right, stop.top}));
+    EXPECT_FALSE(editor->IsOnStopButton({stop.left, stop.top - 1}));
     editor->OnRecordedKey(platform::RecordVariant::Append, {0x1E, false}, true, now);
     editor->OnRecordedKey(platform::RecordVariant::Append, {0x1E, false}, true, now);
     editor->OnRecordedKey(platform::RecordVariant::Append, {0x1E, false}, false, now);
@@ -157,6 +165,7 @@ TEST_F(MacroControl, RecordingFillsTheListAndOnlyWhileItRuns)
                              true, now);
     editor->StopRecording();
     EXPECT_TRUE(window.Find(macroname::kStartButton)->IsVisible());
+    EXPECT_FALSE(editor->IsOnStopButton({stop.left, stop.top})) << "hidden, it takes no click";
     editor->SaveMacro();
     const Json::Value saved = Saved(0);
     ASSERT_EQ(saved.size(), 2u);

@@ -461,6 +461,8 @@ void CDeviceList::OnDeviceRemoval(size_t slotIndex)
     }
     DeviceLost(IndexOfEntry(entry));
     TellEffectListener();
+    if (m_selectionListener)
+        m_selectionListener();
 }
 
 void CDeviceList::OnMailbox(ui::WPARAM wParam, ui::LPARAM lParam)
@@ -649,6 +651,8 @@ void CDeviceList::SelectEntry(int index)
     }
     if (!entry->IsOptionSelected())
         entry->SelectOption(true, true);
+    if (m_selectionListener)
+        m_selectionListener();
 }
 
 void CDeviceList::ShowEntry(int index, bool visible, bool select)

@@ -136,6 +136,12 @@ public:
     {
         m_effectListener = std::move(listener);
     }
+    // Told on the UI thread when an entry's page was brought to the front or a device went
+    // away, so that what belongs to the page shown (a macro recording) can follow.
+    void SetSelectionListener(std::function<void()> listener)
+    {
+        m_selectionListener = std::move(listener);
+    }
 
 private:
     ui::CPaintManagerUI* Manager() const;
@@ -173,6 +179,7 @@ private:
     // Parks the preview timers while the window is hidden; the entry timers ask it.
     CPreviewPaintGate m_paintGate;
     std::function<void()> m_effectListener;
+    std::function<void()> m_selectionListener;
     // The entries' timers; the entries' owner.
     CDeviceEntryTimers m_entryTimers;
 

@@ -57,6 +57,7 @@ public:
     // The macro part goes on to `macros`.
     void StartRecording() override;
     void StopRecording() override;
+    void OnWindowPutAway() override { m_macros.OnWindowPutAway(); }
     void OnMacroEditorButton(ui::TNotifyUI& msg) override;
     void OnMacroInsertButton(ui::TNotifyUI& msg) override;
     void OnMacroSelected(ui::TNotifyUI& msg) override;

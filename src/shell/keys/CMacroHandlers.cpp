@@ -8,13 +8,16 @@
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "keyboard/FunctionTypes.h"
 #include "keyboard/MacroReferences.h"
+#include "platform/DebugOutput.h"
 #include "profiles/CProfileList.h"
 #include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/frame/CMsgWnd.h"
 #include "shell/frame/MessageTexts.h"
+#include "transport/DeviceKinds.h"
 #include "ui/core/CFileDialog.h"
+#include "ui/core/CMenuWnd.h"
 #include "widgets/CKeySetControlUI.h"
 #include "widgets/CMacroControlUI.h"
 
@@ -23,6 +26,7 @@ namespace dw {
 namespace {
 
 inline constexpr const wchar_t* kMacroFilter = L"Macro Files(*.mac)|*.mac;||";
+inline constexpr const wchar_t* kActionMenuLayout = L"XML\\Menus\\macro_action_menu.xml";
 
 // The action menu's mouse items: name, action, step.
 struct MouseMenuRow {
@@ -118,8 +122,14 @@ CMacroHandlers::CMacroHandlers(IDeviceList& devices)
 CMacroHandlers::~CMacroHandlers()
 {
     // Input is observed only while recording; whatever ends the program ends that too.
-    if (m_variant && m_hook != nullptr)
-        m_hook->Remove();
+    EndInput();
+}
+
+void CMacroHandlers::Detach()
+{
+    EndInput();
+    m_actionMenu.reset();
+    m_window = nullptr;
 }
 
 IKeyAssignmentPage* CMacroHandlers::Page() const
@@ -184,18 +194,48 @@ void CMacroHandlers::Start(platform::RecordVariant variant, platform::RecordTime
     if (m_variant)
         StopRecording();
     editor->StartRecording(mode);
-    // Without a desktop-wide source the recorder sees what reaches the program's own window.
-    editor->ShowWindowInputNote(true);
     m_variant = variant;
     m_recordingEditor = editor;
-    if (m_hook != nullptr) {
-        m_hook->Install(HookModeOf(variant), [this](const platform::HookKeyReport& report) {
-            if (CMacroControlUI* current = RecordingEditor())
-                current->OnRecordedKey(*m_variant, report.key, report.pressed,
-                                       platform::CMacroRecorder::Clock::now());
-        });
+    platform::DesktopInputStart desktop = platform::DesktopInputStart::NoDisplay;
+    if (m_desktop != nullptr && m_post) {
+        ++m_desktopSession;
+        m_desktopLease = platform::CDesktopInputLease::Begin(
+            *m_desktop,
+            [post = m_post, session = m_desktopSession](platform::DesktopInputEvent event) {
+                event.session = session;
+                post(event);
+            },
+            desktop);
+    }
+    if (m_desktopLease) {
+        editor->SetInputNote({});
+    } else {
+        // The recorder sees what reaches the program's own window, and the page says why.
+        if (desktop == platform::DesktopInputStart::KeyboardHeld) {
+            DebugOutput(L"macro recording: another program holds the keyboard; recording the "
+                        L"window's own input");
+            editor->ShowKeyboardHeldNote();
+        } else {
+            editor->ShowWindowInputNote(true);
+        }
+        if (m_hook != nullptr) {
+            m_hook->Install(HookModeOf(variant), [this](const platform::HookKeyReport& report) {
+                if (CMacroControlUI* current = RecordingEditor())
+                    current->OnRecordedKey(*m_variant, report.key, report.pressed,
+                                           platform::CMacroRecorder::Clock::now());
+            });
+        }
     }
     SetEditingState(true, false);
+}
+
+void CMacroHandlers::EndInput()
+{
+    m_desktopLease.reset();
+    // The hook is the key capture's too: only a recording's own mode is removed here.
+    if (m_hook != nullptr && m_variant && m_hook->IsInstalled() &&
+        m_hook->Mode() != platform::HookMode::SingleKey)
+        m_hook->Remove();
 }
 
 CMacroControlUI* CMacroHandlers::RecordingEditor()
@@ -205,13 +245,69 @@ CMacroControlUI* CMacroHandlers::RecordingEditor()
     CMacroControlUI* current = Editor();
     if (current == m_recordingEditor)
         return current;
-    // Another page is shown: the input is no longer observed.
-    if (m_hook != nullptr)
-        m_hook->Remove();
+    // Another page is shown: the input is no longer observed. The editor the recording ran on,
+    // when its keyboard or mouse is still listed, keeps what was recorded and shows its record
+    // button again.
+    EndInput();
+    for (const int familyRow : {family::kKeyboard, family::kMouse})
+        for (CKestovarUSBDevice* device : m_devices.Devices(familyRow)) {
+            IKeyAssignmentPage* page = AsKeyAssignmentPage(device);
+            CMacroControlUI* editor = page != nullptr ? page->GetMacroEditor() : nullptr;
+            if (editor != nullptr && editor == m_recordingEditor) {
+                editor->ShowWindowInputNote(false);
+                editor->StopRecording();
+                editor->SaveMacro();
+            }
+        }
     m_variant.reset();
     m_recordingEditor = nullptr;
     EndRecordingState();
     return nullptr;
+}
+
+void CMacroHandlers::OnShownDeviceChanged()
+{
+    RecordingEditor();
+}
+
+void CMacroHandlers::OnWindowPutAway()
+{
+    // Nobody can reach the stop button now, and the keyboard must not stay held.
+    if (m_variant)
+        StopRecording();
+}
+
+void CMacroHandlers::OnDesktopInput(const platform::DesktopInputEvent& event)
+{
+    // An event posted before the recording stopped arrives after it: dropped, also when another
+    // recording has started since.
+    if (!m_desktopLease || event.session != m_desktopSession)
+        return;
+    CMacroControlUI* editor = RecordingEditor();
+    if (editor == nullptr)
+        return;
+    // The recorder takes the time the event happened, not the time it is handled here.
+    const auto now = platform::TimeOfReading(event.readMs, platform::CMacroRecorder::Clock::now());
+    if (event.kind == platform::DesktopInputEvent::Kind::Key) {
+        const std::optional<platform::HookKeyReport> report = platform::CInputHook::ReportOf(
+            HookModeOf(*m_variant), {event.evdevCode, event.pressed, event.repeat});
+        if (report)
+            editor->OnRecordedKey(*m_variant, report->key, report->pressed, now);
+        return;
+    }
+    bool onStop = false;
+    if (m_window != nullptr) {
+        // The desktop counts physical pixels, the window device-independent ones; a desktop
+        // whose screens all share one scale maps the one to the other by that ratio.
+        const ui::UIRect window = m_window->GetWindowRect();
+        const ui::IWindowHost* host = m_window->GetHost();
+        const double ratio =
+            host != nullptr && host->GetDevicePixelRatio() > 0 ? host->GetDevicePixelRatio() : 1.0;
+        const ui::UIPoint screen{static_cast<int>(event.x / ratio),
+                                 static_cast<int>(event.y / ratio)};
+        onStop = editor->IsOnStopButton({screen.x - window.left, screen.y - window.top});
+    }
+    editor->OnRecordedButton(*m_variant, event.button, event.pressed, onStop, now);
 }
 
 void CMacroHandlers::StartRecording()
@@ -226,8 +322,7 @@ void CMacroHandlers::StartRecording()
 
 void CMacroHandlers::StopRecording()
 {
-    if (m_hook != nullptr && m_variant)
-        m_hook->Remove();
+    EndInput();
     m_variant.reset();
     m_recordingEditor = nullptr;
     EndRecordingState();
@@ -300,10 +395,19 @@ void CMacroHandlers::OnMacroSelected(ui::TNotifyUI&)
         editor->LoadMacro();
 }
 
-void CMacroHandlers::OnMacroActionActivated(ui::TNotifyUI&)
+void CMacroHandlers::OnMacroActionActivated(ui::TNotifyUI& msg)
 {
-    // FIXME: the action menu ("XML\\Menus\\macro_action_menu.xml") is not built yet; its
-    // commands are reachable through OnMacroMenuCommand (the automation's `menu ITEM`).
+    if (Editor() == nullptr || m_window == nullptr || m_window->GetHWND() == nullptr)
+        return;
+    // The menu opens at the pointer; a menu still open is replaced.
+    const ui::UIRect window = m_window->GetWindowRect();
+    m_actionMenu.reset();
+    m_actionMenu = std::make_unique<ui::CMenuWnd>();
+    if (!m_actionMenu->Init(*m_window, kActionMenuLayout,
+                            {window.left + msg.ptMouse.x, window.top + msg.ptMouse.y})) {
+        DebugOutput(L"macro editor: the action menu could not be built");
+        m_actionMenu.reset();
+    }
 }
 
 void CMacroHandlers::OnMacroMenuCommand(const std::wstring& command)

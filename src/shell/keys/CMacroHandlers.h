@@ -6,12 +6,18 @@
 // commands, and recording through the input hook. Each acts on the editor of the device shown
 // when that device has one, and does nothing otherwise.
 //
-// Recording takes the key reports of the input hook (installed in a recording mode from start
-// to stop) and the mouse buttons handed to OnMouseButton. UI thread only.
+// Recording reads the whole desktop's keys and buttons when a desktop input source is given and
+// listens (OnDesktopInput, posted to the UI thread); otherwise, or when another program holds
+// the keyboard, it takes the key reports of the input hook on the window's own keys and the
+// mouse buttons handed to OnMouseButton, and the page says so in one line. Input is observed
+// only from start to stop: stopping, the window being hidden or minimised, another device page
+// being shown and the end of the handlers each end it. UI thread only.
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/input/CDesktopInputLease.h"
 #include "platform/input/CInputHook.h"
 #include "platform/input/CMacroRecorder.h"
 #include "shell/IKeyMacroHandlers.h"
@@ -19,6 +25,10 @@
 namespace dw {
 
 class IKeyAssignmentPage;
+namespace ui {
+class CMenuWnd;
+}
+
 class CMacroControlUI;
 class CMainWnd;
 class IDeviceList;
@@ -29,9 +39,23 @@ public:
     ~CMacroHandlers() override;
 
     void Attach(CMainWnd& window) { m_window = &window; }
-    void Detach() { m_window = nullptr; }
+    // Ends a recording's input and closes the action menu; the window is gone afterwards.
+    void Detach();
     // The hook recording installs on (the key capture's hook; one mode at a time).
     void SetHook(platform::CInputHook* hook) { m_hook = hook; }
+    // The desktop's input while recording: `source` (null: none) and `post`, which carries an
+    // event from the source's thread to the UI thread's OnDesktopInput.
+    void SetDesktopInput(platform::IDesktopInputSource* source,
+                         platform::IDesktopInputSource::Sink post)
+    {
+        m_desktop = source;
+        m_post = std::move(post);
+    }
+    // An event of the desktop, on the UI thread; dropped unless a recording reads the desktop.
+    void OnDesktopInput(const platform::DesktopInputEvent& event);
+    bool IsReadingDesktop() const { return m_desktopLease != nullptr; }
+    // Another device page may be shown now: a recording started on another page ends.
+    void OnShownDeviceChanged();
 
     // A mouse button of the computer went down or up while the program sees it.
     void OnMouseButton(platform::RecordedButton button, bool down);
@@ -50,6 +74,7 @@ public:
     void OnKeyFunctionSelected(ui::TNotifyUI&) override {}
     void ApplyEditedAssignment() override {}
     void SetAssignmentInputsEnabled(CKestovarUSBDevice&, bool) override {}
+    void OnWindowPutAway() override;
     void InstallHook() override {}
     void RemoveHook() override {}
     void OnHookMessage(size_t, ui::WPARAM, ui::LPARAM) override {}
@@ -76,6 +101,8 @@ private:
     // The editor recording; nothing (and the recording ended) when the page shown is no longer
     // the one the recording started on, as after a device switch.
     CMacroControlUI* RecordingEditor();
+    // Stops observing input: the desktop source and the window hook.
+    void EndInput();
 
     IDeviceList& m_devices;
     CMainWnd* m_window = nullptr;
@@ -83,6 +110,14 @@ private:
     std::optional<platform::RecordVariant> m_variant;
     // The editor the recording started on; compared, never used, once it may be gone.
     const CMacroControlUI* m_recordingEditor = nullptr;
+    // The action list's row menu while it is open (or until the next one replaces it).
+    std::unique_ptr<ui::CMenuWnd> m_actionMenu;
+    platform::IDesktopInputSource* m_desktop = nullptr;
+    platform::IDesktopInputSource::Sink m_post;
+    // Numbers the recordings that read the desktop (wrapping), to tell their events apart.
+    uint8_t m_desktopSession = 0;
+    // Declared last: it ends first, so the source stops before anything it posts through goes.
+    std::unique_ptr<platform::CDesktopInputLease> m_desktopLease;
 };
 
 }  // namespace dw

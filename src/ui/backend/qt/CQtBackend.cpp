@@ -42,6 +42,11 @@ bool IsWindowlessPlatform()
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
+bool IsX11Platform()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 namespace {
 
 QWidget* DialogParent(const CQtBackend& backend, HWND owner)

@@ -31,6 +31,8 @@ class CQtWindowHost;
 
 // Whether Qt draws off-screen (no desktop: nothing can be raised, no tray).
 bool IsWindowlessPlatform();
+// Whether Qt's windows are on an X server.
+bool IsX11Platform();
 
 class CQtBackend : public IUIBackend {
 public:
