@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "shell/audio/AudioChainHarness.h"
+#include "shell/audio/CTonePlayer.h"
 
 namespace {
 
@@ -80,22 +81,25 @@ int main()
     }
     const int capturePid = chain.Audio().CaptureProcessId();
 
-    // The player: silence, then a burst, again and again, on one stream. It notes when each
-    // burst's first samples were handed to the server.
+    // The player: silence, then a burst, again and again, on one stream that stays open, so
+    // that no burst waits for a stream to be set up. A burst starts when its first sample is
+    // heard: the moment it is written plus what the server still has to play before it.
     std::mutex lock;
     std::vector<Clock::time_point> burstStarts;
     std::atomic<bool> finished{false};
     double playerCpu = 0;
     std::thread player([&] {
-        for (int burst = 0; burst < kBursts; ++burst) {
-            test::CPrivateSoundServer::Play({}, 0.0f, kSilenceSeconds);
+        test::CTonePlayer stream;
+        for (int burst = 0; burst < kBursts && stream.IsOpen(); ++burst) {
+            stream.Play({}, 0.0f, kSilenceSeconds);
+            const Clock::time_point heard = Clock::now() + stream.Latency();
             {
                 std::lock_guard guard(lock);
-                burstStarts.push_back(Clock::now());
+                burstStarts.push_back(heard);
             }
-            test::CPrivateSoundServer::Play(kChord, kAmplitude, kToneSeconds);
+            stream.Play(kChord, kAmplitude, kToneSeconds);
         }
-        test::CPrivateSoundServer::Play({}, 0.0f, kSilenceSeconds);
+        stream.Play({}, 0.0f, kSilenceSeconds);
         playerCpu = ThreadCpuSeconds();
         finished = true;
     });
