@@ -29,7 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBursts = 12;
+constexpr int kBursts = 20;
 constexpr double kSilenceSeconds = 1.2;
 constexpr double kToneSeconds = 0.4;
 const std::vector<float> kChord{110.0f, 440.0f, 1760.0f, 7040.0f};
@@ -91,7 +91,9 @@ int main()
     std::thread player([&] {
         test::CTonePlayer stream;
         for (int burst = 0; burst < kBursts && stream.IsOpen(); ++burst) {
-            stream.Play({}, 0.0f, kSilenceSeconds);
+            // The silences differ by steps of 7 ms, so that the bursts start at every point of
+            // the capture program's 25 ms packets rather than always at the same one.
+            stream.Play({}, 0.0f, kSilenceSeconds + 0.007 * burst);
             const Clock::time_point heard = Clock::now() + stream.Latency();
             {
                 std::lock_guard guard(lock);
@@ -104,22 +106,43 @@ int main()
         finished = true;
     });
 
+    // Where the delay goes: the first sound packet after a burst's start whose band levels would
+    // light a column of the columns style (a level of 337 or more) marks the end of capture,
+    // analysis and the bus; the rest is the hand-over of every third packet, the render and the
+    // frame.
+    std::vector<double> packetMs;
+    size_t packetsMeasured = 0;
+    constexpr int32_t kColumnLevel = 337;
+    chain.SetPacketObserver([&] {
+        std::lock_guard guard(lock);
+        const auto& levels = chain.Audio().BandLevels().BandLevels();
+        if (burstStarts.size() > packetsMeasured && Clock::now() > burstStarts[packetsMeasured] &&
+            *std::max_element(levels.begin(), levels.end()) >= kColumnLevel) {
+            packetMs.push_back(std::chrono::duration<double, std::milli>(
+                                   Clock::now() - burstStarts[packetsMeasured])
+                                   .count());
+            ++packetsMeasured;
+        }
+    });
+
     const double processBefore = ProcessCpuSeconds();
     const double captureBefore = ChildCpuSeconds(capturePid);
     const Clock::time_point wallBefore = Clock::now();
+    // A frame is looked at when it has been sent, as the keyboard would show it.
     std::vector<double> latenciesMs;
     size_t measured = 0;
-    while (!finished) {
-        chain.Pump(10);
+    chain.SetFrameObserver([&] {
         std::lock_guard guard(lock);
-        if (burstStarts.size() > measured && chain.LitKeys() > 0 &&
-            Clock::now() > burstStarts[measured]) {
+        if (burstStarts.size() > measured && Clock::now() > burstStarts[measured] &&
+            chain.LitKeys() > 0) {
             latenciesMs.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - burstStarts[measured])
                     .count());
             ++measured;
         }
-    }
+    });
+    while (!finished)
+        chain.Pump(100);
     player.join();
     const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
     const double captureCpu = ChildCpuSeconds(capturePid) - captureBefore;
@@ -130,6 +153,12 @@ int main()
     if (!latenciesMs.empty())
         std::printf("burst start -> first lit frame: min %.1f ms, median %.1f ms, max %.1f ms\n",
                     latenciesMs.front(), latenciesMs[latenciesMs.size() / 2], latenciesMs.back());
+    std::sort(packetMs.begin(), packetMs.end());
+    if (!packetMs.empty())
+        std::printf(
+            "burst start -> first packet that lights a column: min %.1f ms, median %.1f ms, "
+            "max %.1f ms\n",
+            packetMs.front(), packetMs[packetMs.size() / 2], packetMs.back());
     std::printf("CPU over %.1f s of sound: dunwake-audio %.2f %% of a core, main side %.2f %% "
                 "(with the emulated keyboard)\n",
                 wall, 100.0 * captureCpu / wall, 100.0 * mainCpu / wall);

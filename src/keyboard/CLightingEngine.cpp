@@ -243,7 +243,8 @@ std::optional<uint64_t> CLightingEngine::RunPass(uint64_t nowMs)
     std::optional<uint64_t> next;
 
     if (lighting::HasRenderer(effect)) {
-        if (nowMs >= m_nextRender) {
+        const bool renders = nowMs >= m_nextRender;
+        if (renders) {
             const uint64_t period = lighting::RenderPeriodMs(effect, m_record.Speed);
             const bool batched = lighting::RendersInBatches(effect) && m_batchPending;
             const uint64_t due =
@@ -272,7 +273,9 @@ std::optional<uint64_t> CLightingEngine::RunPass(uint64_t nowMs)
             next = due > nowMs ? due - nowMs : 0;
         } else if (!m_settled) {
             next = m_nextRender > nowMs ? m_nextRender - nowMs : 0;
-            if (lighting::RendersInBatches(effect))
+            // After a batch the next one waits; an input that came before its render was due
+            // is rendered when it is due.
+            if (lighting::RendersInBatches(effect) && renders)
                 next = std::max(*next, lighting::kRenderBatchMs);
         }
         m_batchPending = lighting::RendersInBatches(effect) && !m_settled;
