@@ -18,17 +18,19 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "shell/audio/AudioChainHarness.h"
+#include "shell/audio/CTonePlayer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBursts = 12;
+constexpr int kBursts = 20;
 constexpr double kSilenceSeconds = 1.2;
 constexpr double kToneSeconds = 0.4;
 const std::vector<float> kChord{110.0f, 440.0f, 1760.0f, 7040.0f};
@@ -80,52 +82,79 @@ int main()
     }
     const int capturePid = chain.Audio().CaptureProcessId();
 
-    // The player: silence, then a burst, again and again, on one stream. It notes when each
-    // burst's first samples were handed to the server.
+    // The player: silence, then a burst, again and again, on one stream that stays open, so
+    // that no burst waits for a stream to be set up. A burst's start is known within bounds: no
+    // earlier than when its first sample is written, no later than when the server says it is
+    // heard (written plus the latency the server reports, which includes the output's own; the
+    // output's monitor, which the capture program records, has it before it is heard).
+    struct Burst {
+        Clock::time_point written, heard;
+        std::optional<Clock::time_point> packet, lit;
+    };
     std::mutex lock;
-    std::vector<Clock::time_point> burstStarts;
+    std::vector<Burst> bursts;
     std::atomic<bool> finished{false};
     double playerCpu = 0;
     std::thread player([&] {
-        for (int burst = 0; burst < kBursts; ++burst) {
-            test::CPrivateSoundServer::Play({}, 0.0f, kSilenceSeconds);
+        test::CTonePlayer stream;
+        for (int burst = 0; burst < kBursts && stream.IsOpen(); ++burst) {
+            // The silences differ by steps of 7 ms, so that the bursts start at every point of
+            // the capture program's 25 ms packets rather than always at the same one.
+            stream.Play({}, 0.0f, kSilenceSeconds + 0.007 * burst);
+            const Clock::time_point written = Clock::now();
             {
                 std::lock_guard guard(lock);
-                burstStarts.push_back(Clock::now());
+                bursts.push_back({written, written + stream.Latency(), {}, {}});
             }
-            test::CPrivateSoundServer::Play(kChord, kAmplitude, kToneSeconds);
+            stream.Play(kChord, kAmplitude, kToneSeconds);
         }
-        test::CPrivateSoundServer::Play({}, 0.0f, kSilenceSeconds);
+        stream.Play({}, 0.0f, kSilenceSeconds);
         playerCpu = ThreadCpuSeconds();
         finished = true;
+    });
+
+    // Where the delay goes: the first sound packet of a burst whose band levels would light a
+    // column of the columns style (a level of 337 or more) marks the end of capture, analysis
+    // and the bus; the rest is the hand-over of every third packet, the render and the frame.
+    constexpr int32_t kColumnLevel = 337;
+    chain.SetPacketObserver([&] {
+        std::lock_guard guard(lock);
+        const auto& levels = chain.Audio().BandLevels().BandLevels();
+        if (!bursts.empty() && !bursts.back().packet &&
+            *std::max_element(levels.begin(), levels.end()) >= kColumnLevel)
+            bursts.back().packet = Clock::now();
+    });
+    // A frame is looked at when it has been sent, as the keyboard would show it.
+    chain.SetFrameObserver([&] {
+        std::lock_guard guard(lock);
+        if (!bursts.empty() && !bursts.back().lit && chain.LitKeys() > 0)
+            bursts.back().lit = Clock::now();
     });
 
     const double processBefore = ProcessCpuSeconds();
     const double captureBefore = ChildCpuSeconds(capturePid);
     const Clock::time_point wallBefore = Clock::now();
-    std::vector<double> latenciesMs;
-    size_t measured = 0;
-    while (!finished) {
-        chain.Pump(10);
-        std::lock_guard guard(lock);
-        if (burstStarts.size() > measured && chain.LitKeys() > 0 &&
-            Clock::now() > burstStarts[measured]) {
-            latenciesMs.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - burstStarts[measured])
-                    .count());
-            ++measured;
-        }
-    }
+    while (!finished)
+        chain.Pump(100);
     player.join();
     const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
     const double captureCpu = ChildCpuSeconds(capturePid) - captureBefore;
     const double mainCpu = ProcessCpuSeconds() - processBefore - playerCpu;
 
-    std::sort(latenciesMs.begin(), latenciesMs.end());
-    std::printf("bursts measured: %zu of %d\n", latenciesMs.size(), kBursts);
-    if (!latenciesMs.empty())
-        std::printf("burst start -> first lit frame: min %.1f ms, median %.1f ms, max %.1f ms\n",
-                    latenciesMs.front(), latenciesMs[latenciesMs.size() / 2], latenciesMs.back());
+    const auto report = [&](const char* what, auto from, auto to) {
+        std::vector<double> ms;
+        for (const Burst& burst : bursts)
+            if ((burst.*to).has_value())
+                ms.push_back(
+                    std::chrono::duration<double, std::milli>(*(burst.*to) - burst.*from).count());
+        std::sort(ms.begin(), ms.end());
+        if (!ms.empty())
+            std::printf("%s (%zu of %zu): min %.1f ms, median %.1f ms, max %.1f ms\n", what,
+                        ms.size(), bursts.size(), ms.front(), ms[ms.size() / 2], ms.back());
+    };
+    report("burst written -> first lit frame", &Burst::written, &Burst::lit);
+    report("burst heard -> first lit frame", &Burst::heard, &Burst::lit);
+    report("burst written -> first packet that lights a column", &Burst::written, &Burst::packet);
     std::printf("CPU over %.1f s of sound: dunwake-audio %.2f %% of a core, main side %.2f %% "
                 "(with the emulated keyboard)\n",
                 wall, 100.0 * captureCpu / wall, 100.0 * mainCpu / wall);

@@ -33,6 +33,7 @@
 #include "shell/CUnbuiltFeatureHandlers.h"
 #include "shell/MainWndMessages.h"
 #include "shell/audio/CAudioLightingHandlers.h"
+#include "shell/audio/CAudioSettingsHandlers.h"
 #include "shell/devices/CDeviceList.h"
 #include "shell/devices/DeviceVersions.h"
 #include "shell/frame/CShellWindows.h"
@@ -355,6 +356,10 @@ int CDunwakeApp::RunFirstInstance(ui::CMessageLoop& loop, ui::IUIBackend& backen
         !dataRoot.empty())
         audioLighting.SetStylesPath(dataRoot + CAudioStyles::kFileName);
     deviceList.SetEffectListener([&audioLighting] { audioLighting.FollowEffects(); });
+    // The audio checks, colour edits and the capture program's colour sliders of the lighting
+    // panel; the page's other controls go on to the keyboard's settings dispatch.
+    CAudioSettingsHandlers audioSettings(audioLighting, *services.deviceSettings);
+    services.deviceSettings = &audioSettings;
 
     // 9-12. The main window: created hidden, kept hidden by its "windowinit", shown by the first
     // device scan.

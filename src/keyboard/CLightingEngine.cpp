@@ -243,13 +243,27 @@ std::optional<uint64_t> CLightingEngine::RunPass(uint64_t nowMs)
     std::optional<uint64_t> next;
 
     if (lighting::HasRenderer(effect)) {
-        if (nowMs >= m_nextRender) {
-            // A render that leaves the state as it was has settled: until an input changes
-            // something, rendering again would give the same frame.
-            const lighting::EngineState before = m_state;
-            lighting::RenderEffect(effect, m_state, context);
-            m_settled = !lighting::RendersByClock(effect) && before == m_state;
-            m_nextRender = nowMs + lighting::RenderPeriodMs(effect, m_record.Speed);
+        const bool renders = nowMs >= m_nextRender;
+        if (renders) {
+            const uint64_t period = lighting::RenderPeriodMs(effect, m_record.Speed);
+            const bool batched = lighting::RendersInBatches(effect) && m_batchPending;
+            const uint64_t due =
+                batched ? std::min(lighting::kMaxBatchRenders, 1 + (nowMs - m_nextRender) / period)
+                        : 1;
+            for (uint64_t render = 0; render < due; ++render) {
+                // A render that leaves the state as it was has settled: until an input changes
+                // something, rendering again would give the same frame.
+                const lighting::EngineState before = m_state;
+                lighting::RenderEffect(effect, m_state, context);
+                m_settled = !lighting::RendersByClock(effect) && before == m_state;
+                if (m_settled)
+                    break;
+            }
+            // A batch keeps the renders on their grid; a render late by more than a batch starts
+            // the grid again from now.
+            m_nextRender = batched ? m_nextRender + due * period : nowMs + period;
+            if (m_nextRender <= nowMs)
+                m_nextRender = nowMs + period;
         }
         if (lighting::RendersByClock(effect)) {
             const uint64_t toggle =
@@ -259,7 +273,12 @@ std::optional<uint64_t> CLightingEngine::RunPass(uint64_t nowMs)
             next = due > nowMs ? due - nowMs : 0;
         } else if (!m_settled) {
             next = m_nextRender > nowMs ? m_nextRender - nowMs : 0;
+            // After a batch the next one waits; an input that came before its render was due
+            // is rendered when it is due.
+            if (lighting::RendersInBatches(effect) && renders)
+                next = std::max(*next, lighting::kRenderBatchMs);
         }
+        m_batchPending = lighting::RendersInBatches(effect) && !m_settled;
     } else {
         const uint64_t elapsed = m_player.started ? nowMs - m_lastPass : 1;
         const unsigned passes =

@@ -123,6 +123,9 @@ private:
     bool m_hasKeyEffects = false;
     lighting::SequencePlayer m_player;
     uint64_t m_nextRender = 0;
+    // The last pass left renders to the next batch (the effect renders in batches and had not
+    // settled): the next pass makes the renders that came due meanwhile.
+    bool m_batchPending = false;
     uint64_t m_lastPass = 0;
     bool m_settled = false;
     bool m_changed = true;

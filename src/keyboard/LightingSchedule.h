@@ -50,6 +50,20 @@ constexpr uint8_t EngineFrameInterval(size_t effect, unsigned speed)
     return FrameInterval(effect, speed);
 }
 
+// The host-rendered audio effect changes on the keyboard only when the light-frame timer sends a
+// frame (every 10 ms on the cable). Its renders are therefore made in batches at that pace
+// instead of one wake-up of the lighting thread every 4 ms: the thread wakes at most every
+// kRenderBatchMs (an input still wakes it at once) and makes every render that came due since
+// the last pass, at most kMaxBatchRenders of them, so the effect renders as often as before.
+inline constexpr uint64_t kRenderBatchMs = 10;
+inline constexpr uint64_t kMaxBatchRenders = 8;
+
+constexpr bool RendersInBatches(size_t effect)
+{
+    constexpr size_t kAudioEffect = 29;
+    return effect == kAudioEffect;
+}
+
 // Milliseconds between two renders of `effect` at `speed`.
 constexpr uint64_t RenderPeriodMs(size_t effect, unsigned speed)
 {

@@ -189,6 +189,8 @@ void CLightControlUI::BindChildren()
     // list's button of the same name belongs to the main window and stays usable.
     std::wstring sync = kSyncButton;
     m_syncButton = FindControl(MatchName, &sync, ui::UIFIND_ALL);
+    m_audio.Bind(*this);
+    m_missing.insert(m_missing.end(), m_audio.Missing().begin(), m_audio.Missing().end());
     ReloadTexts();
 }
 

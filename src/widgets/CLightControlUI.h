@@ -23,6 +23,7 @@
 #include "model/LightingRecord.h"
 #include "ui/core/CVerticalLayoutUI.h"
 #include "widgets/LightControlLayout.h"
+#include "widgets/CAudioLightControls.h"
 
 namespace dw::ui {
 class CButtonUI;
@@ -107,6 +108,8 @@ public:
     // Finds the children by name. Missing ones are listed (and their parts left alone).
     void BindChildren();
     const std::vector<std::wstring>& GetMissingChildren() const { return m_missing; }
+    // The audio lighting's controls (effect 29).
+    CAudioLightControls& Audio() { return m_audio; }
 
     // ---- lighting ----------------------------------------------------------------------------
     // One item per effect, in list order (item n is effect n); an effect the model does not
@@ -171,6 +174,7 @@ private:
     ui::CControlUI* Part(const wchar_t* name) { return Child<ui::CControlUI>(name, nullptr); }
 
     std::vector<std::wstring> m_missing;
+    CAudioLightControls m_audio;
     int m_repeatDelayOption = 0;
     int m_groupCount = 0;
     EffectLayoutSource m_layoutSource = nullptr;

@@ -252,5 +252,58 @@ TEST_F(LightingE2ETest, EveryEditReachesTheKeyboardAtOnceAndTheProfileKeepsIt)
     Quit(again, *program);
 }
 
+TEST_F(LightingE2ETest, TheAudioControlsChangeTheProfileAndWriteNothingToTheKeyboard)
+{
+    AutomationClient client;
+    std::unique_ptr<ChildProcess> program = Start(client, "audio.log");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(client.Ask("select light_combo_modeSelect 29"), "ok");
+    ASSERT_TRUE(Says(client.Ask("get light_combo_audiomodeSelect"), "visible=1"));
+    const std::string writes = TextOf(client.Ask("emulate count keyboard 6"));
+
+    // The foreground: style 4, a preset, then green typed; a number above 255 is held at 255.
+    ASSERT_EQ(client.Ask("select light_combo_audiomodeSelect 4"), "ok");
+    ASSERT_EQ(client.Ask("click audio_FgColor_check"), "ok");
+    ASSERT_EQ(client.Ask("type deng_audioedit_R 300"), "ok");
+    EXPECT_EQ(TextOf(client.Ask("get deng_audioedit_R")), "255");
+    ASSERT_EQ(client.Ask("click audiocolor_option_5"), "ok");
+    ASSERT_EQ(client.Ask("type deng_audioedit_G 77"), "ok");
+    EXPECT_EQ(TextOf(client.Ask("get deng_audioedit_B")), "255");
+    // The background: a preset, then black.
+    ASSERT_EQ(client.Ask("click audio_BkColor_check"), "ok");
+    ASSERT_EQ(client.Ask("click audiocolor_option_1"), "ok");
+    EXPECT_EQ(TextOf(client.Ask("get deng_audioedit_G")), "127");
+    ASSERT_EQ(client.Ask("click Close_bkColor_btn"), "ok");
+    EXPECT_EQ(TextOf(client.Ask("get deng_audioedit_R")), "0");
+    // The capture program's colour.
+    ASSERT_EQ(client.Ask("set R_light_slider 12"), "ok");
+    EXPECT_EQ(TextOf(client.Ask("get R_light_label")), "R 12");
+    EXPECT_EQ(TextOf(client.Ask("emulate count keyboard 6")), writes)
+        << "the audio effect is rendered on the computer: nothing goes to the keyboard";
+
+    // Pictures of the page on the audio effect, showing the foreground, in both languages.
+    ASSERT_EQ(client.Ask("click audio_FgColor_check"), "ok");
+    for (const auto& [language, picture] : {std::pair{kChinese, "lighting-audio-zh.png"},
+                                            std::pair{kEnglish, "lighting-audio-en.png"}}) {
+        ASSERT_EQ(client.Ask("post " + std::to_string(kMsgLanguageChosen) + " " +
+                             std::to_string(language) + " 0"),
+                  "ok");
+        const fs::path path = fs::path(DW_PICTURES_DIR) / picture;
+        EXPECT_EQ(client.Ask("screenshot " + path.string()), "ok");
+    }
+    Quit(client, *program);
+
+    const Json::Value audio = ProfileSettings()["AudioLightInfo"];
+    EXPECT_EQ(audio["AudioMode"].asInt(), 4);
+    EXPECT_EQ(audio["FgColorR"].asInt(), 0);
+    EXPECT_EQ(audio["FgColorG"].asInt(), 77);
+    EXPECT_EQ(audio["FgColorB"].asInt(), 255);
+    EXPECT_EQ(audio["7ColorFlags"].asInt(), 0) << "a colour chosen by hand ends the hue wheel";
+    EXPECT_EQ(audio["BkColorR"].asInt(), 0);
+    EXPECT_EQ(audio["BkColorG"].asInt(), 0);
+    EXPECT_EQ(audio["BkColorB"].asInt(), 0);
+    EXPECT_EQ(audio["ColorTypeFlags"].asInt(), 1);
+}
+
 }  // namespace
 }  // namespace dw::app::test

@@ -48,6 +48,32 @@ TEST(LightingEngine, RendersAtTheIntervalOfItsSpeed)
     }
 }
 
+TEST(LightingEngine, TheAudioEffectRendersInBatchesAsOftenAsOneRenderPerWakeUp)
+{
+    // Passes every millisecond render effect 29 every 4 ms; passes at the pace the thread asks
+    // for make the same renders in batches, and it asks for at most one pass per 10 ms.
+    const auto rendersUpTo = [](uint64_t lastMs, bool onlyWhenAsked) {
+        CLightingEngine engine([] { return uint64_t{0}; });
+        engine.SetRecord(Record(29, 2));
+        uint64_t wakeUps = 0;
+        for (uint64_t t = 0; t <= lastMs;) {
+            const std::optional<uint64_t> wait = engine.RunPass(t);
+            ++wakeUps;
+            EXPECT_TRUE(wait.has_value());
+            if (onlyWhenAsked && wait) {
+                EXPECT_GE(*wait, 10u) << t;
+            }
+            t += onlyWhenAsked && wait ? *wait : 1;
+        }
+        return std::pair{int{engine.State().P}, wakeUps};
+    };
+    const auto [everyMs, passes] = rendersUpTo(100, false);
+    const auto [batched, wakeUps] = rendersUpTo(100, true);
+    EXPECT_EQ(everyMs, 26) << "renders at 0, 4, ..., 100";
+    EXPECT_EQ(batched, everyMs);
+    EXPECT_LE(wakeUps, 11u);
+}
+
 TEST(LightingEngine, ASettledEffectWaitsForAnInput)
 {
     CLightingEngine engine([] { return uint64_t{0}; });

@@ -11,11 +11,18 @@ namespace dw::audio {
 CSoundAnalyser::CSoundAnalyser(PacketSink sink)
     : m_sink(std::move(sink)),
       m_window(kWindowSamples, 0.0f),
-      m_hann(kWindowSamples)
+      m_weights(kWindowSamples)
 {
-    for (size_t i = 0; i < kWindowSamples; ++i)
-        m_hann[i] = 0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> *
-                                           static_cast<float>(i) / kWindowSamples);
+    constexpr size_t kRise = kWindowSamples - kFallSamples;
+    constexpr float kPi = std::numbers::pi_v<float>;
+    float sum = 0.0f;
+    for (size_t i = 0; i < kWindowSamples; ++i) {
+        m_weights[i] =
+            i < kRise ? 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / kRise)
+                      : 0.5f + 0.5f * std::cos(kPi * static_cast<float>(i - kRise) / kFallSamples);
+        sum += m_weights[i];
+    }
+    m_fullScale = sum / 2.0f;
     const float hzPerBin = static_cast<float>(kSampleRate) / kWindowSamples;
     const float ratio = kHighestHz / kLowestHz;
     for (size_t b = 0; b < kBinCount; ++b) {
@@ -55,10 +62,10 @@ CSoundAnalyser::AnalyseWindow(std::span<const float> window) const
 {
     std::vector<float> weighted(kWindowSamples);
     for (size_t i = 0; i < kWindowSamples; ++i)
-        weighted[i] = window[i] * m_hann[i];
+        weighted[i] = window[i] * m_weights[i];
     const std::vector<float> magnitudes = FftMagnitudes(weighted);
-    // A sine of amplitude a gives a peak of a x (sum of the window) / 2 = a x n / 4.
-    const float fullScale = static_cast<float>(kWindowSamples) / 4.0f;
+    // A sine of amplitude a gives a peak of a x (sum of the window) / 2.
+    const float fullScale = m_fullScale;
     std::array<int32_t, kBinCount> values{};
     for (size_t b = 0; b < kBinCount; ++b) {
         const auto [first, last] = m_binRanges[b];

@@ -1,8 +1,11 @@
 #pragma once
 
 // Turns recorded sound into the sound packets the main program takes: every hop of samples
-// (1200 at 48 kHz, 40 packets a second) the last 2048 samples are weighted with a Hann window and
-// transformed; the magnitudes are gathered into 125 frequency bins spaced evenly on a log scale
+// (1200 at 48 kHz, 40 packets a second) the last 2048 samples are weighted with a window and
+// transformed. The window rises as half a Hann window over all but the newest 5 ms and falls as
+// half of a short one over those, so that a sound that has just begun already weighs almost fully
+// (a Hann window over the whole length would hide its first 10 ms, and with them a quarter of a
+// packet's worth of delay); the magnitudes are gathered into 125 frequency bins spaced evenly on a log scale
 // from 40 Hz to 16 kHz (five bins to each of the main program's 25 bands, low to high), and each
 // bin's loudness becomes a sound value:
 //
@@ -32,6 +35,7 @@ public:
     static constexpr unsigned kSampleRate = 48000;
     static constexpr size_t kWindowSamples = 2048;
     static constexpr size_t kHopSamples = kSampleRate / 40;
+    static constexpr size_t kFallSamples = kSampleRate / 200;
     static constexpr size_t kBinCount = 125;
     static constexpr float kLowestHz = 40.0f;
     static constexpr float kHighestHz = 16000.0f;
@@ -56,7 +60,9 @@ private:
 
     PacketSink m_sink;
     std::vector<float> m_window;  // the last kWindowSamples samples, oldest first
-    std::vector<float> m_hann;
+    std::vector<float> m_weights;
+    // The transform's peak of a full-scale sine: half the sum of the weights.
+    float m_fullScale = 1.0f;
     // For each bin the range of transform bins it gathers: [first, last].
     std::array<std::pair<size_t, size_t>, kBinCount> m_binRanges{};
     size_t m_sinceLastPacket = 0;

@@ -9,6 +9,7 @@ namespace {
 // Frames `render` runs at most: enough for any show to go round many times.
 constexpr int kMaxFrames = 1000000;
 constexpr int kMaxGroup = 15;
+constexpr int kMaxAudioMode = 6;
 
 bool ParseInt(const std::string& text, long long low, long long high, long long& value)
 {
@@ -47,6 +48,7 @@ constexpr ActionName kActions[] = {
     {"external", LightingAction::External},
     {"audio-levels", LightingAction::AudioLevels},
     {"audio-styles", LightingAction::AudioStyles},
+    {"audio", LightingAction::Audio},
 };
 
 // Which options each action takes.
@@ -73,6 +75,9 @@ bool Takes(LightingAction action, const std::string& option)
         case LightingAction::AudioStyles:
             return option == "--json" || option == "--select" || option == "--style" ||
                    option == "--colour" || option == "--name";
+        case LightingAction::Audio:
+            return option == "--style" || option == "--edit" || option == "--colour" ||
+                   option == "--multicolour" || option == "--background-off";
     }
     return false;
 }
@@ -84,7 +89,7 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
 {
     if (words.empty())
         return "lighting needs a subcommand: effects, set, custom, render, external, "
-               "audio-levels or audio-styles.";
+               "audio-levels, audio-styles or audio.";
     const ActionName* found = nullptr;
     for (const ActionName& a : kActions)
         if (words[0] == a.name)
@@ -105,6 +110,10 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
             return "Unknown option " + word + " for lighting " + words[0] + ".";
         if (word == "--json") {
             out.json = true;
+            continue;
+        }
+        if (word == "--background-off") {
+            out.backgroundOff = true;
             continue;
         }
         if (word == "--all-lit" || word == "--all-dark") {
@@ -151,6 +160,14 @@ std::optional<std::string> ParseLightingWords(const std::vector<std::string>& wo
             if (!ParseInt(value, 0, kMaxFrames, number))
                 return "--count needs a number of lines from 0.";
             out.count = static_cast<int>(number);
+        } else if (word == "--style" && out.action == LightingAction::Audio) {
+            if (!ParseInt(value, 0, kMaxAudioMode, number))
+                return "--style needs an audio style of the audio effect, from 0 to 6.";
+            out.style = static_cast<int>(number);
+        } else if (word == "--edit") {
+            if (value != "background" && value != "foreground")
+                return "--edit needs background or foreground.";
+            out.editForeground = value == "foreground";
         } else if (word == "--select" || word == "--style") {
             if (!ParseInt(value, 0, 3, number))
                 return word + " needs an audio style from 0 to 3.";

@@ -9,7 +9,16 @@
 
 namespace dw::ctl {
 
-enum class LightingAction { Effects, Set, Custom, Render, External, AudioLevels, AudioStyles };
+enum class LightingAction {
+    Effects,
+    Set,
+    Custom,
+    Render,
+    External,
+    AudioLevels,
+    AudioStyles,
+    Audio
+};
 
 // Whose lighting `effects`, `set` and `render` work on (--device).
 enum class LightingDevice { Keyboard, Mouse, Mousepad };
@@ -37,6 +46,11 @@ struct LightingArguments {
     std::optional<int> select;    // audio-styles: --select N (0-3)
     std::optional<int> style;     // audio-styles: --style N (0-3), changed by --colour/--name
     std::string name;             // audio-styles: --name TEXT (empty: the name is kept)
+
+    // audio: the audio lighting record as the lighting panel's audio controls edit it. --style
+    // (0-6 here), --colour and --multicolour are the fields above.
+    std::optional<bool> editForeground;  // --edit background|foreground
+    bool backgroundOff = false;          // --background-off
 };
 
 // Whether RunProgramLighting runs the action.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "CtlAudioLighting.h"
 #include "CtlCommands.h"
 #include "CtlDeviceLighting.h"
 #include "CtlKeyboardDevice.h"
@@ -239,6 +240,8 @@ int RunLighting(hid::IHidBackend& backend, const CtlArguments& arguments, std::o
         status = kExitDeviceError;
     } else if (a.action == LightingAction::Set) {
         status = Set(device, a, out, err);
+    } else if (a.action == LightingAction::Audio) {
+        status = ChangeAudioLighting(device, a, out);
     } else {
         status = Custom(device, a, out, err);
     }

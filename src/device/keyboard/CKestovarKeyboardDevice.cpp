@@ -112,6 +112,7 @@ CKestovarKeyboardDevice::~CKestovarKeyboardDevice()
     m_lighting.Engine().Stop();
     // The last change reaches the file even when the object goes before anyone flushed it.
     FlushProfileSave();
+    SetAudioLightPanel(nullptr);
 }
 
 std::wstring CKestovarKeyboardDevice::GetClass() const
@@ -565,6 +566,7 @@ void CKestovarKeyboardDevice::ShowLightingOnPage()
         return;
     m_lightPanel->ShowRecord(GetLightingRecord());
     m_lightPanel->ShowSystemSettings(m_systemStages);
+    m_audioPanel.ShowAudioLightRecord(m_audioLightRecord);
 }
 
 void CKestovarKeyboardDevice::SelectFunctionTab(int state)
@@ -587,6 +589,8 @@ void CKestovarKeyboardDevice::BindLightPanel()
         panel != nullptr
             ? static_cast<CLightControlUI*>(panel->GetInterface(CLightControlUI::kClassName))
             : nullptr;
+    m_audioPanel.Attach(m_lightPanel != nullptr ? &m_lightPanel->Audio() : nullptr);
+    SetAudioLightPanel(&m_audioPanel);
     if (m_lightPanel == nullptr)
         return;
     m_lightPanel->BindChildren();

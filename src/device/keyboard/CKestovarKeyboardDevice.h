@@ -26,6 +26,7 @@
 
 #include "device/CKestovarUSBDevice.h"
 #include "device/IKeyAssignmentPage.h"
+#include "device/keyboard/CAudioLightPanel.h"
 #include "device/keyboard/CKeyboardLighting.h"
 #include "device/keyboard/CMacroListSource.h"
 #include "keyboard/CKeyboardCommandChannel.h"
@@ -325,6 +326,7 @@ private:
     CKeySetControlUI* m_keySetPanel = nullptr;
     CMacroControlUI* m_macroEditor = nullptr;
     CLightControlUI* m_lightPanel = nullptr;
+    CAudioLightPanel m_audioPanel;
     // Keys edited since the key list was last written to the keyboard. A full read (the keyboard
     // connecting) loads the profile's key list and puts them back on top, so that an edit is not
     // lost to a read that happens to come while the user edits; a profile reload drops them.

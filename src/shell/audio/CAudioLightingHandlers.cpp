@@ -30,6 +30,7 @@ CAudioLightingHandlers::CAudioLightingHandlers(IDeviceList& devices,
     : m_devices(devices),
       m_bus(bus),
       m_panel(panel),
+      m_audioPanel(devices),
       m_capturePath(std::move(capturePath))
 {}
 
@@ -229,21 +230,24 @@ void CAudioLightingHandlers::OpenDpiColourPalette(size_t index)
 {
     m_panel.OpenDpiColourPalette(index);
 }
-void CAudioLightingHandlers::OnAudioColourChanged(ui::TNotifyUI& msg)
+
+// ---- the lighting panel's audio controls ----------------------------------------------------------
+
+void CAudioLightingHandlers::OnAudioColourChanged(ui::TNotifyUI&)
 {
-    m_panel.OnAudioColourChanged(msg);
+    m_audioPanel.OnPaletteColour();
 }
-void CAudioLightingHandlers::OnAudioColourOption(ui::TNotifyUI& msg, size_t index)
+void CAudioLightingHandlers::OnAudioColourOption(ui::TNotifyUI&, size_t index)
 {
-    m_panel.OnAudioColourOption(msg, index);
+    m_audioPanel.OnPreset(index);
 }
-void CAudioLightingHandlers::OnAudioLightingModeSelected(ui::TNotifyUI& msg)
+void CAudioLightingHandlers::OnAudioLightingModeSelected(ui::TNotifyUI&)
 {
-    m_panel.OnAudioLightingModeSelected(msg);
+    m_audioPanel.OnStyleOrSevenColour();
 }
-void CAudioLightingHandlers::OnAudioBackgroundColour(ui::TNotifyUI& msg)
+void CAudioLightingHandlers::OnAudioBackgroundColour(ui::TNotifyUI&)
 {
-    m_panel.OnAudioBackgroundColour(msg);
+    m_audioPanel.OnBackgroundOff();
 }
 
 }  // namespace dw

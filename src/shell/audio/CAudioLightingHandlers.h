@@ -6,8 +6,8 @@
 // life: it runs while a connected keyboard uses effect 29 and is stopped when none does any more
 // and when the main window goes away.
 //
-// The lighting panel's own handlers (lighting control, colour palette, the audio controls of the
-// panel and the audio styles dialog) go on to `panel`.
+// The audio controls of the lighting panel are handled by Panel(); the lighting panel's other
+// handlers (lighting control, colour palette) go on to `panel`.
 //
 // Everything here runs on the UI thread.
 
@@ -21,6 +21,7 @@
 #include "platform/desktop/CChildProcess.h"
 #include "profiles/CAudioStyles.h"
 #include "shell/ILightingHandlers.h"
+#include "shell/audio/CAudioPanelHandlers.h"
 
 namespace dw {
 
@@ -67,6 +68,9 @@ public:
     // the capture program as command 6, 7 or 8. The label text ("R %d", ...) is returned.
     std::wstring OnLightSlider(size_t component, int value);
 
+    // The handlers of the lighting panel's audio controls.
+    CAudioPanelHandlers& Panel() { return m_audioPanel; }
+
     // The band levels and spread computed from the packets so far.
     const CAudioBandLevels& BandLevels() const { return m_bands; }
 
@@ -89,6 +93,7 @@ public:
     void OpenLightingColourPicker() override;
     void SelectEffect(CKestovarUSBDevice& device, int effect) override;
     void OpenDpiColourPalette(size_t index) override;
+    // ILightingHandlers: the lighting panel's audio controls, to Panel().
     void OnAudioColourChanged(ui::TNotifyUI& msg) override;
     void OnAudioColourOption(ui::TNotifyUI& msg, size_t index) override;
     void OnAudioLightingModeSelected(ui::TNotifyUI& msg) override;
@@ -104,6 +109,7 @@ private:
     IDeviceList& m_devices;
     platform::IProgramMessageBus* m_bus;
     ILightingHandlers& m_panel;
+    CAudioPanelHandlers m_audioPanel;
     std::string m_capturePath;
     platform::CChildProcess m_capture;
     CAudioBandLevels m_bands;

@@ -60,6 +60,8 @@ TEST_F(DunwakeCtlLighting, Subcommands)
         {"--emulate keyboard-receiver lighting custom --group 1 --all-dark", 0,
          "^result=1\ncustom_group=1\nbitmap=1\nlit_keys=0\n$", "^$"},
         {"--emulate mouse lighting set --effect 5", 1, "^$", "No keyboard found"},
+        {"lighting audio --style 7", 2, "^$", "from 0 to 6"},
+        {"lighting audio --edit sideways", 2, "^$", "background or foreground"},
     };
     for (const CommandCase& c : kCases) {
         SCOPED_TRACE(c.arguments);
@@ -101,6 +103,32 @@ TEST_F(DunwakeCtlLighting, SetStoresTheEffectInTheProfile)
         found = found || std::regex_search(text, std::regex("\"SelectItem\"\\s*:\\s*41"));
     }
     EXPECT_TRUE(found) << "the profile keeps the chosen effect";
+}
+
+TEST_F(DunwakeCtlLighting, AudioEditsTheAudioRecordAsThePanelDoesAndTheProfileKeepsIt)
+{
+    // Each run starts from what the profile kept. A foreground colour chosen by hand ends the hue
+    // wheel; a background colour keeps it.
+    const CommandCase kSteps[] = {
+        {"--emulate keyboard lighting audio --style 4 --edit foreground --multicolour 1", 0,
+         "^style=4\nbackground=000000\nforeground=[0-9A-F]{6}\nmulticolour=1\nediting="
+         "foreground\n$",
+         "^$"},
+        {"--emulate keyboard lighting audio --edit background --colour 102030", 0,
+         "^style=4\nbackground=102030\nforeground=[0-9A-F]{6}\nmulticolour=1\nediting="
+         "background\n$",
+         "^$"},
+        {"--emulate keyboard lighting audio --edit foreground --colour 0A0B0C --background-off", 0,
+         "^style=4\nbackground=000000\nforeground=0A0B0C\nmulticolour=0\nediting=foreground\n$",
+         "^$"},
+    };
+    for (const CommandCase& c : kSteps) {
+        SCOPED_TRACE(c.arguments);
+        const CommandRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_TRUE(std::regex_search(run.out, std::regex(c.out))) << run.out;
+        EXPECT_TRUE(std::regex_search(run.err, std::regex(c.err))) << run.err;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,8 +92,11 @@ public:
             });
         m_bus->SetCopyDataHandler([this](uintptr_t kind, std::vector<uint8_t> bytes) {
             m_audio->OnAudioData(kind, bytes);
-            if (kind == 1)
+            if (kind == 1) {
                 ++m_packets;
+                if (m_onPacket)
+                    m_onPacket();
+            }
         });
         m_audio->FollowEffects();
         if (!m_audio->CaptureRunning()) {
@@ -111,14 +118,27 @@ public:
         m_keyboard.reset();
     }
 
-    // Qt events for about `ms`, with a light frame every 10 ms (the cable pace).
+    // Qt events for about `ms`, as the program's loop handles them (a block from the bus as soon
+    // as it arrives), with a light frame every 10 ms (the cable pace) as the device list's timer
+    // sends it.
     void Pump(int ms)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            m_keyboard->PaintPreview();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        using std::chrono::steady_clock;
+        const auto end = steady_clock::now() + std::chrono::milliseconds(ms);
+        for (auto now = steady_clock::now(); now < end; now = steady_clock::now()) {
+            if (now >= m_nextFrame) {
+                m_keyboard->PaintPreview();
+                m_nextFrame = now + kFramePeriod;
+                if (m_onFrame)
+                    m_onFrame();
+                continue;
+            }
+            const auto until = std::min(end, m_nextFrame);
+            QEventLoop wait;
+            QTimer::singleShot(
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1,
+                Qt::PreciseTimer, &wait, &QEventLoop::quit);
+            wait.exec();
         }
     }
 
@@ -139,6 +159,11 @@ public:
         }
         return lit;
     }
+
+    // Called after each sound packet was taken (measurements).
+    void SetPacketObserver(std::function<void()> observer) { m_onPacket = std::move(observer); }
+    // Called after each light frame was sent (measurements).
+    void SetFrameObserver(std::function<void()> observer) { m_onFrame = std::move(observer); }
 
     uint64_t Frames() const { return m_firmware->LightFramesReceived(); }
     uint64_t Packets() const { return m_packets; }
@@ -197,6 +222,10 @@ private:
     std::unique_ptr<COneKeyboardList> m_list;
     std::unique_ptr<CAudioLightingHandlers> m_audio;
     uint64_t m_packets = 0;
+    std::function<void()> m_onPacket;
+    std::function<void()> m_onFrame;
+    static constexpr std::chrono::milliseconds kFramePeriod{10};
+    std::chrono::steady_clock::time_point m_nextFrame{};
 };
 
 }  // namespace dw::test
