@@ -15,6 +15,19 @@ if(DW_WERROR)
   endif()
 endif()
 
+# The linker to use instead of the toolchain's default ("lld", "mold", "gold"); the test script
+# picks lld, which links the many test programs in about half the time.
+set(DW_LINKER "" CACHE STRING "Linker for -fuse-ld= (empty: the toolchain's default)")
+if(DW_LINKER)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=${DW_LINKER}" DW_HAVE_LINKER_${DW_LINKER})
+  if(DW_HAVE_LINKER_${DW_LINKER})
+    add_link_options(-fuse-ld=${DW_LINKER})
+  else()
+    message(WARNING "The linker '${DW_LINKER}' is not usable; the toolchain's default links")
+  endif()
+endif()
+
 if(DW_SANITIZE)
   string(REPLACE ";" "," _dw_sanitizers "${DW_SANITIZE}")
   add_compile_options(-fsanitize=${_dw_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -63,7 +63,6 @@ constexpr const wchar_t* kRequiredControls[] = {
 namespace name {
 constexpr const wchar_t* kRoot = L"root";
 constexpr const wchar_t* kNoDevice = L"No_device_Link";
-constexpr const wchar_t* kLightStatus = L"control_light_status";
 constexpr const wchar_t* kSettingProgress = L"setting_progress";
 constexpr const wchar_t* kDeviceList = L"device_select_layout";
 constexpr const wchar_t* kProfileItem = L"DeviceProfileItem";

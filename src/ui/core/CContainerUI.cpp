@@ -745,10 +745,6 @@ void CContainerUI::LayoutLinear(const UIRect& client, bool horizontal)
     const auto padMain = [horizontal](const Item& it) {
         return horizontal ? it.padding.left + it.padding.right : it.padding.top + it.padding.bottom;
     };
-    int fixedTotal = items.empty() ? 0 : gap * static_cast<int>(items.size() - 1);
-    for (const Item& it : items)
-        fixedTotal += padMain(it) + std::max(it.len, 0);
-
     // Share the rest among the stretching children; one whose share breaks its min or max
     // takes that bound and leaves the sharing, and the rest is shared again.
     int share = 0;

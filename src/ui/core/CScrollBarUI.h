@@ -77,7 +77,6 @@ private:
     UINT m_button1State = 0;
     UINT m_button2State = 0;
     UINT m_thumbState = 0;
-    UINT m_railState = 0;
     int m_repeatDirection = 0;  // -1 up/left, +1 down/right, ±2 page
     UIPoint m_dragStart;
     int m_dragStartPos = 0;
