@@ -182,7 +182,7 @@ TEST_F(MacroRecordingX11Test, DesktopInputIsRecordedWhileTheKeyboardIsHeldAndLet
     EXPECT_EQ(events[9]["Delay"].asString(), "0");
 
     // Caps Lock runs the macro; writing the keys downloads its image.
-    ASSERT_EQ(client.Ask("click device_key_mode_btn"), "ok");
+    ASSERT_EQ(client.Ask("click key_Op_tab"), "ok");
     ASSERT_EQ(client.Ask("click key_0"), "ok");
     ASSERT_EQ(client.Ask("select keyset_function_combo " + std::to_string(kMacroCategory)), "ok");
     ASSERT_EQ(client.Ask("select keyset_macro_combo 0"), "ok");
