@@ -33,8 +33,6 @@ constexpr auto kSwitchBound = 10s;
 constexpr int kMsgLanguageChosen = 3089;
 constexpr int kChinese = 1;
 constexpr int kEnglish = 0;
-// The command byte of a settings write.
-constexpr int kWriteSettings = 0x06;
 // The assignment Esc gets in the second profile ("A", type 0x20) and its own default.
 constexpr int kRemapped = 0x200004;
 constexpr const char* kRemappedBytes = "200004";
