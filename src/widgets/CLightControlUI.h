@@ -22,8 +22,8 @@
 #include "model/KeyboardSystemSettings.h"
 #include "model/LightingRecord.h"
 #include "ui/core/CVerticalLayoutUI.h"
-#include "widgets/LightControlLayout.h"
 #include "widgets/CAudioLightControls.h"
+#include "widgets/LightControlLayout.h"
 
 namespace dw::ui {
 class CButtonUI;
