@@ -416,6 +416,11 @@ int CKestovarUSBDevice::WriteMacros(const std::vector<int>&)
 {
     return 0;
 }
+int CKestovarUSBDevice::ApplyEditedSettings()
+{
+    return ApplySettings(0, 0, 0, 0, 0);
+}
+
 int CKestovarUSBDevice::ApplySettings(int, uint8_t, int, int, int)
 {
     return 0;

@@ -126,6 +126,8 @@ public:
     int WriteMacros(const std::vector<int>& macros) override;
     int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth,
                       int screenHeight) override;
+    // Profile 0, no first byte, no host flag, no screen size.
+    int ApplyEditedSettings() override;
     // Lighting (IDeviceLighting).
     int ApplyLightingEffect() override;
     void PreviewStepBreath() override;

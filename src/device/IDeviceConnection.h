@@ -31,6 +31,9 @@ public:
     virtual int WriteMacros(const std::vector<int>& macros) = 0;
     virtual int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth,
                               int screenHeight) = 0;
+    // Writes the settings block after an edit on the device's page, with the arguments that
+    // family's page edits use.
+    virtual int ApplyEditedSettings() = 0;
 };
 
 }  // namespace dw

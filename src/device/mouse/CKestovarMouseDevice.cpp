@@ -269,7 +269,12 @@ int CKestovarMouseDevice::CurrentStage()
 void CKestovarMouseDevice::StoreAndApply()
 {
     SaveProfile();
-    m_lastApplyWritten = ApplySettings(0, 0, 1, m_screenWidth, m_screenHeight) == 1;
+    m_lastApplyWritten = ApplyEditedSettings() == 1;
+}
+
+int CKestovarMouseDevice::ApplyEditedSettings()
+{
+    return ApplySettings(0, 0, 1, m_screenWidth, m_screenHeight);
 }
 
 bool CKestovarMouseDevice::SetStageDpi(size_t stage, int dpi)

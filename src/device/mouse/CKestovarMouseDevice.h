@@ -75,6 +75,8 @@ public:
     // succeeded, else 0.
     int ApplySettings(int profile, uint8_t firstByte, int flag, int screenWidth,
                       int screenHeight) override;
+    // The mouse's page edits carry the host flag and the main window's screen size.
+    int ApplyEditedSettings() override;
     std::vector<int> CollectUsedMacros() override;
     int WriteAssignments(int profile) override;
     // 1 written, 0 not (closed transport, no link, the write failed).

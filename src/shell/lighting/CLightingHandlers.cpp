@@ -75,7 +75,7 @@ bool CLightingHandlers::ChangeRecord(const std::function<void(LightingRecord&)>&
     device->SetLightingRecord(record);
     device->SaveProfile();
     device->ApplyLightingEffect();
-    device->ApplySettings(0, 0, 0, 0, 0);
+    device->ApplyEditedSettings();
     // Choosing the custom-light effect shows the group the keyboard holds.
     if (CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(device);
         keyboard != nullptr && record.SelectItem == effect::kCustomLight &&

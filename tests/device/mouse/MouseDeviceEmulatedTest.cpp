@@ -180,6 +180,21 @@ TEST_P(MouseDeviceTest, DpiStagesColourAndRateLandOnTheMouseAfterEachStep)
     EXPECT_FALSE(firmware->SessionOpen());
 }
 
+// The lighting page writes the block after each edit; on the mouse that write keeps the host
+// flag and the screen size the pointer correction needs, as the mouse page's own edits do.
+TEST_P(MouseDeviceTest, ALightingEditKeepsTheHostFlagAndTheScreenSize)
+{
+    ASSERT_EQ(device->ReadEverything(), result::kSuccess);
+    LightingRecord record = device->GetLightingRecord();
+    record.Light = 1;
+    device->SetLightingRecord(record);
+    ASSERT_EQ(device->ApplyEditedSettings(), 1);
+    const std::vector<uint8_t> memory = firmware->SettingsMemory();
+    EXPECT_EQ(memory[59], 1);
+    EXPECT_EQ(memory[60] | memory[61] << 8, 1920);
+    EXPECT_EQ(memory[62] | memory[63] << 8, 1080);
+}
+
 TEST_P(MouseDeviceTest, EnableRulesKeepTheCurrentAndTheLastStageOn)
 {
     ASSERT_EQ(device->ReadEverything(), result::kSuccess);
