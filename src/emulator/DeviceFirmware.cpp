@@ -90,17 +90,17 @@ bool DeviceFirmware::RestoreKeptMemory(const KeptMemory& memory)
     ListKeptRegions(regions);
     if (memory.size() != regions.size())
         return false;
+    const auto keptFor = [&memory](std::string_view name) {
+        return std::find_if(memory.begin(), memory.end(),
+                            [name](const KeptRegion& r) { return r.name == name; });
+    };
     for (const auto& [name, bytes] : regions) {
-        const auto found = std::find_if(memory.begin(), memory.end(),
-                                        [&](const KeptRegion& r) { return r.name == name; });
+        const auto found = keptFor(name);
         if (found == memory.end() || found->bytes.size() != bytes->size())
             return false;
     }
-    for (const auto& [name, bytes] : regions) {
-        *bytes = std::find_if(memory.begin(), memory.end(), [&](const KeptRegion& r) {
-                     return r.name == name;
-                 })->bytes;
-    }
+    for (const auto& [name, bytes] : regions)
+        *bytes = keptFor(name)->bytes;
     m_keptHandedOn = KeptMemoryLocked();
     return true;
 }

@@ -70,7 +70,10 @@ TEST(DunwakeCtl, CommandLinesTable)
         {"--emulate all transact 11 04", 2, "^$", "slot must be a number"},
         {"frobnicate", 2, "^$", "Unknown command"},
         {"", 2, "^$", "No command given"},
-        {"--help", 0, "^Usage: dunwake-ctl [^]*checksum\\s+is filled in", "^$"},
+        // Two patterns rather than one spanning the whole help: the library's matcher recurses
+        // once per character it skips, and the help is long.
+        {"--help", 0, "^Usage: dunwake-ctl ", "^$"},
+        {"--help", 0, "checksum\\s+is filled in", "^$"},
         {describe.c_str(), 0,
          "^collection 1 usage_page=0x000c usage=0x0001 input=3 output=0 feature=0\n  "
          "report_ids=3\n  button input "
