@@ -207,4 +207,34 @@ TEST_F(MousePageE2ETest, ARemappedButtonReachesTheButtonTable)
 }
 
 }  // namespace
+// "System" on the mouse's profile bar holds the recoil editor: a shot edited there and uploaded
+// reaches the mouse's recoil memory.
+TEST_F(MousePageE2ETest, ARecoilShotEditedOnTheSystemTabReachesTheMouse)
+{
+    AutomationClient client;
+    std::unique_ptr<ChildProcess> program = Start(client);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(client.Ask("click system_Op_tab"), "ok");
+    for (const char* command :
+         {"click shoot_gun_op_1", "click bullet_op_2", "type bullet_x_eidt 12",
+          "type bullet_y_eidt 34", "type bullet_delay_eidt 56", "click shootdate_save_btn"})
+        ASSERT_EQ(client.Ask(command), "ok") << command << '\n' << Log();
+
+    // The recoil image: four records, their offsets from byte 16; a record is its event count
+    // and then four bytes an event (delay, type, button). Shot 2 is events 12 to 17: the X move
+    // (event 14) carries the X distance, the Y move (event 15) the Y distance and the delay.
+    const std::vector<int> memory = Block(client, "recoil");
+    ASSERT_GT(memory.size(), 20u);
+    const auto word = [&](size_t at) { return memory[at] | memory[at + 1] << 8; };
+    ASSERT_EQ(word(4), 4);
+    const size_t gun1 = static_cast<size_t>(word(18));
+    ASSERT_EQ(word(gun1), 180);
+    const auto event = [&](size_t e) { return gun1 + 4 + 4 * e; };
+    EXPECT_EQ(memory[event(14) + 3], 12);
+    EXPECT_EQ(memory[event(15)], 56);
+    EXPECT_EQ(memory[event(15) + 3], 34);
+    Pictures(client, "mouse-recoil");
+    EXPECT_EQ(client.Ask("quit"), "ok");
+}
+
 }  // namespace dw::app::test
