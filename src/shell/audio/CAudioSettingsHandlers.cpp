@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/TextCase.h"
+#include "shell/NotifySender.h"
 #include "shell/audio/CAudioLightingHandlers.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/controls/CSliderUI.h"
@@ -13,11 +14,6 @@
 namespace dw {
 
 namespace {
-
-std::wstring SenderName(const ui::TNotifyUI& msg)
-{
-    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
-}
 
 bool Is(const std::wstring& name, const wchar_t* wanted)
 {

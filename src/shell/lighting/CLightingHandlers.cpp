@@ -5,6 +5,7 @@
 #include "keyboard/EffectList.h"
 #include "platform/TextCase.h"
 #include "shell/IDeviceList.h"
+#include "shell/NotifySender.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CPaintManagerUI.h"
@@ -14,11 +15,6 @@
 namespace dw {
 
 namespace {
-
-std::wstring SenderName(const ui::TNotifyUI& msg)
-{
-    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
-}
 
 uint8_t Level(int value)
 {
