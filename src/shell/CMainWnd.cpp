@@ -20,7 +20,6 @@
 #include "shell/IShellWindows.h"
 #include "shell/MainWndControlBuilder.h"
 #include "shell/MainWndRouting.h"
-#include "shell/NotifySender.h"
 #include "transport/CDeviceSlotList.h"
 #include "transport/DeviceKinds.h"
 #include "ui/core/CControlUI.h"
@@ -81,6 +80,11 @@ constexpr const wchar_t* kKeySetNumberEdits[] = {
     L"keyset_mousefire_interval_edit", L"keyset_mousefire_num_edit",
     L"keyset_macro_cycle_edit",
 };
+
+std::wstring SenderName(const ui::TNotifyUI& msg)
+{
+    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
+}
 
 bool IsKeyboardOrMouse(const CKestovarUSBDevice& device)
 {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/TextCase.h"
-#include "shell/NotifySender.h"
 #include "shell/audio/CAudioLightingHandlers.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/controls/CSliderUI.h"
@@ -14,6 +13,11 @@
 namespace dw {
 
 namespace {
+
+std::wstring SenderName(const ui::TNotifyUI& msg)
+{
+    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
+}
 
 bool Is(const std::wstring& name, const wchar_t* wanted)
 {

@@ -7,7 +7,6 @@
 #include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
 #include "shell/MainWndRouting.h"
-#include "shell/NotifySender.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/frame/CMsgWnd.h"
 #include "shell/frame/MessageTexts.h"
@@ -28,6 +27,11 @@ constexpr const wchar_t* kKeyMapFailedKey = L"keyset_keymap_failed_text";
 std::wstring Text(const std::wstring& key)
 {
     return ui::CResourceManager::GetInstance().GetText(key);
+}
+
+std::wstring SenderName(const ui::TNotifyUI& msg)
+{
+    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
 }
 
 bool Is(const std::wstring& name, const wchar_t* wanted)

@@ -7,7 +7,6 @@
 #include "platform/NameIndex.h"
 #include "platform/TextCase.h"
 #include "shell/IDeviceList.h"
-#include "shell/NotifySender.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/lighting/CLightingHandlers.h"
 #include "ui/core/COptionUI.h"
@@ -29,9 +28,30 @@ constexpr std::array kSwitches{
     SwitchRow{lightname::kKey6Switch, SystemSetting::Key6},
 };
 
+std::wstring SenderName(const ui::TNotifyUI& msg)
+{
+    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
+}
+
 bool Is(const std::wstring& name, const wchar_t* wanted)
 {
     return EqualsIgnoringCase(name, wanted);
+}
+
+bool IsSelected(const ui::TNotifyUI& msg)
+{
+    auto* option = msg.pSender != nullptr
+                       ? static_cast<ui::COptionUI*>(msg.pSender->GetInterface(L"Option"))
+                       : nullptr;
+    return option != nullptr && option->IsSelected();
+}
+
+int SliderValue(const ui::TNotifyUI& msg)
+{
+    auto* slider = msg.pSender != nullptr
+                       ? static_cast<ui::CSliderUI*>(msg.pSender->GetInterface(L"Slider"))
+                       : nullptr;
+    return slider != nullptr ? slider->GetValue() : 0;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "keyboard/EffectList.h"
 #include "platform/TextCase.h"
 #include "shell/IDeviceList.h"
-#include "shell/NotifySender.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CPaintManagerUI.h"
@@ -15,6 +14,11 @@
 namespace dw {
 
 namespace {
+
+std::wstring SenderName(const ui::TNotifyUI& msg)
+{
+    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
+}
 
 uint8_t Level(int value)
 {

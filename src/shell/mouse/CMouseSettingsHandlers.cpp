@@ -6,7 +6,6 @@
 #include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
 #include "shell/MainWndRouting.h"
-#include "shell/NotifySender.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/controls/CSliderUI.h"
@@ -17,6 +16,27 @@ namespace dw {
 namespace {
 
 using route::MouseSetting;
+
+std::wstring SenderName(const ui::TNotifyUI& msg)
+{
+    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
+}
+
+bool IsSelected(const ui::TNotifyUI& msg)
+{
+    auto* option = msg.pSender != nullptr
+                       ? static_cast<ui::COptionUI*>(msg.pSender->GetInterface(L"Option"))
+                       : nullptr;
+    return option != nullptr && option->IsSelected();
+}
+
+int SliderValue(const ui::TNotifyUI& msg)
+{
+    auto* slider = msg.pSender != nullptr
+                       ? static_cast<ui::CSliderUI*>(msg.pSender->GetInterface(L"Slider"))
+                       : nullptr;
+    return slider != nullptr ? slider->GetValue() : 0;
+}
 
 std::wstring SenderText(const ui::TNotifyUI& msg)
 {
