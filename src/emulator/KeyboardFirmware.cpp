@@ -195,9 +195,8 @@ void KeyboardFirmware::SetKeyColour(int group, size_t slot, uint8_t red, uint8_t
 {
     if (group < 0 || group >= kCustomGroupCount)
         return;
-    const auto key = std::find_if(kKeyboard75Layout.begin(), kKeyboard75Layout.end(),
-                                  [slot](const FactoryKey& k) { return k.slot == slot; });
-    if (key == kKeyboard75Layout.end())
+    const FactoryKey* key = FindBySlot(slot);
+    if (key == nullptr)
         return;
     std::lock_guard lock(m_mutex);
     const size_t at =
@@ -234,9 +233,8 @@ bool KeyboardFirmware::ShowsHostFrames() const
 
 std::optional<KeyboardFirmware::Colour> KeyboardFirmware::ShownFrameColour(size_t slot) const
 {
-    const auto key = std::find_if(kKeyboard75Layout.begin(), kKeyboard75Layout.end(),
-                                  [slot](const FactoryKey& k) { return k.slot == slot; });
-    if (key == kKeyboard75Layout.end())
+    const FactoryKey* key = FindBySlot(slot);
+    if (key == nullptr)
         return std::nullopt;
     std::lock_guard lock(m_mutex);
     const size_t at = kFrameColourBytes * size_t{key->lightPosition};

@@ -117,4 +117,21 @@ inline constexpr auto kKeyboard75Layout = std::to_array<FactoryKey>({
     Key(5, 13, 113, 0x50), Key(5, 14, 114, 0x51), Key(5, 15, 115, 0x4F),  // Left Down Right
 });
 
+// The layout's key for the host's logical key `logicalKey`, or the one whose assignment sits in
+// key-map slot `slot`; null when the keyboard has no such key.
+constexpr const FactoryKey* FindByLogicalKey(size_t logicalKey)
+{
+    for (const FactoryKey& key : kKeyboard75Layout)
+        if (key.logicalKey == logicalKey)
+            return &key;
+    return nullptr;
+}
+constexpr const FactoryKey* FindBySlot(size_t slot)
+{
+    for (const FactoryKey& key : kKeyboard75Layout)
+        if (key.slot == slot)
+            return &key;
+    return nullptr;
+}
+
 }  // namespace dw::emu

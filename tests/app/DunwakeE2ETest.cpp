@@ -560,10 +560,8 @@ constexpr int kLeftCtrlJson = 0x200100;
 
 int SlotOf(int logicalKey)
 {
-    for (const emu::FactoryKey& key : emu::kKeyboard75Layout)
-        if (key.logicalKey == logicalKey)
-            return key.slot;
-    return -1;
+    const emu::FactoryKey* key = emu::FindByLogicalKey(static_cast<size_t>(logicalKey));
+    return key != nullptr ? key->slot : -1;
 }
 
 // The current assignment of `key` in the selected keyboard profile of `dataHome`.

@@ -21,20 +21,12 @@ namespace fs = std::filesystem;
 
 constexpr auto kStartBound = 20s;
 constexpr auto kExitBound = 15s;
-constexpr int kCapsLock = 63;       // logical key
-constexpr int kKeyboardKeys = 6;    // the function category of keyboard keys
+constexpr int kCapsLock = 63;     // logical key
+constexpr int kKeyboardKeys = 6;  // the function category of keyboard keys
 // Linux key codes.
 constexpr uint32_t kLeftCtrl = 29;
 constexpr uint32_t kRightShift = 54;
 constexpr uint32_t kKeyA = 30;
-
-int SlotOf(int logicalKey)
-{
-    for (const emu::FactoryKey& key : emu::kKeyboard75Layout)
-        if (key.logicalKey == logicalKey)
-            return key.slot;
-    return -1;
-}
 
 class KeyCaptureWaylandTest : public ProgramSandbox {
 protected:
@@ -62,8 +54,9 @@ constexpr CaptureCase kCases[] = {
 
 TEST_F(KeyCaptureWaylandTest, KeysOfTheCompositorFillTheKeyFieldAndReachTheKeyboard)
 {
-    const int slot = SlotOf(kCapsLock);
-    ASSERT_GE(slot, 0);
+    const emu::FactoryKey* capsKey = emu::FindByLogicalKey(kCapsLock);
+    ASSERT_NE(capsKey, nullptr);
+    const int slot = capsKey->slot;
 
     // Declared before the program, so that the program ends while the compositor still runs.
     HeadlessWaylandCompositor compositor;
@@ -102,9 +95,9 @@ TEST_F(KeyCaptureWaylandTest, KeysOfTheCompositorFillTheKeyFieldAndReachTheKeybo
 
         EXPECT_EQ(TextOf(client.AskUntil("get keyset_keyboard_text_edit", "text=A ", 5s)), "A")
             << ReadFile(log);
-        EXPECT_NE(
-            client.Ask("get key_ComBox_check_" + std::to_string(c.modifierCheck)).find("selected=1"),
-            std::string::npos);
+        EXPECT_NE(client.Ask("get key_ComBox_check_" + std::to_string(c.modifierCheck))
+                      .find("selected=1"),
+                  std::string::npos);
         ASSERT_EQ(client.Ask("click key_butt_prosave"), "ok");
         EXPECT_EQ(client.Ask("emulate keymap keyboard " + std::to_string(slot)), c.keymap);
         const std::string caps = client.Ask("get " + capsButton);

@@ -122,20 +122,14 @@ protected:
 
     size_t SlotOf(size_t logicalKey) const
     {
-        for (const emu::FactoryKey& key : emu::kKeyboard75Layout) {
-            if (key.logicalKey == logicalKey)
-                return key.slot;
-        }
-        return slotmap::kNone;
+        const emu::FactoryKey* key = emu::FindByLogicalKey(logicalKey);
+        return key != nullptr ? key->slot : slotmap::kNone;
     }
 
     size_t LightOf(size_t logicalKey) const
     {
-        for (const emu::FactoryKey& key : emu::kKeyboard75Layout) {
-            if (key.logicalKey == logicalKey)
-                return key.lightPosition;
-        }
-        return slotmap::kNone;
+        const emu::FactoryKey* key = emu::FindByLogicalKey(logicalKey);
+        return key != nullptr ? key->lightPosition : slotmap::kNone;
     }
 
     static EffectList Effects()

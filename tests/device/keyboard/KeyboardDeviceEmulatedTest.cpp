@@ -182,11 +182,8 @@ protected:
 
     size_t SlotOf(size_t logicalKey) const
     {
-        for (const emu::FactoryKey& key : emu::kKeyboard75Layout) {
-            if (key.logicalKey == logicalKey)
-                return key.slot;
-        }
-        return slotmap::kNone;
+        const emu::FactoryKey* key = emu::FindByLogicalKey(logicalKey);
+        return key != nullptr ? key->slot : slotmap::kNone;
     }
 
     Assignment KeyboardHolds(size_t logicalKey) const
