@@ -3,12 +3,14 @@
 
 Each drawing is an SVG document in its own pixel units; it is rendered once at 96 DPI (the
 file named in the layouts) and once at twice that density (the same name with "@2x", which
-the window library picks up on high-DPI screens). Needs python3 and ImageMagick's convert.
+the window library picks up on high-DPI screens). Needs python3 and librsvg's rsvg-convert
+(package librsvg2-bin), or else ImageMagick's convert.
 
 Run from anywhere:  resources/skin/tools/make-images.py
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -58,8 +60,14 @@ def render(name, document, two_x=True):
             stem, ext = os.path.splitext(path)
             targets.append((192, stem + "@2x" + ext))
         for density, target in targets:
-            subprocess.run(["convert", "-background", "none", "-density", str(density), source,
-                            "-depth", "8", "-strip", "PNG32:" + target], check=True)
+            if shutil.which("rsvg-convert"):
+                # librsvg keeps partly clear fills (the key rims the backlight shows through)
+                # and renders at the asked density, which some convert builds do not.
+                subprocess.run(["rsvg-convert", "-z", str(density / 96), "-o", target, source],
+                               check=True)
+            else:
+                subprocess.run(["convert", "-background", "none", "-density", str(density),
+                                source, "-depth", "8", "-strip", "PNG32:" + target], check=True)
     finally:
         os.unlink(source)
 
@@ -228,7 +236,7 @@ def phone_badge(kind):
 
 # ---- keyboard picture ------------------------------------------------------------------------
 
-def key_light():
+def key_light(rim_opacity=0.55):
     """Drawn over the light colour of a key: the chassis at the corners, a half-clear rim where
     the backlight shows and the opaque keycap in the middle (stretched with corner='8,8,8,8')."""
     return svg(40, 40,
@@ -236,24 +244,34 @@ def key_light():
                f'A5.5 5.5 0 0 1 33 38.5H7A5.5 5.5 0 0 1 1.5 33Z" fill="{CHASSIS}" fill-rule="evenodd" stroke="none"/>'
                f'<path d="M1.5 7A5.5 5.5 0 0 1 7 1.5H33A5.5 5.5 0 0 1 38.5 7V33A5.5 5.5 0 0 1 33 38.5'
                f'H7A5.5 5.5 0 0 1 1.5 33Z M4.5 8A3.5 3.5 0 0 1 8 4.5H32A3.5 3.5 0 0 1 35.5 8V31'
-               f'A3.5 3.5 0 0 1 32 34.5H8A3.5 3.5 0 0 1 4.5 31Z" fill="{CHASSIS}" fill-opacity="0.55" '
+               f'A3.5 3.5 0 0 1 32 34.5H8A3.5 3.5 0 0 1 4.5 31Z" fill="{CHASSIS}" fill-opacity="{rim_opacity}" '
                f'fill-rule="evenodd" stroke="none"/>'
                f'<rect x="4.5" y="4.5" width="31" height="30" rx="3.5" {fill("#262A32")}/>'
                f'<rect x="4.5" y="4.5" width="31" height="26" rx="3.5" {fill("#2B3039")}/>')
+
+
+def key_cap():
+    """A key whose light is not shown (the key page, a key left dark): the keycap on a closed
+    rim."""
+    return key_light(rim_opacity=1)
 
 
 def key_set():
     return svg(40, 40, f'<rect x="1.5" y="1.5" width="37" height="37" rx="5.5" {stroke(ACCENT, 2)}/>')
 
 
-def knob_light():
+def knob_light(rim_opacity=0.55):
     return svg(40, 40,
                f'<path d="M0 0H40V40H0Z M20 1.5A18.5 18.5 0 1 1 19.99 1.5Z" fill="{CHASSIS}" '
                f'fill-rule="evenodd" stroke="none"/>'
-               f'<circle cx="20" cy="20" r="18.5" fill="{CHASSIS}" fill-opacity="0.55" stroke="none"/>'
+               f'<circle cx="20" cy="20" r="18.5" fill="{CHASSIS}" fill-opacity="{rim_opacity}" stroke="none"/>'
                f'<circle cx="20" cy="20" r="15.5" {fill("#2B3039")}/>'
                f'<circle cx="20" cy="20" r="11.5" {stroke("#343A44", 1.2)}/>'
                f'<circle cx="20" cy="9.5" r="1.6" {fill(SOFT)}/>')
+
+
+def knob_cap():
+    return knob_light(rim_opacity=1)
 
 
 def knob_set():
@@ -348,8 +366,10 @@ def main():
     for kind in ("iphone", "samsung", "other", "no_device"):
         render(f"power/Phone_type_{kind}.png", phone_badge(kind))
     render("keyboard/key_light.png", key_light())
+    render("keyboard/key_cap.png", key_cap())
     render("keyboard/key_set.png", key_set())
     render("keyboard/knob_light.png", knob_light())
+    render("keyboard/knob_cap.png", knob_cap())
     render("keyboard/knob_set.png", knob_set())
     render("common/nodevice.png", no_device())
     render("common/base1.png", multi_colour_swatch())

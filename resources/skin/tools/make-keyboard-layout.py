@@ -49,16 +49,19 @@ CHIP_HEIGHT = 24
 
 # A legend keeps 4 pixels from the cap's sides (the cap is drawn 2 pixels inside the key); a
 # legend of four letters or more on a one-unit key takes the smaller font to keep that margin.
-KEY_LOOK = ('bkcolor="#FF101216" lightimage="file=\'keyboard/key_light.png\' corner=\'8,8,8,8\'" '
+KEY_LOOK = ('bkcolor="#FF101216" normalimage="file=\'keyboard/key_cap.png\' corner=\'8,8,8,8\'" '
+            'lightimage="file=\'keyboard/key_light.png\' corner=\'8,8,8,8\'" '
             'keysetimage="file=\'keyboard/key_set.png\' corner=\'8,8,8,8\'" textcolor="#FFE6E8EB" '
             'hottextcolor="#FF19C3FF" font="9" textpadding="4,0,4,4"')
 NARROW_KEY_LOOK = KEY_LOOK.replace('font="9"', 'font="10"')
 LONG_LEGEND = 4
 # The knob shows no name (its tool tip names its function): its texts are transparent (a
 # colour of 0 would stand for "the default colour").
-KNOB_LOOK = ('bkcolor="#FF101216" lightimage="keyboard/knob_light.png" keysetimage="keyboard/knob_set.png" '
+KNOB_LOOK = ('bkcolor="#FF101216" normalimage="keyboard/knob_cap.png" lightimage="keyboard/knob_light.png" '
+             'keysetimage="keyboard/knob_set.png" '
              'textcolor="#00101216" hottextcolor="#00101216" changedtextcolor="#00101216"')
-CHIP_LOOK = ('bkcolor="#FF101216" lightimage="file=\'keyboard/key_light.png\' corner=\'8,8,8,8\'" '
+CHIP_LOOK = ('bkcolor="#FF101216" normalimage="file=\'keyboard/key_cap.png\' corner=\'8,8,8,8\'" '
+             'lightimage="file=\'keyboard/key_light.png\' corner=\'8,8,8,8\'" '
              'keysetimage="file=\'keyboard/key_set.png\' corner=\'8,8,8,8\'" textcolor="#FFB8C0CC" '
              'hottextcolor="#FF19C3FF" font="10" align="center"')
 

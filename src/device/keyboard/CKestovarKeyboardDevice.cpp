@@ -31,9 +31,6 @@ namespace dw {
 namespace {
 
 constexpr std::wstring_view kLightConfigExtension = L".config";
-// The function tab states that show the lighting page (page 1 of "device_function_switch").
-constexpr int kLightingTabState = 3;
-constexpr int kLightingTabStateAlt = 8;
 // The slots learned of the family's keyboard, in its family folder.
 constexpr std::wstring_view kLearnedSlotsFile = L"keyslots.json";
 
@@ -487,11 +484,11 @@ void CKestovarKeyboardDevice::PaintPreview()
 void CKestovarKeyboardDevice::PaintKeyPreview(const LightingRecord& record)
 {
     // The light buttons show the keys in their own colour at their brightness, so that the
-    // picture animates as the keyboard does; outside the lighting page, or for a key that is not
-    // lit in the custom-light effect, the button is cleared.
+    // picture animates as the keyboard does. The panel is in lighting mode whenever it is not in
+    // key mode, as for its clicks: a click lights a key in the custom-light effect then. In key
+    // mode, or for a key that is not lit in the custom-light effect, the button is cleared.
     const CLightingEngine::Frame frame = m_lighting.Engine().ReadFrame();
-    const bool lightingPage =
-        GetFunctionTabState() == kLightingTabState || GetFunctionTabState() == kLightingTabStateAlt;
+    const bool lightingPage = !IsKeyMode();
     for (size_t key = 0; key < lighting::kGridKeyCount; ++key) {
         CDeviceKeyButtonUI* button = GetLightControl(key);
         if (button == nullptr)

@@ -1,5 +1,5 @@
 // The keyboard page's key panel as the lighting preview: on each timer tick the light buttons
-// show the per-key state while the page is on screen and on its lighting page; in the
+// show the per-key state while the page is on screen and not in key mode; in the
 // custom-light effect only the lit keys; nothing is painted while the page is not shown.
 
 #include <gtest/gtest.h>
@@ -34,8 +34,10 @@ std::wstring Button(int key, bool visible = true)
            L"\" width=\"4\" height=\"4\"" + (visible ? L"" : L" visible=\"false\"") + L"/>";
 }
 
-constexpr int kLightingPage = 3;  // the function tab state that shows the lighting page
+// Function tab states: the tab numbers of the profile bar's Lighting, Keys and Macros tabs.
+constexpr int kLightingPage = 1;
 constexpr int kKeysPage = 2;
+constexpr int kMacrosPage = 3;
 
 class KeyboardPreview : public testing::Test {
 protected:
@@ -91,7 +93,25 @@ TEST_F(KeyboardPreview, LightButtonsShowTheKeysColourAndBrightnessOnTheLightingP
 
     page->SelectFunctionTab(kKeysPage);
     page->PaintPreview();
-    EXPECT_FALSE(LightButton(0)->IsPreview()) << "cleared outside the lighting page";
+    EXPECT_FALSE(LightButton(0)->IsPreview()) << "cleared in key mode";
+}
+
+// The panel previews the lighting on every tab but Keys: the tabs where a click on a key lights
+// it in the custom-light effect.
+TEST_F(KeyboardPreview, EveryTabButKeysPreviewsTheLighting)
+{
+    struct Case {
+        int tab;
+        bool preview;
+    };
+    for (const Case c : {Case{kLightingPage, true}, Case{kKeysPage, false}, Case{kMacrosPage, true},
+                         Case{kLightingPage, true}}) {
+        SCOPED_TRACE(c.tab);
+        page->SelectFunctionTab(c.tab);
+        Show(5, 2);
+        EXPECT_EQ(LightButton(0)->IsPreview(), c.preview);
+        EXPECT_EQ(page->IsKeyMode(), !c.preview);
+    }
 }
 
 TEST_F(KeyboardPreview, TheCustomEffectShowsOnlyLitKeys)
