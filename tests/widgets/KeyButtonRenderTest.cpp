@@ -72,7 +72,8 @@ TEST_F(KeyButtonRender, TheLightGlowsThroughTheRimAroundTheCap)
     const QColor darkRim = PixelAt(kRim, middle);
     const QColor cap = PixelAt(middle, middle);
     EXPECT_LT(darkRim.red() + darkRim.green() + darkRim.blue(), 3 * 30) << "a dark rim";
-    EXPECT_GT(cap.red() + cap.green() + cap.blue(), darkRim.red() + darkRim.green() + darkRim.blue())
+    EXPECT_GT(cap.red() + cap.green() + cap.blue(),
+              darkRim.red() + darkRim.green() + darkRim.blue())
         << "the cap stands out from the chassis";
 
     key->SetPreviewColour(255, 0, 0);

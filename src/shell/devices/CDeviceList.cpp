@@ -644,7 +644,7 @@ void CDeviceList::SelectEntry(int index)
             const auto* power = static_cast<size_t>(powerIndex) < m_powerControls.size()
                                     ? m_powerControls[static_cast<size_t>(powerIndex)]
                                     : nullptr;
-            powerControl->SetVisible(power != nullptr && power->ReportsBattery());
+            powerControl->SetVisible(power != nullptr && power->HasReported());
         } else {
             powerControl->SetVisible(false);
         }

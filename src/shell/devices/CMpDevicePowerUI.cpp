@@ -95,12 +95,17 @@ bool PollsBattery(int powerPageFlag, bool throughReceiver)
     return powerPageFlag != 0 || throughReceiver;
 }
 
+bool CMpDevicePowerUI::HasBattery() const
+{
+    return m_kind != kind::kMousepad && m_kind != kind::kHeadset;
+}
+
 void CMpDevicePowerUI::SetPowerPageFlag(int flag)
 {
     m_powerPageFlag = flag;
     // The display waits for the device's first report.
     if (ui::CControlUI* layout = Bind().layout)
-        layout->SetVisible(m_reported);
+        layout->SetVisible(m_reported && HasBattery());
 }
 
 void CMpDevicePowerUI::ForgetStatus()
@@ -131,7 +136,7 @@ void CMpDevicePowerUI::ShowPowerStatus(std::span<const uint8_t> block)
     const bool throughReceiver = ByteOf(block, powerblock::kThroughReceiver) == 1;
     m_reported = true;
     if (parts.layout != nullptr)
-        parts.layout->SetVisible(true);
+        parts.layout->SetVisible(HasBattery());
     // The selected device's battery control comes into view with its first report.
     if (ui::CControlUI* switcher = GetParent(); switcher != nullptr && IsSelectedPage())
         switcher->SetVisible(true);

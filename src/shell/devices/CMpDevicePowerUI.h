@@ -53,8 +53,12 @@ public:
     void ShowPowerStatus(std::span<const uint8_t> block) override;
 
     int GetPowerPageFlag() const { return m_powerPageFlag; }
-    // Whether the device has reported its battery since it was last connected.
-    bool ReportsBattery() const { return m_reported; }
+    // Whether the device has reported its power status since it was last connected: from then
+    // on the control has something to show (the battery, or the phone on the mousepad).
+    bool HasReported() const { return m_reported; }
+    // Whether the device runs on a battery: the keyboard and the mouse. The mousepad and the
+    // headset live on their cable; their reports carry a level, but no battery is shown.
+    bool HasBattery() const;
     // The device went away: nothing of its last report stays.
     void ForgetStatus();
     // The names of the controls the layout lacks (empty when it has them all).

@@ -329,14 +329,40 @@ TEST_F(PowerControlTest, TheBatteryIsShownOnlyOnceReportedAndForgottenWhenTheDev
     auto root = Build(kind::kMouse);
     power->SetPowerPageFlag(1);
     EXPECT_FALSE(Part(devlist::kPowerLayout)->IsVisible());
-    EXPECT_FALSE(power->ReportsBattery());
+    EXPECT_FALSE(power->HasReported());
     const uint8_t block[] = {85, 2, 0, 1};
     power->ShowPowerStatus(block);
     EXPECT_TRUE(Part(devlist::kPowerLayout)->IsVisible());
-    EXPECT_TRUE(power->ReportsBattery());
+    EXPECT_TRUE(power->HasReported());
     power->ForgetStatus();
     EXPECT_FALSE(Part(devlist::kPowerLayout)->IsVisible());
-    EXPECT_FALSE(power->ReportsBattery());
+    EXPECT_FALSE(power->HasReported());
+}
+
+// A report of the mousepad or the headset carries a level byte, but they live on their cable:
+// only the keyboard and the mouse show a battery; the mousepad shows the phone on its pad.
+TEST_F(PowerControlTest, OnlyTheKeyboardAndTheMouseShowABattery)
+{
+    struct Row {
+        int kind;
+        bool battery;
+        bool phone;
+    };
+    for (const Row row :
+         {Row{kind::kKeyboard, true, false}, Row{kind::kMouse, true, false},
+          Row{kind::kKeyboardReceiver, true, false}, Row{kind::kMouseReceiver, true, false},
+          Row{kind::kMousepad, false, true}, Row{kind::kHeadset, false, false}}) {
+        SCOPED_TRACE(row.kind);
+        auto root = Build(row.kind);
+        power->SetPowerPageFlag(1);
+        const uint8_t block[] = {100, 0, 0, 0, 0, 1};
+        power->ShowPowerStatus(block);
+        EXPECT_EQ(Part(devlist::kPowerLayout)->IsVisible(), row.battery);
+        EXPECT_EQ(Part(devlist::kPhoneType)->IsVisible(), row.phone);
+        EXPECT_TRUE(power->HasReported());
+        power->SetPowerPageFlag(1);
+        EXPECT_EQ(Part(devlist::kPowerLayout)->IsVisible(), row.battery) << "after the flag again";
+    }
 }
 
 TEST(PowerPolling, AKeyboardThroughItsReceiverReportsItsBattery)
