@@ -121,6 +121,15 @@ GLYPHS = {
                             'H6.2C6.2 11.2 6.1 10.6 5.6 10.2Z" STROKE/>'),
     "common/ico_desktop.png": ('<rect x="2" y="3" width="12" height="8" rx="1.2" STROKE/>'
                                '<path d="M6 14H10M8 11V14" STROKE/>'),
+    # The macro editor's row buttons: move the chosen action to the top, up, down, to the
+    # bottom; delete it; clear the whole macro.
+    "macro/act_top.png": '<path d="M3.5 3H12.5M8 13V6M4.8 9L8 5.8L11.2 9" STROKE/>',
+    "macro/act_up.png": '<path d="M8 12.5V4M4.5 7.5L8 4L11.5 7.5" STROKE/>',
+    "macro/act_down.png": '<path d="M8 3.5V12M4.5 8.5L8 12L11.5 8.5" STROKE/>',
+    "macro/act_bottom.png": '<path d="M3.5 13H12.5M8 3V10M4.8 7L8 10.2L11.2 7" STROKE/>',
+    "macro/act_delete.png": '<path d="M4.5 4.5L11.5 11.5M11.5 4.5L4.5 11.5" STROKE/>',
+    "macro/act_clear.png": ('<path d="M3 4.5H13M6.5 4.5V3H9.5V4.5M4.5 4.5L5.2 13.5H10.8L11.5 4.5" STROKE/>'
+                            '<path d="M7 7V11M9 7V11" STROKE/>'),
 }
 # The sync glyph also comes dark, for the accent-filled state of its button.
 GLYPHS_DARK = {"common/ico_sync_dark.png": GLYPHS["common/ico_sync.png"]}
