@@ -100,6 +100,14 @@ bool CHeadsetAudio::StartAudio()
     return true;
 }
 
+void CHeadsetAudio::StopAudio()
+{
+    m_playback = {};
+    m_recording = {};
+    if (m_layer != nullptr)
+        m_layer->CreateDeviceList();
+}
+
 void CHeadsetAudio::ChooseDevices()
 {
     const auto listOf = [this](int list) {

@@ -45,6 +45,9 @@ public:
     // shows kFeatureFailedText), the defaults (each property read, and written only when the
     // read fails). Returns false when the layer is missing or the playback list is empty.
     bool StartAudio();
+    // The headset was disconnected: forgets the devices (every property call fails until the
+    // next start) and has the layer build its lists afresh, which lets go of a card that is gone.
+    void StopAudio();
     void SetShowMessage(ShowMessage show) { m_showMessage = std::move(show); }
     // Shows `text` in a message box (nothing without a shower).
     void Show(const std::wstring& text) const

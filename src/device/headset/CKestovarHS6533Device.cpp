@@ -102,6 +102,12 @@ void CKestovarHS6533Device::BindAudioPanels()
 
 void CKestovarHS6533Device::RefreshFromDevice()
 {
+    if (m_audioStopped) {
+        m_audioStopped = false;
+        StartAudio();
+        if (m_voicePanel != nullptr)
+            m_voicePanel->SetEngineAvailable(m_audio.HasVoiceChanger());
+    }
     LoadWorkingProfile();
     ReadAudioState();
     RefreshPage();
@@ -215,6 +221,8 @@ void CKestovarHS6533Device::ReloadProfile()
 void CKestovarHS6533Device::CommandConnectionClosed()
 {
     m_lightThread.Stop();
+    m_audio.StopAudio();
+    m_audioStopped = true;
 }
 
 bool CKestovarHS6533Device::WriteProfile()

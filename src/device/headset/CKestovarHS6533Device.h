@@ -74,9 +74,10 @@ public:
     // ---- overrides ----------------------------------------------------------------------------
     // Page initialisation: the base's binding, then the audio start.
     void BindPageControls() override;
-    // Loads the profile, reads the audio state, refreshes the page.
+    // Loads the profile, reads the audio state, refreshes the page. After the connection was
+    // closed, the audio layer is started again first: the headset may be back on another card.
     void RefreshFromDevice() override;
-    // The lighting preview stops with the connection.
+    // The lighting preview stops with the connection, and the audio devices are let go.
     void CommandConnectionClosed() override;
     // The page's lighting preview (light wave, running lights, base steps, the lights' own
     // steps).
@@ -123,6 +124,8 @@ private:
     CVoice6533ControlUI* m_equaliserPanel = nullptr;
     CMagicControlUI* m_voicePanel = nullptr;
     std::atomic<uint64_t> m_countedNotifications{0};
+    // The connection was closed since the audio was last started.
+    bool m_audioStopped = false;
     // Last member: it stops before anything it reads goes.
     CLightPreviewThread m_lightThread{m_preview, PreviewFamily::Headset};
 };

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioBackendSelection.h"
 
 #include "platform/DebugOutput.h"
-#include "platform/audio/CAlsaMixer.h"
 #include "platform/audio/CMemoryEqualiser.h"
 #include "platform/audio/CPipeWireEqualiser.h"
+#include "platform/audio/CSystemHeadsetBinder.h"
 #include "platform/audio/Cm6533Mixer.h"
 
 namespace dw::audio {
@@ -28,23 +28,7 @@ std::unique_ptr<CAudioConfLayer> CreateAudioConfLayer(AudioBackend backend,
             std::make_unique<CDescribedMixer>(Cm6533MixerElements()),
             std::make_unique<CMemoryEqualiser>(), CAudioConfLayer::Engine::Emulated);
     }
-    std::unique_ptr<IMixerElements> mixer;
-    std::unique_ptr<IEqualiserChain> equaliser;
-    int initResult = kOk;
-    if (const std::optional<int> card = FindCardByUsbId(asoundFolder, kHeadsetUsbId)) {
-        mixer = CAlsaMixer::Open(*card);
-        // The headset is there but its card cannot be controlled (no access to its mixer): the
-        // layer did not start, which the user is told.
-        if (!mixer) {
-            DebugOutput(L"audio: the headset's card " + std::to_wstring(*card) +
-                        L" has no mixer that can be opened");
-            initResult = kFailed;
-        }
-        if (mixer)
-            equaliser = CPipeWireEqualiser::Create({}, HeadsetSinkName({}, *card));
-    }
-    return std::make_unique<CAudioConfLayer>(std::move(mixer), std::move(equaliser),
-                                             CAudioConfLayer::Engine::Absent, initResult);
+    return std::make_unique<CAudioConfLayer>(std::make_unique<CSystemHeadsetBinder>(asoundFolder));
 }
 
 }  // namespace dw::audio

@@ -4,10 +4,12 @@
 //
 // Emulated: the CM6533's mixer elements in memory, an equaliser that remembers its bands, and an
 // emulated sound engine, for tests and `--emulate headset`. System: the headset's own card
-// through ALSA, found by its USB id (no card: the device lists are empty and every property
-// call fails; a card whose mixer cannot be opened: the layer's init fails as well); the
-// equaliser as a filter chain in the PipeWire server in front of the headset's own sink (without
-// a server its calls fail); the chip's sound engine has no counterpart.
+// through ALSA, found by its USB id each time the layer is started or builds its device lists,
+// so that a headset plugged in (again) after the start is bound then (no card: the device lists
+// are empty and every property call fails; a card whose mixer cannot be opened: the layer's init
+// fails as well); the equaliser as a filter chain in the PipeWire server in front of the
+// headset's own sink (without a server its calls fail); the chip's sound engine has no
+// counterpart.
 
 #include <memory>
 #include <optional>

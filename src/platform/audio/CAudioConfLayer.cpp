@@ -6,8 +6,12 @@ namespace dw::audio {
 
 namespace {
 
-constexpr AudioDeviceRecord kPlaybackRecord{1, kTypeHeadphones, 0, kStateUsable};
-constexpr AudioDeviceRecord kRecordingRecord{2, kTypeMicrophone, 0, kStateUsable};
+// The record of `list`'s device, stamped with `binding`.
+constexpr AudioDeviceRecord RecordOf(int list, int32_t binding)
+{
+    return list == kPlaybackList ? AudioDeviceRecord{1, kTypeHeadphones, binding, kStateUsable}
+                                 : AudioDeviceRecord{2, kTypeMicrophone, binding, kStateUsable};
+}
 
 }  // namespace
 
@@ -23,13 +27,54 @@ CAudioConfLayer::CAudioConfLayer(std::unique_ptr<IMixerElements> mixer,
         m_mixerProperties.emplace(*m_mixer);
 }
 
+CAudioConfLayer::CAudioConfLayer(std::unique_ptr<IHeadsetBinder> binder)
+    : m_binder(std::move(binder)),
+      m_engine(Engine::Absent),
+      m_initResult(kOk)
+{}
+
 int CAudioConfLayer::ConfLibInit()
 {
-    return m_initResult;
+    return m_binder ? Bind() : m_initResult;
 }
 
 int CAudioConfLayer::CreateDeviceList()
 {
+    return m_binder ? Bind() : kOk;
+}
+
+int CAudioConfLayer::Bind()
+{
+    std::lock_guard bindLock(m_bindLock);
+    const std::optional<UsbCard> card = m_binder->FindCard();
+    if (card == m_boundCard)
+        return kOk;
+    // The old parts are closed before the new card's are opened: the old card's number is free
+    // again, and the equaliser's nodes are not there twice.
+    HeadsetParts old;
+    {
+        std::unique_lock partsLock(m_partsLock);
+        m_mixerProperties.reset();
+        old.mixer = std::move(m_mixer);
+        old.equaliser = std::move(m_equaliser);
+        ++m_binding;
+    }
+    m_boundCard.reset();
+    old = {};
+    if (!card)
+        return kOk;
+    HeadsetParts parts = m_binder->Open(*card);
+    // The headset is there but its card cannot be controlled (no access to its mixer): the layer
+    // did not start, which the user is told.
+    if (!parts.mixer)
+        return kFailed;
+    {
+        std::unique_lock partsLock(m_partsLock);
+        m_mixer = std::move(parts.mixer);
+        m_equaliser = std::move(parts.equaliser);
+        m_mixerProperties.emplace(*m_mixer);
+    }
+    m_boundCard = card;
     return kOk;
 }
 
@@ -37,16 +82,19 @@ int CAudioConfLayer::GetDeviceCount(int list, int32_t& count)
 {
     if (list != kPlaybackList && list != kRecordingList)
         return kNoSuchDevice;
-    count = m_mixer ? 1 : 0;
+    std::shared_lock lock(m_partsLock);
+    count = DeviceCount();
     return kOk;
 }
 
 int CAudioConfLayer::GetDeviceById(int list, int index, AudioDeviceRecord& record)
 {
-    int32_t count = 0;
-    if (GetDeviceCount(list, count) != kOk || index < 0 || index >= count)
+    if (list != kPlaybackList && list != kRecordingList)
         return kNoSuchDevice;
-    record = list == kPlaybackList ? kPlaybackRecord : kRecordingRecord;
+    std::shared_lock lock(m_partsLock);
+    if (index < 0 || index >= DeviceCount())
+        return kNoSuchDevice;
+    record = RecordOf(list, m_binding);
     return kOk;
 }
 
@@ -54,16 +102,18 @@ std::optional<int> CAudioConfLayer::ListOf(const AudioDeviceRecord& device) cons
 {
     if (!m_mixer)
         return std::nullopt;
-    if (device == kPlaybackRecord)
-        return kPlaybackList;
-    if (device == kRecordingRecord)
-        return kRecordingList;
+    for (const int list : {kPlaybackList, kRecordingList}) {
+        if (device == RecordOf(list, m_binding))
+            return list;
+    }
     return std::nullopt;
 }
 
 int CAudioConfLayer::PropertyControl(AudioDeviceRecord device, std::wstring_view property,
                                      std::span<uint8_t> value, std::span<uint8_t>, int direction)
 {
+    // Held through the call: the parts it reaches stay until it returns.
+    std::shared_lock lock(m_partsLock);
     const std::optional<int> list = ListOf(device);
     if (!list)
         return kNoSuchDevice;

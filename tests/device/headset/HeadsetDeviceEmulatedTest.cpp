@@ -1,5 +1,6 @@
 // The headset's device object on the emulated bus with the emulated audio layer: the settings
-// block it writes and reads, the LED frame of its light states, and the audio state it stores.
+// block it writes and reads, the LED frame of its light states, and the audio state it stores;
+// on the system layer, a headset card plugged in after the start is taken up on the next connect.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "device/headset/CKestovarHS6533Device.h"
 #include "emulator/HeadsetFirmware.h"
 #include "platform/audio/AudioBackendSelection.h"
+#include "platform/audio/FakeHeadsetBinder.h"
 #include "support/EmulatedBus.h"
 #include "transport/DeviceKinds.h"
 #include "transport/TransportResult.h"
@@ -25,6 +27,11 @@ protected:
         ASSERT_NE(bus, nullptr);
         firmware = bus->FindDevice(emu::DeviceModel::Headset)->Headset();
         layer = audio::CreateAudioConfLayer(audio::AudioBackend::Emulated);
+        MakeDevice();
+    }
+
+    void MakeDevice()
+    {
         device = std::make_unique<CKestovarHS6533Device>(bus.get(), layer.get());
         device->SetEffectCodes({0, 1, 2, 3, 4, 5, 6, 7});
         for (const auto& [slot, entry] : testsupport::Discover(*bus)) {
@@ -142,6 +149,47 @@ TEST_F(EmulatedHeadsetDevice, TheAudioStateOfTheCardGoesIntoTheProfile)
     EXPECT_EQ(record.MicMoniterValue, 74);
     device->RefreshPage();
     EXPECT_EQ(device->AudioSettings().View().micLevel, 50);
+}
+
+TEST_F(EmulatedHeadsetDevice, AHeadsetCardPluggedInAfterTheStartIsControlledFromTheNextConnect)
+{
+    device.reset();
+    auto owned = std::make_unique<test::FakeHeadsetBinder>();
+    test::FakeHeadsetBinder& card = *owned;
+    layer = std::make_unique<audio::CAudioConfLayer>(std::move(owned));
+    MakeDevice();
+    const auto micVolume = [&] {
+        long raw = -1;
+        layer->Mixer()->Volume("Mic", audio::MixerDirection::Capture, raw);
+        return raw;
+    };
+
+    // The page is bound with no headset card yet: its audio has no devices.
+    EXPECT_FALSE(device->StartAudio());
+    EXPECT_EQ(device->Audio().Recording().type, 0);
+
+    // Plugged in: the headset connects again and its audio finds the card.
+    card.Plug(2, "001/004");
+    device->CommandConnectionClosed();
+    device->RefreshFromDevice();
+    ASSERT_EQ(device->Audio().Recording().type, audio::kTypeMicrophone);
+    device->AudioSettings().SetMicrophoneLevel(25);
+    EXPECT_EQ(micVolume(), 4);  // a quarter of the card's 16 steps
+
+    // Pulled out: the card is let go with the connection, and the page's calls fail.
+    card.Unplug(2);
+    device->CommandConnectionClosed();
+    EXPECT_EQ(card.AliveEqualisers(), 0);
+    EXPECT_NE(device->Audio().WriteRecordingInt(L"MuteControl", 1), audio::kOk);
+
+    // Back on another card number.
+    card.Plug(5, "001/005");
+    device->RefreshFromDevice();
+    ASSERT_EQ(device->Audio().Recording().type, audio::kTypeMicrophone);
+    device->AudioSettings().SetMicrophoneLevel(50);
+    EXPECT_EQ(micVolume(), 8);
+    EXPECT_EQ(card.opened, (std::vector<int>{2, 5}));
+    device->CommandConnectionClosed();
 }
 
 }  // namespace

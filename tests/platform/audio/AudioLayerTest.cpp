@@ -1,17 +1,21 @@
 // The audio configuration layer: the microphone and monitoring properties mapped onto a
 // description of the headset card's mixer (the seam the ALSA backend serves), the device lists,
-// the equaliser and the sound engine of the emulated backend, and finding the card by USB id.
+// the equaliser and the sound engine of the emulated backend, finding the card by USB id, and
+// the system layer following the headset as it is plugged in and pulled out.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 #include "MixerDescriptionFile.h"
 #include "platform/audio/AlsaCardFinder.h"
 #include "platform/audio/AudioBackendSelection.h"
 #include "platform/audio/CAudioConfLayer.h"
 #include "platform/audio/CMemoryEqualiser.h"
+#include "platform/audio/FakeHeadsetBinder.h"
 #include "platform/audio/HeadsetSink.h"
 #include "platform/audio/PropertyValues.h"
 #include "support/TempFolder.h"
@@ -300,6 +304,146 @@ TEST(AlsaCardFinder, FindsTheLowestCardWithTheUsbIdIgnoringCase)
     EXPECT_EQ(FindCardByUsbId(asound.Path().string(), kHeadsetUsbId), 3);
     EXPECT_EQ(FindCardByUsbId(asound.Path().string(), "1234:5678"), std::nullopt);
     EXPECT_EQ(FindCardByUsbId((asound.Path() / "missing").string(), kHeadsetUsbId), std::nullopt);
+    // The bus place tells one plug-in from the next on the same number.
+    std::ofstream(asound.Path() / "card3" / "usbbus") << "001/007\n";
+    EXPECT_EQ(FindUsbCard(asound.Path().string(), kHeadsetUsbId), (UsbCard{3, "001/007"}));
+}
+
+// Writes `v` as `property` of `device`; the layer's result.
+int WriteInt(IAudioConfLib& layer, const AudioDeviceRecord& device, std::wstring_view property,
+             int32_t v)
+{
+    std::vector<uint8_t> value(kPropertyBufferBytes, 0);
+    PutInt32(value, v);
+    return layer.PropertyControl(device, property, value, {}, kWrite);
+}
+
+std::optional<AudioDeviceRecord> DeviceOf(IAudioConfLib& layer, int list)
+{
+    AudioDeviceRecord record;
+    if (layer.GetDeviceById(list, 0, record) != kOk)
+        return std::nullopt;
+    return record;
+}
+
+TEST(HeadsetBinding, TheListsFollowTheHeadsetAsItIsPluggedInAndPulledOut)
+{
+    auto owned = std::make_unique<dw::test::FakeHeadsetBinder>();
+    dw::test::FakeHeadsetBinder& binder = *owned;
+    CAudioConfLayer layer(std::move(owned));
+
+    struct Step {
+        const char* what;
+        std::optional<int> unplug;
+        std::optional<int> plug;
+        const char* usbBus;
+        bool present;
+        std::vector<int> opened;
+        // The records and the equaliser from the step before still serve.
+        bool kept;
+    };
+    const Step steps[] = {
+        {"no headset at first", std::nullopt, std::nullopt, "", false, {}, false},
+        {"plugged in as card 2", std::nullopt, 2, "001/004", true, {2}, false},
+        {"listed again while it stays", std::nullopt, std::nullopt, "", true, {2}, true},
+        {"plugged in again as card 3", 2, 3, "001/005", true, {2, 3}, false},
+        {"plugged in again on the same number", 3, 3, "001/006", true, {2, 3, 3}, false},
+        {"pulled out", 3, std::nullopt, "", false, {2, 3, 3}, false},
+    };
+    std::optional<AudioDeviceRecord> before;
+    for (const Step& s : steps) {
+        if (s.unplug)
+            binder.Unplug(*s.unplug);
+        if (s.plug)
+            binder.Plug(*s.plug, s.usbBus);
+        ASSERT_EQ(layer.CreateDeviceList(), kOk) << s.what;
+        int32_t count = -1;
+        ASSERT_EQ(layer.GetDeviceCount(kRecordingList, count), kOk);
+        EXPECT_EQ(count, s.present ? 1 : 0) << s.what;
+        EXPECT_EQ(binder.opened, s.opened) << s.what;
+        // The old card's equaliser is gone before the new card's is made, and with the headset.
+        EXPECT_EQ(binder.aliveAtOpen, std::vector<int>(s.opened.size(), 0)) << s.what;
+        EXPECT_EQ(binder.AliveEqualisers(), s.present ? 1 : 0) << s.what;
+        if (before) {
+            EXPECT_EQ(WriteInt(layer, *before, L"MuteControl", 0), s.kept ? kOk : kNoSuchDevice)
+                << s.what << ": a record handed out before";
+        }
+
+        const std::optional<AudioDeviceRecord> recording = DeviceOf(layer, kRecordingList);
+        const std::optional<AudioDeviceRecord> playback = DeviceOf(layer, kPlaybackList);
+        ASSERT_EQ(recording.has_value(), s.present) << s.what;
+        ASSERT_EQ(playback.has_value(), s.present) << s.what;
+        before = recording;
+        if (!s.present) {
+            AudioDeviceRecord any{2, kTypeMicrophone, 0, kStateUsable};
+            for (int32_t stamp = 0; stamp < 8; ++stamp) {
+                any.third = stamp;
+                EXPECT_EQ(WriteInt(layer, any, L"MuteControl", 1), kNoSuchDevice) << s.what;
+            }
+            continue;
+        }
+        // A write reaches the mixer bound now.
+        ASSERT_EQ(WriteInt(layer, *recording, L"MuteControl", 1), kOk) << s.what;
+        bool on = true;
+        ASSERT_TRUE(layer.Mixer()->Switch("Mic", MixerDirection::Capture, on));
+        EXPECT_FALSE(on) << s.what;
+        // The equaliser keeps its bands while the card stays.
+        std::vector<uint8_t> value(kPropertyBufferBytes, 0);
+        ASSERT_EQ(layer.PropertyControl(*playback, L"EQ_Slider3", value, {}, kRead), kOk);
+        EXPECT_EQ(AnswerOf(value), s.kept ? "5" : "0") << s.what;
+        ASSERT_EQ(WriteInt(layer, *playback, L"EQ_Slider3", 5), kOk) << s.what;
+    }
+}
+
+TEST(HeadsetBinding, ACardWhoseMixerDoesNotOpenFailsInitUntilItOpens)
+{
+    auto owned = std::make_unique<dw::test::FakeHeadsetBinder>();
+    dw::test::FakeHeadsetBinder& binder = *owned;
+    CAudioConfLayer layer(std::move(owned));
+    EXPECT_EQ(layer.ConfLibInit(), kOk) << "no headset is no failure";
+    binder.Plug(1, "003/002");
+    binder.mixerOpens = false;
+    EXPECT_NE(layer.ConfLibInit(), kOk);
+    int32_t count = -1;
+    ASSERT_EQ(layer.GetDeviceCount(kPlaybackList, count), kOk);
+    EXPECT_EQ(count, 0);
+    binder.mixerOpens = true;  // access to the card was granted
+    EXPECT_EQ(layer.ConfLibInit(), kOk);
+    layer.CreateDeviceList();
+    ASSERT_EQ(layer.GetDeviceCount(kPlaybackList, count), kOk);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(binder.opened, (std::vector<int>{1, 1}));
+}
+
+TEST(HeadsetBinding, CallsOnOtherThreadsWhileItBindsReachOnlyTheCardBoundNow)
+{
+    auto owned = std::make_unique<dw::test::FakeHeadsetBinder>();
+    dw::test::FakeHeadsetBinder& binder = *owned;
+    CAudioConfLayer layer(std::move(owned));
+    std::atomic<int> unexpected{0};
+    const auto caller = [&](int list, std::wstring_view property) {
+        for (int i = 0; i < 2000; ++i) {
+            const std::optional<AudioDeviceRecord> device = DeviceOf(layer, list);
+            if (!device)
+                continue;
+            // A record may be from the binding before; it fails then, and only as such.
+            const int result = WriteInt(layer, *device, property, i % 2);
+            if (result != kOk && result != kNoSuchDevice)
+                ++unexpected;
+        }
+    };
+    std::thread microphone(caller, kRecordingList, L"MuteControl");
+    std::thread equaliser(caller, kPlaybackList, L"EQ_Slider1");
+    for (int i = 0; i < 200; ++i) {
+        binder.Plug(i % 2, "001/" + std::to_string(i));
+        layer.CreateDeviceList();
+        binder.Unplug(i % 2);
+        if (i % 3 == 0)
+            layer.CreateDeviceList();
+    }
+    microphone.join();
+    equaliser.join();
+    EXPECT_EQ(unexpected.load(), 0);
 }
 
 }  // namespace
