@@ -92,6 +92,16 @@ bool IsKeyboardOrMouse(const CKestovarUSBDevice& device)
     return family == family::kKeyboard || family == family::kMouse;
 }
 
+// Whether some device object of the list has its command connection open.
+bool AnyDeviceOpened(const IDeviceList& devices)
+{
+    for (int familyRow = 0; familyRow < family::kCount; ++familyRow)
+        for (CKestovarUSBDevice* device : devices.Devices(familyRow))
+            if (device != nullptr && device->CommandTransport().IsOpened())
+                return true;
+    return false;
+}
+
 }  // namespace
 
 CMainWnd::CMainWnd(MainWndServices services)
@@ -952,7 +962,12 @@ void CMainWnd::SetOverlayVisible(bool visible)
 
 void CMainWnd::RefreshOverlayAfterScan()
 {
-    if (m_slots == nullptr || m_slots->ConnectedSlots().empty()) {
+    // A claimed slot alone is no device: a device's notification interface is often claimed a
+    // pass before its command interface (which may be pulled before it ever is), and a command
+    // interface whose connection did not open leaves its device closed. Neither gets a list
+    // entry, so neither hides the overlay; no removal would show it again.
+    if (m_slots == nullptr || m_slots->ConnectedSlots().empty() ||
+        !AnyDeviceOpened(*m_services.deviceList)) {
         SetOverlayVisible(true);
         return;
     }
