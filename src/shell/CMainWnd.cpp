@@ -958,8 +958,8 @@ void CMainWnd::SetOverlayVisible(bool visible)
 
 void CMainWnd::RefreshOverlayAfterScan()
 {
-    // A claimed slot alone is no device: a device's notification interface is often claimed a
-    // pass before its command interface (which may be pulled before it ever is), and a command
+    // A claimed slot alone is no device: a device's notification interface is claimed before
+    // its command interface (and the device may be pulled before that one is), and a command
     // interface whose connection did not open leaves its device closed. Neither gets a list
     // entry, so neither hides the overlay; no removal would show it again.
     if (m_slots == nullptr || m_slots->ConnectedSlots().empty() ||
