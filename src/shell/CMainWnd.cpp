@@ -20,6 +20,7 @@
 #include "shell/IShellWindows.h"
 #include "shell/MainWndControlBuilder.h"
 #include "shell/MainWndRouting.h"
+#include "shell/NotifySender.h"
 #include "transport/CDeviceSlotList.h"
 #include "transport/DeviceKinds.h"
 #include "ui/core/CControlUI.h"
@@ -81,15 +82,20 @@ constexpr const wchar_t* kKeySetNumberEdits[] = {
     L"keyset_macro_cycle_edit",
 };
 
-std::wstring SenderName(const ui::TNotifyUI& msg)
-{
-    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
-}
-
 bool IsKeyboardOrMouse(const CKestovarUSBDevice& device)
 {
     const int family = FamilyOfKind(static_cast<uint16_t>(device.GetKind()));
     return family == family::kKeyboard || family == family::kMouse;
+}
+
+// Whether some device object of the list has its command connection open.
+bool AnyDeviceOpened(const IDeviceList& devices)
+{
+    for (int familyRow = 0; familyRow < family::kCount; ++familyRow)
+        for (CKestovarUSBDevice* device : devices.Devices(familyRow))
+            if (device != nullptr && device->CommandTransport().IsOpened())
+                return true;
+    return false;
 }
 
 }  // namespace
@@ -288,7 +294,7 @@ ui::CControlUI* CMainWnd::Find(const wchar_t* controlName) const
 void CMainWnd::Notify(ui::TNotifyUI& msg)
 {
     if (msg.sType != ui::notify::kTimer && DebugOutputEnabled())
-        DebugOutput(L"notify " + msg.sType + L" from '" + SenderName(msg) + L"'");
+        DebugOutput(L"notify " + msg.sType + L" from '" + notify::SenderName(msg) + L"'");
 
     const NotifyKind kind = route::ResolveNotifyType(msg.sType);
     switch (kind) {
@@ -299,7 +305,7 @@ void CMainWnd::Notify(ui::TNotifyUI& msg)
             OnWindowSize(msg);
             break;
         case NotifyKind::ColourChanged:
-            switch (route::ResolveColourChanged(SenderName(msg))) {
+            switch (route::ResolveColourChanged(notify::SenderName(msg))) {
                 case route::ColourTarget::Lighting:
                     m_services.lighting->OnLightingColourChanged(msg);
                     break;
@@ -314,7 +320,7 @@ void CMainWnd::Notify(ui::TNotifyUI& msg)
             OnClickNotify(msg);
             break;
         case NotifyKind::SelectChanged:
-            if (const int tab = route::ResolveTabOption(SenderName(msg)); tab != 0)
+            if (const int tab = route::ResolveTabOption(notify::SenderName(msg)); tab != 0)
                 m_services.profiles->OnTabOption(msg, tab);
             else
                 m_services.deviceSettings->OnSelectChanged(msg);
@@ -332,7 +338,7 @@ void CMainWnd::Notify(ui::TNotifyUI& msg)
             m_services.deviceSettings->OnKillFocus(msg);
             break;
         case NotifyKind::ClickSelectEnd:
-            switch (route::ResolveSelectionEnd(SenderName(msg))) {
+            switch (route::ResolveSelectionEnd(notify::SenderName(msg))) {
                 case route::KeyPanel::Keyboard:
                     m_services.keyPanel->OnRubberBandSelection(msg, false);
                     break;
@@ -516,7 +522,7 @@ void CMainWnd::OnClickNotify(ui::TNotifyUI& msg)
 
 void CMainWnd::OnItemSelect(ui::TNotifyUI& msg)
 {
-    const route::ComboRoute combo = route::ResolveItemSelect(SenderName(msg));
+    const route::ComboRoute combo = route::ResolveItemSelect(notify::SenderName(msg));
     switch (combo.action) {
         case ComboAction::None:
             break;
@@ -952,7 +958,12 @@ void CMainWnd::SetOverlayVisible(bool visible)
 
 void CMainWnd::RefreshOverlayAfterScan()
 {
-    if (m_slots == nullptr || m_slots->ConnectedSlots().empty()) {
+    // A claimed slot alone is no device: a device's notification interface is claimed before
+    // its command interface (and the device may be pulled before that one is), and a command
+    // interface whose connection did not open leaves its device closed. Neither gets a list
+    // entry, so neither hides the overlay; no removal would show it again.
+    if (m_slots == nullptr || m_slots->ConnectedSlots().empty() ||
+        !AnyDeviceOpened(*m_services.deviceList)) {
         SetOverlayVisible(true);
         return;
     }

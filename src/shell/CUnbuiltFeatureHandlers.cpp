@@ -5,6 +5,7 @@
 
 #include "platform/DebugOutput.h"
 #include "shell/CStopEvent.h"
+#include "shell/NotifySender.h"
 #include "shell/RegisteredMessages.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CMessageLoop.h"
@@ -12,11 +13,6 @@
 namespace dw {
 
 namespace {
-
-std::wstring SenderOf(const ui::TNotifyUI& msg)
-{
-    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
-}
 
 // The pending workers wake up this often only to look at their stop event.
 constexpr std::chrono::milliseconds kIdleWait{1000};
@@ -103,7 +99,7 @@ void CUnbuiltFeatureHandlers::OnColourOption(ui::TNotifyUI&, size_t index)
 }
 void CUnbuiltFeatureHandlers::OnLightingModeSelected(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"lighting control: mode selected", SenderOf(msg));
+    NotBuilt(L"lighting control: mode selected", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::OnCustomLightingAll(bool lit)
 {
@@ -171,11 +167,11 @@ void CUnbuiltFeatureHandlers::StopAudioCapture()
 
 void CUnbuiltFeatureHandlers::OnKeyAssignmentButton(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"key assignment: button", SenderOf(msg));
+    NotBuilt(L"key assignment: button", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::OnKeyFunctionSelected(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"key assignment: function selected", SenderOf(msg));
+    NotBuilt(L"key assignment: function selected", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::ApplyEditedAssignment()
 {
@@ -207,11 +203,11 @@ void CUnbuiltFeatureHandlers::OnHookMessage(size_t which, ui::WPARAM, ui::LPARAM
 }
 void CUnbuiltFeatureHandlers::OnMacroEditorButton(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"macro editor: button", SenderOf(msg));
+    NotBuilt(L"macro editor: button", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::OnMacroInsertButton(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"macro editor: insert button", SenderOf(msg));
+    NotBuilt(L"macro editor: insert button", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::OnMacroSelected(ui::TNotifyUI&)
 {
@@ -230,23 +226,23 @@ void CUnbuiltFeatureHandlers::OnMacroMenuCommand(const std::wstring& command)
 
 void CUnbuiltFeatureHandlers::OnSelectChanged(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"device settings: selection changed", SenderOf(msg));
+    NotBuilt(L"device settings: selection changed", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::OnValueChanged(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"device settings: slider value", SenderOf(msg));
+    NotBuilt(L"device settings: slider value", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::OnMoveValueChanged(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"device settings: slider drag", SenderOf(msg));
+    NotBuilt(L"device settings: slider drag", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::OnKillFocus(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"device settings: edit box left", SenderOf(msg));
+    NotBuilt(L"device settings: edit box left", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::OnRecoilButton(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"recoil patterns: button", SenderOf(msg));
+    NotBuilt(L"recoil patterns: button", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::RelabelKeys()
 {
@@ -257,7 +253,7 @@ void CUnbuiltFeatureHandlers::RelabelKeys()
 
 void CUnbuiltFeatureHandlers::OnProfileButton(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"profile list: button", SenderOf(msg));
+    NotBuilt(L"profile list: button", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::RestoreDefaults()
 {
@@ -277,7 +273,7 @@ void CUnbuiltFeatureHandlers::OnTabOption(ui::TNotifyUI&, int number)
 }
 void CUnbuiltFeatureHandlers::OnEqualiserButton(ui::TNotifyUI& msg)
 {
-    NotBuilt(L"headset equaliser: button", SenderOf(msg));
+    NotBuilt(L"headset equaliser: button", notify::SenderName(msg));
 }
 void CUnbuiltFeatureHandlers::OnEqualiserPresetSelected(ui::TNotifyUI&)
 {

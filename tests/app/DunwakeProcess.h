@@ -174,4 +174,15 @@ private:
     std::string m_buffer;
 };
 
+// Waits until the keyboard is the device shown: its page in front and the no-device notice down.
+// Every device page carries the profile bar's tabs ("macro_Op_tab", ...), and with no device the
+// first page stays in front under the notice, so a tab being visible says nothing of the keyboard.
+inline bool KeyboardPageShown(AutomationClient& client, std::chrono::milliseconds bound)
+{
+    return client.AskUntil("get keyboard_device_title", "visible=1", bound).find("visible=1") !=
+               std::string::npos &&
+           client.AskUntil("get No_device_Link", "visible=0", bound).find("visible=0") !=
+               std::string::npos;
+}
+
 }  // namespace dw::app::test

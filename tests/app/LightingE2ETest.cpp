@@ -53,11 +53,6 @@ Json::Value ReadJson(const fs::path& path)
     return value;
 }
 
-bool Says(const std::string& answer, const std::string& part)
-{
-    return answer.find(part) != std::string::npos;
-}
-
 class LightingE2ETest : public ProgramSandbox {
 protected:
     LightingE2ETest()

@@ -58,9 +58,7 @@ TEST_F(MacroE2ETest, RecordingFromTheWindowsInputWritesTheMacroAndAKeyDownloadsI
     ASSERT_TRUE(program.Started());
     AutomationClient client;
     ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log();
-    ASSERT_NE(client.AskUntil("get macro_Op_tab", "visible=1", kStartBound).find("visible=1"),
-              std::string::npos)
-        << Log();
+    ASSERT_TRUE(KeyboardPageShown(client, kStartBound)) << Log();
     ASSERT_EQ(client.Ask("post 3089 0 0"), "ok");  // English
 
     ASSERT_EQ(client.Ask("click macro_Op_tab"), "ok");

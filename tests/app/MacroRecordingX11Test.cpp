@@ -128,9 +128,7 @@ TEST_F(MacroRecordingX11Test, DesktopInputIsRecordedWhileTheKeyboardIsHeldAndLet
     ASSERT_TRUE(program.Started());
     AutomationClient client;
     ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << Log();
-    ASSERT_NE(client.AskUntil("get macro_Op_tab", "visible=1", kStartBound).find("visible=1"),
-              std::string::npos)
-        << Log();
+    ASSERT_TRUE(KeyboardPageShown(client, kStartBound)) << Log();
     ASSERT_EQ(client.Ask("post 3089 0 0"), "ok");  // English
     ASSERT_EQ(client.Ask("click macro_Op_tab"), "ok");
     ASSERT_EQ(client.Ask("click macro_btn_name_add"), "ok");
@@ -215,8 +213,7 @@ TEST_F(MacroRecordingX11Test, DesktopInputIsRecordedWhileTheKeyboardIsHeldAndLet
     ASSERT_EQ(client.Ask("emulate unplug keyboard"), "ok");
     EXPECT_TRUE(KeyboardLetGo()) << "the device went away, and its recording with it";
     ASSERT_EQ(client.Ask("emulate plug keyboard"), "ok");
-    ASSERT_NE(client.AskUntil("get macro_Op_tab", "visible=1", kStartBound).find("visible=1"),
-              std::string::npos);
+    ASSERT_TRUE(KeyboardPageShown(client, kStartBound)) << Log();
 
     // Another program holds the keyboard: the recording goes on with the window's own input,
     // and the page says why.

@@ -37,11 +37,6 @@ constexpr size_t StageByte(size_t stage, size_t byte)
     return kStagesByte + stage * kStageBytes + byte;
 }
 
-bool Says(const std::string& answer, const std::string& part)
-{
-    return answer.find(part) != std::string::npos;
-}
-
 class MousePageE2ETest : public ProgramSandbox {
 protected:
     MousePageE2ETest()

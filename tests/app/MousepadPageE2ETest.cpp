@@ -37,11 +37,6 @@ constexpr size_t kRedByte = 6;
 constexpr size_t kGreenByte = 7;
 constexpr size_t kBlueByte = 8;
 
-bool Says(const std::string& answer, const std::string& part)
-{
-    return answer.find(part) != std::string::npos;
-}
-
 class MousepadPageE2ETest : public ProgramSandbox {
 protected:
     MousepadPageE2ETest()

@@ -30,6 +30,12 @@ inline std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
+// Whether an automation answer contains `part`.
+inline bool Says(const std::string& answer, const std::string& part)
+{
+    return answer.find(part) != std::string::npos;
+}
+
 // The text of an "ok text=..." answer, decoded; "<answer>" for any other answer.
 inline std::string TextOf(const std::string& answer)
 {

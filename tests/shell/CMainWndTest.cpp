@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <vector>
 
 #include "../transport/ScriptedHidBackend.h"
 #include "MainWndHarness.h"
@@ -13,6 +14,7 @@
 #include "shell/RegisteredMessages.h"
 #include "transport/CDeviceSlotList.h"
 #include "transport/DeviceKinds.h"
+#include "transport/DeviceTables.h"
 #include "ui/core/CButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
 
@@ -406,6 +408,61 @@ TEST_F(MainWndTest, Message3330RefreshesTheNoDeviceOverlayFromTheSelectedDevice)
         Window().SendMessage(mainwnd::kMsgRefreshNoDevice, c.status, 0);
         EXPECT_EQ(h.Visible(L"No_device_Link"), c.overlay);
         h.parts.selected = nullptr;
+    }
+}
+
+TEST_F(MainWndTest, AfterAScanOnlyAnOpenDeviceOnAClaimedSlotHidesTheOverlay)
+{
+    // Slot rows of the interface table.
+    constexpr size_t kKeyboardCommand = 0;
+    constexpr size_t kKeyboardNotification = 1;
+    constexpr size_t kMouseCommand = 4;
+    struct Case {
+        const char* name;
+        std::vector<size_t> claimed;
+        int openedKind;  // 0: no device has its connection open
+        bool overlay;
+    };
+    const Case cases[] = {
+        {"nothing claimed", {}, 0, true},
+        // The discovery claims the notification interface first; the cable is pulled before
+        // the command interface is claimed.
+        {"only a keyboard's notification interface", {kKeyboardNotification}, 0, true},
+        {"a mouse whose connection did not open", {kMouseCommand}, 0, true},
+        {"a mouse connected", {kMouseCommand, kMouseCommand + 1}, kind::kMouse, false},
+        // Without a read link state the keyboard counts as not linked.
+        {"a keyboard connected, link unknown",
+         {kKeyboardCommand, kKeyboardNotification},
+         kind::kKeyboard,
+         true},
+    };
+    CDeviceSlotList& slotList = *Window().GetSlotList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t row : c.claimed) {
+            DeviceInterfaceEntry probe = DeviceInterfaceEntry::FromRow(kSupportedInterfaces[row]);
+            probe.path = L"/dev/hidraw-test" + std::to_wstring(row);
+            int slot = -1;
+            ASSERT_TRUE(slotList.ClaimSlot(probe, slot));
+        }
+        if (c.openedKind != 0) {
+            RecordingDevice& device =
+                AddDevice(FamilyOfKind(static_cast<uint16_t>(c.openedKind)), c.openedKind);
+            hid::SelectHidBackend(std::make_shared<test::ScriptedHidBackend>());
+            const bool connected = device.CommandTransport().Connect(
+                LinkSide::Wired, L"hid#vid_5a3c&pid_6a3e&mi_01#/dev/hidraw-test0");
+            hid::SelectHidBackend(nullptr);
+            ASSERT_TRUE(connected);
+        }
+        h.Find(L"No_device_Link")->SetVisible(!c.overlay);
+        // What an arrival sends once the device list has handled it.
+        Window().SendMessage(Ids().productTitle, 0, mainwnd::kShowAfterFirstScan);
+        EXPECT_EQ(h.Visible(L"No_device_Link"), c.overlay);
+
+        for (size_t slot : slotList.ConnectedSlots())
+            slotList.ReleaseSlot(slot);
+        for (auto& familyDevices : h.parts.families)
+            familyDevices.clear();
     }
 }
 

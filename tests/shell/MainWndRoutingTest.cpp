@@ -4,15 +4,21 @@
 
 #include <set>
 
+#include <cwchar>
 #include <memory>
 #include <string>
 
 #include "platform/TextCase.h"
 #include "shell/MainWndControlBuilder.h"
 #include "shell/MainWndRouting.h"
+#include "shell/NotifySender.h"
 #include "shell/RegisteredMessages.h"
+#include "ui/core/CButtonUI.h"
+#include "ui/core/CCheckBoxUI.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CDialogBuilder.h"
+#include "ui/core/COptionUI.h"
+#include "ui/core/controls/CSliderUI.h"
 
 namespace dw::route {
 namespace {
@@ -199,6 +205,49 @@ TEST(MainWndMessages, RegisteredNamesGetStableDistinctNumbers)
     EXPECT_EQ(a.HookIndex(a.game[0]), -1);
     EXPECT_EQ(a.GameIndex(a.game[3]), 3);
     EXPECT_EQ(a.GameIndex(0), -1);
+}
+
+// Every handler of the main window reads its notification's sender through these: a notification
+// without a sender, or from a control of another class, reads as nothing.
+TEST(NotifySender, ReadsNameSelectionAndValueOfTheSender)
+{
+    ui::CButtonUI button;
+    button.SetName(L"plain_btn");
+    ui::COptionUI chosen;
+    chosen.SetName(L"chosen_option");
+    chosen.Selected(true, false);
+    ui::COptionUI left;
+    left.SetName(L"left_option");
+    ui::CCheckBoxUI ticked;
+    ticked.SetName(L"ticked_check");
+    ticked.Selected(true, false);
+    ui::CSliderUI slider;
+    slider.SetName(L"level_slider");
+    slider.SetMaxValue(10);
+    slider.SetValue(7);
+
+    struct Case {
+        ui::CControlUI* sender;
+        const wchar_t* name;
+        bool selected;
+        int value;
+    };
+    const Case cases[] = {
+        {nullptr, L"", false, 0},
+        {&button, L"plain_btn", false, 0},
+        {&chosen, L"chosen_option", true, 0},
+        {&left, L"left_option", false, 0},
+        {&ticked, L"ticked_check", true, 0},
+        {&slider, L"level_slider", false, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
+        ui::TNotifyUI msg;
+        msg.pSender = c.sender;
+        EXPECT_EQ(notify::SenderName(msg), c.name);
+        EXPECT_EQ(notify::IsSelected(msg), c.selected);
+        EXPECT_EQ(notify::SliderValue(msg), c.value);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/TextCase.h"
+#include "shell/NotifySender.h"
 #include "shell/audio/CAudioLightingHandlers.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/controls/CSliderUI.h"
@@ -13,11 +14,6 @@
 namespace dw {
 
 namespace {
-
-std::wstring SenderName(const ui::TNotifyUI& msg)
-{
-    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
-}
 
 bool Is(const std::wstring& name, const wchar_t* wanted)
 {
@@ -47,15 +43,14 @@ ui::CControlUI* NearestNamed(ui::CControlUI& control, const wchar_t* name)
 
 void CAudioSettingsHandlers::OnSelectChanged(ui::TNotifyUI& msg)
 {
-    const std::wstring name = SenderName(msg);
+    const std::wstring name = notify::SenderName(msg);
     if (Is(name, audioname::kSevenColourCheck)) {
         m_audio.Panel().OnStyleOrSevenColour();
         return;
     }
     if (Is(name, audioname::kBackgroundCheck) || Is(name, audioname::kForegroundCheck)) {
         // The pair reports the option left as well as the one chosen; the chosen one counts.
-        auto* option = static_cast<ui::COptionUI*>(msg.pSender->GetInterface(L"Option"));
-        if (option != nullptr && option->IsSelected())
+        if (notify::IsSelected(msg))
             m_audio.Panel().OnColourTarget();
         return;
     }
@@ -64,7 +59,7 @@ void CAudioSettingsHandlers::OnSelectChanged(ui::TNotifyUI& msg)
 
 void CAudioSettingsHandlers::OnValueChanged(ui::TNotifyUI& msg)
 {
-    const std::optional<size_t> component = LightSliderOf(SenderName(msg));
+    const std::optional<size_t> component = LightSliderOf(notify::SenderName(msg));
     auto* slider = msg.pSender != nullptr
                        ? static_cast<ui::CSliderUI*>(msg.pSender->GetInterface(L"Slider"))
                        : nullptr;
@@ -84,7 +79,7 @@ void CAudioSettingsHandlers::OnMoveValueChanged(ui::TNotifyUI& msg)
 
 void CAudioSettingsHandlers::OnKillFocus(ui::TNotifyUI& msg)
 {
-    const std::wstring name = SenderName(msg);
+    const std::wstring name = notify::SenderName(msg);
     if (Is(name, audioname::kRedEdit) || Is(name, audioname::kGreenEdit) ||
         Is(name, audioname::kBlueEdit))
         m_audio.Panel().OnComponentEdit(msg.pSender);

@@ -7,6 +7,7 @@
 #include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
 #include "shell/MainWndRouting.h"
+#include "shell/NotifySender.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/frame/CMsgWnd.h"
 #include "shell/frame/MessageTexts.h"
@@ -27,11 +28,6 @@ constexpr const wchar_t* kKeyMapFailedKey = L"keyset_keymap_failed_text";
 std::wstring Text(const std::wstring& key)
 {
     return ui::CResourceManager::GetInstance().GetText(key);
-}
-
-std::wstring SenderName(const ui::TNotifyUI& msg)
-{
-    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
 }
 
 bool Is(const std::wstring& name, const wchar_t* wanted)
@@ -122,7 +118,7 @@ void CKeyAssignmentHandlers::OnKeyAssignmentButton(ui::TNotifyUI& msg)
     IKeyAssignmentPage* page = SelectedPage();
     if (page == nullptr)
         return;
-    const std::wstring name = SenderName(msg);
+    const std::wstring name = notify::SenderName(msg);
     if (Is(name, keysetname::kSaveButton) ||
         IndexAfterPrefix(name, keysetname::kModifierPrefix).has_value()) {
         StoreKey(*page);
@@ -183,7 +179,7 @@ void CKeyAssignmentHandlers::OnKeyFunctionSelected(ui::TNotifyUI& msg)
     IKeyAssignmentPage* page = SelectedPage();
     if (page == nullptr || page->GetKeySetPanel() == nullptr)
         return;
-    const std::wstring name = SenderName(msg);
+    const std::wstring name = notify::SenderName(msg);
     if (Is(name, keysetname::kFunctionCombo))
         page->GetKeySetPanel()->OnCategoryChosen();
     else if (Is(name, keysetname::kEndModeCombo))

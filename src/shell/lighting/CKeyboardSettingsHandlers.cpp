@@ -7,6 +7,7 @@
 #include "platform/NameIndex.h"
 #include "platform/TextCase.h"
 #include "shell/IDeviceList.h"
+#include "shell/NotifySender.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/lighting/CLightingHandlers.h"
 #include "ui/core/COptionUI.h"
@@ -28,30 +29,9 @@ constexpr std::array kSwitches{
     SwitchRow{lightname::kKey6Switch, SystemSetting::Key6},
 };
 
-std::wstring SenderName(const ui::TNotifyUI& msg)
-{
-    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
-}
-
 bool Is(const std::wstring& name, const wchar_t* wanted)
 {
     return EqualsIgnoringCase(name, wanted);
-}
-
-bool IsSelected(const ui::TNotifyUI& msg)
-{
-    auto* option = msg.pSender != nullptr
-                       ? static_cast<ui::COptionUI*>(msg.pSender->GetInterface(L"Option"))
-                       : nullptr;
-    return option != nullptr && option->IsSelected();
-}
-
-int SliderValue(const ui::TNotifyUI& msg)
-{
-    auto* slider = msg.pSender != nullptr
-                       ? static_cast<ui::CSliderUI*>(msg.pSender->GetInterface(L"Slider"))
-                       : nullptr;
-    return slider != nullptr ? slider->GetValue() : 0;
 }
 
 }  // namespace
@@ -71,27 +51,27 @@ CKestovarKeyboardDevice* CKeyboardSettingsHandlers::SelectedKeyboard() const
 
 bool CKeyboardSettingsHandlers::OnKeyboardOption(ui::TNotifyUI& msg)
 {
-    const std::wstring name = SenderName(msg);
+    const std::wstring name = notify::SenderName(msg);
     CKestovarKeyboardDevice* keyboard = SelectedKeyboard();
     if (keyboard == nullptr)
         return false;
     // The option groups report the option left as well as the one chosen; the chosen one counts.
     if (const std::optional<size_t> option = IndexAfterPrefix(name, lightname::kPollingPrefix)) {
-        if (IsSelected(msg))
+        if (notify::IsSelected(msg))
             ChangeSystemSetting(*keyboard, SystemSetting::PollingRate, static_cast<int>(*option));
         return true;
     }
     if (const std::optional<size_t> option =
             IndexAfterPrefix(name, lightname::kRepeatDelayPrefix)) {
-        if (IsSelected(msg) && ChangeSystemSetting(*keyboard, SystemSetting::RepeatDelay,
-                                                   static_cast<int>(*option)) > 0)
+        if (notify::IsSelected(msg) && ChangeSystemSetting(*keyboard, SystemSetting::RepeatDelay,
+                                                           static_cast<int>(*option)) > 0)
             if (CLightControlUI* panel = keyboard->GetLightPanel())
                 panel->ShowRepeatDelay(static_cast<int>(*option));
         return true;
     }
     for (const SwitchRow& row : kSwitches)
         if (Is(name, row.name)) {
-            ChangeSystemSetting(*keyboard, row.setting, IsSelected(msg) ? 1 : 0);
+            ChangeSystemSetting(*keyboard, row.setting, notify::IsSelected(msg) ? 1 : 0);
             return true;
         }
     return false;
@@ -99,14 +79,14 @@ bool CKeyboardSettingsHandlers::OnKeyboardOption(ui::TNotifyUI& msg)
 
 void CKeyboardSettingsHandlers::OnSelectChanged(ui::TNotifyUI& msg)
 {
-    const std::wstring name = SenderName(msg);
+    const std::wstring name = notify::SenderName(msg);
     if (Is(name, lightname::kLeftCheck) || Is(name, lightname::kRightCheck)) {
-        if (IsSelected(msg))
+        if (notify::IsSelected(msg))
             m_lighting.OnDirection(Is(name, lightname::kRightCheck) ? 1 : 0);
         return;
     }
     if (Is(name, lightname::kMultiColourCheck)) {
-        m_lighting.OnMultiColour(IsSelected(msg));
+        m_lighting.OnMultiColour(notify::IsSelected(msg));
         return;
     }
     if (!OnKeyboardOption(msg))
@@ -115,14 +95,14 @@ void CKeyboardSettingsHandlers::OnSelectChanged(ui::TNotifyUI& msg)
 
 void CKeyboardSettingsHandlers::OnValueChanged(ui::TNotifyUI& msg)
 {
-    const std::wstring name = SenderName(msg);
+    const std::wstring name = notify::SenderName(msg);
     if (Is(name, lightname::kBrightnessSlider)) {
-        m_lighting.OnBrightness(SliderValue(msg));
+        m_lighting.OnBrightness(notify::SliderValue(msg));
     } else if (Is(name, lightname::kSpeedSlider)) {
-        m_lighting.OnSpeed(SliderValue(msg));
+        m_lighting.OnSpeed(notify::SliderValue(msg));
     } else if (Is(name, lightname::kRepeatRateSlider)) {
         if (CKestovarKeyboardDevice* keyboard = SelectedKeyboard())
-            ChangeSystemSetting(*keyboard, SystemSetting::RepeatRate, SliderValue(msg));
+            ChangeSystemSetting(*keyboard, SystemSetting::RepeatRate, notify::SliderValue(msg));
     } else {
         m_others.OnValueChanged(msg);
     }
@@ -135,7 +115,7 @@ void CKeyboardSettingsHandlers::OnMoveValueChanged(ui::TNotifyUI& msg)
 
 void CKeyboardSettingsHandlers::OnKillFocus(ui::TNotifyUI& msg)
 {
-    const std::wstring name = SenderName(msg);
+    const std::wstring name = notify::SenderName(msg);
     if (Is(name, lightname::kRedEdit) || Is(name, lightname::kGreenEdit) ||
         Is(name, lightname::kBlueEdit))
         m_lighting.OnColourEdit(msg);

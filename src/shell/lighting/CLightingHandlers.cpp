@@ -5,6 +5,7 @@
 #include "keyboard/EffectList.h"
 #include "platform/TextCase.h"
 #include "shell/IDeviceList.h"
+#include "shell/NotifySender.h"
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "ui/core/CControlUI.h"
 #include "ui/core/CPaintManagerUI.h"
@@ -14,11 +15,6 @@
 namespace dw {
 
 namespace {
-
-std::wstring SenderName(const ui::TNotifyUI& msg)
-{
-    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
-}
 
 uint8_t Level(int value)
 {
@@ -131,7 +127,7 @@ void CLightingHandlers::OnLightingModeSelected(ui::TNotifyUI& msg)
     CLightControlUI* panel = SelectedPanel();
     if (panel == nullptr)
         return;
-    const std::wstring name = SenderName(msg);
+    const std::wstring name = notify::SenderName(msg);
     if (EqualsIgnoringCase(name, lightname::kEffectCombo)) {
         const int effect = panel->SelectedEffect();
         if (effect < 0)

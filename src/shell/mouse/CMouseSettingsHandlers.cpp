@@ -6,6 +6,7 @@
 #include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
 #include "shell/MainWndRouting.h"
+#include "shell/NotifySender.h"
 #include "ui/core/COptionUI.h"
 #include "ui/core/UIMessages.h"
 #include "ui/core/controls/CSliderUI.h"
@@ -16,27 +17,6 @@ namespace dw {
 namespace {
 
 using route::MouseSetting;
-
-std::wstring SenderName(const ui::TNotifyUI& msg)
-{
-    return msg.pSender != nullptr ? msg.pSender->GetName() : std::wstring();
-}
-
-bool IsSelected(const ui::TNotifyUI& msg)
-{
-    auto* option = msg.pSender != nullptr
-                       ? static_cast<ui::COptionUI*>(msg.pSender->GetInterface(L"Option"))
-                       : nullptr;
-    return option != nullptr && option->IsSelected();
-}
-
-int SliderValue(const ui::TNotifyUI& msg)
-{
-    auto* slider = msg.pSender != nullptr
-                       ? static_cast<ui::CSliderUI*>(msg.pSender->GetInterface(L"Slider"))
-                       : nullptr;
-    return slider != nullptr ? slider->GetValue() : 0;
-}
 
 std::wstring SenderText(const ui::TNotifyUI& msg)
 {
@@ -90,12 +70,12 @@ void CMouseSettingsHandlers::ShowStages(CKestovarMouseDevice& mouse)
 bool CMouseSettingsHandlers::OnMouseSelect(ui::TNotifyUI& msg)
 {
     const route::MouseSettingRoute route =
-        route::ResolveMouseSetting(route::NotifyKind::SelectChanged, SenderName(msg));
+        route::ResolveMouseSetting(route::NotifyKind::SelectChanged, notify::SenderName(msg));
     CKestovarMouseDevice* mouse = SelectedMouse();
     if (route.setting == MouseSetting::None || mouse == nullptr)
         return false;
     CMouseSettingsView& view = mouse->SettingsView();
-    const bool selected = IsSelected(msg);
+    const bool selected = notify::IsSelected(msg);
     MousePointerSettings pointer = mouse->PointerSettings();
     switch (route.setting) {
         case MouseSetting::StageEnable:
@@ -141,11 +121,11 @@ bool CMouseSettingsHandlers::OnMouseSelect(ui::TNotifyUI& msg)
 bool CMouseSettingsHandlers::OnMouseValue(ui::TNotifyUI& msg)
 {
     const route::MouseSettingRoute route =
-        route::ResolveMouseSetting(route::NotifyKind::ValueChanged, SenderName(msg));
+        route::ResolveMouseSetting(route::NotifyKind::ValueChanged, notify::SenderName(msg));
     CKestovarMouseDevice* mouse = SelectedMouse();
     if (route.setting == MouseSetting::None || mouse == nullptr)
         return false;
-    const int value = SliderValue(msg);
+    const int value = notify::SliderValue(msg);
     MousePointerSettings pointer = mouse->PointerSettings();
     switch (route.setting) {
         case MouseSetting::StageSlider:
@@ -176,24 +156,24 @@ bool CMouseSettingsHandlers::OnMouseValue(ui::TNotifyUI& msg)
 bool CMouseSettingsHandlers::OnMouseMove(ui::TNotifyUI& msg)
 {
     const route::MouseSettingRoute route =
-        route::ResolveMouseSetting(route::NotifyKind::MoveValueChanged, SenderName(msg));
+        route::ResolveMouseSetting(route::NotifyKind::MoveValueChanged, notify::SenderName(msg));
     CKestovarMouseDevice* mouse = SelectedMouse();
     if (route.setting == MouseSetting::None || mouse == nullptr)
         return false;
     // A drag only moves what the page shows; the value is taken when the slider is let go.
     if (route.setting == MouseSetting::StageSliderMoved)
-        mouse->SettingsView().ShowStageIndex(route.index, SliderValue(msg),
+        mouse->SettingsView().ShowStageIndex(route.index, notify::SliderValue(msg),
                                              static_cast<int>(route.index) == mouse->CurrentStage(),
                                              mouse->Info());
     else if (route.setting == MouseSetting::MirrorSliderMoved)
-        mouse->SettingsView().ShowMirror(route.index, SliderValue(msg));
+        mouse->SettingsView().ShowMirror(route.index, notify::SliderValue(msg));
     return true;
 }
 
 bool CMouseSettingsHandlers::OnMouseEdit(ui::TNotifyUI& msg)
 {
     const route::MouseSettingRoute route =
-        route::ResolveMouseSetting(route::NotifyKind::KillFocus, SenderName(msg));
+        route::ResolveMouseSetting(route::NotifyKind::KillFocus, notify::SenderName(msg));
     CKestovarMouseDevice* mouse = SelectedMouse();
     if (route.setting == MouseSetting::None || mouse == nullptr)
         return false;

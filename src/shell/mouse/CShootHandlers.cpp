@@ -3,6 +3,7 @@
 #include "device/mouse/CKestovarMouseDevice.h"
 #include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
+#include "shell/NotifySender.h"
 #include "shell/frame/MessageTexts.h"
 #include "shell/mouse/ShootRouting.h"
 #include "ui/core/CFileDialog.h"
@@ -14,14 +15,6 @@ namespace dw {
 namespace {
 
 using shoot::ShootAction;
-
-bool IsSelectedOption(const ui::TNotifyUI& msg)
-{
-    auto* option = msg.pSender != nullptr
-                       ? static_cast<ui::COptionUI*>(msg.pSender->GetInterface(L"Option"))
-                       : nullptr;
-    return option != nullptr && option->IsSelected();
-}
 
 // The message that tells the user how a file operation failed; 0 for none. A source that
 // cannot be read is the chosen file on import and the factory pattern on reset.
@@ -89,7 +82,7 @@ bool CShootHandlers::Handle(ui::TNotifyUI& msg)
     if (route.action == ShootAction::None)
         return false;
     // Taken before the editor starts: starting chooses gun 0 and would clear the option.
-    const bool selected = IsSelectedOption(msg);
+    const bool selected = notify::IsSelected(msg);
     CShootControlUI* editor = Editor();
     if (editor == nullptr)
         return true;

@@ -12,6 +12,7 @@
 #include "platform/Utf8.h"
 #include "shell/CMainWnd.h"
 #include "shell/IDeviceList.h"
+#include "shell/NotifySender.h"
 #include "shell/frame/CMsgWnd.h"
 #include "shell/frame/MessageTexts.h"
 #include "ui/core/CFileDialog.h"
@@ -261,10 +262,7 @@ void CProfileHandlers::OnProfilePanelSpread(ui::TNotifyUI&)
 void CProfileHandlers::OnTabOption(ui::TNotifyUI& msg, int number)
 {
     // The option that lost its selection raises the same notification; only the new one counts.
-    auto* option = msg.pSender != nullptr
-                       ? static_cast<ui::COptionUI*>(msg.pSender->GetInterface(L"Option"))
-                       : nullptr;
-    if (option == nullptr || !option->IsSelected())
+    if (!notify::IsSelected(msg))
         return;
     CKestovarUSBDevice* device = nullptr;
     CDeviceProfileUI* profiles = nullptr;
