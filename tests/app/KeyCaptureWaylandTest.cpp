@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <json/reader.h>
+#include <json/value.h>
+
 #include <filesystem>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
 
 #include "DunwakeProcess.h"
 #include "HeadlessWaylandCompositor.h"
@@ -28,11 +35,76 @@ constexpr uint32_t kLeftCtrl = 29;
 constexpr uint32_t kRightShift = 54;
 constexpr uint32_t kKeyA = 30;
 
+Json::Value ReadJson(const fs::path& path)
+{
+    Json::Value value;
+    std::istringstream in(ReadFile(path));
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    Json::parseFromStream(builder, in, &value, &errors);
+    return value;
+}
+
 class KeyCaptureWaylandTest : public ProgramSandbox {
 protected:
     KeyCaptureWaylandTest()
         : ProgramSandbox("wayland")
     {}
+
+    // The compositor, the test's keyboard on it, and the program on Qt's Wayland platform with
+    // its keyboard page shown, in English.
+    void SetUp() override
+    {
+        ProgramSandbox::SetUp();
+        m_compositor = std::make_unique<HeadlessWaylandCompositor>();
+        ASSERT_EQ(m_compositor->Start(m_root / "compositor"), "") << ReadFile(m_root / "sway.log");
+        ASSERT_EQ(m_keyboard.Connect(m_compositor->Socket()), "") << ReadFile(m_root / "sway.log");
+
+        m_env["QT_QPA_PLATFORM"] = "wayland";
+        m_env["WAYLAND_DISPLAY"] = m_compositor->Socket();
+        const fs::path socket = m_root / "automation.sock";
+        m_program = std::make_unique<ChildProcess>(
+            DUNWAKE_BINARY,
+            std::vector<std::string>{"--emulate", "keyboard", "--automation", socket.string()},
+            m_env, (m_root / "dunwake.log").string());
+        ASSERT_TRUE(m_program->Started());
+        ASSERT_TRUE(m_client.Connect(socket.string(), kStartBound)) << Log();
+        ASSERT_NE(m_client.AskUntil("get keyboard_device_title", "visible=1", kStartBound)
+                      .find("visible=1"),
+                  std::string::npos)
+            << Log();
+        ASSERT_EQ(m_client.Ask("post 3089 0 0"), "ok");  // English
+    }
+
+    // The program ends while the compositor still runs, and both before the folder goes.
+    void TearDown() override
+    {
+        if (m_program && m_program->Started() && !HasFailure()) {
+            EXPECT_EQ(m_client.Ask("quit"), "ok");
+            EXPECT_EQ(m_program->WaitExit(kExitBound), 0) << Log();
+        }
+        m_program.reset();
+        m_compositor.reset();
+        ProgramSandbox::TearDown();
+    }
+
+    // Presses `modifier` (0: none) and `key`, then lets them go in the other order.
+    void Chord(uint32_t modifier, uint32_t key)
+    {
+        if (modifier != 0)
+            m_keyboard.Key(modifier, true);
+        m_keyboard.Key(key, true);
+        m_keyboard.Key(key, false);
+        if (modifier != 0)
+            m_keyboard.Key(modifier, false);
+    }
+
+    std::string Log() const { return ReadFile(m_root / "dunwake.log"); }
+
+    std::unique_ptr<HeadlessWaylandCompositor> m_compositor;
+    WaylandVirtualKeyboard m_keyboard;
+    std::unique_ptr<ChildProcess> m_program;
+    AutomationClient m_client;
 };
 
 // One modifier held with A, captured in the key field and saved to the device: the modifier
@@ -56,57 +128,67 @@ TEST_F(KeyCaptureWaylandTest, KeysOfTheCompositorFillTheKeyFieldAndReachTheKeybo
 {
     const emu::FactoryKey* capsKey = emu::FindByLogicalKey(kCapsLock);
     ASSERT_NE(capsKey, nullptr);
-    const int slot = capsKey->slot;
-
-    // Declared before the program, so that the program ends while the compositor still runs.
-    HeadlessWaylandCompositor compositor;
-    ASSERT_EQ(compositor.Start(m_root / "compositor"), "") << ReadFile(m_root / "sway.log");
-    WaylandVirtualKeyboard keyboard;
-    ASSERT_EQ(keyboard.Connect(compositor.Socket()), "") << ReadFile(m_root / "sway.log");
-
-    m_env["QT_QPA_PLATFORM"] = "wayland";
-    m_env["WAYLAND_DISPLAY"] = compositor.Socket();
-    const fs::path socket = m_root / "automation.sock";
-    const fs::path log = m_root / "dunwake.log";
-    ChildProcess program(DUNWAKE_BINARY, {"--emulate", "keyboard", "--automation", socket.string()},
-                         m_env, log.string());
-    ASSERT_TRUE(program.Started());
-    AutomationClient client;
-    ASSERT_TRUE(client.Connect(socket.string(), kStartBound)) << ReadFile(log);
-    ASSERT_NE(
-        client.AskUntil("get keyboard_device_title", "visible=1", kStartBound).find("visible=1"),
-        std::string::npos)
-        << ReadFile(log);
-    ASSERT_EQ(client.Ask("post 3089 0 0"), "ok");  // English
-    ASSERT_EQ(client.Ask("click key_Op_tab"), "ok");
-
     const std::string capsButton = "key_" + std::to_string(kCapsLock);
+    AutomationClient& client = m_client;
+    ASSERT_EQ(client.Ask("click key_Op_tab"), "ok");
     for (const CaptureCase& c : kCases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(client.Ask("click " + capsButton), "ok");
         ASSERT_EQ(client.Ask("select keyset_function_combo " + std::to_string(kKeyboardKeys)),
                   "ok");
         ASSERT_EQ(client.Ask("click keyset_keyboard_text_edit"), "ok");
-
-        keyboard.Key(c.modifierCode, true);
-        keyboard.Key(kKeyA, true);
-        keyboard.Key(kKeyA, false);
-        keyboard.Key(c.modifierCode, false);
+        Chord(c.modifierCode, kKeyA);
 
         EXPECT_EQ(TextOf(client.AskUntil("get keyset_keyboard_text_edit", "text=A ", 5s)), "A")
-            << ReadFile(log);
+            << Log();
         EXPECT_NE(client.Ask("get key_ComBox_check_" + std::to_string(c.modifierCheck))
                       .find("selected=1"),
                   std::string::npos);
         ASSERT_EQ(client.Ask("click key_butt_prosave"), "ok");
-        EXPECT_EQ(client.Ask("emulate keymap keyboard " + std::to_string(slot)), c.keymap);
+        EXPECT_EQ(client.Ask("emulate keymap keyboard " + std::to_string(capsKey->slot)), c.keymap);
         const std::string caps = client.Ask("get " + capsButton);
         EXPECT_NE(caps.find(std::string("tooltip=") + c.tooltip), std::string::npos) << caps;
         EXPECT_NE(caps.find("changed=1"), std::string::npos) << caps;
     }
+}
 
-    EXPECT_EQ(client.Ask("quit"), "ok");
-    EXPECT_EQ(program.WaitExit(kExitBound), 0) << ReadFile(log);
+// Without an X server the macro recorder takes the keys that reach the program's window: on
+// Wayland, the compositor's. Right Shift and A are recorded as the keyboard's own key codes.
+TEST_F(KeyCaptureWaylandTest, AMacroRecordsTheKeysOfTheCompositor)
+{
+    AutomationClient& client = m_client;
+    ASSERT_EQ(client.Ask("click macro_Op_tab"), "ok");
+    ASSERT_EQ(client.Ask("click macro_btn_name_add"), "ok");
+    ASSERT_EQ(client.Ask("answer ok"), "ok");
+    ASSERT_EQ(client.AskUntil("get @window", "text=MainWnd visible=1 enabled=1", kStartBound),
+              "ok text=MainWnd visible=1 enabled=1 selected=0");
+    ASSERT_EQ(client.Ask("click macro_btn_starredio"), "ok");
+    Chord(kRightShift, kKeyA);
+    // The keys are read in the window's own order: the stop waits until all four are there.
+    EXPECT_NE(client.AskUntil("get macro_action[3]", "visible=1", 5s).find("visible=1"),
+              std::string::npos)
+        << Log();
+    ASSERT_EQ(client.Ask("click macro_btn_stopredio"), "ok");
+
+    const fs::path folder = FamilyFolder("keyboard");
+    const Json::Value list = ReadJson(folder / "macro.config");
+    ASSERT_EQ(list["MacroInfo"].size(), 1u) << ReadFile(folder / "macro.config");
+    const fs::path file = folder / (list["MacroInfo"][0]["Guid"].asString() + ".mac");
+    const Json::Value macro = ReadJson(file);
+    const Json::Value& events = macro["Events"];
+    // Right Shift (a modifier, bit 0x20 of the modifier byte) and A (a key, usage 4).
+    const struct {
+        const char* action;
+        int button;
+        int type;
+    } expected[] = {{"down", 0x20, 9}, {"down", 4, 10}, {"up", 4, 10}, {"up", 0x20, 9}};
+    ASSERT_EQ(events.size(), std::size(expected)) << ReadFile(file);
+    for (Json::ArrayIndex i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i]["Action"].asString(), expected[i].action);
+        EXPECT_EQ(events[i]["Button"].asInt(), expected[i].button);
+        EXPECT_EQ(events[i]["Type"].asInt(), expected[i].type);
+    }
 }
 
 }  // namespace
