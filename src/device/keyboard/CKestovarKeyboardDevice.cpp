@@ -487,8 +487,14 @@ void CKestovarKeyboardDevice::PaintKeyPreview(const LightingRecord& record)
     // picture animates as the keyboard does. The panel is in lighting mode whenever it is not in
     // key mode, as for its clicks: a click lights a key in the custom-light effect then. In key
     // mode, or for a key that is not lit in the custom-light effect, the button is cleared.
-    const CLightingEngine::Frame frame = m_lighting.Engine().ReadFrame();
     const bool lightingPage = !IsKeyMode();
+    // About 30 frames a second: every third tick of the cable's 10 ms timer, every tick of the
+    // receiver's 50 ms one.
+    const int ticksPerFrame = m_commandTransport.InReceiverMode() ? 1 : 3;
+    const uint64_t scene = (uint64_t{record.SelectItem} << 1) | (lightingPage ? 1 : 0);
+    if (!m_previewPacer.Due(ticksPerFrame, scene))
+        return;
+    const CLightingEngine::Frame frame = m_lighting.Engine().ReadFrame();
     for (size_t key = 0; key < lighting::kGridKeyCount; ++key) {
         CDeviceKeyButtonUI* button = GetLightControl(key);
         if (button == nullptr)

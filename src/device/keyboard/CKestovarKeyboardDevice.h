@@ -26,6 +26,7 @@
 
 #include "device/CKestovarUSBDevice.h"
 #include "device/IKeyAssignmentPage.h"
+#include "device/PreviewFramePacer.h"
 #include "device/keyboard/CAudioLightPanel.h"
 #include "device/keyboard/CKeyboardLighting.h"
 #include "device/keyboard/CMacroListSource.h"
@@ -305,6 +306,7 @@ private:
     CKeyboardCommandChannel m_channel;
     CKeyboardLighting m_lighting{m_profile, m_channel, [this] { SaveProfile(); }};
     std::atomic<bool> m_previewShown{true};
+    PreviewFramePacer m_previewPacer;
     std::function<void(size_t effect)> m_effectObserver;
     // The effect the observer was last told of; none told yet.
     size_t m_observedEffect = static_cast<size_t>(-1);

@@ -8,7 +8,6 @@
 #include "shell/devices/BaseDeviceStandIn.h"
 #include "shell/devices/DeviceListConstants.h"
 #include "transport/DeviceKinds.h"
-#include "widgets/CSelectPanelUI.h"
 
 namespace dw {
 
@@ -100,10 +99,6 @@ void CDeviceEntryTimers::OnPaint(CDeviceOptionUI& entry, CKestovarUSBDevice& dev
     if (keyboard != nullptr)
         keyboard->SetPreviewShown(pageShown);
     device.PaintPreview();
-    if (pageShown && device.GetPreviewPainting() != 0) {
-        if (CSelectPanelUI* panel = device.GetSelectPanel())
-            panel->Invalidate();
-    }
     CDeviceTransport& transport = device.CommandTransport();
     // Light frames of a host-rendered effect go out whether or not the window is shown; so do
     // the headset's LED reports, which are its only lights.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UITestHarness.h"
+#include "device/PreviewFramePacer.h"
 #include "device/keyboard/CKestovarKeyboardDevice.h"
 #include "ui/core/CDialogBuilder.h"
 #include "widgets/CDeviceKeyButtonUI.h"
@@ -124,6 +125,44 @@ TEST_F(KeyboardPreview, TheCustomEffectShowsOnlyLitKeys)
     EXPECT_TRUE(LightButton(0)->IsPreview());
     EXPECT_EQ(LightButton(0)->GetPreviewColour(), 0xFF010203u);
     EXPECT_FALSE(LightButton(2)->IsPreview());
+}
+
+// The animation is drawn on every third tick of the cable's timer; a change of the effect or of
+// the page's mode is drawn at the tick it happens.
+TEST(PreviewFramePacer, DrawsEveryNthTickAndEveryChangeAtOnce)
+{
+    struct Tick {
+        uint64_t scene;
+        bool drawn;
+    };
+    const Tick ticks[] = {
+        {7, true},  {7, false}, {7, false}, {7, true},  // the first tick, then every third
+        {7, false}, {8, true},                          // a new scene at once
+        {8, false}, {8, false}, {8, true},  {7, true},
+    };
+    PreviewFramePacer pacer;
+    for (size_t i = 0; i < std::size(ticks); ++i)
+        EXPECT_EQ(pacer.Due(3, ticks[i].scene), ticks[i].drawn) << "tick " << i;
+    PreviewFramePacer everyTick;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(everyTick.Due(1, 7)) << "through the receiver every tick draws";
+}
+
+TEST_F(KeyboardPreview, TheAnimationIsDrawnEveryThirdTickOnTheCable)
+{
+    constexpr uint8_t kBreathing = 6;
+    Show(kBreathing);
+    const uint8_t first = LightButton(0)->GetPreviewAlpha();
+    // The keys breathe on: every render is a later frame of the same effect.
+    std::vector<uint8_t> seen;
+    for (int tick = 1; tick <= 3; ++tick) {
+        page->Lighting().Engine().RenderOnce(static_cast<uint64_t>(tick) * 400);
+        page->PaintPreview();
+        seen.push_back(LightButton(0)->GetPreviewAlpha());
+    }
+    EXPECT_EQ(seen[0], first) << "tick 1 is not drawn";
+    EXPECT_EQ(seen[1], first) << "tick 2 is not drawn";
+    EXPECT_NE(seen[2], first) << "tick 3 draws the frame the effect has reached";
 }
 
 TEST_F(KeyboardPreview, APageNotShownIsNotPainted)
