@@ -17,6 +17,7 @@
 
 #include "DunwakeProcess.h"
 #include "HeadlessWaylandCompositor.h"
+#include "JsonFile.h"
 #include "ProgramSandbox.h"
 #include "WaylandVirtualKeyboard.h"
 #include "emulator/KeyboardLayout75.h"
@@ -34,16 +35,6 @@ constexpr int kKeyboardKeys = 6;  // the function category of keyboard keys
 constexpr uint32_t kLeftCtrl = 29;
 constexpr uint32_t kRightShift = 54;
 constexpr uint32_t kKeyA = 30;
-
-Json::Value ReadJson(const fs::path& path)
-{
-    Json::Value value;
-    std::istringstream in(ReadFile(path));
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    Json::parseFromStream(builder, in, &value, &errors);
-    return value;
-}
 
 class KeyCaptureWaylandTest : public ProgramSandbox {
 protected:

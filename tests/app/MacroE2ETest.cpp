@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "DunwakeProcess.h"
+#include "JsonFile.h"
 #include "ProgramSandbox.h"
 
 namespace dw::app::test {
@@ -26,16 +27,6 @@ constexpr auto kStartBound = 20s;
 constexpr auto kExitBound = 15s;
 // The macro category of the key assignment panel.
 constexpr int kMacroCategory = 9;
-
-Json::Value ReadJson(const fs::path& path)
-{
-    Json::Value value;
-    std::istringstream in(ReadFile(path));
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    Json::parseFromStream(builder, in, &value, &errors);
-    return value;
-}
 
 class MacroE2ETest : public ProgramSandbox {
 protected:

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "DunwakeProcess.h"
+#include "JsonFile.h"
 #include "ProgramSandbox.h"
 #include "support/RunCommand.h"
 
@@ -32,16 +33,6 @@ constexpr const char* kXdotool = "/usr/bin/xdotool";
 constexpr int kMacroCategory = 9;
 // The tray icon's message and a left click on it: shows or hides the window.
 constexpr const char* kTrayClick = "post 1025 0 514";
-
-Json::Value ReadJson(const fs::path& path)
-{
-    Json::Value value;
-    std::istringstream in(ReadFile(path));
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    Json::parseFromStream(builder, in, &value, &errors);
-    return value;
-}
 
 class MacroRecordingX11Test : public ProgramSandbox {
 protected:

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "DunwakeProcess.h"
+#include "JsonFile.h"
 #include "ProgramSandbox.h"
 
 namespace dw::app::test {
@@ -37,16 +38,6 @@ constexpr int kEnglish = 0;
 constexpr int kRemapped = 0x200004;
 constexpr const char* kRemappedBytes = "200004";
 constexpr const char* kEscBytes = "200029";
-
-Json::Value ReadJson(const fs::path& path)
-{
-    Json::Value value;
-    std::istringstream in(ReadFile(path));
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    Json::parseFromStream(builder, in, &value, &errors);
-    return value;
-}
 
 void WriteJson(const fs::path& path, const Json::Value& value)
 {
