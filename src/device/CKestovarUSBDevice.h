@@ -138,6 +138,10 @@ public:
     void PreviewStepBlinkFourColour() override;
     void PreviewStepOff() override;
     void PaintPreview() override;
+    // Whether the page is on screen (its window shown, its entry selected), told on every paint
+    // tick. A family whose preview animates only for the screen rests it while the page is not
+    // seen; the base has nothing to rest.
+    virtual void SetPreviewShown(bool /*shown*/) {}
     void SetLightState(int index, uint32_t colour, uint8_t flag) override;
     LightState GetLightState(int index) const override;
     void SetKeyIndexMap(const std::map<int, int>& map) override;

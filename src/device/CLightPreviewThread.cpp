@@ -57,6 +57,16 @@ void CLightPreviewThread::Wake()
     m_wake.notify_all();
 }
 
+void CLightPreviewThread::SetSeen(bool seen)
+{
+    std::lock_guard lock(m_lock);
+    if (seen == m_seen)
+        return;
+    m_seen = seen;
+    m_changed = m_changed || seen;
+    m_wake.notify_all();
+}
+
 uint64_t CLightPreviewThread::PassCount() const
 {
     std::lock_guard lock(m_lock);
@@ -85,12 +95,16 @@ void CLightPreviewThread::ThreadMain()
 {
     std::unique_lock lock(m_lock);
     while (!m_stop) {
+        if (!m_seen) {
+            m_wake.wait(lock, [this] { return m_stop || m_seen; });
+            continue;
+        }
         m_changed = false;
         lock.unlock();
         const std::optional<uint64_t> wait = m_animator.RunPass(m_preview.Now());
         lock.lock();
         ++m_passes;
-        const auto woken = [this] { return m_stop || m_changed; };
+        const auto woken = [this] { return m_stop || m_changed || !m_seen; };
         if (!wait)
             m_wake.wait(lock, woken);
         else

@@ -3,8 +3,9 @@
 // The preview thread of a mouse, mousepad or headset page: it makes the animator's passes and
 // between them blocks on its stop event for as long as the animator says nothing can change
 // (the current step's interval, the next blink toggle), or until a change wakes it: a new
-// lighting record, a key-press glow, a new sequence. Stop sets the event and joins; the thread
-// leaves at once, whatever it was waiting for.
+// lighting record, a key-press glow, a new sequence. While its page is not seen it makes no
+// passes at all. Stop sets the event and joins; the thread leaves at once, whatever it was
+// waiting for.
 
 #include <condition_variable>
 #include <cstdint>
@@ -34,6 +35,10 @@ public:
     bool Running() const;
     // Something the animator reads changed: the thread makes a pass now.
     void Wake();
+    // Whether anybody sees the preview (its page is shown). While nobody does, the thread makes
+    // no passes and blocks until the preview is seen again, stopped or told so; then it makes a
+    // pass at once, at the animation's current time. Seen until told otherwise.
+    void SetSeen(bool seen);
 
     // Notification 0x0403 of the mouse (see CPreviewAnimator::StartGlow); wakes the thread.
     void StartGlow(std::span<const uint8_t> hues);
@@ -56,6 +61,7 @@ private:
     std::condition_variable m_wake;
     bool m_stop = false;
     bool m_changed = false;
+    bool m_seen = true;
     uint64_t m_passes = 0;
     std::thread m_thread;
 };

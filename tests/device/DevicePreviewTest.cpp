@@ -403,5 +403,28 @@ TEST(LightPreviewThread, ARecordChangeWakesASettledThreadAndStopEndsIt)
     EXPECT_LE(passes, 4u);
 }
 
+// A pad wave at speed 4 steps every 2 ms. While its page is not seen the thread makes no pass at
+// all; shown again, it goes on at once.
+TEST(LightPreviewThread, AnUnseenPreviewRestsAndGoesOnWhenSeenAgain)
+{
+    CLightPreview preview;
+    preview.SetLightCount(15);
+    preview.SetLightingRecord(Record(0, 4, 1, 1));
+    CLightPreviewThread thread(preview, PreviewFamily::Mousepad);
+    thread.Start();
+    EXPECT_TRUE(Eventually([&] { return thread.PassCount() > 5; })) << "it animates when seen";
+
+    thread.SetSeen(false);
+    const uint64_t resting = thread.PassCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // 50 steps of the wave
+    // The pass under way when told may still end; no other.
+    EXPECT_LE(thread.PassCount(), resting + 1) << "no pass while nobody sees the preview";
+
+    thread.SetSeen(true);
+    EXPECT_TRUE(Eventually([&] { return thread.PassCount() > resting + 5; }));
+    thread.Stop();
+    EXPECT_FALSE(thread.Running());
+}
+
 }  // namespace
 }  // namespace dw

@@ -161,7 +161,7 @@ public:
     void CommandConnectionClosed() override { StopLighting(); }
     // Whether the page is on screen (its window shown, its entry selected). While it is not and
     // no frames are streamed, the lighting thread sleeps.
-    void SetPreviewShown(bool shown);
+    void SetPreviewShown(bool shown) override;
     bool PreviewShown() const { return m_previewShown.load(); }
     // Whether the selected effect is rendered here and streamed as light frames (29, 30).
     bool StreamsLightFrames() const;

@@ -179,6 +179,8 @@ public:
     KeyPressGlow Glow() const;
     // The page's lighting preview (group wave, running light, key-press glow, base steps).
     CLightPreviewThread& LightThread() { return m_lightThread; }
+    // The preview only animates the page's picture: it rests while the page is not seen.
+    void SetPreviewShown(bool shown) override { m_lightThread.SetSeen(shown); }
 
     // ---- state ---------------------------------------------------------------------------------
     CMouseCommandChannel& Channel() { return m_channel; }

@@ -67,6 +67,8 @@ public:
     // The page's lighting preview (light wave, running lights, base steps, the lights' own
     // steps).
     CLightPreviewThread& LightThread() { return m_lightThread; }
+    // The preview only animates the page's picture: it rests while the page is not seen.
+    void SetPreviewShown(bool shown) override { m_lightThread.SetSeen(shown); }
     // The settings block read into the cache (zero but the active profile when it cannot be
     // read); the active profile goes to the main window (message 0x0D00).
     void ReloadSettings() override;

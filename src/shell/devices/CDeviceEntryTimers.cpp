@@ -95,9 +95,9 @@ void CDeviceEntryTimers::OnPaint(CDeviceOptionUI& entry, CKestovarUSBDevice& dev
 {
     CKestovarKeyboardDevice* keyboard = AsKeyboardDevice(&device);
     const bool pageShown = entry.IsOptionSelected() && m_paintGate.IsWindowShown();
-    // The keyboard's lighting thread renders for the screen only while its page is shown.
-    if (keyboard != nullptr)
-        keyboard->SetPreviewShown(pageShown);
+    // The keyboard's lighting thread and the mouse's and mousepad's preview threads render for
+    // the screen only while the page is shown.
+    device.SetPreviewShown(pageShown);
     device.PaintPreview();
     CDeviceTransport& transport = device.CommandTransport();
     // Light frames of a host-rendered effect go out whether or not the window is shown; so do
