@@ -3,12 +3,15 @@
 #include "device/IDevicePowerControl.h"
 #include "headset/HeadsetLedReports.h"
 #include "headset/HeadsetNotification.h"
+#include "keyboard/EffectList.h"
 #include "platform/DebugOutput.h"
+#include "platform/Utf8.h"
 #include "profiles/ProfileFolders.h"
 #include "profiles/SelectedProfile.h"
 #include "transport/TransportResult.h"
 #include "ui/core/CMessageLoop.h"
 #include "ui/core/CResourceManager.h"
+#include "widgets/CLightControlUI.h"
 #include "widgets/CMagicControlUI.h"
 #include "widgets/CVoice6533ControlUI.h"
 
@@ -72,6 +75,10 @@ void CKestovarHS6533Device::BindPageControls()
     CKestovarUSBDevice::BindPageControls();
     StartAudio();
     BindAudioPanels();
+    m_lightPanel.Bind(FindPageControl(lightname::kPanel),
+                      GetDefaultDataFolder() + platform::Utf8ToWide(effect::kFileName),
+                      hsdevice::kEffectListIndex);
+    m_lightPanel.Show(GetLightingRecord());
 }
 
 void CKestovarHS6533Device::BindAudioPanels()
@@ -116,6 +123,7 @@ void CKestovarHS6533Device::RefreshFromDevice()
 
 void CKestovarHS6533Device::RefreshPage()
 {
+    m_lightPanel.Show(GetLightingRecord());
     m_audioSettings.Refresh();
     if (m_equaliserPanel != nullptr)
         m_equaliserPanel->ShowView();

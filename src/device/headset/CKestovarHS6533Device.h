@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "device/CDeviceLightPanel.h"
 #include "device/CKestovarUSBDevice.h"
 #include "device/CLightPreviewThread.h"
 #include "device/headset/CHeadsetAudio.h"
@@ -39,6 +40,8 @@ inline constexpr size_t kLedCount = 13;
 inline constexpr int kHeadsetDeviceType = 7;
 // The family's name: its data folder and the name of its factory profile.
 inline constexpr const wchar_t* kFamilyName = L"HD";
+// The headset's effects in the lighting file's model list.
+inline constexpr size_t kEffectListIndex = 3;
 }  // namespace hsdevice
 
 class CKestovarHS6533Device : public CKestovarUSBDevice {
@@ -128,6 +131,7 @@ private:
     bool m_audioStopped = false;
     // Last member: it stops before anything it reads goes.
     CLightPreviewThread m_lightThread{m_preview, PreviewFamily::Headset};
+    CDeviceLightPanel m_lightPanel{PreviewFamily::Headset};
 };
 
 }  // namespace dw
