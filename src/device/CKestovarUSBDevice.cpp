@@ -301,6 +301,11 @@ void CKestovarUSBDevice::PaintPreview()
 {
     if (m_lightingEnabled.load() == 0)
         return;
+    // About 30 frames a second, as the keyboard's picture: every third tick of the cable's 10 ms
+    // timer, every tick of the receiver's 50 ms one; a new effect at once.
+    const int ticksPerFrame = m_commandTransport.InReceiverMode() ? 1 : 3;
+    if (!m_previewPacer.Due(ticksPerFrame, m_preview.GetLightingRecord().SelectItem))
+        return;
     const std::vector<LightState> states = m_preview.LightStates();
     const size_t count = std::min(states.size(), m_lightControls.size());
     for (size_t i = 0; i < count; ++i) {

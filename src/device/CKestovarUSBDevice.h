@@ -31,6 +31,7 @@
 #include "device/IDeviceLighting.h"
 #include "device/IDeviceNotifications.h"
 #include "device/IDevicePage.h"
+#include "device/PreviewFramePacer.h"
 #include "model/AudioLightRecord.h"
 #include "model/DeviceLightState.h"
 #include "model/KeyEntry.h"
@@ -282,6 +283,7 @@ protected:
     std::vector<CDeviceKeyButtonUI*> m_lightControls;
 
     CLightPreview m_preview;
+    PreviewFramePacer m_previewPacer;
 
     std::atomic<int> m_synchronisedLighting{0};
     std::atomic<int> m_lightingEnabled{1};

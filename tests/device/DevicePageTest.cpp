@@ -156,6 +156,21 @@ TEST_F(DevicePage, PaintingReachesOnlyVisibleBoundLights)
     EXPECT_EQ(page->GetLightControl(0)->GetPreviewColour(), 0xFF0A1400u);
 }
 
+// The lights are drawn about 30 times a second: on the cable's 10 ms timer every third tick shows
+// the states the preview has reached.
+TEST_F(DevicePage, LightsAreDrawnEveryThirdTickOnTheCable)
+{
+    page->SetLightState(0, PackLightColour(1, 1, 1, 10), 0);
+    page->PaintPreview();
+    std::vector<uint8_t> shown;
+    for (uint8_t tick = 1; tick <= 3; ++tick) {
+        page->SetLightState(0, PackLightColour(1, 1, 1, static_cast<uint8_t>(10 + tick)), 0);
+        page->PaintPreview();
+        shown.push_back(page->GetLightControl(0)->GetPreviewAlpha());
+    }
+    EXPECT_EQ(shown, (std::vector<uint8_t>{10, 10, 13}));
+}
+
 TEST_F(DevicePage, RebindingForgetsControlsTheLayoutNoLongerHas)
 {
     auto* panel = page->GetSelectPanel();
