@@ -100,11 +100,7 @@ protected:
     // The bytes of the emulated keyboard's settings block.
     static std::vector<int> Block(AutomationClient& client)
     {
-        const std::string hex = TextOf(client.Ask("emulate memory keyboard settings"));
-        std::vector<int> bytes;
-        for (size_t at = 0; at + 2 <= hex.size(); at += 2)
-            bytes.push_back(std::stoi(hex.substr(at, 2), nullptr, 16));
-        return bytes;
+        return HexBytes(client.Ask("emulate memory keyboard settings"));
     }
 
     Json::Value ProfileSettings() const

@@ -56,12 +56,7 @@ protected:
 
     static std::vector<int> Block(AutomationClient& client)
     {
-        const std::string hex =
-            TextOf(client.Ask(std::string("emulate memory ") + GetParam().name + " settings"));
-        std::vector<int> bytes;
-        for (size_t at = 0; at + 2 <= hex.size(); at += 2)
-            bytes.push_back(std::stoi(hex.substr(at, 2), nullptr, 16));
-        return bytes;
+        return HexBytes(client.Ask(std::string("emulate memory ") + GetParam().name + " settings"));
     }
 };
 

@@ -56,6 +56,19 @@ inline std::string TextOf(const std::string& answer)
     return decoded;
 }
 
+// The bytes of an "ok text=<hex bytes>" answer (`emulate memory DEVICE REGION`); none for any
+// other answer.
+inline std::vector<int> HexBytes(const std::string& answer)
+{
+    const std::string hex = TextOf(answer);
+    std::vector<int> bytes;
+    if (hex.rfind('<', 0) == 0)
+        return bytes;
+    for (size_t at = 0; at + 2 <= hex.size(); at += 2)
+        bytes.push_back(std::stoi(hex.substr(at, 2), nullptr, 16));
+    return bytes;
+}
+
 class ProgramSandbox : public ::testing::Test {
 protected:
     // `tag` names the folder ("dw_<tag>_e2e_<pid>"); `extraFolders` are made beside the three.
